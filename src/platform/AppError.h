@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The one route for run-time errors: a failed statement, a missing file, a platform call that
+// failed. Carries the error number, the source ("Class.Method") and the description, as the
+// windows show them. A method that re-raises changes only the source.
+class AppError : public std::runtime_error
+{
+public:
+    AppError(long number, QString source, QString description)
+        : std::runtime_error(description.toStdString())
+        , m_number(number)
+        , m_source(std::move(source))
+        , m_description(std::move(description))
+    {
+    }
+
+    long number() const { return m_number; }
+    const QString& source() const { return m_source; }
+    const QString& description() const { return m_description; }
+
+    // The same error raised again from another place.
+    AppError withSource(const QString& source) const { return AppError(m_number, source, m_description); }
+
+private:
+    long m_number;
+    QString m_source;
+    QString m_description;
+};
+
+// Error numbers the callers test for, with the meaning the program gives them.
+namespace ErrorNumber {
+constexpr long FileNotFound = 53;
+constexpr long PathNotFound = 76;
+constexpr long PermissionDenied = 70;
+constexpr long DiskFull = 61;
+constexpr long CancelPressed = 32755;     // a file dialog cancelled with cancel-raises-error on
+constexpr long DuplicateKey = 3022;       // a unique index or key refused the row
+constexpr long DatabaseDiskFull = 3026;   // not enough space on disk
+constexpr long DatabaseInUse = 3356;      // the file is opened by another process
+constexpr long DatabaseNotFound = 3024;   // the database file does not exist
+constexpr long NotADatabase = 3343;       // wrong key or damaged file
+constexpr long DatabaseGeneric = 3146;    // any other engine failure
+constexpr long NoCurrentRecord = 3021;
+constexpr long ItemNotFound = 3265;       // a field name that the recordset does not have
+}

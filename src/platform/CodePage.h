@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+// The two single-byte code pages of a Spanish Windows system: Windows-1252 ("ANSI"), in which
+// every file of the bank and of the user is read and written, and code page 850 ("OEM"), whose
+// codes the character filter file lists. Every byte/text conversion of such files goes through here.
+namespace CodePage {
+
+// Bytes read as Windows-1252. The five unassigned bytes keep their code (U+0081 …), as Windows does.
+QString fromWindows1252(const QByteArray& bytes);
+QChar windows1252ToChar(unsigned char byte);
+
+// Text written as Windows-1252; a character that has no byte there becomes `replacement`.
+// `lossless` (when given) tells whether every character had a byte.
+QByteArray toWindows1252(const QString& text, char replacement = '?', bool* lossless = nullptr);
+// The Windows-1252 byte of one character, or -1 when it has none.
+int charToWindows1252(QChar ch);
+
+// Code page 850 in both directions. charToOem850 gives the code of the character in code page 850;
+// a character without one gives its best fit (the letter without its accent) or '?' (63),
+// as CharToOemA does.
+QChar oem850ToChar(unsigned char byte);
+int charToOem850(QChar ch);
+
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The encrypted database file (SQLCipher). Opening never creates a file; the key is given with
+// sqlite3_key() and checked by reading sqlite_master. Every connection registers the Unicode
+// case-insensitive collation "NOCASE_U" and a Unicode-aware LIKE, so text keys compare as the
+// users expect ('Peña' = 'PEÑA').
+//
+// Values are bound, never spliced into SQL: a null QVariant binds NULL; QString binds text;
+// integers bind integers; double binds real; bool binds -1/0 (Yes/No); QByteArray binds a blob.
+//
+// Every failure throws AppError with a number the callers test (ErrorNumber::DuplicateKey for a
+// unique constraint, DatabaseDiskFull, DatabaseInUse, NotADatabase …), an empty source (the caller
+// sets its own) and the engine's description.
+namespace platform {
+
+class Database;
+
+// A forward-only result: positioned on the first row after query(); eof() once past the last.
+// Holds its statement until closed or destroyed.
+class Recordset
+{
+public:
+    Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    bool isOpen() const;
+    bool eof() const;
+    void moveNext();
+    void close();
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    // By case-insensitive column name; an unknown name throws AppError (ErrorNumber::ItemNotFound).
+    // A NULL column gives a null QVariant; text gives QString; integer gives qlonglong; real double.
+    QVariant field(std::string_view name) const;
+    QVariant field(int index) const;
+    bool isNull(std::string_view name) const;
+    // Null gives "".
+    QString text(std::string_view name) const;
+    qlonglong integer(std::string_view name) const; // Null gives 0
+
+private:
+    friend class Database;
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+class Database
+{
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing encrypted file. A missing file throws DatabaseNotFound; a wrong key or a
+    // damaged file throws NotADatabase; a locked file DatabaseInUse.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // Creates a new, empty encrypted file (the template tool and tests only); fails if it exists.
+    static std::unique_ptr<Database> create(const QString& path, const QString& key);
+
+    Recordset query(std::string_view sql, const QVariantList& params = {});
+    // Runs one statement; gives the number of rows it changed.
+    qlonglong execute(std::string_view sql, const QVariantList& params = {});
+    // Runs several statements without parameters (a schema script).
+    void executeScript(const QString& sql);
+    qlonglong lastInsertId() const;
+
+    // Copies the whole database into a new encrypted file at `target` (which must not exist),
+    // with the same key: the base of compaction, repair and backup.
+    void exportTo(const QString& target);
+    // "ok" when PRAGMA integrity_check finds nothing, else its first message.
+    QString integrityCheck();
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Transaction;
+    Database(sqlite3* db, QString path);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_transactionDepth = 0;
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+// One all-or-nothing change: rolls back in its destructor unless commit() ran. A Transaction
+// opened while another is open on the same database becomes a savepoint inside it.
+class Transaction
+{
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& m_db;
+    int m_level;
+    bool m_done = false;
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#include "support/TestSupport.h"
+
+#include "platform/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+
+TempFolder::TempFolder()
+{
+    if (!m_dir.isValid())
+        qFatal("Cannot create a temporary folder");
+}
+
+QString TempFolder::path(const QString& name) const
+{
+    return name.isEmpty() ? m_dir.path() : QDir(m_dir.path()).filePath(name);
+}
+
+QString TempFolder::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("Cannot write a test file");
+    return file;
+}
+
+QByteArray TempFolder::read(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+ScopedRegistry::ScopedRegistry()
+    : m_previous(qgetenv("QUELMAR_REGISTRY"))
+{
+    qputenv("QUELMAR_REGISTRY", filePath().toLocal8Bit());
+}
+
+ScopedRegistry::~ScopedRegistry()
+{
+    qputenv("QUELMAR_REGISTRY", m_previous);
+}
+
+ScopedScriptedUi::ScopedScriptedUi()
+{
+    Messages::install(&messages);
+    FileChooser::install(&files);
+}
+
+ScopedScriptedUi::~ScopedScriptedUi()
+{
+    Messages::install(nullptr);
+    FileChooser::install(nullptr);
+}
+
+QByteArray ansi(const QString& text)
+{
+    return CodePage::toWindows1252(text);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FileChooser.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary folder that lives as long as the test; files are written with the exact bytes given.
+class TempFolder
+{
+public:
+    TempFolder();
+    QString path(const QString& name = {}) const;
+    QString write(const QString& name, const QByteArray& bytes) const;
+    static QByteArray read(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Points the registry store at a file in a temporary folder for the life of the object, and
+// puts the previous store back afterwards.
+class ScopedRegistry
+{
+public:
+    ScopedRegistry();
+    ~ScopedRegistry();
+    QString filePath() const { return m_folder.path(QStringLiteral("registry.ini")); }
+
+private:
+    TempFolder m_folder;
+    QByteArray m_previous;
+};
+
+// Scripted message boxes and file dialogs installed for the life of the object.
+class ScopedScriptedUi
+{
+public:
+    ScopedScriptedUi();
+    ~ScopedScriptedUi();
+    ScriptedMessages messages;
+    ScriptedFileChooser files;
+};
+
+// Windows-1252 bytes of a text, for fixtures written in the test's source.
+QByteArray ansi(const QString& text);
