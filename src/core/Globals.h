@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // Quoting of values for SQL text and the normalisation that decides what is stored.
 //
 // Statements bind their values; strNormalizaSQL gives the value that the program has always
@@ -23,3 +25,31 @@ QString strTextoValor(const QVariant& value);
 
 // Removes leading and trailing blanks (the space character only; tabs stay).
 QString strTrim(const QString& text);
+
+// Batch descriptions: an absent value gives ""; otherwise its text form with every "|" replaced
+// by "/" and every apostrophe doubled, neither trimmed nor enclosed in apostrophes.
+QString strEscapaComillas(const QVariant& value);
+
+// Every pair of apostrophes becomes one, pairs taken from the left (three in a row give two).
+QString strRestauraComillas(const QString& text);
+
+// Every locale decimal separator becomes "." (numbers written into SQL); grouping stays.
+QString strPuntoDecimal(const QString& text);
+
+// Percent-encoding of the text's Windows-1252 bytes: "0"-"9", "A"-"Z" and "a"-"z" stay, every
+// other byte becomes "%" and two upper-case hexadecimal digits. A character that has no
+// Windows-1252 byte is encoded as "?" (%3F).
+QString strCodificaURL(const QString& text);
+
+// Removes every backslash, "/", "*", "?", double quote, "<", ">", "|" and ":" from the caller's
+// text and returns the clean text.
+QString strQuitaCaracteresFichero(QString& text);
+
+// True when the workstation reports a connection to the network. When the system cannot be
+// asked at all, a warning box shows the error's number and description and the result is false.
+bool blnConexionInternet();
+
+// The check behind blnConexionInternet: true when connected; throws AppError when it cannot ask.
+using ComprobadorConexion = std::function<bool()>;
+// Replaces the check (tests); an empty function puts the system's check back.
+void setComprobadorConexion(ComprobadorConexion comprobador);

@@ -1,7 +1,263 @@
 #include "core/Tools.h"
 
+#include "core/Globals.h"
+#include "platform/AppError.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+bool isAsciiDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+bool isExponentMark(QChar ch)
+{
+    return ch == u'E' || ch == u'e' || ch == u'D' || ch == u'd';
+}
+
+bool isSign(QChar ch)
+{
+    return ch == u'+' || ch == u'-';
+}
+
+// A number in C notation ("-12.5e3") to a double; nothing when it does not fit.
+std::optional<double> toDouble(const QString& cNotation)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(cNotation, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+// Reads numeric text in the user's locale and gives it in C notation, or nothing when the text
+// is not numeric.
+std::optional<double> readNumeric(const QString& text)
+{
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    const QString s = strTrim(text);
+
+    QString number;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && isSign(s[i]))
+        number += s[i++];
+
+    int digits = 0;
+    bool seenDecimal = false;
+    while (i < n) {
+        if (isAsciiDigit(s[i])) {
+            number += s[i++];
+            ++digits;
+        } else if (!seenDecimal && !decimal.isEmpty() && QStringView(s).mid(i).startsWith(decimal)) {
+            number += u'.';
+            seenDecimal = true;
+            i += decimal.size();
+        } else if (!seenDecimal && digits > 0 && !group.isEmpty() && QStringView(s).mid(i).startsWith(group)) {
+            i += group.size();
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+
+    if (i < n && isExponentMark(s[i])) {
+        number += u'e';
+        ++i;
+        if (i < n && isSign(s[i]))
+            number += s[i++];
+        int exponentDigits = 0;
+        while (i < n && isAsciiDigit(s[i])) {
+            number += s[i++];
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    return toDouble(number);
+}
+
+// The text with every blank removed.
+QString withoutBlanks(const QString& text)
+{
+    QString result = text;
+    return result.remove(u' ');
+}
+
+// Shared refusal of vntConvertirNumero and vntParteEntera: the text form of a value worth
+// reading, or nothing.
+std::optional<QString> readableText(const QVariant& value)
+{
+    const QString text = strTextoValor(value);
+    const QString trimmed = strTrim(text);
+    if (trimmed.isEmpty() || !blnEsNumerico(text) || trimmed == QLocale().decimalPoint())
+        return std::nullopt;
+    return text;
+}
+
+// The value of the text before the separator: nothing or a lone "-" counts 0.
+double wholeValue(const QString& before)
+{
+    const QString compact = withoutBlanks(before);
+    if (compact.isEmpty() || compact == u"-")
+        return 0.0;
+    return dblValorNumerico(before);
+}
+
+} // namespace
+
+bool blnEsNumerico(const QString& text)
+{
+    return readNumeric(text).has_value();
+}
+
+double dblValorNumerico(const QString& text)
+{
+    return readNumeric(text).value_or(0.0);
+}
+
+double dblValorInicial(const QString& text)
+{
+    const QString s = withoutBlanks(text);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    QString number;
+    if (i < n && isSign(s[i]))
+        number += s[i++];
+    int digits = 0;
+    bool seenPoint = false;
+    while (i < n) {
+        if (isAsciiDigit(s[i])) {
+            number += s[i++];
+            ++digits;
+        } else if (!seenPoint && s[i] == u'.') {
+            number += s[i++];
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < n && isExponentMark(s[i])) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (j < n && isSign(s[j]))
+            exponent += s[j++];
+        const qsizetype firstDigit = j;
+        while (j < n && isAsciiDigit(s[j]))
+            exponent += s[j++];
+        if (j > firstDigit)
+            number += exponent;
+    }
+    return toDouble(number).value_or(0.0);
+}
+
 QString strComaAPunto(const QString& text)
 {
     QString result = text;
     return result.replace(u',', u'.');
+}
+
+double vntConvertirNumero(const QVariant& value, const QString& separador)
+{
+    const std::optional<QString> text = readableText(value);
+    if (!text)
+        return 0.0;
+    const qsizetype at = separador.isEmpty() ? -1 : text->indexOf(separador);
+    if (at < 0)
+        return dblValorNumerico(*text);
+
+    const QString before = text->left(at);
+    const QString fraction = text->mid(at + separador.size());
+    if (fraction.isEmpty())
+        return dblValorNumerico(before);
+
+    const double whole = wholeValue(before);
+    const double fractionValue = dblValorNumerico(QLocale().decimalPoint() + fraction);
+    const bool negative = strTrim(*text).startsWith(u'-');
+    return negative ? whole - fractionValue : whole + fractionValue;
+}
+
+double vntParteEntera(const QVariant& value, const QString& separador)
+{
+    const std::optional<QString> text = readableText(value);
+    if (!text)
+        return 0.0;
+    const qsizetype at = separador.isEmpty() ? -1 : text->indexOf(separador);
+    if (at < 0)
+        return dblValorNumerico(*text);
+    return wholeValue(text->left(at));
+}
+
+QString strSeparadorMiles()
+{
+    // Qt follows CLDR, which leaves four-digit numbers ungrouped in Spanish; the locale's own
+    // separator is what the grids need.
+    return strTrim(QLocale().groupSeparator());
+}
+
+bool blnEsDigito(qint16 keyAscii)
+{
+    return keyAscii >= 48 && keyAscii <= 57;
+}
+
+bool blnSoloDigitos(const QString& text)
+{
+    for (QChar ch : text) {
+        if (!isAsciiDigit(ch))
+            return false;
+    }
+    return true;
+}
+
+QString strTipoOrden(const QString& producto)
+{
+    if (producto == u"1")
+        return QStringLiteral("TRANSFERENCIA");
+    if (producto == u"2")
+        return QStringLiteral("CHEQUE");
+    return {};
+}
+
+qint32 lngTamanoFichero(const QString& path)
+{
+    static const QString source = QStringLiteral("Tools.lngTamanoFichero");
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        throw AppError(ErrorNumber::FileNotFound, source, strDescripcionError(ErrorNumber::FileNotFound));
+    if (info.size() > std::numeric_limits<qint32>::max())
+        throw AppError(6, source, strDescripcionError(6));
+    return static_cast<qint32>(info.size());
+}
+
+QString strDescripcionError(long numero)
+{
+    switch (numero) {
+    case 6:
+        return QStringLiteral("Desbordamiento");
+    case ErrorNumber::FileNotFound:
+        return QStringLiteral("No se encontró el archivo");
+    case 57:
+        return QStringLiteral("Error de E/S en el dispositivo");
+    case ErrorNumber::PermissionDenied:
+        return QStringLiteral("Permiso denegado");
+    case 75:
+        return QStringLiteral("Error de acceso a la ruta o el archivo");
+    case ErrorNumber::PathNotFound:
+        return QStringLiteral("No se encontró la ruta de acceso");
+    default:
+        return {};
+    }
 }
