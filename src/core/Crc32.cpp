@@ -1,0 +1,69 @@
+#include "core/Crc32.h"
+
+#include "core/Tools.h"
+#include "platform/AppError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kBloque = 50000;
+
+uLong update(uLong crc, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const auto chunk = static_cast<uInt>(std::min<qint64>(size, std::numeric_limits<uInt>::max()));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return crc;
+}
+
+QString toText(uLong crc)
+{
+    return QStringLiteral("%1").arg(static_cast<quint32>(crc), 8, 16, QLatin1Char('0'));
+}
+
+[[noreturn]] void fail(long number)
+{
+    throw AppError(number, QStringLiteral("CImportacionOrdenantes.Comprobar_CRC"), strDescripcionError(number));
+}
+
+} // namespace
+
+QString strCRC32(const QByteArray& bytes)
+{
+    return toText(update(crc32(0L, Z_NULL, 0), bytes.constData(), bytes.size()));
+}
+
+QString strCRC32Fichero(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        fail(ErrorNumber::FileNotFound);
+    if (!info.isFile())
+        fail(75);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(ErrorNumber::PermissionDenied);
+
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray block(kBloque, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(block.data(), kBloque);
+        if (read < 0)
+            fail(57);
+        if (read == 0)
+            break;
+        crc = update(crc, block.constData(), read);
+    }
+    return toText(crc);
+}
