@@ -1,0 +1,138 @@
+#include "core/FiltroCaracteres.h"
+
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/Tools.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kQueda = -1;
+constexpr int kBlanco = -2;
+
+bool filterFileExists()
+{
+    return !gstrFicheroFiltro.isEmpty() && QFileInfo(gstrFicheroFiltro).isFile();
+}
+
+// Lines ended by CR LF, LF or CR; a last line without an end is read, and an end at the very
+// end of the text opens no further line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// A code as the filter lists it: whole numbers without leading zeros ("065" is "65").
+QString codeText(double code)
+{
+    if (std::isfinite(code) && code == std::trunc(code) && std::fabs(code) < 1e15)
+        return QString::number(static_cast<qint64>(code));
+    return QLocale().toString(code, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+FiltroCaracteres::FiltroCaracteres()
+{
+    vaciar();
+}
+
+void FiltroCaracteres::vaciar()
+{
+    m_cboCaracteres.clear();
+    m_lblConversion = QStringLiteral("/");
+    m_lblInvalidos = QStringLiteral("/");
+    m_tabla.fill(kQueda);
+}
+
+bool FiltroCaracteres::blnCargarFiltroCaracteres()
+{
+    if (!filterFileExists())
+        return false;
+
+    vaciar();
+    QFile file(gstrFicheroFiltro);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
+    if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
+        return true;
+    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith(u'['); ++i)
+        anadirLinea(lines[i]);
+    construirTabla();
+    return true;
+}
+
+void FiltroCaracteres::anadirLinea(const QString& linea)
+{
+    const qsizetype equals = linea.indexOf(u'=');
+    const QString code = codeText(dblValorInicial(linea.left(equals + 1)));
+    const QString substitute = strTrim(linea.mid(equals + 1));
+    if (substitute.isEmpty()) {
+        m_lblInvalidos += code + u'/';
+        return;
+    }
+    const int ansi = CodePage::charToWindows1252(substitute[0]);
+    m_cboCaracteres.append({u'\'' + code + u'\'', ansi < 0 ? int('?') : ansi});
+    m_lblConversion += code + u'/';
+}
+
+void FiltroCaracteres::construirTabla()
+{
+    // A code listed with a substitute is converted even if it is also listed as invalid; the
+    // first of several substitutes wins.
+    for (int code = 0; code < 256; ++code) {
+        const QString key = u'/' + QString::number(code) + u'/';
+        int action = kQueda;
+        if (m_lblConversion.contains(key)) {
+            const QString item = u'\'' + QString::number(code) + u'\'';
+            for (const Elemento& elemento : m_cboCaracteres) {
+                if (elemento.texto == item) {
+                    action = elemento.dato;
+                    break;
+                }
+            }
+        } else if (m_lblInvalidos.contains(key)) {
+            action = kBlanco;
+        }
+        m_tabla[static_cast<std::size_t>(code)] = action;
+    }
+}
+
+QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
+{
+    if (!filterFileExists())
+        return texto;
+    for (QChar& ch : texto) {
+        const int action = m_tabla[static_cast<std::size_t>(CodePage::charToOem850(ch) & 0xFF)];
+        if (action == kBlanco)
+            ch = u' ';
+        else if (action != kQueda)
+            ch = CodePage::windows1252ToChar(static_cast<unsigned char>(action));
+    }
+    return texto;
+}
