@@ -27,6 +27,8 @@ TEST(Validadores, NIF)
         {u"12345678A", false},  {u"X1234567L", false}, {u"Y1234567X", false},  {u"Z", false},
         {u"", false},           {u"          ", false}, {u"1234567AZ", false}, {u"\t12345678Z", false},
         {u"12345678Ñ", false},  {u"12345678\u0416", false},
+        // The number part is numeric text of the locale, rounded half to even, sign dropped.
+        {u"12,5N", true},       {u"13,5Z", true},      {u"1.234S", true},      {u"-12345678Z", true},
         // More than 10 characters is refused even when trimmed it would be valid.
         {u" 12345678Z ", false}, {u"  12345678Z", false}, {u"123456789012345678901234567890Z", false},
     };
