@@ -45,4 +45,6 @@ constexpr long NotADatabase = 3343;       // wrong key or damaged file
 constexpr long DatabaseGeneric = 3146;    // any other engine failure
 constexpr long NoCurrentRecord = 3021;
 constexpr long ItemNotFound = 3265;       // a field name that the recordset does not have
+constexpr long ObjectNotSet = 91;         // no database open (or another object missing)
+constexpr long TypeMismatch = 13;         // a value that cannot become the type needed
 }

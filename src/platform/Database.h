@@ -78,16 +78,23 @@ public:
     qlonglong lastInsertId() const;
 
     // Copies the whole database into a new encrypted file at `target` (which must not exist),
-    // with the same key: the base of compaction, repair and backup.
+    // with the same key: the base of compaction, repair and backup. Locks the source exclusively
+    // while it copies (DatabaseInUse when another process holds it); on any failure the partial
+    // target is removed and the source is untouched. Not allowed inside a Transaction.
     void exportTo(const QString& target);
     // "ok" when PRAGMA integrity_check finds nothing, else its first message.
     QString integrityCheck();
+
+    // Test seam: files written by exportTo may grow to at most this many pages (0: no limit), so
+    // that a test meets a full disk as the engine reports it (ErrorNumber::DatabaseDiskFull).
+    static void setExportPageLimitForTests(qint64 pages);
 
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
 private:
     friend class Transaction;
+    friend class Recordset;
     Database(sqlite3* db, QString path);
 
     sqlite3* m_db = nullptr;

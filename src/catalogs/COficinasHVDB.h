@@ -1,0 +1,23 @@
+#pragma once
+
+#include "catalogs/OficinaHVRecord.h"
+#include "platform/Database.h"
+
+#include <QString>
+
+// The bank's offices (table OficinasHV). Texts are stored and matched trimmed, with "|" as "/".
+// Every failure is an AppError with the source "COficinasHVDB.<member>", but
+// GetOficinasHVExistentes, which keeps the connection's source.
+class COficinasHVDB
+{
+public:
+    qint32 lngCount_OficinasHV();
+    // Adds the office; false, writing nothing, when its key is already there.
+    bool blnInsert_OficinasHV(const OficinaHVRecord& colOficinasHV);
+    bool blnDelete_All_OficinasHV();
+    // Whether one row has the record's key, address, town and province.
+    bool blnExiste_OficinasHV(const OficinaHVRecord& colOficinasHV);
+    bool blnExisteOficinaHV(const QString& strClaveOficina);
+    // Every office ordered by town: ClaveOfi, DomicilioOfi, PlazaOfi, ProvinciaOfi.
+    platform::Recordset GetOficinasHVExistentes();
+};

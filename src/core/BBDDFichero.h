@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The database file between runs: the first run, the compaction at every exit, and the
+// compaction, repair and backup of the tools menu.
+//
+// Every new file is written whole under a scratch name in its final folder and then renamed over
+// its target, so a failure (a full disk, a file in use) leaves the database as it was. The scratch
+// name of a file is its folder and base name followed by "temp.mcr".
+
+// The scratch name beside `strRuta`: "/datos/base.mcr" gives "/datos/basetemp.mcr".
+QString strRutaTemporalDe(const QString& strRuta);
+
+// First run: when neither gstrRutaBBDD nor its storage name exists, the storage name is made from
+// a complete scratch file a previous exit left, else from the template "inicio.mcr" beside it;
+// a template still present is deleted. When only the storage name exists, gstrRutaBBDD becomes it,
+// so a configured ".mdb" name works on the ".mcr" file. A failure shows its description.
+void PrepararBBDDInicio();
+
+// Exit (connection closed): compacts gstrRutaBBDD, encrypted, into its storage name. A full disk
+// and other failures are told to the user; a file in use is passed over in silence.
+void CompactarAlSalir();
+
+// Tools menu: compacts ("") or repairs ("R") the database, closing and reopening the connection,
+// and tells the outcome.
+void CompactarBBDD(const QString& strModo);
+
+// Tools menu: writes a compacted backup to gstrRutaCopiaBBDD (asking before replacing one), makes
+// the live database the compacted copy as well and moves the backup to its storage name.
+void CopiaSeguridadBBDD();
+
+// Moves the backup to its storage name, over an older backup there. Failures other than a file in
+// use are shown; the backup then keeps its configured name.
+void RenombrarCopiaSeguridad();

@@ -1,0 +1,801 @@
+#define SQLITE_HAS_CODEC
+#include <sqlite3.h>
+
+#include "platform/Database.h"
+
+#include "platform/AppError.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// How long a statement waits for a lock held by another process before it reports the file as
+// in use. Short: the program is single-user and a lock held longer is a real conflict.
+constexpr int kBusyTimeoutMs = 200;
+
+// Idle prepared statements kept for reuse; beyond this they are finalized.
+constexpr std::size_t kMaxIdleStatements = 256;
+
+// The name the export target gets while attached.
+constexpr const char* kExportSchema = "quelmar_export";
+
+// The cipher settings every file is written and read with (those SQLCipher 3 files have always
+// had), set explicitly so that a library with other defaults still reads the files.
+constexpr const char* kCipherSettings[] = {
+    "PRAGMA %1cipher = 'aes-256-cbc'",
+    "PRAGMA %1cipher_page_size = 1024",
+    "PRAGMA %1kdf_iter = 64000",
+    "PRAGMA %1fast_kdf_iter = 2",
+    "PRAGMA %1cipher_use_hmac = ON",
+};
+
+// Test seam: the most pages a file written by exportTo may grow to (0: no limit), so that tests
+// meet a full disk where the engine itself reports it.
+qint64 s_exportPageLimit = 0;
+
+long numberFor(int extended, int systemErrno, const QString& message)
+{
+    switch (extended & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return ErrorNumber::DuplicateKey;
+        return ErrorNumber::DatabaseGeneric;
+    case SQLITE_FULL:
+        return ErrorNumber::DatabaseDiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorNumber::DatabaseInUse;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ErrorNumber::NotADatabase;
+    case SQLITE_IOERR:
+        if (systemErrno == ENOSPC)
+            return ErrorNumber::DatabaseDiskFull;
+        return ErrorNumber::DatabaseGeneric;
+    case SQLITE_ERROR:
+        // Errors raised inside SQL functions (the export) keep only the engine's text.
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+            return ErrorNumber::DatabaseDiskFull;
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))
+            || message == QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)))
+            return ErrorNumber::DatabaseInUse;
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)))
+            return ErrorNumber::NotADatabase;
+        return ErrorNumber::DatabaseGeneric;
+    default:
+        return ErrorNumber::DatabaseGeneric;
+    }
+}
+
+AppError engineError(sqlite3* db, int rc)
+{
+    if (!db)
+        return AppError(numberFor(rc, 0, {}), QString(), QString::fromUtf8(sqlite3_errstr(rc)));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    return AppError(numberFor(sqlite3_extended_errcode(db), sqlite3_system_errno(db), message), QString(), message);
+}
+
+AppError usageError(long number, const QString& description)
+{
+    return AppError(number, QString(), description);
+}
+
+// Jet compared texts without regard to case, accented letters included.
+int collateNoCaseU(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    int i = 0;
+    // ASCII prefix: fold and compare bytes, as QString would fold and compare the same letters.
+    for (; i < lengthA && i < lengthB; ++i) {
+        unsigned char cx = x[i];
+        unsigned char cy = y[i];
+        if (cx >= 0x80 || cy >= 0x80)
+            break;
+        if (cx >= 'A' && cx <= 'Z')
+            cx = static_cast<unsigned char>(cx + ('a' - 'A'));
+        if (cy >= 'A' && cy <= 'Z')
+            cy = static_cast<unsigned char>(cy + ('a' - 'A'));
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == lengthA || i == lengthB) {
+        if (lengthA == lengthB)
+            return 0;
+        return i == lengthA ? -1 : 1; // the text that ended is a prefix of the other
+    }
+    const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(x + i), lengthA - i);
+    const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(y + i), lengthB - i);
+    const int order = QString::compare(restA, restB, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::u32string foldedCodePoints(const unsigned char* text)
+{
+    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(text));
+    std::u32string result;
+    result.reserve(static_cast<std::size_t>(value.size()));
+    for (const char32_t codePoint : value.toUcs4())
+        result.push_back(QChar::toCaseFolded(codePoint));
+    return result;
+}
+
+// LIKE with "%" and "_" over whole characters, ignoring case in every alphabet.
+bool likeMatches(const std::u32string& pattern, const std::u32string& text, char32_t escape, bool hasEscape)
+{
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starPattern = std::u32string::npos;
+    std::size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            const char32_t c = pattern[p];
+            if (hasEscape && c == escape && p + 1 < pattern.size()) {
+                if (pattern[p + 1] == text[t]) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (c == U'%') {
+                starPattern = p++;
+                starText = t;
+                continue;
+            } else if (c == U'_' || c == text[t]) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starPattern == std::u32string::npos)
+            return false;
+        p = starPattern + 1;
+        t = ++starText;
+    }
+    while (p < pattern.size() && pattern[p] == U'%')
+        ++p;
+    return p == pattern.size();
+}
+
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const unsigned char* pattern = sqlite3_value_text(argv[0]);
+    const unsigned char* text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text)
+        return; // NULL result, as the built-in LIKE
+    char32_t escape = 0;
+    bool hasEscape = false;
+    if (argc == 3) {
+        const unsigned char* escapeText = sqlite3_value_text(argv[2]);
+        if (!escapeText)
+            return;
+        const std::u32string escapeChars = foldedCodePoints(escapeText);
+        if (escapeChars.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = escapeChars.front();
+        hasEscape = true;
+    }
+    sqlite3_result_int(context, likeMatches(foldedCodePoints(pattern), foldedCodePoints(text), escape, hasEscape) ? 1 : 0);
+}
+
+void registerFunctions(sqlite3* db)
+{
+    int rc = sqlite3_create_collation_v2(db, "NOCASE_U", SQLITE_UTF8, nullptr, collateNoCaseU, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                        nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+}
+
+void execRaw(sqlite3* db, const QByteArray& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+}
+
+void pinCipherSettings(sqlite3* db, const QString& schemaPrefix)
+{
+    for (const char* pragma : kCipherSettings)
+        execRaw(db, QString::fromLatin1(pragma).arg(schemaPrefix).toUtf8());
+}
+
+struct SqliteCloser
+{
+    sqlite3* db;
+    ~SqliteCloser()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+    sqlite3* release()
+    {
+        sqlite3* result = db;
+        db = nullptr;
+        return result;
+    }
+};
+
+// Keys the connection, pins the cipher, registers the collation and LIKE, and reads
+// sqlite_master, which is where a wrong key or a damaged file shows.
+void prepareConnection(sqlite3* db, const QByteArray& key)
+{
+    sqlite3_extended_result_codes(db, 1);
+    int rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+    pinCipherSettings(db, QString());
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    registerFunctions(db);
+    execRaw(db, "SELECT count(*) FROM sqlite_master");
+    execRaw(db, "PRAGMA foreign_keys = ON");
+    execRaw(db, "PRAGMA synchronous = FULL");
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray utf8 = value.toString().toUtf8(); // a null QString binds "", not NULL
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime: {
+            QString text;
+            if (value.typeId() == QMetaType::QDate)
+                text = value.toDate().toString(Qt::ISODate);
+            else if (value.typeId() == QMetaType::QTime)
+                text = value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            else
+                text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QByteArray utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y + ('a' - 'A'));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+struct StringViewHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+void removeFileQuietly(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Recordset::State
+{
+    sqlite3_stmt* stmt = nullptr;
+    Database::Cache* cache = nullptr;
+    bool eof = true;
+    std::vector<std::string> names;
+};
+
+struct Database::Cache
+{
+    QByteArray key;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, StringViewHash, std::equal_to<>> idle;
+    std::size_t idleCount = 0;
+    std::unordered_set<Recordset::State*> live;
+
+    ~Cache()
+    {
+        sodium_memzero(key.data(), static_cast<std::size_t>(key.size()));
+    }
+
+    sqlite3_stmt* acquire(sqlite3* db, std::string_view sql)
+    {
+        const auto found = idle.find(sql);
+        if (found != idle.end() && !found->second.empty()) {
+            sqlite3_stmt* stmt = found->second.back();
+            found->second.pop_back();
+            --idleCount;
+            return stmt;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            throw engineError(db, rc);
+        if (!stmt)
+            throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("La sentencia SQL está vacía."));
+        const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+        if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+            sqlite3_finalize(stmt);
+            throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("Se esperaba una sola sentencia SQL."));
+        }
+        return stmt;
+    }
+
+    // Puts a statement back for the next use of the same SQL text.
+    void release(sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (idleCount >= kMaxIdleStatements) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        idle[std::string(sqlite3_sql(stmt))].push_back(stmt);
+        ++idleCount;
+    }
+
+    void finalizeAll()
+    {
+        for (Recordset::State* state : live) {
+            sqlite3_finalize(state->stmt);
+            state->stmt = nullptr;
+            state->cache = nullptr;
+            state->eof = true;
+        }
+        live.clear();
+        for (auto& entry : idle)
+            for (sqlite3_stmt* stmt : entry.second)
+                sqlite3_finalize(stmt);
+        idle.clear();
+        idleCount = 0;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+
+Recordset& Recordset::operator=(Recordset&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+Recordset::~Recordset()
+{
+    close();
+}
+
+bool Recordset::isOpen() const
+{
+    return m_state && m_state->stmt;
+}
+
+bool Recordset::eof() const
+{
+    return !m_state || m_state->eof;
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
+    sqlite3_stmt* stmt = m_state->stmt;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return;
+    m_state->eof = true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(stmt); // ends the read at once
+        return;
+    }
+    sqlite3* db = sqlite3_db_handle(stmt);
+    const AppError error = engineError(db, rc);
+    sqlite3_reset(stmt);
+    throw error;
+}
+
+void Recordset::close()
+{
+    if (!m_state)
+        return;
+    if (m_state->stmt && m_state->cache) {
+        m_state->cache->live.erase(m_state.get());
+        m_state->cache->release(m_state->stmt);
+    }
+    m_state.reset();
+}
+
+int Recordset::fieldCount() const
+{
+    return isOpen() ? sqlite3_column_count(m_state->stmt) : 0;
+}
+
+QString Recordset::fieldName(int index) const
+{
+    if (!isOpen() || index < 0 || index >= fieldCount())
+        throw usageError(ErrorNumber::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
+    return QString::fromStdString(m_state->names[static_cast<std::size_t>(index)]);
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (!isOpen() || index < 0 || index >= fieldCount())
+        throw usageError(ErrorNumber::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
+    if (m_state->eof)
+        throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
+    sqlite3_stmt* stmt = m_state->stmt;
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(stmt, index);
+        const int size = sqlite3_column_bytes(stmt, index);
+        return QVariant(QByteArray(static_cast<const char*>(data), size));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        const int size = sqlite3_column_bytes(stmt, index);
+        return QVariant(QString::fromUtf8(text, size));
+    }
+    }
+}
+
+QVariant Recordset::field(std::string_view name) const
+{
+    if (isOpen()) {
+        const auto& names = m_state->names;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (equalsIgnoringAsciiCase(names[i], name))
+                return field(static_cast<int>(i));
+    }
+    throw usageError(ErrorNumber::ItemNotFound,
+                     QStringLiteral("Elemento no encontrado en esta colección: ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+bool Recordset::isNull(std::string_view name) const
+{
+    return field(name).isNull();
+}
+
+QString Recordset::text(std::string_view name) const
+{
+    const QVariant value = field(name);
+    if (value.isNull())
+        return QString(QLatin1String(""));
+    return value.toString();
+}
+
+qlonglong Recordset::integer(std::string_view name) const
+{
+    const QVariant value = field(name);
+    if (value.isNull())
+        return 0;
+    return value.toLongLong();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Database::Database(sqlite3* db, QString path)
+    : m_db(db)
+    , m_path(std::move(path))
+    , m_cache(std::make_unique<Cache>())
+{
+}
+
+Database::~Database()
+{
+    if (m_cache)
+        m_cache->finalizeAll();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
+{
+    if (key.isEmpty()) // no key would read the file as plain, which it never is
+        throw usageError(ErrorNumber::NotADatabase, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile())
+        throw usageError(ErrorNumber::DatabaseNotFound,
+                         QStringLiteral("No se encuentra el fichero de base de datos: ") + path);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteCloser closer{raw};
+    if (rc != SQLITE_OK) {
+        AppError error = engineError(raw, rc);
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && !QFileInfo::exists(path))
+            error = AppError(ErrorNumber::DatabaseNotFound, QString(), error.description());
+        throw error;
+    }
+    const QByteArray keyBytes = key.toUtf8();
+    prepareConnection(raw, keyBytes);
+    std::unique_ptr<Database> database(new Database(closer.release(), path));
+    database->m_cache->key = keyBytes;
+    return database;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key)
+{
+    if (key.isEmpty())
+        throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("Una base de datos nueva necesita una clave."));
+    if (path.isEmpty() || QFileInfo::exists(path))
+        throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("El fichero ya existe: ") + path);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteCloser closer{raw};
+    if (rc != SQLITE_OK)
+        throw engineError(raw, rc);
+    const QByteArray keyBytes = key.toUtf8();
+    prepareConnection(raw, keyBytes);
+    std::unique_ptr<Database> database(new Database(closer.release(), path));
+    database->m_cache->key = keyBytes;
+    return database;
+}
+
+namespace {
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                       QStringLiteral("La sentencia espera %1 valores y recibe %2.").arg(expected).arg(params.size()));
+    for (int i = 0; i < expected; ++i)
+        bindValue(db, stmt, i + 1, params[i]);
+}
+
+} // namespace
+
+Recordset Database::query(std::string_view sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
+    try {
+        bindAll(m_db, stmt, params);
+    } catch (...) {
+        m_cache->release(stmt);
+        throw;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const AppError error = engineError(m_db, rc);
+        m_cache->release(stmt);
+        throw error;
+    }
+    Recordset result;
+    result.m_state = std::make_unique<Recordset::State>();
+    Recordset::State& state = *result.m_state;
+    state.stmt = stmt;
+    state.cache = m_cache.get();
+    state.eof = rc == SQLITE_DONE;
+    const int columns = sqlite3_column_count(stmt);
+    state.names.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        state.names.emplace_back(sqlite3_column_name(stmt, i));
+    if (state.eof)
+        sqlite3_reset(stmt);
+    m_cache->live.insert(&state);
+    return result;
+}
+
+qlonglong Database::execute(std::string_view sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
+    int rc = SQLITE_OK;
+    try {
+        bindAll(m_db, stmt, params);
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+    } catch (...) {
+        m_cache->release(stmt);
+        throw;
+    }
+    if (rc != SQLITE_DONE) {
+        const AppError error = engineError(m_db, rc);
+        m_cache->release(stmt);
+        throw error;
+    }
+    m_cache->release(stmt);
+    return sqlite3_changes(m_db);
+}
+
+void Database::executeScript(const QString& sql)
+{
+    execRaw(m_db, sql.toUtf8());
+}
+
+qlonglong Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+QString Database::integrityCheck()
+{
+    Recordset result = query("PRAGMA integrity_check");
+    return result.eof() ? QStringLiteral("ok") : result.text(std::string_view("integrity_check"));
+}
+
+void Database::setExportPageLimitForTests(qint64 pages)
+{
+    s_exportPageLimit = pages;
+}
+
+void Database::exportTo(const QString& target)
+{
+    if (m_transactionDepth > 0)
+        throw usageError(ErrorNumber::DatabaseGeneric,
+                         QStringLiteral("No se puede copiar la base de datos con una transacción abierta."));
+    if (target.isEmpty() || QFileInfo::exists(target))
+        throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("El fichero ya existe: ") + target);
+
+    const std::filesystem::path targetPath = toPath(target);
+    // The connection may not create files, so the (empty) target is made here; NewOnly also
+    // makes sure nothing already there is written over.
+    {
+        QFile empty(target);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw usageError(ErrorNumber::DatabaseGeneric,
+                             QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + empty.errorString());
+    }
+    const QString prefix = QString::fromLatin1(kExportSchema) + u'.';
+    bool attached = false;
+    try {
+        execute("ATTACH DATABASE ? AS quelmar_export KEY ?", {target, m_cache->key});
+        attached = true;
+        pinCipherSettings(m_db, prefix);
+        if (s_exportPageLimit > 0)
+            execRaw(m_db, QStringLiteral("PRAGMA quelmar_export.max_page_count = %1").arg(s_exportPageLimit).toUtf8());
+        qlonglong userVersion = 0;
+        {
+            Recordset version = query("PRAGMA main.user_version");
+            if (!version.eof())
+                userVersion = version.integer("user_version");
+        }
+        // Exclusive: nobody may change the source while it is copied.
+        execRaw(m_db, "BEGIN EXCLUSIVE");
+        execRaw(m_db, "SELECT sqlcipher_export('quelmar_export')");
+        execRaw(m_db, QStringLiteral("PRAGMA quelmar_export.user_version = %1").arg(userVersion).toUtf8());
+        execRaw(m_db, "COMMIT");
+        execRaw(m_db, "DETACH DATABASE quelmar_export");
+        attached = false;
+    } catch (const AppError&) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (attached)
+            sqlite3_exec(m_db, "DETACH DATABASE quelmar_export", nullptr, nullptr, nullptr);
+        removeFileQuietly(targetPath);
+        removeFileQuietly(toPath(target + QStringLiteral("-journal")));
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db)
+    : m_db(db)
+    , m_level(db.m_transactionDepth)
+{
+    if (m_level == 0)
+        m_db.execute("BEGIN IMMEDIATE");
+    else
+        m_db.execute("SAVEPOINT quelmar_tx");
+    ++m_db.m_transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    --m_db.m_transactionDepth;
+    sqlite3* db = m_db.m_db;
+    if (m_level == 0) {
+        // An engine error may already have rolled the whole transaction back.
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK TO quelmar_tx", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE quelmar_tx", nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    if (m_level == 0)
+        m_db.execute("COMMIT");
+    else
+        m_db.execute("RELEASE quelmar_tx");
+    m_done = true;
+    --m_db.m_transactionDepth;
+}
+
+} // namespace platform

@@ -1,0 +1,377 @@
+#include "support/TestDatabase.h"
+
+#include "core/BBDDFichero.h"
+#include "core/Globales.h"
+#include "core/StringTable.h"
+#include "core/cConexion.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using platform::Database;
+
+namespace {
+
+class BBDDFicheroTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gstrPasswordBD = TestDatabase::key();
+        QDir().mkpath(folder.path(QStringLiteral("datos")));
+        QDir().mkpath(folder.path(QStringLiteral("copia")));
+        base = folder.path(QStringLiteral("datos/base.mcr"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_FALSE(ui.messages.hasUnanswered());
+        EXPECT_EQ(ui.messages.pendingAnswers(), 0);
+        gdbBaseDatos.reset();
+        gobjConexion.reset();
+        gstrRutaBBDD.clear();
+        gstrRutaCopiaBBDD.clear();
+        gstrRutaTemporal.clear();
+        gstrPasswordBD.clear();
+    }
+
+    // A database with the schema and the given banks, plus rows written and deleted again so that
+    // compaction has something to win back.
+    static void makeDatabase(const QString& path, const QStringList& banks)
+    {
+        TestDatabase::createFile(path);
+        const std::unique_ptr<Database> db = Database::open(path, TestDatabase::key());
+        platform::Transaction tx(*db);
+        for (const QString& bank : banks)
+            db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {bank, QStringLiteral("Banco ") + bank});
+        for (int i = 0; i < 200; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'z')});
+        db->execute("DELETE FROM LogImportaciones");
+        tx.commit();
+    }
+
+    static QStringList banksIn(const QString& path)
+    {
+        const std::unique_ptr<Database> db = Database::open(path, TestDatabase::key());
+        QStringList banks;
+        for (platform::Recordset rs = db->query("SELECT Codigo FROM Bancos ORDER BY Codigo"); !rs.eof(); rs.moveNext())
+            banks << rs.text("Codigo");
+        return banks;
+    }
+
+    QStringList filesIn(const QString& sub) const
+    {
+        return QDir(folder.path(sub)).entryList(QDir::Files, QDir::Name);
+    }
+
+    ScopedScriptedUi ui;
+    TempFolder folder;
+    QString base;
+};
+
+TEST_F(BBDDFicheroTest, ScratchNameIsBesideTheFile)
+{
+    EXPECT_EQ(strRutaTemporalDe(QStringLiteral("/datos/base.mcr")), QStringLiteral("/datos/basetemp.mcr"));
+    EXPECT_EQ(strRutaTemporalDe(QStringLiteral("/datos.2008/base.mcr")), QStringLiteral("/datos.2008/basetemp.mcr"));
+    EXPECT_EQ(strRutaTemporalDe(QStringLiteral("C:\\Datos.2008\\base.mdb")), QStringLiteral("C:/Datos.2008/basetemp.mcr"));
+    EXPECT_EQ(strRutaTemporalDe(QStringLiteral("/datos/base")), QStringLiteral("/datos/basetemp.mcr"));
+}
+
+TEST_F(BBDDFicheroTest, FirstRunTurnsTheTemplateIntoTheDatabase)
+{
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    EXPECT_EQ(gstrRutaBBDD, base);
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+}
+
+TEST_F(BBDDFicheroTest, AConfiguredMdbNameWorksOnItsStorageName)
+{
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    gstrRutaBBDD = folder.path(QStringLiteral("datos/base.mdb"));
+    PrepararBBDDInicio();
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(gstrRutaBBDD, base);
+
+    // and the next exit keeps it there
+    CompactarAlSalir();
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+}
+
+TEST_F(BBDDFicheroTest, ALaterStartDeletesTheTemplateAndLeavesTheDatabase)
+{
+    makeDatabase(base, {QStringLiteral("0182")});
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    const QByteArray before = TempFolder::read(base);
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(TempFolder::read(base), before);
+}
+
+TEST_F(BBDDFicheroTest, ACompleteScratchOfAnInterruptedExitWinsOverTheTemplate)
+{
+    makeDatabase(folder.path(QStringLiteral("datos/basetemp.mcr")), {QStringLiteral("2100")});
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("2100")});
+}
+
+TEST_F(BBDDFicheroTest, AHalfWrittenScratchIsNotTaken)
+{
+    folder.write(QStringLiteral("datos/basetemp.mcr"), QByteArray(3000, '\x5a'));
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("datos/inicio.mcr"))));
+}
+
+TEST_F(BBDDFicheroTest, NeitherDatabaseNorTemplateShowsTheError)
+{
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().style, Msg::OkOnly);
+    EXPECT_FALSE(ui.messages.last().text.isEmpty());
+    EXPECT_TRUE(filesIn(QStringLiteral("datos")).isEmpty());
+}
+
+TEST_F(BBDDFicheroTest, ExitCompactsKeepingDataAndEncryption)
+{
+    makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("0081")});
+    const qint64 before = QFileInfo(base).size();
+    gstrRutaBBDD = base;
+    folder.write(QStringLiteral("datos/basetemp.mcr"), "left over by a failed exit");
+    CompactarAlSalir();
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    EXPECT_EQ(gstrRutaTemporal, folder.path(QStringLiteral("datos/basetemp.mcr")));
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_LT(QFileInfo(base).size(), before);
+    EXPECT_FALSE(TempFolder::read(base).startsWith("SQLite format 3"));
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("0081")}));
+}
+
+TEST_F(BBDDFicheroTest, ExitScratchStaysInAFolderWithADotInItsName)
+{
+    QDir().mkpath(folder.path(QStringLiteral("Datos.2008")));
+    gstrRutaBBDD = folder.path(QStringLiteral("Datos.2008/base.mcr"));
+    makeDatabase(gstrRutaBBDD, {QStringLiteral("0049")});
+    CompactarAlSalir();
+    EXPECT_EQ(gstrRutaTemporal, folder.path(QStringLiteral("Datos.2008/basetemp.mcr")));
+    EXPECT_EQ(filesIn(QStringLiteral("Datos.2008")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(banksIn(gstrRutaBBDD), QStringList{QStringLiteral("0049")});
+}
+
+TEST_F(BBDDFicheroTest, AFullDiskAtExitIsToldAndTheDatabaseStaysAsItWas)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    const QByteArray before = TempFolder::read(base);
+    gstrRutaBBDD = base;
+    Database::setExportPageLimitForTests(5);
+    CompactarAlSalir();
+    Database::setExportPageLimitForTests(0);
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text,
+              QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos \r\n"
+                             "Libere espacio y proceda a su compactación desde el menú de la pantalla principal."));
+    EXPECT_EQ(ui.messages.last().style, Msg::OkOnly);
+    EXPECT_EQ(TempFolder::read(base), before);
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+}
+
+TEST_F(BBDDFicheroTest, AFileInUseAtExitIsPassedOverSilently)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    const std::unique_ptr<Database> other = Database::open(base, TestDatabase::key());
+    other->execute("BEGIN IMMEDIATE");
+    other->execute("DELETE FROM Bancos");
+    gstrRutaBBDD = base;
+    CompactarAlSalir();
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    other->execute("ROLLBACK");
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+}
+
+struct ModoCase
+{
+    const char* modo;
+    int text;
+};
+
+class CompactarBBDDTest : public BBDDFicheroTest, public ::testing::WithParamInterface<ModoCase>
+{
+};
+
+TEST_P(CompactarBBDDTest, CompactsReopensAndTells)
+{
+    makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("Peña")});
+    const qint64 before = QFileInfo(base).size();
+    gstrRutaBBDD = base;
+    gobjConexion->openConnection(base);
+    CompactarBBDD(QString::fromLatin1(GetParam().modo));
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, LoadResString(GetParam().text));
+    EXPECT_EQ(ui.messages.last().title, QStringLiteral("Quelmar"));
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Information);
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_LT(QFileInfo(base).size(), before);
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    platform::Recordset rs = gobjConexion->openrecordset("SELECT count(*) AS n FROM Bancos WHERE Codigo = ?", {QStringLiteral("PEÑA")});
+    EXPECT_EQ(rs.integer("n"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, CompactarBBDDTest, ::testing::Values(ModoCase{"", 10682}, ModoCase{"R", 10683}));
+
+TEST_F(BBDDFicheroTest, CompactionOfAFileInUseIsRefusedAndTheConnectionReopened)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    gobjConexion->openConnection(base);
+    const std::unique_ptr<Database> other = Database::open(base, TestDatabase::key());
+    other->execute("BEGIN IMMEDIATE");
+    other->execute("INSERT INTO Bancos (Codigo) VALUES ('0081')");
+    CompactarBBDD(QString());
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("No se pudo realizar la operación.La BBDD se encuentra abierta por otro usuario"));
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    EXPECT_EQ(ui.messages.last().title, QStringLiteral("Quelmar"));
+    other->execute("COMMIT");
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("0081")}));
+}
+
+TEST_F(BBDDFicheroTest, AFullDiskDuringCompactionIsToldAndNothingIsLost)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    const QByteArray before = TempFolder::read(base);
+    gstrRutaBBDD = base;
+    gobjConexion->openConnection(base);
+    Database::setExportPageLimitForTests(5);
+    CompactarBBDD(QStringLiteral("R"));
+    Database::setExportPageLimitForTests(0);
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos \r\n"
+                                                      "Libere espacio y vuelva a intentarlo."));
+    EXPECT_EQ(ui.messages.last().style, Msg::OkOnly);
+    EXPECT_EQ(TempFolder::read(base), before);
+    EXPECT_NE(gdbBaseDatos, nullptr);
+}
+
+TEST_F(BBDDFicheroTest, WhenTheDatabaseCannotBeOpenedAgainTheUserIsTold)
+{
+    gstrRutaBBDD = base; // no file at all
+    CompactarBBDD(QString());
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    EXPECT_EQ(ui.messages.shown().at(0).icon(), Msg::Exclamation);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Error de conexión\r\nNo se pudo abrir la Base de Datos"));
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Critical);
+    EXPECT_TRUE(filesIn(QStringLiteral("datos")).isEmpty());
+}
+
+class CopiaSeguridadTest : public BBDDFicheroTest
+{
+protected:
+    void SetUp() override
+    {
+        BBDDFicheroTest::SetUp();
+        makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("2100")});
+        gstrRutaBBDD = base;
+        gobjConexion->openConnection(base);
+    }
+    QString question() const
+    {
+        return QStringLiteral("La Base de datos ") + gstrRutaCopiaBBDD + QStringLiteral(" ya existe.\r\n\r\n¿Desea sobreescribirla?");
+    }
+};
+
+TEST_F(CopiaSeguridadTest, ANewBackupNeedsNoQuestion)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mdb"));
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_EQ(ui.messages.last().title, QStringLiteral("Copia de seguridad"));
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Information);
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
+    EXPECT_EQ(banksIn(folder.path(QStringLiteral("copia/copia.mcr"))), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_NE(gdbBaseDatos, nullptr);
+}
+
+TEST_F(CopiaSeguridadTest, YesReplacesTheOlderBackup)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mdb"));
+    makeDatabase(folder.path(QStringLiteral("copia/copia.mcr")), {QStringLiteral("9999")});
+    gobjConexion->Execute("INSERT INTO Bancos (Codigo) VALUES ('0128')");
+    ui.messages.queueAnswer(Msg::Yes);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    const auto& asked = ui.messages.shown().at(0);
+    EXPECT_EQ(asked.text, question());
+    EXPECT_EQ(asked.title, QStringLiteral("Copia de seguridad"));
+    EXPECT_EQ(asked.buttons(), Msg::YesNo);
+    EXPECT_EQ(asked.icon(), 0);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
+    EXPECT_EQ(banksIn(folder.path(QStringLiteral("copia/copia.mcr"))),
+              (QStringList{QStringLiteral("0049"), QStringLiteral("0128"), QStringLiteral("2100")}));
+}
+
+TEST_F(CopiaSeguridadTest, NoChangesNothingOnDisk)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    makeDatabase(gstrRutaCopiaBBDD, {QStringLiteral("9999")});
+    const QByteArray oldCopy = TempFolder::read(gstrRutaCopiaBBDD);
+    const QByteArray live = TempFolder::read(base);
+    ui.messages.queueAnswer(Msg::No);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, question());
+    EXPECT_EQ(TempFolder::read(gstrRutaCopiaBBDD), oldCopy);
+    EXPECT_EQ(TempFolder::read(base), live);
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_NE(gdbBaseDatos, nullptr);
+}
+
+TEST_F(CopiaSeguridadTest, ABackupPathThatIsItsOwnStorageNameKeepsTheFreshCopy)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    makeDatabase(gstrRutaCopiaBBDD, {QStringLiteral("9999")});
+    ui.messages.queueAnswer(Msg::Yes);
+    CopiaSeguridadBBDD();
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_EQ(banksIn(gstrRutaCopiaBBDD), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+}
+
+TEST_F(CopiaSeguridadTest, AFullDiskKeepsTheOlderBackup)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    makeDatabase(gstrRutaCopiaBBDD, {QStringLiteral("9999")});
+    const QByteArray oldCopy = TempFolder::read(gstrRutaCopiaBBDD);
+    ui.messages.queueAnswer(Msg::Yes);
+    Database::setExportPageLimitForTests(5);
+    CopiaSeguridadBBDD();
+    Database::setExportPageLimitForTests(0);
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("No dispone de suficiente espacio en Disco para realizar la copia de seguridad \r\n"
+                                                      "Libere espacio y vuelva a intentarlo."));
+    EXPECT_EQ(TempFolder::read(gstrRutaCopiaBBDD), oldCopy);
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
+    EXPECT_NE(gdbBaseDatos, nullptr);
+}
+
+} // namespace

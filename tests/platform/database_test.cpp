@@ -1,0 +1,293 @@
+#include "support/TestDatabase.h"
+
+#include "platform/AppError.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::Recordset;
+using platform::Transaction;
+
+namespace {
+
+long errorNumberOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = folder.path(QStringLiteral("base.mcr"));
+        TestDatabase::createFile(path);
+        db = Database::open(path, TestDatabase::key());
+    }
+
+    qlonglong count(std::string_view sql, const QVariantList& params = {})
+    {
+        Recordset rs = db->query(sql, params);
+        return rs.field(0).toLongLong();
+    }
+
+    TempFolder folder;
+    QString path;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(DatabaseTest, FileIsEncryptedAndNeedsItsKey)
+{
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {QStringLiteral("0049"), QStringLiteral("Banco Santander")});
+    db.reset();
+
+    const QByteArray bytes = TempFolder::read(path);
+    ASSERT_GT(bytes.size(), 1024);
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Santander"));
+    EXPECT_FALSE(bytes.contains("CREATE TABLE"));
+
+    EXPECT_EQ(errorNumberOf([&] { Database::open(path, QStringLiteral("otra clave")); }), ErrorNumber::NotADatabase);
+    EXPECT_EQ(errorNumberOf([&] { Database::open(path, QString()); }), ErrorNumber::NotADatabase);
+
+    db = Database::open(path, TestDatabase::key());
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
+}
+
+TEST_F(DatabaseTest, OpeningAMissingFileNeverCreatesIt)
+{
+    const QString missing = folder.path(QStringLiteral("no-existe.mcr"));
+    EXPECT_EQ(errorNumberOf([&] { Database::open(missing, TestDatabase::key()); }), ErrorNumber::DatabaseNotFound);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(errorNumberOf([&] { Database::open(folder.path(QStringLiteral("no/hay/carpeta.mcr")), TestDatabase::key()); }),
+              ErrorNumber::DatabaseNotFound);
+}
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsRefused)
+{
+    const QString text = folder.write(QStringLiteral("texto.mcr"), QByteArray(4096, 'x'));
+    EXPECT_EQ(errorNumberOf([&] { Database::open(text, TestDatabase::key()); }), ErrorNumber::NotADatabase);
+}
+
+TEST_F(DatabaseTest, CreateRefusesAnExistingFile)
+{
+    EXPECT_NE(errorNumberOf([&] { Database::create(path, TestDatabase::key()); }), 0);
+    db.reset();
+    db = Database::open(path, TestDatabase::key());
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'Usuarios'"), 1);
+}
+
+TEST_F(DatabaseTest, TextKeysIgnoreCaseInEveryAlphabet)
+{
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {QStringLiteral("Peña"), QStringLiteral("uno")});
+    EXPECT_EQ(errorNumberOf([&] { db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {QStringLiteral("PEÑA")}); }),
+              ErrorNumber::DuplicateKey);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos WHERE Codigo = ?", {QStringLiteral("pEÑa")}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos WHERE Codigo = ?", {QStringLiteral("Pena")}), 0);
+
+    db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {QStringLiteral("ÉLAN")});
+    db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {QStringLiteral("abc")});
+    db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {QStringLiteral("ABD")});
+    QStringList order;
+    for (Recordset rs = db->query("SELECT Codigo FROM Bancos ORDER BY Codigo"); !rs.eof(); rs.moveNext())
+        order << rs.text("codigo");
+    EXPECT_EQ(order, (QStringList{QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("Peña"), QStringLiteral("ÉLAN")}));
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos WHERE Codigo = ?", {QStringLiteral("élan")}), 1);
+}
+
+struct LikeCase
+{
+    const char* text;
+    const char* pattern;
+    bool matches;
+};
+
+TEST_F(DatabaseTest, LikeIgnoresCaseOverUnicodeWithItsWildcards)
+{
+    const LikeCase cases[] = {
+        {"Peñarroya", "PEÑA%", true},    {"PEÑARROYA", "peña%", true},  {"Peña", "Pe_a", true},
+        {"Pena", "PEÑA", false},         {"Ávila", "á%", true},         {"Ávila", "%VIL_", true},
+        {"Ávila", "%vil", false},        {"abc", "a%c%", true},         {"", "%", true},
+        {"ab", "a_c", false},            {"Ωμέγα", "ωΜΈΓΑ", true},      {"100%", "100\\%", true},
+        {"1000", "100\\%", false},
+    };
+    for (const LikeCase& c : cases) {
+        const bool escape = QByteArray(c.pattern).contains('\\');
+        const qlonglong result = escape
+            ? count("SELECT ? LIKE ? ESCAPE '\\'", {QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)})
+            : count("SELECT ? LIKE ?", {QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)});
+        EXPECT_EQ(result != 0, c.matches) << c.text << " LIKE " << c.pattern;
+    }
+    Recordset nullLike = db->query("SELECT NULL LIKE 'a'");
+    EXPECT_TRUE(nullLike.field(0).isNull());
+    EXPECT_EQ(errorNumberOf([&] { db->query("SELECT 'a' LIKE 'a' ESCAPE 'xy'"); }), ErrorNumber::DatabaseGeneric);
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundAsTheyAre)
+{
+    const QString awkward = QStringLiteral("O'Neill | \"Peña\" ; DROP TABLE Bancos; --");
+    db->execute("INSERT INTO Ordenes (Observaciones, Gastos, Importe, Estado, IdDivisa, ConceptoPagoExterior) VALUES (?, ?, ?, ?, ?, ?)",
+                {awkward, QString(), 1234.56, true, QVariant(), QDate(2024, 2, 29)});
+    Recordset rs = db->query("SELECT * FROM Ordenes");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text("observaciones"), awkward);
+    EXPECT_FALSE(rs.isNull("Gastos")); // an empty text stays a text
+    EXPECT_EQ(rs.text("Gastos"), QString());
+    EXPECT_TRUE(rs.isNull("IdDivisa"));
+    EXPECT_EQ(rs.text("IdDivisa"), QString());
+    EXPECT_EQ(rs.integer("IdDivisa"), 0);
+    EXPECT_DOUBLE_EQ(rs.field("Importe").toDouble(), 1234.56);
+    EXPECT_EQ(rs.integer("ESTADO"), -1);
+    EXPECT_EQ(rs.text("ConceptoPagoExterior"), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(errorNumberOf([&] { rs.field("NoExiste"); }), ErrorNumber::ItemNotFound);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorNumberOf([&] { rs.moveNext(); }), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 0);
+}
+
+TEST_F(DatabaseTest, WrongNumberOfValuesIsAnError)
+{
+    EXPECT_EQ(errorNumberOf([&] { db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {}); }), ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(errorNumberOf([&] { db->execute("INSERT INTO Bancos (Codigo) VALUES ('a'); DELETE FROM Bancos"); }),
+              ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(errorNumberOf([&] { db->query("SELECT * FROM NoHayTabla"); }), ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 0);
+}
+
+TEST_F(DatabaseTest, StatementsAreReusedButNeverShared)
+{
+    for (int i = 0; i < 5; ++i)
+        db->execute("INSERT INTO Remesas (Descripcion) VALUES (?)", {QStringLiteral("R%1").arg(i)});
+    EXPECT_EQ(db->lastInsertId(), 5);
+
+    // The same SQL twice at once: the second needs its own statement.
+    Recordset outer = db->query("SELECT IdRemesa FROM Remesas WHERE IdRemesa >= ? ORDER BY IdRemesa", {1});
+    int pairs = 0;
+    for (; !outer.eof(); outer.moveNext()) {
+        Recordset inner = db->query("SELECT IdRemesa FROM Remesas WHERE IdRemesa >= ? ORDER BY IdRemesa", {outer.integer("IdRemesa")});
+        for (; !inner.eof(); inner.moveNext())
+            ++pairs;
+    }
+    EXPECT_EQ(pairs, 5 + 4 + 3 + 2 + 1);
+
+    Recordset moved = std::move(outer);
+    Recordset other = db->query("SELECT Descripcion FROM Remesas ORDER BY IdRemesa");
+    EXPECT_EQ(other.text("Descripcion"), QStringLiteral("R0"));
+    other = db->query("SELECT Descripcion FROM Remesas ORDER BY IdRemesa DESC");
+    EXPECT_EQ(other.text("Descripcion"), QStringLiteral("R4"));
+
+    // A recordset that outlives its database is simply closed.
+    db.reset();
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_TRUE(other.eof());
+    other.close();
+}
+
+TEST_F(DatabaseTest, NestedTransactionsAreSavepoints)
+{
+    {
+        Transaction outer(*db);
+        db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+        {
+            Transaction inner(*db);
+            db->execute("INSERT INTO Remesas (Descripcion) VALUES ('b')");
+        } // rolled back alone
+        {
+            Transaction inner(*db);
+            db->execute("INSERT INTO Remesas (Descripcion) VALUES ('c')");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas WHERE Descripcion = 'b'"), 0);
+    {
+        Transaction outer(*db);
+        db->execute("DELETE FROM Remesas");
+        Transaction inner(*db);
+        inner.commit();
+    } // the whole change goes
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 2);
+    db.reset();
+    db = Database::open(path, TestDatabase::key());
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 2);
+}
+
+TEST_F(DatabaseTest, ALockedFileIsInUse)
+{
+    std::unique_ptr<Database> other = Database::open(path, TestDatabase::key());
+    other->execute("BEGIN EXCLUSIVE");
+    EXPECT_EQ(errorNumberOf([&] { Database::open(path, TestDatabase::key()); }), ErrorNumber::DatabaseInUse);
+    EXPECT_EQ(errorNumberOf([&] { db->query("SELECT count(*) FROM Remesas"); }), ErrorNumber::DatabaseInUse);
+    EXPECT_EQ(errorNumberOf([&] { db->exportTo(folder.path(QStringLiteral("copia.mcr"))); }), ErrorNumber::DatabaseInUse);
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("copia.mcr"))));
+    other->execute("ROLLBACK");
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
+}
+
+TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)
+{
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 300; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(200, u'x')});
+        db->execute("INSERT INTO Usuarios (CodUsuario) VALUES ('A')");
+        db->execute("INSERT INTO Usuarios (CodUsuario) VALUES ('B')");
+        tx.commit();
+    }
+    db->execute("DELETE FROM LogImportaciones");
+    db->execute("DELETE FROM Usuarios WHERE CodUsuario = 'B'");
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    db->exportTo(copy);
+    EXPECT_LT(QFileInfo(copy).size(), QFileInfo(path).size());
+    EXPECT_FALSE(TempFolder::read(copy).startsWith("SQLite format 3"));
+
+    std::unique_ptr<Database> copied = Database::open(copy, TestDatabase::key());
+    EXPECT_EQ(copied->integrityCheck(), QStringLiteral("ok"));
+    Recordset version = copied->query("PRAGMA user_version");
+    EXPECT_EQ(version.integer("user_version"), 1);
+    // The autonumber goes on where it was: B's id is not given again.
+    copied->execute("INSERT INTO Usuarios (CodUsuario) VALUES ('C')");
+    EXPECT_EQ(copied->lastInsertId(), 3);
+    // The collation travels with the schema.
+    EXPECT_EQ(errorNumberOf([&] { copied->execute("INSERT INTO Usuarios (CodUsuario) VALUES ('c')"); }), ErrorNumber::DuplicateKey);
+
+    EXPECT_NE(errorNumberOf([&] { db->exportTo(copy); }), 0); // never over an existing file
+}
+
+TEST_F(DatabaseTest, AFullDiskDuringExportLeavesNoCopy)
+{
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 200; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(300, u'y')});
+        tx.commit();
+    }
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    Database::setExportPageLimitForTests(20);
+    const long number = errorNumberOf([&] { db->exportTo(copy); });
+    Database::setExportPageLimitForTests(0);
+    EXPECT_EQ(number, ErrorNumber::DatabaseDiskFull);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(count("SELECT count(*) FROM LogImportaciones"), 200);
+    db->exportTo(copy); // and works again afterwards
+    EXPECT_TRUE(QFileInfo::exists(copy));
+}
+
+TEST_F(DatabaseTest, ExportIsRefusedInsideATransaction)
+{
+    Transaction tx(*db);
+    EXPECT_NE(errorNumberOf([&] { db->exportTo(folder.path(QStringLiteral("copia.mcr"))); }), 0);
+}
+
+} // namespace
