@@ -5,6 +5,7 @@
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
 #include "core/SpreadGrid.h"
+#include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
 
@@ -210,6 +211,14 @@ private Q_SLOTS:
         QCOMPARE(sprGrid->text(1, 0), QStringLiteral("Usuario"));
         QCOMPARE(sprGrid->horizontalHeader()->maximumHeight(), designHeight);
         QCOMPARE(taggedGrid->text(1, 0), QStringLiteral("0062"));
+
+        const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            grid->setRows({SpreadRow{1, {1, QStringLiteral("ANA"), true}}, SpreadRow{2, {2, QStringLiteral("PEDRO"), false}}});
+            OrdenarSpread(grid, 2, true);
+            window.show();
+            QVERIFY(grid->grab().save(shots + QStringLiteral("/sprUsuarios.png")));
+        }
     }
 
     void aTagThatIsNoNumberStopsTheTranslation()
