@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+
+// Applies one key filter to a box, so that a window installs it in one line:
+//     FiltroTeclas::numero(txtInactividad);
+// The filter lives as a child of the box. Only character keys (and Backspace and Enter) go
+// through it; keys that type nothing (arrows, Tab, Esc, Delete) pass untouched, except Delete in
+// an amount box, which the amount filter sees in its Delete mode.
+class FiltroTeclas : public QObject
+{
+    Q_OBJECT
+
+public:
+    static FiltroTeclas* numero(QLineEdit* caja);
+    static FiltroTeclas* letra(QLineEdit* caja);
+    static FiltroTeclas* texto(QLineEdit* caja, bool blnSinDigitos, bool blnApostrofe, bool blnAsterisco);
+    static FiltroTeclas* decimal(QLineEdit* caja);
+    static FiltroTeclas* importe(QLineEdit* caja, int intEnteros, int intDecimales, bool blnSigno);
+    // Type-ahead: every character key goes to AutoCompletarCombo.
+    static FiltroTeclas* autocompletar(QComboBox* cbo);
+
+    // The character code of a key event as the filters see it; -1 for a key that types nothing.
+    static int intCodigoCaracter(const QKeyEvent* event);
+
+Q_SIGNALS:
+    // After every character key that reached the box, also one that was dropped.
+    void teclaPulsada(int intTecla);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Tipo { Numero, Letra, Texto, Decimal, Importe, Autocompletar };
+
+    FiltroTeclas(QObject* destino, Tipo tipo);
+
+    bool filtrarCaja(QLineEdit* caja, QKeyEvent* event);
+    bool filtrarCombo(QKeyEvent* event);
+
+    Tipo m_tipo;
+    QPointer<QObject> m_destino;
+    bool m_sinDigitos = false;
+    bool m_apostrofe = false;
+    bool m_asterisco = false;
+    int m_enteros = 0;
+    int m_decimales = 0;
+    bool m_signo = false;
+    bool m_reenviando = false;
+};

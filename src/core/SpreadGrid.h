@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/SpreadModel.h"
+
+#include <QTableView>
+
+// The list grid of the windows: a table view over its own SpreadModel, whole rows selected (several
+// at a time), columns hidden as the model's columns say, no editing unless a column allows it.
+//
+// Members named in grid terms count as the old grid control did: data rows 1..maxRows(), columns
+// 1..maxCols(), row 0 the header row; they take (column, row) in that order. Everything else is
+// plain Qt (0-based model indexes).
+class SpreadGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit SpreadGrid(QWidget* parent = nullptr);
+    ~SpreadGrid() override;
+
+    SpreadModel* spreadModel() const { return m_model; }
+    void setColumns(QList<SpreadColumn> columns);
+    void setRows(std::vector<SpreadRow> rows);
+
+    int maxRows() const;
+    int maxCols() const;
+    // A cell's text; row 0 gives the header text.
+    QString text(int col, int row) const;
+    // Writes a cell's value as text (a number column reads it as a number); row 0 the header.
+    void setText(int col, int row, const QString& text);
+    bool isNumberCell(int col) const;
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+
+    bool rowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void clearRowSelection();
+    // The row of the current cell; 0 when there is none.
+    int activeRow() const;
+    // Makes the cell current without touching the selection.
+    void setActiveCell(int col, int row);
+    // Scrolls the row into view.
+    void showRow(int row);
+
+    // The sort key that resortRows() uses; column 0 = none.
+    void setSortKey(int col, Qt::SortOrder order);
+    int sortKeyColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortKeyOrder() const { return m_sortOrder; }
+    void resortRows();
+
+    // Record ids: of a data row, of the selected rows in row order, of the current row.
+    QVariant rowId(int row) const;
+    QList<QVariant> selectedIds() const;
+    QVariant currentId() const;
+
+Q_SIGNALS:
+    // A click on a column header, in grid terms (the windows sort by it).
+    void headerClicked(int col);
+    // A click on a data cell, in grid terms (the windows remember it as the next search start).
+    void cellClicked(int col, int row);
+
+private:
+    void applyColumnVisibility();
+
+    SpreadModel* m_model;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,347 @@
+#include "core/SpreadModel.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+bool isNumberType(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a cell holds: a number, or a text in the user's notation (or with "." as the
+// decimal point); nothing for an empty cell or a text that is no number.
+std::optional<double> numberOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (isNumberType(value))
+        return value.toDouble();
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// A number with the column's decimals in the user's notation; with grouping, every three integer
+// digits are separated as the desktop's regional settings show amounts ("1.234,50"), which Qt's
+// Spanish locale does not do for four-digit numbers.
+QString formatNumber(double number, int decimals, bool grouping)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(number, 'f', decimals);
+    if (!grouping)
+        return text;
+    const QString point = locale.decimalPoint();
+    qsizetype end = decimals > 0 ? text.indexOf(point) : text.size();
+    if (end < 0)
+        end = text.size();
+    const qsizetype start = text.startsWith(locale.negativeSign()) ? locale.negativeSign().size() : 0;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, locale.groupSeparator());
+    return text;
+}
+
+} // namespace
+
+bool SpreadModel::isValidIndex(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid() && index.row() < rowCount()
+           && index.column() < columnCount();
+}
+
+SpreadModel::SpreadModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+SpreadModel::~SpreadModel() = default;
+
+void SpreadModel::setColumns(QList<SpreadColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows.clear();
+    endResetModel();
+}
+
+void SpreadModel::setRows(std::vector<SpreadRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void SpreadModel::clear()
+{
+    setRows({});
+}
+
+int SpreadModel::rowOfId(const QVariant& id) const
+{
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].id == id)
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+QVariant SpreadModel::cellValue(int r, int col) const
+{
+    if (r < 0 || r >= rowCount() || col < 0 || col >= columnCount())
+        return {};
+    return m_rows[static_cast<size_t>(r)].cells.value(col);
+}
+
+std::optional<double> SpreadModel::cellNumber(int r, int col) const
+{
+    return numberOf(cellValue(r, col));
+}
+
+QString SpreadModel::cellText(int r, int col) const
+{
+    const QVariant value = cellValue(r, col);
+    if (!value.isValid() || value.isNull())
+        return {};
+    const SpreadColumn& c = m_columns.at(col);
+    switch (c.type) {
+    case SpreadCellType::Picture:
+        return {};
+    case SpreadCellType::Check:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case SpreadCellType::Number: {
+        const std::optional<double> number = numberOf(value);
+        if (!number)
+            return value.toString();
+        return formatNumber(*number, c.decimals, c.grouping);
+    }
+    case SpreadCellType::Text:
+        break;
+    }
+    return value.toString();
+}
+
+void SpreadModel::setCellValue(int r, int col, const QVariant& value)
+{
+    if (r < 0 || r >= rowCount() || col < 0 || col >= columnCount())
+        return;
+    QList<QVariant>& cells = m_rows[static_cast<size_t>(r)].cells;
+    while (cells.size() <= col)
+        cells.append(QVariant());
+    QVariant stored = value;
+    if (m_columns.at(col).type == SpreadCellType::Number && !isNumberType(value)) {
+        if (const std::optional<double> number = numberOf(value))
+            stored = *number;
+    }
+    cells[col] = stored;
+    const QModelIndex changed = index(r, col);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+QString SpreadModel::headerText(int col) const
+{
+    return col >= 0 && col < columnCount() ? m_columns.at(col).header : QString();
+}
+
+void SpreadModel::setHeaderText(int col, const QString& text)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    m_columns[col].header = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void SpreadModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || m_rows.size() < 2)
+        return;
+    const SpreadCellType type = m_columns.at(column).type;
+    const size_t count = m_rows.size();
+
+    // Keys are built once: comparing collation keys is much cheaper than collating texts.
+    std::vector<std::optional<double>> numbers;
+    std::vector<QCollatorSortKey> texts;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    if (type == SpreadCellType::Number || type == SpreadCellType::Check) {
+        numbers.reserve(count);
+        for (size_t r = 0; r < count; ++r) {
+            const QVariant value = m_rows[r].cells.value(column);
+            numbers.push_back(type == SpreadCellType::Check ? std::optional<double>(value.toBool() ? 1 : 0) : numberOf(value));
+        }
+    } else if (type == SpreadCellType::Text) {
+        texts.reserve(count);
+        for (size_t r = 0; r < count; ++r)
+            texts.push_back(collator.sortKey(m_rows[r].cells.value(column).toString()));
+    }
+    auto compare = [&](size_t a, size_t b) -> int {
+        if (!numbers.empty()) {
+            if (!numbers[a] || !numbers[b])
+                return (numbers[a] ? 1 : 0) - (numbers[b] ? 1 : 0);
+            return *numbers[a] < *numbers[b] ? -1 : (*numbers[a] > *numbers[b] ? 1 : 0);
+        }
+        if (!texts.empty())
+            return texts[a].compare(texts[b]);
+        return 0;
+    };
+
+    std::vector<size_t> sorted(count);
+    std::iota(sorted.begin(), sorted.end(), size_t{0});
+    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+        const int result = compare(a, b);
+        return order == Qt::AscendingOrder ? result < 0 : result > 0;
+    });
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(count);
+    std::vector<SpreadRow> rows;
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        newRowOf[sorted[i]] = static_cast<int>(i);
+        rows.push_back(std::move(m_rows[sorted[i]]));
+    }
+    m_rows = std::move(rows);
+    const QModelIndexList persistent = persistentIndexList();
+    for (const QModelIndex& old : persistent)
+        changePersistentIndex(old, index(newRowOf[static_cast<size_t>(old.row())], old.column()));
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int SpreadModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SpreadModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant SpreadModel::data(const QModelIndex& index, int role) const
+{
+    if (!isValidIndex(index))
+        return {};
+    const SpreadColumn& c = m_columns.at(index.column());
+    const QVariant value = cellValue(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.type == SpreadCellType::Picture || c.type == SpreadCellType::Check)
+            return {};
+        return cellText(index.row(), index.column());
+    case Qt::EditRole:
+    case ValueRole:
+        return value;
+    case Qt::DecorationRole:
+        if (c.type == SpreadCellType::Picture && value.isValid())
+            return value;
+        return {};
+    case Qt::CheckStateRole:
+        if (c.type == SpreadCellType::Check)
+            return value.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment alignment = c.alignment;
+        if (!(alignment & Qt::AlignHorizontal_Mask))
+            alignment |= c.type == SpreadCellType::Number ? Qt::AlignRight : Qt::AlignLeft;
+        if (!(alignment & Qt::AlignVertical_Mask))
+            alignment |= Qt::AlignVCenter;
+        return QVariant::fromValue(alignment);
+    }
+    case IdRole:
+        return m_rows[static_cast<size_t>(index.row())].id;
+    default:
+        return {};
+    }
+}
+
+bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!isValidIndex(index))
+        return false;
+    const SpreadColumn& c = m_columns.at(index.column());
+    if (!c.editable)
+        return false;
+    if (c.type == SpreadCellType::Check) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        setCellValue(index.row(), index.column(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    if (role != Qt::EditRole || c.type == SpreadCellType::Picture)
+        return false;
+    if (c.type == SpreadCellType::Number && !isNumberType(value)) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            setCellValue(index.row(), index.column(), QVariant());
+            return true;
+        }
+        if (!numberOf(text))
+            return false;
+    }
+    setCellValue(index.row(), index.column(), value);
+    return true;
+}
+
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_columns.at(section).header;
+        return {};
+    }
+    if (section < 0 || section >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+bool SpreadModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    setHeaderText(section, value.toString());
+    return true;
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex& index) const
+{
+    if (!isValidIndex(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    const SpreadColumn& c = m_columns.at(index.column());
+    if (c.editable) {
+        if (c.type == SpreadCellType::Check)
+            result |= Qt::ItemIsUserCheckable;
+        else if (c.type != SpreadCellType::Picture)
+            result |= Qt::ItemIsEditable;
+    }
+    return result;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+// The model behind every list grid: columns described once, rows of plain values replaced in one
+// reset. Sorting happens in the model itself, so view rows and model rows are the same.
+enum class SpreadCellType { Text, Number, Picture, Check };
+
+struct SpreadColumn
+{
+    QString header;                   // a number ("0062") is translated by TraducirFormulario
+    SpreadCellType type = SpreadCellType::Text;
+    bool hidden = false;
+    bool editable = false;
+    int decimals = 2;                 // Number: digits after the separator
+    bool grouping = false;            // Number: thousands separator shown
+    Qt::Alignment alignment = {};     // default: numbers right, the rest left, both centred vertically
+};
+
+struct SpreadRow
+{
+    QVariant id;                      // the record id, given back through IdRole
+    QList<QVariant> cells;            // one per column; Number: a number, Picture: QPixmap/QIcon/QImage,
+                                      // Check: bool; a missing or null cell shows empty
+};
+
+class SpreadModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,    // the row's record id
+        ValueRole,                    // the cell's stored value (numbers as numbers)
+    };
+
+    explicit SpreadModel(QObject* parent = nullptr);
+    ~SpreadModel() override;
+
+    // Both reset the model; setColumns also drops the rows.
+    void setColumns(QList<SpreadColumn> columns);
+    void setRows(std::vector<SpreadRow> rows);
+    void clear();
+
+    const QList<SpreadColumn>& columns() const { return m_columns; }
+    const SpreadColumn& column(int col) const { return m_columns.at(col); }
+    const SpreadRow& row(int r) const { return m_rows.at(static_cast<size_t>(r)); }
+    // The row holding a record id; -1 when none does.
+    int rowOfId(const QVariant& id) const;
+
+    // What a cell shows as text: numbers in the user's notation with the column's decimals, a
+    // check "1" or "0", a picture nothing.
+    QString cellText(int r, int col) const;
+    QVariant cellValue(int r, int col) const;
+    // The number a cell holds (a number, or a text in the user's notation); nothing when empty.
+    std::optional<double> cellNumber(int r, int col) const;
+    // Replaces a cell's value (a number column keeps a text that reads as a number as that number).
+    void setCellValue(int r, int col, const QVariant& value);
+
+    QString headerText(int col) const;
+    void setHeaderText(int col, const QString& text);
+
+    // Reorders the rows by one column; equal values keep their order. Numbers compare as numbers,
+    // texts in the user's alphabetical order ignoring case, empty cells first.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    bool isValidIndex(const QModelIndex& index) const;
+
+    QList<SpreadColumn> m_columns;
+    std::vector<SpreadRow> m_rows;
+};
