@@ -1,5 +1,7 @@
 #include "core/SpreadHelpers.h"
 
+#include "core/Tools.h"
+
 #include "core/SpreadGrid.h"
 #include "core/StringTable.h"
 #include "platform/Messages.h"
@@ -21,41 +23,10 @@ void avisoSinResultados(qint16 intFilaInicio)
     MsgBox(LoadResString(intFilaInicio <= 1 ? 10751 : 10836), Msg::OkOnly | Msg::Information, LoadResString(10752));
 }
 
-bool soloDigitos(const QString& texto)
-{
-    for (const QChar c : texto) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-// An amount as the user types it, with the locale's decimal separator ("12,5", "-,5", "12,");
-// 0 for a text that is no number.
+// An amount as the user types it, with the locale's decimal separator; 0 for a text that is no number.
 double leerImporte(const QString& texto)
 {
-    const QString limpio = texto.trimmed();
-    if (limpio.isEmpty())
-        return 0;
-    const QLocale locale;
-    bool ok = false;
-    const double valor = locale.toDouble(limpio, &ok);
-    if (ok)
-        return valor;
-    const qsizetype separador = limpio.indexOf(locale.decimalPoint());
-    if (separador < 0)
-        return 0;
-    QString entero = limpio.left(separador).trimmed();
-    const QString decimales = limpio.mid(separador + locale.decimalPoint().size()).trimmed();
-    const bool negativo = entero.startsWith(u'-');
-    if (negativo || entero.startsWith(u'+'))
-        entero.remove(0, 1);
-    entero.remove(locale.groupSeparator());
-    if ((entero.isEmpty() && decimales.isEmpty()) || !soloDigitos(entero) || !soloDigitos(decimales))
-        return 0;
-    const double resultado = (entero.isEmpty() ? 0.0 : entero.toDouble())
-                             + (decimales.isEmpty() ? 0.0 : QString(QStringLiteral("0.") + decimales).toDouble());
-    return negativo ? -resultado : resultado;
+    return vntConvertirNumero(texto, QString(QLocale().decimalPoint()));
 }
 
 QString aCentimos(double valor)
