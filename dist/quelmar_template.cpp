@@ -115,9 +115,10 @@ void build(const QString& schemaPath, const QString& target)
     for (const Banco& banco : kBancos)
         db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)",
                     {QString::fromUtf8(banco.codigo), QString::fromUtf8(banco.nombre)});
+    // Hashed as the logon compares it: the word as typed, trimmed, "|" as "/".
+    const QString hash = strHashPassword(strPasswordComparable(strTransformaPassword(strPasswordAdminConfigurada())));
     db->execute("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo) VALUES (?, ?, ?, ?, ?)",
-                {kCodigoAdministrador, strHashPassword(strPasswordAdminConfigurada()), kNombreAdministrador,
-                 kPermisosAdministrador, true});
+                {kCodigoAdministrador, hash, kNombreAdministrador, kPermisosAdministrador, true});
     tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "logon/Passwords.h"
 
+#include "core/Globals.h"
 #include "platform/AppError.h"
 
 #include <QHash>
@@ -75,6 +76,11 @@ QString strTransformaPasswordSeguro(const QString& strPassword) noexcept
     } catch (...) {
         return QString();
     }
+}
+
+QString strPasswordComparable(const QString& strTransformada)
+{
+    return strTransformaPassword(strNormalizaSQL(strTransformada));
 }
 
 QString strHashPassword(const QString& strPassword)

@@ -17,6 +17,10 @@ QString strTransformaPassword(const QString& strPassword);
 // The same transform with every failure ignored (a failure gives "").
 QString strTransformaPasswordSeguro(const QString& strPassword) noexcept;
 
+// The text that is hashed and compared for a password given transformed (as the user window and
+// the logon hand it over): the typed text as the store has always kept it, trimmed, "|" as "/".
+QString strPasswordComparable(const QString& strTransformada);
+
 // An Argon2id hash string of the password (libsodium, interactive limits). Raises AppError when
 // the hash cannot be computed (out of memory).
 QString strHashPassword(const QString& strPassword);

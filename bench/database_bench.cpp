@@ -1,0 +1,72 @@
+// The database as the program uses it: opening it at logon (key derivation included) with the
+// first query, and the bulk inserts of an import, statement by statement through the connection
+// inside one transaction.
+
+#include "core/Globales.h"
+#include "core/cConexion.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("clave-de-medida");
+
+QString createDatabase(const QTemporaryDir& dir)
+{
+    QFile schemaFile(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
+    schemaFile.open(QIODevice::ReadOnly);
+    const QString path = dir.filePath(QStringLiteral("medida.mcr"));
+    const std::unique_ptr<platform::Database> db = platform::Database::create(path, kKey);
+    db->executeScript(QString::fromUtf8(schemaFile.readAll()));
+    db->execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('ADMIN', 'Administrador', '1111')");
+    return path;
+}
+
+void BM_OpenAndFirstQuery(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = createDatabase(dir);
+    gstrPasswordBD = kKey;
+    for (auto _ : state) {
+        gobjConexion->openConnection(path);
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT IdUsuario, CodUsuario FROM Usuarios ORDER BY Nombre");
+        benchmark::DoNotOptimize(rs.text("CodUsuario"));
+        rs.close();
+        gobjConexion->closeConnection();
+    }
+    gobjConexion.reset();
+}
+BENCHMARK(BM_OpenAndFirstQuery)->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandInsertsInOneTransaction(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = createDatabase(dir);
+    gstrPasswordBD = kKey;
+    gobjConexion->openConnection(path);
+    constexpr int kRows = 10000;
+    for (auto _ : state) {
+        platform::Transaction tx(gobjConexion->database());
+        for (int i = 0; i < kRows; ++i)
+            gobjConexion->Execute("INSERT INTO Ordenes (IdRemesa, IdBeneficiario, IdCuenta, Importe, Gastos, Observaciones, "
+                                  "IdDivisa, IdTipoProducto, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {1, i, i, 1234.56, QStringLiteral("1"), QStringLiteral("Pago de la factura 2024/%1").arg(i),
+                                   QStringLiteral("978"), QStringLiteral("1"), 1});
+        tx.commit();
+        state.PauseTiming();
+        gobjConexion->Execute("DELETE FROM Ordenes");
+        state.ResumeTiming();
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(kRows) * static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+    gobjConexion->closeConnection();
+    gobjConexion.reset();
+}
+BENCHMARK(BM_TenThousandInsertsInOneTransaction)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
