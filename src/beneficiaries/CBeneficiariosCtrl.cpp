@@ -368,3 +368,25 @@ bool CBeneficiariosCtrl::blnBorraCuenta(const QString& strIdCuenta)
         tx.commit();
     return blnBorrado;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The window save
+
+QString CBeneficiariosCtrl::GrabaBeneficiarioYCuenta(const BeneficiarioRecord* colBeneficiario, CuentaBeneficiarioRecord* colCuenta)
+{
+    CBeneficiariosDB db;
+    platform::Transaction tx(gobjConexion->database());
+    QString strIdBeneficiario;
+    if (colBeneficiario) {
+        qint32 lngIdBeneficiario = 0;
+        db.UpdateBeneficiario(*colBeneficiario, false, &lngIdBeneficiario);
+        strIdBeneficiario = QString::number(lngIdBeneficiario);
+    }
+    if (colCuenta) {
+        if (strTrim(colCuenta->CodBeneficiario.toString()).isEmpty())
+            colCuenta->CodBeneficiario = strIdBeneficiario;
+        db.UpdateCuenta(*colCuenta);
+    }
+    tx.commit();
+    return strIdBeneficiario;
+}

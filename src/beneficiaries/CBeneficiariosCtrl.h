@@ -96,6 +96,12 @@ public:
     bool blnBorraBeneficiario(const QString& strIdBeneficiario);
     bool blnBorraCuenta(const QString& strIdCuenta);
 
+    // The save of the beneficiary window, all or nothing: the beneficiary (when given) as
+    // UpdateBeneficiario, then the account (when given) as UpdateCuenta. An account without owner
+    // (CodBeneficiario blank) is given the beneficiary just written. Gives the IdBeneficiario
+    // written, "" when no beneficiary was given. A failure is raised with nothing written.
+    QString GrabaBeneficiarioYCuenta(const BeneficiarioRecord* colBeneficiario, CuentaBeneficiarioRecord* colCuenta);
+
 private:
     const CatalogoPaises* m_catalogo = nullptr;
 };

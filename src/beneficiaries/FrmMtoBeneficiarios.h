@@ -1,0 +1,226 @@
+#pragma once
+
+#include "beneficiaries/BeneficiarioRecord.h"
+#include "beneficiaries/CuentaBeneficiarioRecord.h"
+#include "beneficiaries/FormularioBeneficiario.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpreadGrid;
+
+// Opens the modal lookup dialog of one list (1 countries, 2 the bank's own offices, 5 banks) over
+// the window given and gives the trimmed code the user accepted; "" when the dialog was closed
+// without a choice.
+using BusquedaCodigos = std::function<QString(qint16 ibusqueda, QWidget* parent)>;
+
+// The beneficiary maintenance window. On the left the list of every beneficiary, with its search
+// and add and delete buttons, and below it the accounts of the beneficiary shown; on the right the
+// beneficiary's boxes and one account laid out by the kind of its country (Spanish account in four
+// parts with its IBAN, IBAN of a European Union country, free text elsewhere). Aceptar checks and
+// saves what was typed; showing another row drops unsaved typing without a question; closing with
+// unsaved typing asks first.
+//
+// The window reads and writes the store only through CBeneficiariosCtrl, which fills its boxes by
+// control name (FormularioBeneficiario). Errors of the store are shown in a box titled with their
+// source; nothing half-done is kept, as every save and delete is one transaction.
+class FrmMtoBeneficiarios : public QDialog, public FormularioBeneficiario
+{
+    Q_OBJECT
+
+public:
+    explicit FrmMtoBeneficiarios(QWidget* parent = nullptr);
+    ~FrmMtoBeneficiarios() override;
+
+    // The lookup dialog behind the three "..." buttons; the program's own when none is set.
+    void setBusqueda(BusquedaCodigos busqueda);
+
+    // Fills the beneficiary list in the store's order and enables the search when it has rows.
+    void CargaBeneficiarios();
+    // Fills the beneficiary boxes from the store (the beneficiary in lblCodBen/lblCifBenef).
+    void RellenaBeneficiario();
+    // The grid has rows and its first cell holds a value.
+    bool blnHayFilas(const SpreadGrid* grid) const;
+    // A beneficiary box (resp. an account box) was edited: Aceptar on, add and delete off.
+    void GestionaBotonesEdicionProv();
+    void GestionaBotonesEdicionCtas();
+    // Code, name, street, postcode, town and e-mail are all blank.
+    bool blnDatos_vacios() const;
+    // Fills the account boxes from the store (the account in lblCuenta).
+    void RellenaCuenta();
+    // Lays the account frame out for the kind of the country in txtCodPais.
+    void ConfiguraPantallaCuenta();
+
+    // FormularioBeneficiario
+    QString strNombre() const override;
+    bool blnVisible() const override;
+    QString strTexto(ControlBeneficiario control) const override;
+    void setTexto(ControlBeneficiario control, const QString& texto) override;
+    void setHabilitado(ControlBeneficiario control, bool habilitado) override;
+
+public Q_SLOTS:
+    // Every way out (Cancelar, Esc, the close box) passes here: with unsaved typing the user is
+    // asked first, unless the inactivity close-down is under way.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building
+    void construir();
+    QLineEdit* caja(QWidget* padre, const char* nombre, int intLongitud, int intAnchoCaracteres);
+    QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const char* tag = nullptr);
+    QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const char* tag = nullptr);
+    QPushButton* botonPuntos(QWidget* padre, const char* nombre);
+    void conectar();
+    void cargar();
+
+    // Lists
+    void sprBeneficiarios_Click(int intCol, int intFila);
+    void sprCuentas_Click(int intCol, int intFila);
+    void sprBeneficiarios_GotFocus();
+    void sprCuentas_GotFocus();
+    void MuestraBeneficiarioActivo(int intCol);
+    void LlenaCuentas(const QString& strIdBeneficiario);
+    void VaciaCuentas();
+    void ActivaFila(SpreadGrid* grid, int intFila);
+
+    // Search
+    void CmdBuscar_Click();
+    void BuscarTextoRecortado();
+    void Buscar(const QString& strTexto);
+
+    // Clearing and layouts
+    void LimpiaPantalla();
+    void CambiaTipoCuenta(const QString& strTipo);
+    void MuestraIBAN();
+    void ReaccionCambio(QLineEdit* caja);
+
+    // Buttons
+    void GestionaBotonesAltaBaja(bool blnHabilitar);
+    void cmdAlta_Click();
+    void cmdAltaCuenta_Click();
+    void cmdBaja_Click();
+    void cmdBajaCuenta_Click();
+    bool blnEliminaBeneficiario();
+    bool blnEliminaCuenta();
+    void cmdSelPais_Click();
+    void cmdSelPaisBenef_Click();
+    void cmdSelEntidad_Click();
+    void cmdDirSwift_Click();
+
+    // Keys
+    bool TeclaVentana(QKeyEvent* event);
+    bool TeclaCaja(QLineEdit* caja, QKeyEvent* event);
+    int KeyPressCaja(QLineEdit* caja, int intTecla);
+    void KeyDownCaja(QLineEdit* caja, int intTecla);
+
+    // Checks and save
+    bool blnRellenaColBeneficiario(BeneficiarioRecord& colBeneficiario);
+    bool blnRellenaColCuenta(CuentaBeneficiarioRecord& colCuenta);
+    bool blnValidaBeneficiario();
+    bool blnValidaCuenta();
+    bool blnValidaSwift();
+    bool Rechaza(QLineEdit* foco, const QString& strMensaje, bool blnCursorAlFinal = false);
+    int DecisionCuenta(const QString& strCuenta);
+    void GrabaCambios();
+    void FinGrabacion(int intFilaCuentaInicio, const QString& strIdCuentaActualizada);
+
+    // Runs a handler that has no error handling of its own: an error of the store is shown.
+    template <typename Accion>
+    void Protegido(Accion&& accion);
+    QLineEdit* cajaDe(ControlBeneficiario control) const;
+    QLabel* etiquetaDe(ControlBeneficiario control) const;
+    int lngCountPaises() const;
+
+    BusquedaCodigos m_busqueda;
+
+    // Left half
+    QWidget* SSPanel1 = nullptr;
+    SpreadGrid* sprBeneficiarios = nullptr;
+    QLineEdit* txtBuscar = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    QPushButton* cmdAlta = nullptr;
+    QPushButton* cmdBaja = nullptr;
+    SpreadGrid* sprCuentas = nullptr;
+    QPushButton* cmdAltaCuenta = nullptr;
+    QPushButton* cmdBajaCuenta = nullptr;
+
+    // The beneficiary
+    QGroupBox* fraBeneficiario = nullptr;
+    QLineEdit* txtCodBen = nullptr;
+    QLineEdit* txtNombre = nullptr;
+    QLineEdit* txtPlaza = nullptr;
+    QLineEdit* txtCP = nullptr;
+    QLineEdit* txtLocalidad = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtCodPaisBenef = nullptr;
+    QPushButton* cmdSelPaisBenef = nullptr;
+    QLabel* lblDescPaisBenef = nullptr;
+    QLabel* lblCodBen = nullptr;
+    QLabel* lblCifBenef = nullptr;
+    QLabel* lblCuenta = nullptr;
+
+    // The account
+    QGroupBox* fraCuenta = nullptr;
+    QLineEdit* txtCodPais = nullptr;
+    QPushButton* cmdSelPais = nullptr;
+    QLabel* lblDescPais = nullptr;
+    QLabel* lblEntidad = nullptr;
+    QLabel* lblOficina = nullptr;
+    QLabel* lblDC = nullptr;
+    QLabel* lblNumeroCuenta = nullptr;
+    QLineEdit* txtEntidad = nullptr;
+    QLineEdit* txtOficina = nullptr;
+    QLineEdit* txtDC = nullptr;
+    QLineEdit* txtCuenta = nullptr;
+    QPushButton* cmdSelEntidad = nullptr;
+    QPushButton* cmdSelOficina = nullptr;
+    QLineEdit* txtDescCuenta = nullptr;
+    QWidget* filaIBAN = nullptr;
+    QLabel* lblIBANEtq = nullptr;
+    QLabel* lblIBAN = nullptr;
+    QLabel* lblDatosIBAN[5] = {};
+    QLabel* lblSep[5] = {};
+    QLabel* lblDirSwift = nullptr;
+    QLineEdit* txtDirSwift = nullptr;
+    QPushButton* cmdDirSwift = nullptr;
+    QLabel* lblTipoCuenta = nullptr;
+
+    QPushButton* cmdAceptar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+
+    // The boxes of each frame, in the order the window clears them.
+    QList<QLineEdit*> m_cajasBeneficiario;
+    QList<QLineEdit*> m_cajasCuenta;
+
+    bool mblnCargando = false;
+    bool mblnAltaBeneficiario = false;
+    bool mblnAltaCuenta = false;
+    bool mblnAltaBeneficiarioAbierta = false;
+    bool mblnAltaCuentaAbierta = false;
+    bool mblnEditarCuenta = false;
+    bool mblnCambioBeneficiario = false;
+    bool mblnCambioCuenta = false;
+
+    // Handlers of the window running (nested); focus moved meanwhile is not the user's.
+    int m_intEnManejador = 0;
+    // Rows of the account list moved by code, not by the user, are not shown again.
+    bool m_blnMoviendoCuentas = false;
+    // The active account row when the mouse went down on the list: a click on the row already
+    // active shows it again, a click on another one was shown when the row moved.
+    int m_intFilaCuentaAlPulsar = 0;
+};
+
+// The beneficiaries entry of the main window: opens the window modally over parent when at
+// least one country is stored; otherwise tells the user to import the countries first.
+void AbrirMantenimientoBeneficiarios(QWidget* parent);
