@@ -48,9 +48,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY2(!v->mensajes().hasUnanswered(), "a question was left without an answer");
-        QCOMPARE(v->mensajes().pendingAnswers(), 0);
+        const bool blnSinPreguntas = !v->mensajes().hasUnanswered();
+        const int intPendientes = v->mensajes().pendingAnswers();
         v.reset();
+        QVERIFY2(blnSinPreguntas, "a question was left without an answer");
+        QCOMPARE(intPendientes, 0);
     }
 
     // ---- Opening
@@ -326,6 +328,27 @@ private Q_SLOTS:
         v->pulsa("CmdBuscar");
         QCOMPARE(v->mensajes().shown().size(), 1);
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("X"));
+    }
+
+    void f3DoesNothingWhileSearchIsOff()
+    {
+        VentanaBeneficiarios::paises();
+        QVERIFY(v->abrir());
+        QTest::keyClick(v->beneficiarios(), Qt::Key_F3);
+        QVERIFY(v->mensajes().shown().isEmpty());
+    }
+
+    void theButtonsAnswerTheirAccessKeys()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        // An access key clicks its button the way the platform animates it, a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(!v->txt("txtCodBen")->isReadOnly());
+        QCOMPARE(v->texto("txtCodBen"), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!v->frm->isVisible());
+        QVERIFY(v->mensajes().shown().isEmpty());
     }
 
     // ---- The account frame by country
