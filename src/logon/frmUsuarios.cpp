@@ -236,10 +236,13 @@ void frmUsuarios::abrirMantenimiento(qint32 lngUsuario, bool blnAlta)
     frm->mblnCargar = !blnAlta;
     frm->setCodigoHabilitado(blnAlta);
     frm->exec();
-    // The idle close-down may have closed everything while the edit window was open.
+    // The idle close-down may have closed or deleted this window, and closed the database, while
+    // the edit window was open: then there is nothing to show any more.
     if (!yo)
         return;
     delete frm;
+    if (!isVisible())
+        return;
     rellenarLista();
 }
 

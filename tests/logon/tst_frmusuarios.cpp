@@ -373,6 +373,20 @@ private Q_SLOTS:
         QCOMPARE(grid()->text(3, rowOf(QStringLiteral("luis"))), QStringLiteral("Luis Bravo"));
     }
 
+    void theCloseDownMayCloseEverythingWhileTheEditWindowIsOpen()
+    {
+        onEditWindow([this](frmMantUsuarios* frm) {
+            m_database->close();
+            m_window->close();
+            frm->close();
+        });
+        QTest::mouseClick(button("cmdAlta"), Qt::LeftButton);
+        QVERIFY(m_modalSeen);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        m_database->reopen();
+    }
+
     void theCloseButtonTellsTheCallerToReloadEscDoesNot()
     {
         QTest::mouseClick(button("cmdCancelar"), Qt::LeftButton);
