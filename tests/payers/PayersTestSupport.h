@@ -12,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The payer window as the payer rules see it: boxes, flags and the accounts grid in memory.
 class FakeFormularioOrdenantes : public FormularioOrdenantes
