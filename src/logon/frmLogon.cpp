@@ -401,7 +401,7 @@ void frmLogon::cmdAceptar_Click()
                 unsetCursor();
                 MsgBox(LoadResString(10601) + kCRLF + LoadResString(10616), Msg::OkOnly | Msg::Information, kTituloLogonFallido);
             } else if (!reglas.blnDebeCambiarPassword(idUsuario) || blnPedirPasswordNueva(idUsuario)) {
-                // (Without a new password the logon ends here.)
+                // A user who had to choose a password and cancelled goes no further.
                 if (!self || blnProgramaFinalizado())
                     return;
                 if (reglas.blnAdministrador(idUsuario)) {

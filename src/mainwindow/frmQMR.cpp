@@ -665,8 +665,8 @@ void frmQMR::InicializaPantalla()
 
 void frmQMR::CargarArbol()
 {
-    // The root; the batches of the database hang from it, one node per batch ("R" and its id),
-    // in the order of their descriptions.
+    // The root "REMESAS" (key "R"); the batches subsystem hangs one node per batch under it
+    // (key "R" and the batch's id, picture 10), in the order of their descriptions.
     m_tvwDatos->clear();
     auto* raiz = new QTreeWidgetItem(m_tvwDatos, {kRaiz});
     raiz->setData(0, kRolClave, QStringLiteral("R"));
@@ -785,7 +785,9 @@ void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
 
 void frmQMR::Carga_Spr_remesas()
 {
-    // The batch grid shows the batches of the database in the order of their descriptions.
+    // The batches subsystem fills the grid (one row per batch, by description); the mode, the
+    // counts and the command states follow what the grid holds, its first row deciding the
+    // history commands.
     m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
     VaciaTotales();
     mlngIdRemesa = 0;
@@ -804,7 +806,7 @@ void frmQMR::Carga_Spr_remesas()
 
 void frmQMR::Carga_Spr_ordenes()
 {
-    // The order grid shows the orders of the current batch (mlngIdRemesa).
+    // The batches subsystem fills the grid with the orders of the current batch (mlngIdRemesa).
     m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
     VaciaTotales();
     const EstadoComandos estado = m_sprGrid[1]->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes();
