@@ -8,7 +8,8 @@
 #include "core/StringTable.h"
 #include "core/BBDDFichero.h"
 #include "core/cConexion.h"
-#include "logon/CLogonCtrl.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/frmUsuarios.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmNuevaPassword.h"
@@ -42,7 +43,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloLogonFallido = QStringLiteral("Usuario/password incorrectos");
 
 QPointer<frmLogon> g_instancia;
-frmLogon::AbrirUsuarios g_abrirUsuarios;
+frmLogon::AbrirUsuarios g_abrirUsuarios = frmLogon::abrirUsuariosPorDefecto();
 
 // The banner over the logon fields.
 QPixmap banner(const QSize& size, const QFont& base)
@@ -233,6 +234,21 @@ void frmLogon::setAbrirUsuarios(AbrirUsuarios abrir)
     g_abrirUsuarios = std::move(abrir);
 }
 
+frmLogon::AbrirUsuarios frmLogon::abrirUsuariosPorDefecto()
+{
+    return [](QWidget* parent, qint32 idAdministrador) {
+        // The idle close-down may delete the window while it is shown.
+        QPointer<frmUsuarios> usuarios = new frmUsuarios(parent);
+        usuarios->mlngIdAdministrador = idAdministrador;
+        const int resultado = usuarios->exec();
+        delete usuarios;
+        if (resultado == QDialog::Accepted && !blnProgramaFinalizado()) {
+            if (frmLogon* logon = frmLogon::instancia())
+                logon->CargarUsuarios();
+        }
+    };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Load and start-up sequence
 
@@ -280,7 +296,7 @@ bool frmLogon::blnInicializar()
         ImportarFicherosInicio();
         CargarUsuarios();
         if (!strUsuario.trimmed().isEmpty()) {
-            if (CLogonCtrl().ExisteUsuario(strUsuario))
+            if (CUsuariosCtrl().ExisteUsuario(strUsuario))
                 SeleccionarUsuario(strUsuario);
             else if (m_cboUsuario->count() > 0)
                 m_cboUsuario->setCurrentIndex(0);
@@ -317,7 +333,7 @@ void frmLogon::CargarUsuarios()
 {
     try {
         m_cboUsuario->clear();
-        QStringList codigos = CLogonCtrl().CodigosUsuarios();
+        QStringList codigos = CUsuariosCtrl().CargarCombo();
         std::stable_sort(codigos.begin(), codigos.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         m_cboUsuario->addItems(codigos);
@@ -391,7 +407,7 @@ void frmLogon::cmdAceptar_Click()
     const QString strCodigo = m_cboUsuario->currentText();
     bool blnConectado = false;
     try {
-        CLogonCtrl reglas;
+        CUsuariosCtrl reglas;
         if (!reglas.blnLogonCtrl(strCodigo, m_txtPassword->text().trimmed())) {
             unsetCursor();
             MsgBox(LoadResString(10602) + kCRLF + LoadResString(10616), Msg::OkOnly | Msg::Information, kTituloLogonFallido);
@@ -454,7 +470,7 @@ void frmLogon::cmdImportar_Click()
     if (strCodigo.trimmed().isEmpty())
         return;
     try {
-        if (CLogonCtrl().ExisteUsuario(strCodigo))
+        if (CUsuariosCtrl().ExisteUsuario(strCodigo))
             SeleccionarUsuario(strCodigo);
         else if (m_cboUsuario->count() > 0)
             m_cboUsuario->setCurrentIndex(0);

@@ -42,9 +42,12 @@ public:
     // Harmless when none is loaded.
     static void Descargar();
 
-    // How user management is opened; set by the program at start. Without one, an
-    // administrator's logon leaves the logon window as it was.
+    // How user management is opened: abrirUsuariosPorDefecto() unless replaced (tests). An empty
+    // one leaves the logon window as it was after an administrator's logon.
     static void setAbrirUsuarios(AbrirUsuarios abrir);
+    // Opens frmUsuarios modally and, when it was closed with its Close button, fills the user
+    // list of the logon window again.
+    static AbrirUsuarios abrirUsuariosPorDefecto();
 
     // The help topic that F1 opens: 1200 at program start, 8000 after a change of user.
     int HelpContextID() const { return m_helpContextId; }

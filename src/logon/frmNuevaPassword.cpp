@@ -2,7 +2,7 @@
 
 #include "core/Formularios.h"
 #include "core/StringTable.h"
-#include "logon/CLogonCtrl.h"
+#include "logon/CUsuariosCtrl.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 #include "core/KeyPreview.h"
@@ -107,19 +107,13 @@ frmNuevaPassword::~frmNuevaPassword() = default;
 
 void frmNuevaPassword::cmdAceptar_Click()
 {
-    const QString titulo = LoadResString(10618);
-    CLogonCtrl reglas;
-    QString mensaje;
-    if (!reglas.blnCompruebaPasswordNueva(m_txtPassword->text(), m_txtConfirmar->text(), mensaje)) {
-        MsgBox(mensaje, Msg::OkOnly | Msg::Information, titulo);
-        m_txtPassword->setFocus();
-        return;
-    }
     try {
-        if (!reglas.blnGuardarPassword(m_idUsuario, m_txtPassword->text()))
+        if (!CUsuariosCtrl().CambiarPassword(m_idUsuario, m_txtPassword->text(), m_txtConfirmar->text())) {
+            m_txtPassword->setFocus();
             return;
+        }
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10617) + QStringLiteral("\r\n") + error.description(), Msg::OkOnly | Msg::Critical, titulo);
+        MsgBox(LoadResString(10617) + QStringLiteral("\r\n") + error.description(), Msg::OkOnly | Msg::Critical, LoadResString(10618));
         return;
     }
     accept();

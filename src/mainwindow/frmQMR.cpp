@@ -9,7 +9,7 @@
 #include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
 #include "core/frmAbout.h"
-#include "logon/CLogonCtrl.h"
+#include "logon/CUsuariosCtrl.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
@@ -644,7 +644,7 @@ void frmQMR::Form_Load()
             OrdenarSpread(m_sprGrid[0], 2, true);
         }
         blnRemesasExpand = true;
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + CLogonCtrl().strGetNombre(glngIdUsuario));
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));
         for (SpreadGrid* grid : m_sprGrid)
             grid->horizontalHeader()->setFixedHeight(19);
     } catch (const AppError& error) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTimer>
 #include <QtTest>
 
@@ -213,6 +214,26 @@ private Q_SLOTS:
         QVERIFY(m_logon->isVisible());
         QVERIFY(boton("cmdAceptar")->isEnabled());
         QVERIFY(boton("cmdImportar")->isEnabled());
+    }
+
+    void anAdministratorGetsTheUserManagementWindow()
+    {
+        m_entorno->usuario(QStringLiteral("ADMIN"), QStringLiteral("secreto"), QStringLiteral("Administrador"), QStringLiteral("1111"));
+        frmLogon::setAbrirUsuarios(frmLogon::abrirUsuariosPorDefecto());
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("secreto"));
+        QString ventana;
+        QTimer::singleShot(0, this, [&ventana] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            ventana = modal->objectName();
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        });
+        aceptar();
+        QCOMPARE(ventana, QStringLiteral("frmUsuarios"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(m_logon->isVisible());
     }
 
     void aUserReachesTheMainWindow()
