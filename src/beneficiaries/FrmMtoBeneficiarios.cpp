@@ -3,6 +3,8 @@
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
+#include "core/Controles.h"
+#include "core/FiltroTeclas.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
@@ -13,7 +15,6 @@
 #include "core/Tools.h"
 #include "core/ValidaTeclas.h"
 #include "core/Validadores.h"
-#include "core/FiltroTeclas.h"
 #include "platform/AppError.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
@@ -74,7 +75,7 @@ qint32 lngNumero(const QString& texto)
 {
     const QString limpio = strTrim(texto);
     qsizetype fin = 0;
-    while (fin < limpio.size() && limpio[fin].isDigit() && fin < 9)
+    while (fin < limpio.size() && limpio[fin] >= u'0' && limpio[fin] <= u'9' && fin < 9)
         ++fin;
     return fin == 0 ? 0 : limpio.left(fin).toInt();
 }
@@ -103,9 +104,8 @@ void FrmMtoBeneficiarios::setBusqueda(BusquedaCodigos busqueda)
 
 QLineEdit* FrmMtoBeneficiarios::caja(QWidget* padre, const char* nombre, int intLongitud, int intAnchoCaracteres)
 {
-    auto* txt = new QLineEdit(padre);
-    txt->setObjectName(QString::fromLatin1(nombre));
-    txt->setMaxLength(intLongitud);
+    QLineEdit* txt = crearCaja(padre, QString::fromLatin1(nombre), intLongitud, intAnchoCaracteres);
+    // The short boxes are as wide as what they hold; the others take the width of their row.
     if (intAnchoCaracteres > 0)
         txt->setFixedWidth(txt->fontMetrics().horizontalAdvance(QString(intAnchoCaracteres, u'W')) + 12);
     return txt;
@@ -113,23 +113,14 @@ QLineEdit* FrmMtoBeneficiarios::caja(QWidget* padre, const char* nombre, int int
 
 QLabel* FrmMtoBeneficiarios::etiqueta(QWidget* padre, const char* nombre, const QString& texto, const char* tag)
 {
-    auto* lbl = new QLabel(texto, padre);
-    lbl->setObjectName(QString::fromLatin1(nombre));
-    if (tag)
-        lbl->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    return lbl;
+    return crearEtiqueta(padre, QString::fromLatin1(nombre), tag, nullptr, texto);
 }
 
 QPushButton* FrmMtoBeneficiarios::boton(QWidget* padre, const char* nombre, const QString& texto, const char* tag)
 {
-    auto* cmd = new QPushButton(texto, padre);
-    cmd->setObjectName(QString::fromLatin1(nombre));
-    if (tag)
-        cmd->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    // Enter belongs to the box that has the focus (the search box searches with it).
-    cmd->setAutoDefault(false);
-    cmd->setDefault(false);
-    cmd->setMinimumWidth(cmd->fontMetrics().horizontalAdvance(QStringLiteral("Cancelar")) + 24);
+    QPushButton* cmd = crearBoton(padre, QString::fromLatin1(nombre), tag);
+    if (!tag)
+        cmd->setText(texto);
     return cmd;
 }
 
@@ -378,9 +369,6 @@ void FrmMtoBeneficiarios::construir()
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(mitades, 1);
     principal->addLayout(botones);
-
-    for (QPushButton* cmd : {CmdBuscar, cmdAlta, cmdBaja, cmdAltaCuenta, cmdBajaCuenta, cmdAceptar, cmdCancelar})
-        cmd->setFlat(true);
 
     m_cajasBeneficiario = {txtCodBen, txtNombre, txtPlaza, txtCP, txtLocalidad, txtEmail, txtCodPaisBenef};
     m_cajasCuenta = {txtCodPais, txtEntidad, txtOficina, txtDC, txtCuenta, txtDescCuenta, txtDirSwift};

@@ -201,6 +201,14 @@ private Q_SLOTS:
         QTest::keyClick(v->cuentas(), Qt::Key_Up);
         QCOMPARE(v->texto("txtEntidad"), QStringLiteral("1234"));
         QCOMPARE(v->lbl("lblCuenta")->text(), QString::number(datos.idCuentaES));
+
+        // The header sorts the accounts and shows the first one.
+        v->clicCabecera(v->cuentas(), 1);
+        v->clicCabecera(v->cuentas(), 1);
+        QCOMPARE(v->cuentas()->text(1, 0), QStringLiteral("Cuentas - DESC"));
+        QCOMPARE(v->cuentas()->activeRow(), 1);
+        QCOMPARE(v->texto("txtDescCuenta"), ibanFR());
+        QCOMPARE(v->lbl("lblCuenta")->text(), QString::number(datos.idCuentaFR));
         QVERIFY(v->mensajes().shown().isEmpty());
     }
 
