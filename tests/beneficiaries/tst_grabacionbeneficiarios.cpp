@@ -175,6 +175,21 @@ private Q_SLOTS:
         QCOMPARE(cuantos("Beneficiarios"), 1);
     }
 
+    void aLookupFailingDuringTheChecksRefusesWithItsDescription()
+    {
+        const qint32 id = datos::beneficiario(txt("B1"), QStringLiteral("NOMBRE"));
+        QVERIFY(v->abrir());
+        v->escribe("txtCodPaisBenef", QStringLiteral("FR"));
+        gobjConexion->Execute("ALTER TABLE Paises RENAME TO PaisesRetirados");
+        v->pulsa("cmdAceptar");
+        QCOMPARE(v->mensajes().shown().size(), 1);
+        QVERIFY2(v->mensajes().last().text.contains(QStringLiteral("Paises")), qPrintable(v->mensajes().last().text));
+        QCOMPARE(v->mensajes().last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(v->mensajes().last().icon(), int(Msg::Information));
+        QCOMPARE(datos::beneficiarioGuardado(id).value(6), QVariant());
+        QVERIFY(v->cmd("cmdAceptar")->isEnabled());
+    }
+
     // ---- Checks of the account
 
     void theAccountChecks_data()
@@ -591,6 +606,22 @@ private Q_SLOTS:
         QCOMPARE(v->textosMostrados(), QStringList{QStringLiteral("¿Desea borrar este Beneficiario y sus Cuentas?")});
         QCOMPARE(cuantos("Cuentas_Beneficiario"), 0);
         QCOMPARE(cuantos("Beneficiarios"), 1);
+    }
+
+    void afterADeleteTheListKeepsTheStoresOrder()
+    {
+        datos::beneficiario(txt("C3"), QStringLiteral("CARLOS"));
+        datos::beneficiario(txt("A1"), QStringLiteral("ANA"));
+        datos::beneficiario(txt("B2"), QStringLiteral("BEA"));
+        QVERIFY(v->abrir());
+        QCOMPARE(VentanaBeneficiarios::columna(v->beneficiarios(), 1), (QStringList{"A1", "B2", "C3"}));
+        v->clicCelda(v->beneficiarios(), 1, 2);
+        v->mensajes().queueAnswer(Msg::Yes);
+        v->pulsa("cmdBaja");
+        QCOMPARE(VentanaBeneficiarios::columna(v->beneficiarios(), 1), (QStringList{"C3", "A1"}));
+        QCOMPARE(v->beneficiarios()->text(1, 0), QStringLiteral("Clave - ASC"));
+        QCOMPARE(v->texto("txtCodBen"), QStringLiteral("C3"));
+        QVERIFY(v->cmd("cmdBaja")->isEnabled());
     }
 
     void deletingTheLastBeneficiaryLeavesEmptyLists()
