@@ -105,14 +105,24 @@ inline void fallan(const char* operacion, const char* tabla)
 // box holds, as a double click or Ctrl+A would.
 inline void teclear(QWidget* widget, const QString& text)
 {
-    QTest::keyClicks(widget, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        // Accented letters come from keys Qt Test has no name for.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 inline void reemplazar(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, text);
+    teclear(box, text);
 }
 
 inline void clicFila(SpreadGrid* grid, int fila, int columna = 1)
