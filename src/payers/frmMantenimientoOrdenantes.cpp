@@ -1057,11 +1057,11 @@ void frmMantenimientoOrdenantes::EliminarOrdenante()
 {
     try {
         COrdenantesCtrl().DeleteOrdenante(QString(), claveFilaActiva());
+        CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
         MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
                tituloEmpresas());
     }
-    CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
 }
 
 void frmMantenimientoOrdenantes::cmdAltaCuentas_Click()
