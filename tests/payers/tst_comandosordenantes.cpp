@@ -518,6 +518,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("icono");
         QTest::newRow("delete payer") << "DELETE" << "Ordenantes" << "cmdBajaOrdenante"
                                       << "Error en eliminación:\nCOrdenantesCtrl.DeleteOrdenante " << int(Msg::Information);
+        QTest::newRow("delete account") << "DELETE" << "Cuentas_Ordenantes" << "cmdBajaCuentas"
+                                        << "Error en eliminación:\nCordenantesCtrl.DeleteCuenta " << int(Msg::Information);
         QTest::newRow("associate all") << "INSERT" << "Cuentas_Ordenantes_Usuarios" << "cmdAsocTodos"
                                        << "Error en Asociación.\n" << int(Msg::Critical);
         QTest::newRow("dissociate") << "DELETE" << "Cuentas_Ordenantes_Usuarios" << "cmdDesasociar"
@@ -542,6 +544,7 @@ private Q_SLOTS:
         QCOMPARE(m->mensajes().last().icon(), icono);
         QCOMPARE(m->mensajes().last().title, kTitulo);
         QCOMPARE(cuantos("SELECT count(*) FROM Ordenantes"), 4);
+        QCOMPARE(cuentasDe(K1), 3);
         QCOMPARE(cuantos("SELECT count(*) FROM Cuentas_Ordenantes_Usuarios"), enlaces);
         QVERIFY(m->window->isVisible());
         QCOMPARE(m->caja("txtIdOrdenante")->text(), K1);
