@@ -288,9 +288,11 @@ void frmMantenimientoOrdenantes::construirVentana()
     datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblNumero"), QStringLiteral("Num"), m_txtNumero, false), 2, 2,
                      Qt::AlignRight);
     datos->addWidget(m_txtNumero, 2, 3, Qt::AlignLeft);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblLocalidad"), QStringLiteral("Localidad"), m_txtLocalidad, false), 3, 0);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblLocalidad"), QStringLiteral("Localidad"), m_txtLocalidad, false),
+                     3, 0);
     datos->addWidget(m_txtLocalidad, 3, 1, 1, 3);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblRepresentante"), QStringLiteral("0081"), m_txtRepresentante), 4, 0);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblRepresentante"), QStringLiteral("0081"), m_txtRepresentante),
+                     4, 0);
     datos->addWidget(m_txtRepresentante, 4, 1, 1, 3);
     datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblDomicilio"), QStringLiteral("0082"), m_txtDomicilio), 5, 0);
     datos->addWidget(m_txtDomicilio, 5, 1, 1, 3);
