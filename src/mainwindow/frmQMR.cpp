@@ -13,6 +13,7 @@
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
+#include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
@@ -273,6 +274,7 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [this] { mnuArchivo_Generar_Fich_Envio_Click(); }},
         {QStringLiteral("mnuArchivo_Cambio_Usuario"), [this] { mnuArchivo_Cambio_Usuario_Click(); }},
         {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
+        {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
         {QStringLiteral("mnuHerram_Compact"), [this] { mnuHerram_Compact_Click(); }},
         {QStringLiteral("mnuHerram_Reparar"), [this] { mnuHerram_Reparar_Click(); }},
@@ -1030,6 +1032,16 @@ void frmQMR::mnuArchivo_Salir_Click()
     CerrarConexionYCompactar();
     Descargar();
     FinalizarPrograma();
+}
+
+void frmQMR::mnuHerram_Mante_Ordenantes_Click()
+{
+    // Opened only with a list of valid account types; the list's reader tells why there is none.
+    try {
+        AbrirMantenimientoOrdenantes(this);
+    } catch (const AppError& error) {
+        MsgBox(error.description(), Msg::OkOnly | Msg::Critical, windowTitle());
+    }
 }
 
 void frmQMR::mnuHerram_Config_Click()
