@@ -1,0 +1,337 @@
+#include "catalogs/CImportacionOrdenantes.h"
+
+#include "catalogs/COficinasHVDB.h"
+#include "catalogs/CPaisesDb.h"
+#include "catalogs/LoteImportacion.h"
+#include "catalogs/cDivisasDB.h"
+#include "core/ClassRegistry.h"
+#include "core/Configuracion.h"
+#include "core/Crc32.h"
+#include "core/Globals.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "core/cConexion.h"
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr qint64 kMilisegundosRefresco = 50;
+
+QString T(int numero)
+{
+    return LoadResString(numero);
+}
+
+QString origen(const char* metodo)
+{
+    return QStringLiteral("CImportacionOrdenantes.") + QString::fromLatin1(metodo);
+}
+
+// The field at the 1-based position, cut to its width and trimmed of blanks.
+QString campo(const QString& registro, int posicion, int ancho)
+{
+    return strTrim(registro.mid(posicion - 1, ancho));
+}
+
+bool existeFichero(const QString& ruta)
+{
+    return !ruta.isEmpty() && QFileInfo(ruta).isFile();
+}
+
+// "Error en la línea" n " : " …, as the field incidences of the countries and currencies begin.
+QString errorLinea(qsizetype linea)
+{
+    return T(11335) + QString::number(linea) + QStringLiteral(" : ");
+}
+
+// The offices put a blank between the two.
+QString errorLineaOficina(qsizetype linea)
+{
+    return T(11335) + QStringLiteral(" ") + QString::number(linea) + QStringLiteral(" : ");
+}
+
+QString lineaCorta(qsizetype linea, int textoNoImportado)
+{
+    return errorLinea(linea) + T(11149) + QStringLiteral(" ") + T(11150) + kCrLf + QStringLiteral("  ")
+        + T(textoNoImportado) + QStringLiteral(" ") + T(11153) + kCrLf;
+}
+
+} // namespace
+
+CImportacionOrdenantes::CImportacionOrdenantes(ImportacionSink& sink)
+    : m_sink(sink)
+{
+    m_refresco.start();
+}
+
+QString CImportacionOrdenantes::Comprobar_CRC(const QString& StrFicheroImpUsu)
+{
+    return strCRC32Fichero(StrFicheroImpUsu);
+}
+
+QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
+{
+    QFile fichero(strFichero);
+    if (!fichero.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::PermissionDenied, QString(), strDescripcionError(ErrorNumber::PermissionDenied));
+    const QByteArray bytes = fichero.readAll();
+    if (fichero.error() != QFileDevice::NoError)
+        throw AppError(57, QString(), strDescripcionError(57));
+    const QString texto = CodePage::fromWindows1252(bytes);
+
+    QStringList registros;
+    registros.reserve(texto.size() / 64 + 1);
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        registros.append(texto.mid(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < n && texto[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        registros.append(texto.mid(inicio));
+    return registros;
+}
+
+void CImportacionOrdenantes::incidencia(const QString& texto)
+{
+    m_sink.AnadirIncidencia(texto);
+}
+
+QString CImportacionOrdenantes::filtrar(const QString& texto)
+{
+    return m_sink.FiltrarCaracteres(texto);
+}
+
+void CImportacionOrdenantes::refrescar()
+{
+    if (m_refresco.elapsed() < kMilisegundosRefresco)
+        return;
+    m_sink.Refrescar();
+    m_refresco.restart();
+}
+
+void CImportacionOrdenantes::guardarCRC(const QString& strFichero, const QString& strClave)
+{
+    const QString pathIni = ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("PathINI")).toString();
+    blnEscribirINI(pathIni, strClave, Comprobar_CRC(strFichero));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offices
+
+void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp)
+{
+    try {
+        if (!existeFichero(StrFicheroImp)) {
+            incidencia(T(11165) + kCrLf + T(11166) + kCrLf);
+            return;
+        }
+        const QStringList registros = LeerRegistros(StrFicheroImp);
+        COficinasHVDB oficinas;
+        bool tablaVaciada = false;
+        {
+            LoteImportacion lote(gobjConexion->database());
+            for (qsizetype i = 0; i < registros.size(); ++i) {
+                refrescar();
+                lote.siguiente();
+                const QString& registro = registros[i];
+                const qsizetype linea = i + 1;
+                if (registro.size() < 82) {
+                    incidencia(lineaCorta(linea, 11184));
+                    continue;
+                }
+                const QString clave = campo(registro, 1, 4);
+                const QString provincia = campo(registro, 5, 11);
+                const QString plaza = campo(registro, 16, 27);
+                const QString domicilio = campo(registro, 43, 40);
+
+                bool aceptado = true;
+                const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
+                if (clave.isEmpty()) {
+                    incidencia(errorLineaOficina(linea) + T(11185) + kCrLf + noSeImporta);
+                    aceptado = false;
+                } else if (!blnEsNumerico(clave)) {
+                    incidencia(errorLineaOficina(linea) + T(11326) + QStringLiteral(" ") + T(11329) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (clave.size() != 4) {
+                    incidencia(errorLineaOficina(linea) + QStringLiteral("La clave de la Oficina debe ser de 4 dígitos.") + kCrLf
+                               + noSeImporta);
+                    aceptado = false;
+                }
+                if (!aceptado)
+                    continue;
+
+                if (!tablaVaciada) {
+                    oficinas.blnDelete_All_OficinasHV();
+                    tablaVaciada = true;
+                }
+                OficinaHVRecord oficina;
+                oficina.ClaveOficina = filtrar(clave);
+                oficina.Domicilio = filtrar(domicilio);
+                oficina.Plaza = filtrar(plaza);
+                oficina.Provincia = filtrar(provincia);
+                oficinas.blnInsert_OficinasHV(oficina);
+            }
+            lote.terminar();
+        }
+        guardarCRC(StrFicheroImp, QStringLiteral("CRC OficinasHV"));
+    } catch (const AppError& error) {
+        throw error.withSource(origen("Importacion_OficinasHV"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Countries
+
+void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
+{
+    try {
+        if (!existeFichero(StrFicheroImp)) {
+            incidencia(T(11165) + kCrLf + T(11166) + kCrLf);
+            return;
+        }
+        const QStringList registros = LeerRegistros(StrFicheroImp);
+        CPaisesDb paises;
+        {
+            LoteImportacion lote(gobjConexion->database());
+            for (qsizetype i = 0; i < registros.size(); ++i) {
+                refrescar();
+                lote.siguiente();
+                const QString& registro = registros[i];
+                const qsizetype linea = i + 1;
+                if (registro.size() < 42) {
+                    incidencia(lineaCorta(linea, 11163));
+                    continue;
+                }
+                const QString codigo = campo(registro, 1, 2);
+                const QString nombre = campo(registro, 3, 36);
+                const QString dga = campo(registro, 39, 3);
+                // The flag is compared as a number with 1: anything but a digit cannot be.
+                const QString marcaUE = campo(registro, 42, 1);
+                if (marcaUE.size() != 1 || marcaUE[0] < u'0' || marcaUE[0] > u'9')
+                    throw AppError(ErrorNumber::TypeMismatch, QString(), QStringLiteral("No coinciden los tipos"));
+                const int ue = marcaUE == u"1" ? -1 : 0;
+
+                bool aceptado = true;
+                const QString noSeImporta = QStringLiteral("  ") + T(11163) + kCrLf;
+                if (dga.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11167) + kCrLf + noSeImporta);
+                    aceptado = false;
+                } else if (!blnEsNumerico(dga)) {
+                    incidencia(errorLinea(linea) + T(11324) + QStringLiteral("  ") + T(11323) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (nombre.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11168) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (codigo.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11169) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (!aceptado)
+                    continue;
+
+                PaisRecord pais;
+                pais.PaisDGA = filtrar(dga);
+                pais.Descripcion = filtrar(nombre);
+                pais.PaisSwf = filtrar(codigo);
+                pais.UE = ue;
+                paises.blnInsert_Paises(pais);
+            }
+            lote.terminar();
+        }
+        guardarCRC(StrFicheroImp, QStringLiteral("CRC Paises"));
+    } catch (const AppError& error) {
+        throw error.withSource(origen("Importacion_Paises"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currencies
+
+void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
+{
+    try {
+        if (!existeFichero(StrFicheroImp)) {
+            incidencia(T(11165) + kCrLf + QStringLiteral("  ") + T(11166) + kCrLf);
+            return;
+        }
+        const QStringList registros = LeerRegistros(StrFicheroImp);
+        cDivisasDB divisas;
+        bool tablaVaciada = false;
+        {
+            LoteImportacion lote(gobjConexion->database());
+            for (qsizetype i = 0; i < registros.size(); ++i) {
+                refrescar();
+                lote.siguiente();
+                const QString& registro = registros[i];
+                const qsizetype linea = i + 1;
+                if (registro.size() < 32) {
+                    incidencia(lineaCorta(linea, 11152));
+                    continue;
+                }
+                const QString codigo = campo(registro, 1, 3);
+                const QString caracteres = campo(registro, 4, 3);
+                const QString descripcion = campo(registro, 7, 15);
+                const QString cambio = campo(registro, 22, 11);
+
+                bool aceptado = true;
+                const QString noSeImporta = QStringLiteral("  ") + T(11152) + kCrLf;
+                if (codigo.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11170) + kCrLf + noSeImporta);
+                    aceptado = false;
+                } else if (codigo == u"001") {
+                    aceptado = false; // the euro is no foreign currency
+                } else if (!blnEsNumerico(codigo)) {
+                    incidencia(errorLinea(linea) + T(11325) + QStringLiteral(" ") + T(11329) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (caracteres.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11171) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (descripcion.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11172) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (cambio.isEmpty()) {
+                    incidencia(errorLinea(linea) + T(11173) + kCrLf + noSeImporta);
+                    aceptado = false;
+                } else if (!blnEsNumerico(cambio)) {
+                    incidencia(errorLinea(linea) + T(11336) + kCrLf + noSeImporta);
+                    aceptado = false;
+                }
+                if (!aceptado)
+                    continue;
+
+                // Emptied only now, so that a file without any currency to import leaves the table.
+                if (!tablaVaciada) {
+                    divisas.blnDelete_All_Divisas();
+                    tablaVaciada = true;
+                }
+                DivisaRecord divisa;
+                divisa.IdDivisa = filtrar(codigo);
+                divisa.Caracteres = filtrar(caracteres);
+                divisa.Descripcion = filtrar(descripcion);
+                divisa.Cambio = cambio;
+                divisas.blnInsert_Divisas(divisa);
+            }
+            lote.terminar();
+        }
+        guardarCRC(StrFicheroImp, QStringLiteral("CRC Divisas"));
+    } catch (const AppError& error) {
+        throw error.withSource(origen("Importacion_Divisas"));
+    }
+}
