@@ -18,8 +18,10 @@ QString strRutaTemporalDe(const QString& strRuta);
 // so a configured ".mdb" name works on the ".mcr" file. A failure shows its description.
 void PrepararBBDDInicio();
 
-// Exit (connection closed): compacts gstrRutaBBDD, encrypted, into its storage name. A full disk
-// and other failures are told to the user; a file in use is passed over in silence.
+// Exit: closes the database if it is still open, compacts gstrRutaBBDD, encrypted, into its
+// storage name (gstrRutaTemporal is the scratch file) and removes a configured ".mdb" file once
+// the ".mcr" one is complete. A full disk and other failures are told to the user and leave the
+// database as it was; a file in use is passed over in silence.
 void CompactarAlSalir();
 
 // Tools menu: compacts ("") or repairs ("R") the database, closing and reopening the connection,

@@ -37,13 +37,16 @@ constexpr std::size_t kMaxIdleStatements = 256;
 constexpr const char* kExportSchema = "quelmar_export";
 
 // The cipher settings every file is written and read with (those SQLCipher 3 files have always
-// had), set explicitly so that a library with other defaults still reads the files.
+// had), set explicitly so that a library with other defaults still reads the files. The last two
+// are unknown to SQLCipher 3, which passes over them; later versions need them.
 constexpr const char* kCipherSettings[] = {
     "PRAGMA %1cipher = 'aes-256-cbc'",
     "PRAGMA %1cipher_page_size = 1024",
     "PRAGMA %1kdf_iter = 64000",
     "PRAGMA %1fast_kdf_iter = 2",
     "PRAGMA %1cipher_use_hmac = ON",
+    "PRAGMA %1cipher_hmac_algorithm = HMAC_SHA1",
+    "PRAGMA %1cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
 };
 
 // Test seam: the most pages a file written by exportTo may grow to (0: no limit), so that tests

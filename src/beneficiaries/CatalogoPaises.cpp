@@ -1,0 +1,57 @@
+#include "beneficiaries/CatalogoPaises.h"
+
+#include "beneficiaries/TipoCuenta.h"
+#include "catalogs/CPaisesDb.h"
+#include "core/Globals.h"
+
+CatalogoPaises CatalogoPaises::cargar()
+{
+    CatalogoPaises catalogo;
+    CPaisesDb paises;
+    for (platform::Recordset rs = paises.GetPaisesExistentes(); !rs.eof(); rs.moveNext()) {
+        Pais pais;
+        pais.strDescripcion = rs.text("PaisDescripcion");
+        pais.blnUE = !rs.isNull("UE") && rs.field("UE").toDouble() != 0;
+        catalogo.m_paises.insert(clave(rs.text("PaisSwf")), pais);
+    }
+    return catalogo;
+}
+
+QString CatalogoPaises::clave(const QString& strCodPais)
+{
+    return strNormalizaSQL(strCodPais).toCaseFolded();
+}
+
+const CatalogoPaises::Pais* CatalogoPaises::buscar(const QString& strCodPais) const
+{
+    const auto found = m_paises.constFind(clave(strCodPais));
+    return found == m_paises.constEnd() ? nullptr : &found.value();
+}
+
+qint16 CatalogoPaises::ObtenerTipoCuenta(const QString& strCodPaisCta) const
+{
+    if (strCodPaisCta.toUpper() == QLatin1String("ES"))
+        return TipoCuenta::Nacional;
+    if (blnPaisUE(strCodPaisCta))
+        return TipoCuenta::UE;
+    if (m_paises.isEmpty())
+        return TipoCuenta::NoUE;
+    return blnExistePais(strCodPaisCta) ? TipoCuenta::NoUE : TipoCuenta::Invalida;
+}
+
+bool CatalogoPaises::blnPaisUE(const QString& strCodPais) const
+{
+    const Pais* pais = buscar(strCodPais);
+    return pais && pais->blnUE;
+}
+
+QString CatalogoPaises::strGetDescPais(const QString& strCodPais) const
+{
+    const Pais* pais = buscar(strCodPais);
+    return pais ? pais->strDescripcion : QString(QLatin1String(""));
+}
+
+bool CatalogoPaises::blnExistePais(const QString& strCodPais) const
+{
+    return buscar(strCodPais) != nullptr;
+}

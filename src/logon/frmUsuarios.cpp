@@ -1,0 +1,376 @@
+#include "logon/frmUsuarios.h"
+
+#include "core/Formularios.h"
+#include "core/Globales.h"
+#include "core/KeyPreview.h"
+#include "core/SpreadGrid.h"
+#include "core/SpreadHelpers.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/frmMantUsuarios.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTeclaF3 = 114;
+
+// A round lamp of 18 by 18 pixels on white.
+QPixmap lampara(const QColor& color)
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient brillo(QPointF(7.0, 7.0), 8.0);
+    brillo.setColorAt(0.0, color.lighter(190));
+    brillo.setColorAt(0.45, color);
+    brillo.setColorAt(1.0, color.darker(170));
+    painter.setBrush(brillo);
+    painter.setPen(QPen(color.darker(220), 1.0));
+    painter.drawEllipse(QRectF(2.5, 2.5, 13.0, 13.0));
+    return pixmap;
+}
+
+QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setMinimumWidth(90);
+    return button;
+}
+
+QFrame* linea(QWidget* parent, const QString& name, QPalette::ColorRole color)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(color);
+    line->setFixedHeight(1);
+    return line;
+}
+
+QList<SpreadColumn> columnasUsuarios()
+{
+    SpreadColumn imagen{QString(18, u' ') + QStringLiteral("Imagen"), SpreadCellType::Picture};
+    imagen.alignment = Qt::AlignCenter;
+    SpreadColumn codigo{QStringLiteral("0062")};
+    SpreadColumn descripcion{QStringLiteral("0063")};
+    SpreadColumn oculta;
+    oculta.hidden = true;
+    QList<SpreadColumn> columnas{imagen, codigo, descripcion, oculta, oculta, oculta, oculta};
+    columnas[ColumnaUsuarios::IdUsuario - 1].header = QStringLiteral("IdUsuario");
+    columnas[ColumnaUsuarios::Password - 1].header = QStringLiteral("Password");
+    columnas[ColumnaUsuarios::Permisos - 1].header = QStringLiteral("Permisos");
+    columnas[ColumnaUsuarios::Activo - 1].header = QStringLiteral("Activo");
+    return columnas;
+}
+
+} // namespace
+
+frmUsuarios::frmUsuarios(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmUsuarios"));
+    setProperty(kPropiedadTag, QStringLiteral("0059"));
+
+    m_ilsImagenes[0] = lampara(QColor(215, 30, 30));
+    m_ilsImagenes[1] = lampara(QColor(30, 170, 40));
+
+    m_sprUsuarios = new SpreadGrid(this);
+    m_sprUsuarios->setObjectName(QStringLiteral("sprUsuarios"));
+    m_sprUsuarios->setColumns(columnasUsuarios());
+    m_sprUsuarios->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sprUsuarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sprUsuarios->setIconSize(QSize(18, 18));
+    m_sprUsuarios->verticalHeader()->setDefaultSectionSize(qMax(22, m_sprUsuarios->fontMetrics().height() + 6));
+    m_sprUsuarios->setColumnWidth(ColumnaUsuarios::Imagen - 1, 26);
+    m_sprUsuarios->setColumnWidth(ColumnaUsuarios::Codigo - 1, 150);
+    m_sprUsuarios->horizontalHeader()->setSectionResizeMode(ColumnaUsuarios::Imagen - 1, QHeaderView::Fixed);
+    m_sprUsuarios->horizontalHeader()->setSectionResizeMode(ColumnaUsuarios::Descripcion - 1, QHeaderView::Stretch);
+    m_sprUsuarios->setMinimumSize(460, 260);
+
+    m_txtBuscar = new QLineEdit(this);
+    m_txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    m_txtBuscar->setMaxLength(36);
+    m_CmdBuscar = boton(this, QStringLiteral("CmdBuscar"), "0124");
+    auto* busqueda = new QHBoxLayout;
+    busqueda->addWidget(m_txtBuscar, 1);
+    busqueda->addWidget(m_CmdBuscar);
+
+    auto* separador = new QVBoxLayout;
+    separador->setSpacing(0);
+    separador->addWidget(linea(this, QStringLiteral("Line1"), QPalette::Dark));
+    separador->addWidget(linea(this, QStringLiteral("Line2"), QPalette::Base));
+
+    m_cmdAlta = boton(this, QStringLiteral("cmdAlta"), "0003");
+    m_cmdBaja = boton(this, QStringLiteral("cmdBaja"), "0004");
+    m_cmdModificar = boton(this, QStringLiteral("cmdModificar"), "0064");
+    m_cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), "0065");
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(m_cmdAlta);
+    botones->addWidget(m_cmdBaja);
+    botones->addWidget(m_cmdModificar);
+    botones->addStretch(1);
+    botones->addWidget(m_cmdCancelar);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(10, 10, 10, 10);
+    principal->setSpacing(8);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+    principal->addWidget(m_sprUsuarios);
+    principal->addLayout(busqueda);
+    principal->addLayout(separador);
+    principal->addLayout(botones);
+
+    connect(m_cmdAlta, &QPushButton::clicked, this, &frmUsuarios::cmdAlta_Click);
+    connect(m_cmdBaja, &QPushButton::clicked, this, &frmUsuarios::cmdBaja_Click);
+    connect(m_cmdModificar, &QPushButton::clicked, this, &frmUsuarios::cmdModificar_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmUsuarios::cmdCancelar_Click);
+    connect(m_CmdBuscar, &QPushButton::clicked, this, &frmUsuarios::CmdBuscar_Click);
+    connect(m_txtBuscar, &QLineEdit::returnPressed, this, &frmUsuarios::buscarConTecla);
+    connect(m_sprUsuarios, &SpreadGrid::headerClicked, this, [this](int intCol) { sprUsuarios_Click(intCol, 0); });
+    connect(m_sprUsuarios, &SpreadGrid::cellClicked, this, &frmUsuarios::sprUsuarios_Click);
+    connect(m_sprUsuarios, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        sprUsuarios_DblClick(index.column() + 1, index.row() + 1);
+    });
+
+    // Load
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& error) {
+        mostrarError(error);
+    }
+    RefrescarLista();
+    gintColBusqueda = 1;
+    gintFilaBusqueda = 1;
+    new KeyPreview(this, [this](QKeyEvent* event) { return Form_KeyDown(event); });
+    adjustSize();
+    CentrarFormulario(this);
+}
+
+frmUsuarios::~frmUsuarios() = default;
+
+const QPixmap& frmUsuarios::imagen(int intIndice) const
+{
+    return m_ilsImagenes[intIndice == 2 ? 1 : 0];
+}
+
+void frmUsuarios::mostrarError(const AppError& error)
+{
+    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
+}
+
+void frmUsuarios::RefrescarLista()
+{
+    try {
+        rellenarLista();
+        m_txtBuscar->clear();
+        OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
+        activarFila(1);
+    } catch (const AppError& error) {
+        mostrarError(error);
+    }
+}
+
+void frmUsuarios::rellenarLista()
+{
+    const int fila = m_sprUsuarios->activeRow();
+    m_sprUsuarios->setRows(CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))));
+    habilitarBusqueda();
+    activarFila(qMax(fila, 1));
+}
+
+void frmUsuarios::habilitarBusqueda()
+{
+    const bool hayFilas = m_sprUsuarios->maxRows() > 0;
+    m_txtBuscar->setEnabled(hayFilas);
+    m_CmdBuscar->setEnabled(hayFilas);
+}
+
+void frmUsuarios::activarFila(int intRow)
+{
+    const int fila = qMin(intRow, m_sprUsuarios->maxRows());
+    if (fila < 1)
+        return;
+    // The active row is the selected user: it is always drawn selected, so that Delete and
+    // Modify act on the row the user sees.
+    m_sprUsuarios->clearRowSelection();
+    m_sprUsuarios->setActiveCell(ColumnaUsuarios::Imagen, fila);
+    m_sprUsuarios->setRowSelected(fila, true);
+    m_sprUsuarios->showRow(fila);
+}
+
+qint32 frmUsuarios::idSeleccionado() const
+{
+    const int fila = m_sprUsuarios->activeRow();
+    if (fila < 1)
+        return 0;
+    const double id = vntParteEntera(m_sprUsuarios->text(ColumnaUsuarios::IdUsuario, fila), QString(QLocale().decimalPoint()));
+    return static_cast<qint32>(id);
+}
+
+void frmUsuarios::abrirMantenimiento(qint32 lngUsuario, bool blnAlta)
+{
+    const QPointer<frmUsuarios> yo(this);
+    QPointer<frmMantUsuarios> frm = new frmMantUsuarios(this);
+    frm->mlngUsuario = lngUsuario;
+    frm->mblnAlta = blnAlta;
+    frm->mblnCargar = !blnAlta;
+    frm->setCodigoHabilitado(blnAlta);
+    frm->exec();
+    // The idle close-down may have closed or deleted this window, and closed the database, while
+    // the edit window was open: then there is nothing to show any more.
+    if (!yo)
+        return;
+    delete frm;
+    if (!isVisible())
+        return;
+    rellenarLista();
+}
+
+void frmUsuarios::cmdAlta_Click()
+{
+    try {
+        abrirMantenimiento(0, true);
+    } catch (const AppError& error) {
+        mostrarError(error);
+    }
+}
+
+void frmUsuarios::cmdModificar_Click()
+{
+    try {
+        const qint32 id = idSeleccionado();
+        if (id == 0)
+            return;
+        abrirMantenimiento(id, false);
+    } catch (const AppError& error) {
+        mostrarError(error);
+    }
+}
+
+void frmUsuarios::cmdBaja_Click()
+{
+    try {
+        const qint32 id = idSeleccionado();
+        if (id == 0)
+            return;
+        CUsuariosCtrl usuarios;
+        const QString titulo = LoadResString(10615);
+        if (usuarios.Count_Admin() == 1 && usuarios.blnAdministrador(id)) {
+            MsgBox(LoadResString(10610), Msg::OkOnly | Msg::Information, titulo);
+            return;
+        }
+        if (MsgBox(LoadResString(10611), Msg::OkCancel | Msg::Question, titulo) != Msg::Ok)
+            return;
+        if (usuarios.EliminarUsuario(id))
+            rellenarLista();
+        else
+            MsgBox(LoadResString(10613) + QLatin1Char('\n') + LoadResString(10614), Msg::OkOnly | Msg::Information, titulo);
+    } catch (const AppError& error) {
+        mostrarError(error);
+    }
+}
+
+void frmUsuarios::cmdCancelar_Click()
+{
+    accept();
+}
+
+void frmUsuarios::sprUsuarios_DblClick(int intCol, int intRow)
+{
+    if (intCol != ColumnaUsuarios::Imagen || intRow < 1)
+        return;
+    try {
+        const qint32 id = idSeleccionado();
+        CUsuariosCtrl usuarios;
+        if (id == 0 || usuarios.blnAdministrador(id))
+            return;
+        const bool activo = m_sprUsuarios->text(ColumnaUsuarios::Activo, intRow) == QLatin1String("-1");
+        if (!usuarios.CambiaEstado(id, !activo))
+            return;
+        m_sprUsuarios->setUpdatesEnabled(false);
+        rellenarLista();
+        activarFila(intRow);
+        m_sprUsuarios->setUpdatesEnabled(true);
+    } catch (const AppError& error) {
+        m_sprUsuarios->setUpdatesEnabled(true);
+        mostrarError(error);
+    }
+}
+
+void frmUsuarios::sprUsuarios_Click(int intCol, int intRow)
+{
+    if (intRow == 0 && intCol > 1)
+        OrdenarSpread(m_sprUsuarios, intCol, false);
+    gintColBusqueda = static_cast<qint16>(intCol);
+    gintFilaBusqueda = static_cast<qint16>(intRow + 1);
+}
+
+void frmUsuarios::CmdBuscar_Click()
+{
+    if (gintFilaBusqueda == 0 || gintColBusqueda == 0)
+        return;
+    if (m_txtBuscar->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Indique texto a buscar."), Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
+    if (m_sprUsuarios->maxRows() == 0) {
+        MsgBox(LoadResString(10751), Msg::OkOnly | Msg::Information, LoadResString(10752));
+        return;
+    }
+    BuscarEnSpread(m_sprUsuarios, m_txtBuscar->text(), gintColBusqueda, gintFilaBusqueda);
+    despuesDeBuscar();
+}
+
+void frmUsuarios::buscarConTecla()
+{
+    if (!m_CmdBuscar->isEnabled())
+        return;
+    const QString texto = m_txtBuscar->text().trimmed();
+    if (texto.isEmpty()) {
+        MsgBox(QStringLiteral("Indique texto a buscar."), Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
+    BuscarEnSpread(m_sprUsuarios, texto, gintColBusqueda, gintFilaBusqueda);
+    despuesDeBuscar();
+}
+
+void frmUsuarios::despuesDeBuscar()
+{
+    // A search that found nothing clears the selection; the active row is still the selected user.
+    const int fila = m_sprUsuarios->activeRow();
+    if (fila > 0 && !m_sprUsuarios->rowSelected(fila))
+        m_sprUsuarios->setRowSelected(fila, true);
+    const int columna = m_sprUsuarios->currentIndex().isValid() ? m_sprUsuarios->currentIndex().column() + 1 : 1;
+    sprUsuarios_Click(columna, fila);
+}
+
+bool frmUsuarios::Form_KeyDown(QKeyEvent* event)
+{
+    if (ControlTeclaFormulario(event, this))
+        return true;
+    if (intCodigoTeclaVirtual(event) == kTeclaF3) {
+        buscarConTecla();
+        return true;
+    }
+    return false;
+}
