@@ -4,15 +4,20 @@
 #include "catalogs/CPaisesDb.h"
 #include "catalogs/LoteImportacion.h"
 #include "catalogs/cDivisasDB.h"
+#include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/CBeneficiariosDB.h"
+#include "beneficiaries/CatalogoPaises.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
 #include "core/Crc32.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
+#include "core/Validadores.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -333,5 +338,147 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
         guardarCRC(StrFicheroImp, QStringLiteral("CRC Divisas"));
     } catch (const AppError& error) {
         throw error.withSource(origen("Importacion_Divisas"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourites
+
+void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
+{
+    try {
+        if (!existeFichero(StrFicheroImp)) {
+            incidencia(T(11165) + QStringLiteral(" ") + T(11166) + kCrLf);
+            return;
+        }
+        const QStringList registros = LeerRegistros(StrFicheroImp);
+        const CatalogoPaises catalogo = CatalogoPaises::cargar();
+        CBeneficiariosCtrl beneficiarios(catalogo);
+        CBeneficiariosDB almacen;
+        bool cuentaSinPais = false;
+        {
+            LoteImportacion lote(gobjConexion->database());
+            for (qsizetype i = 0; i < registros.size(); ++i) {
+                refrescar();
+                lote.siguiente();
+                const QString& registro = registros[i];
+                const qsizetype linea = i + 1;
+                const QString noSeImporta = QStringLiteral("  ") + T(11194) + kCrLf;
+                if (registro.size() < 312) {
+                    incidencia(errorLinea(linea) + T(11150) + kCrLf + QStringLiteral("  ") + T(11194) + QStringLiteral(" ") + T(11153)
+                               + kCrLf);
+                    continue;
+                }
+
+                const QString producto = campo(registro, 1, 3).toUpper();
+                const bool cheque = producto == u"CHE";
+                const bool transferencia = producto == u"TRF";
+                if (!cheque && !transferencia) {
+                    incidencia(T(11335) + QString::number(linea) + QStringLiteral(" : Fala Tipo producto") + kCrLf + noSeImporta);
+                    continue;
+                }
+                const QString divisaCargo = campo(registro, 61, 3);
+                const QString divisaPago = campo(registro, 80, 3);
+                const QString nombre = campo(registro, 83, 50);
+                const QString control = campo(registro, 310, 3);
+
+                bool valido = true;
+                if (divisaPago == u"001") {
+                    incidencia(errorLinea(linea) + QStringLiteral("Divisa de Pagos no puede ser Euro ") + kCrLf + noSeImporta);
+                    valido = false;
+                }
+                if (!control.isEmpty() && !blnEsNumerico(control))
+                    valido = false;
+
+                FavoritoRecord favorito;
+                favorito.Nombre = filtrar(nombre);
+                if (cheque) {
+                    const QString claveOficina = campo(registro, 134, 4);
+                    if (!claveOficina.isEmpty() && !blnEsNumerico(claveOficina)) {
+                        incidencia(errorLinea(linea) + T(11326) + QStringLiteral("  ") + T(11329) + kCrLf + noSeImporta);
+                        valido = false;
+                    }
+                    favorito.TipoCorreo = filtrar(campo(registro, 133, 1));
+                    favorito.ClaveOficina = claveOficina;
+                    favorito.Plaza = filtrar(campo(registro, 138, 50));
+                    favorito.Localidad = filtrar(campo(registro, 188, 50));
+                    favorito.CodPostal = filtrar(campo(registro, 238, 5));
+                    favorito.PaisBeneficiario = filtrar(campo(registro, 243, 2));
+                } else {
+                    const QString swift = campo(registro, 133, 11).toUpper();
+                    QString pais = campo(registro, 137, 2);
+                    const QString cuenta = campo(registro, 144, 34);
+                    const QString errorCuenta = errorLinea(linea) + QStringLiteral("Cuenta Beneficario errónea.") + kCrLf + noSeImporta;
+
+                    if (cuenta.size() <= 2) {
+                        incidencia(errorCuenta);
+                        pais.clear();
+                        valido = false;
+                    } else if (beneficiarios.blnPaisUE(pais)) {
+                        if (cuenta.size() <= 4 || strCalculaIBAN(cuenta, false) != cuenta.left(4)) {
+                            incidencia(errorCuenta);
+                            valido = false;
+                        } else if (pais.toUpper() == u"ES") {
+                            const QString entidad = cuenta.mid(4, 4);
+                            const QString oficina = cuenta.mid(8, 4);
+                            if (strTrim(entidad) == u"9912" && !beneficiarios.blnExisteOficinaHV(oficina))
+                                incidencia(QStringLiteral("Aviso en el favorito nº ") + QString::number(linea) + QStringLiteral(" - La oficina ")
+                                           + oficina
+                                           + QStringLiteral(" no se encuentra disponible en el listado por defecto de Oficinas Halvern.")
+                                           + kCrLf);
+                            if (strCalculaDC(cuenta.mid(4, 8), cuenta.mid(14, 20)) != cuenta.mid(12, 2)) {
+                                incidencia(errorCuenta);
+                                valido = false;
+                            }
+                        }
+                    } else if (beneficiarios.strGetDescPais(pais).isEmpty()) {
+                        incidencia(errorLinea(linea)
+                                   + QStringLiteral("País de Cuenta Beneficario errónea. Revise las cuentas de Beneficiarios.") + kCrLf);
+                        pais.clear();
+                        cuentaSinPais = true;
+                    }
+
+                    if (swift.size() < 8 || (!pais.isEmpty() && pais.toUpper() != swift.mid(4, 2))) {
+                        incidencia(errorLinea(linea) + QStringLiteral("Dirección Swift de cuenta Beneficario errónea.") + kCrLf + noSeImporta);
+                        valido = false;
+                    } else if (swift[7] == u'1') {
+                        incidencia(QStringLiteral("Pago: ") + QString::number(linea) + QStringLiteral(" : Dirección Swift inactiva.") + kCrLf);
+                    }
+
+                    favorito.Swift = filtrar(swift);
+                    favorito.Cuenta = filtrar(cuenta);
+                    favorito.Iso = pais.isEmpty() ? QVariant() : QVariant(pais);
+                    favorito.Plaza = filtrar(campo(registro, 194, 50));
+                    favorito.Localidad = QString();
+                    favorito.CodPostal = QString();
+                    favorito.Provincia = QString();
+                    favorito.PaisBeneficiario = QString();
+                }
+
+                if (divisaCargo == u"001") {
+                    incidencia(errorLinea(linea) + QStringLiteral("La divisa de cargo debe de ser distinta de Euro") + kCrLf + noSeImporta);
+                    valido = false;
+                }
+                if (!valido)
+                    continue;
+
+                LoteImportacion::Registro escritura(lote);
+                qint32 idBeneficiario = -1;
+                const bool escrito = almacen.UpdateBeneficiariodeFavorito(favorito, idBeneficiario) != 0;
+                if (escrito && transferencia) {
+                    favorito.AbonoDirecto = QStringLiteral("1");
+                    favorito.CodBeneficiario = idBeneficiario;
+                    almacen.UpdateCuentaImport(favorito, idBeneficiario);
+                }
+                escritura.commit();
+            }
+            lote.terminar();
+        }
+        guardarCRC(StrFicheroImp, QStringLiteral("CRC Favoritos"));
+        if (cuentaSinPais)
+            m_sink.Avisar(QStringLiteral("Se han importado Cuenta de Beneficiario sin País. Revise las cuentas de Beneficiarios."),
+                          Msg::OkOnly | Msg::Exclamation, QStringLiteral("Favoritos"));
+    } catch (const AppError& error) {
+        throw error.withSource(origen("Importacion_Favoritos"));
     }
 }

@@ -14,8 +14,8 @@
 // "Datos QMR", under the file's key. Records are written in transactions of a few hundred
 // milliseconds; a failure keeps what the finished records wrote and stores no CRC.
 //
-// The texts that the offices, countries and currencies imports store go through the sink's
-// character filter.
+// The texts that the offices, countries, currencies and favourites imports store go through the
+// sink's character filter.
 class CImportacionOrdenantes
 {
 public:
@@ -37,6 +37,12 @@ public:
     // accepted record leaves the table as it was. CRC key "CRC Divisas"; source
     // "CImportacionOrdenantes.Importacion_Divisas".
     void Importacion_Divisas(const QString& StrFicheroImp);
+
+    // Favoritos.ini: creates or updates a favourite beneficiary for each accepted record (found
+    // again by its name and street as stored) and, for a transfer, its account. When an account
+    // was written without its country, the sink is told once at the end. CRC key
+    // "CRC Favoritos"; source "CImportacionOrdenantes.Importacion_Favoritos".
+    void Importacion_Favoritos(const QString& StrFicheroImp);
 
     // The CRC text (8 lower-case hexadecimal digits) of every byte of the file. Throws AppError
     // with the source "CImportacionOrdenantes.Comprobar_CRC" when the file cannot be read.

@@ -17,6 +17,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <ostream>
+
+// Texts shown readably when an expectation fails.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
 struct FakeSink : ImportacionSink
 {
     struct Aviso

@@ -80,3 +80,14 @@ TEST_F(Muestras, CurrenciesCountriesAndOfficesImportCleanly)
     EXPECT_TRUE(COficinasHVDB().blnExisteOficinaHV(QStringLiteral("0001")));
     EXPECT_EQ(columna("SELECT Plaza FROM OficinasHV WHERE ClaveOficina = '0501'"), QStringList{"A CORUNA"});
 }
+
+TEST_F(Muestras, FavouritesImportCleanlyAfterCountriesAndOffices)
+{
+    m_importacion.Importacion_Paises(muestra("Paises.ini"));
+    m_importacion.Importacion_OficinasHV(muestra("Oficinas-HV.ini"));
+    m_importacion.Importacion_Favoritos(muestra("Favoritos.ini"));
+    EXPECT_EQ(m_sink.incidencias, QString());
+    EXPECT_TRUE(m_sink.avisos.isEmpty());
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Beneficiarios WHERE TipoPersona = 'O'"), 10);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Beneficiario WHERE Pais IS NOT NULL"), 7);
+}
