@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/FiltroTeclas.h"
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
@@ -33,26 +34,6 @@ std::optional<qint32> leerMinutos(const QString& texto)
     return static_cast<qint32>(std::nearbyint(valor));
 }
 
-QLabel* etiqueta(QWidget* parent, const QString& name, const QString& text, const char* tag = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (tag)
-        label->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    return label;
-}
-
-QFrame* linea(QWidget* parent, const QString& name, QPalette::ColorRole color)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(color);
-    line->setFixedHeight(1);
-    return line;
-}
-
 } // namespace
 
 FrmConfiguracion::FrmConfiguracion(QWidget* parent)
@@ -69,11 +50,11 @@ FrmConfiguracion::FrmConfiguracion(QWidget* parent)
     auto* Picture1 = new QLabel(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    auto* LblConfiguracion = etiqueta(Frame1, QStringLiteral("LblConfiguracion"), QString(), "0539");
+    auto* LblConfiguracion = crearEtiqueta(Frame1, QStringLiteral("LblConfiguracion"), "0539");
     QFont negrita = LblConfiguracion->font();
     negrita.setBold(true);
     LblConfiguracion->setFont(negrita);
-    auto* Texto = etiqueta(Frame1, QStringLiteral("Texto"), QString(), "0126");
+    auto* Texto = crearEtiqueta(Frame1, QStringLiteral("Texto"), "0126");
     auto* bannerText = new QVBoxLayout;
     bannerText->addWidget(LblConfiguracion);
     bannerText->addWidget(Texto);
@@ -95,26 +76,26 @@ FrmConfiguracion::FrmConfiguracion(QWidget* parent)
         rutas->addWidget(caption, fila++, 0);
         rutas->addWidget(value, fila++, 0);
     };
-    addPair(etiqueta(this, QStringLiteral("LblExport"), QString(), "0127"),
+    addPair(crearEtiqueta(this, QStringLiteral("LblExport"), "0127"),
             valueLabel(QStringLiteral("lblRutaExport"), gstrRutaExportacion));
-    addPair(etiqueta(this, QStringLiteral("LblHist"), QString(), "0128"),
+    addPair(crearEtiqueta(this, QStringLiteral("LblHist"), "0128"),
             valueLabel(QStringLiteral("lblRutaHist"), gstrRutaHistorico));
-    addPair(etiqueta(this, QStringLiteral("LblBackup"), QString(), "1129"),
+    addPair(crearEtiqueta(this, QStringLiteral("LblBackup"), "1129"),
             valueLabel(QStringLiteral("LblDirBackup"), gstrRutaCopiaBBDD));
-    addPair(etiqueta(this, QStringLiteral("LblFileImport"), QStringLiteral("Directorio de ubicación de Ficheros a importar")),
+    addPair(crearEtiqueta(this, QStringLiteral("LblFileImport"), nullptr, nullptr, QStringLiteral("Directorio de ubicación de Ficheros a importar")),
             valueLabel(QStringLiteral("LblDirFileImport"), gstrRutaImportacion));
-    addPair(etiqueta(this, QStringLiteral("Label4"), QStringLiteral("Fichero de Cuentas válidas")),
+    addPair(crearEtiqueta(this, QStringLiteral("Label4"), nullptr, nullptr, QStringLiteral("Fichero de Cuentas válidas")),
             valueLabel(QStringLiteral("LblFileCuentasValidas"), gstrFicheroCuentasValidas));
 
     // Inactivity limit
-    auto* Label1 = etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Control de Inactividad"));
+    auto* Label1 = crearEtiqueta(this, QStringLiteral("Label1"), nullptr, nullptr, QStringLiteral("Control de Inactividad"));
     m_txtInactividad = new QLineEdit(QString::number(glngInactivityTimer), this);
     m_txtInactividad->setObjectName(QStringLiteral("txtInactividad"));
     m_txtInactividad->setMaxLength(3);
     m_txtInactividad->setAlignment(Qt::AlignRight);
     m_txtInactividad->setFixedWidth(m_txtInactividad->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     Label1->setBuddy(m_txtInactividad);
-    auto* Label2 = etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Minutos"));
+    auto* Label2 = crearEtiqueta(this, QStringLiteral("Label2"), nullptr, nullptr, QStringLiteral("Minutos"));
     auto* inactividad = new QHBoxLayout;
     inactividad->setContentsMargins(12, 6, 12, 6);
     inactividad->addWidget(Label1);
@@ -142,10 +123,10 @@ FrmConfiguracion::FrmConfiguracion(QWidget* parent)
     principal->setSpacing(0);
     principal->setSizeConstraint(QLayout::SetFixedSize);
     principal->addWidget(Frame1);
-    principal->addWidget(linea(this, QStringLiteral("Line1"), QPalette::Mid));
+    principal->addWidget(crearLinea(this, QStringLiteral("Line1"), QPalette::Mid));
     principal->addLayout(rutas);
     principal->addSpacing(8);
-    principal->addWidget(linea(this, QStringLiteral("Line2"), QPalette::Mid));
+    principal->addWidget(crearLinea(this, QStringLiteral("Line2"), QPalette::Mid));
     principal->addLayout(inactividad);
     principal->addWidget(Frame2);
 
@@ -163,7 +144,7 @@ FrmConfiguracion::~FrmConfiguracion() = default;
 
 QLabel* FrmConfiguracion::valueLabel(const QString& name, const QString& text)
 {
-    auto* label = etiqueta(this, name, text);
+    auto* label = crearEtiqueta(this, name, nullptr, nullptr, text);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #include "core/frmAbout.h"
 
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/InfoSistema.h"
 
@@ -11,20 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setFlat(true);
-    button->setMinimumWidth(90);
-    return button;
-}
-
-} // namespace
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -64,8 +51,11 @@ frmAbout::frmAbout(QWidget* parent)
     lblVersion->setProperty(kPropiedadTag, QStringLiteral("1141"));
     lblVersion->setAlignment(Qt::AlignCenter);
 
-    auto* cmdSysInfo = boton(Frame2, QStringLiteral("cmdSysInfo"), "0668");
-    auto* cmdCerrar = boton(Frame2, QStringLiteral("cmdCerrar"), "0065");
+    auto* cmdSysInfo = crearBoton(Frame2, QStringLiteral("cmdSysInfo"), "0668");
+    auto* cmdCerrar = crearBoton(Frame2, QStringLiteral("cmdCerrar"), "0065");
+    // Enter presses whichever of the two has the focus.
+    cmdSysInfo->setAutoDefault(true);
+    cmdCerrar->setAutoDefault(true);
 
     auto* textos = new QVBoxLayout;
     textos->addStretch(1);

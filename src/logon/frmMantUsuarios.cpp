@@ -1,6 +1,7 @@
 #include "logon/frmMantUsuarios.h"
 
 #include "core/FiltroTeclas.h"
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/StringTable.h"
 #include "core/ValidaTeclas.h"
@@ -18,42 +19,13 @@
 
 namespace {
 
-QLabel* etiqueta(QWidget* parent, const QString& name, const char* tag, QWidget* buddy)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* caja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * anchoEnCaracteres / 2 + 12);
-    return box;
-}
-
 QLineEdit* cajaPassword(QWidget* parent, const QString& name)
 {
-    QLineEdit* box = caja(parent, name, 20, 20);
+    QLineEdit* box = crearCaja(parent, name, 20, 20);
     box->setEchoMode(QLineEdit::Password);
     // The password boxes show "*" for each character typed.
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     return box;
-}
-
-QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setMinimumWidth(90);
-    return button;
 }
 
 void mostrarError(const AppError& error)
@@ -73,10 +45,10 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMantUsuarios"));
 
-    m_txtUsuario = caja(this, QStringLiteral("txtUsuario"), 20, 20);
+    m_txtUsuario = crearCaja(this, QStringLiteral("txtUsuario"), 20, 20);
     m_txtPassword = cajaPassword(this, QStringLiteral("txtPassword"));
     m_txtConfirmar = cajaPassword(this, QStringLiteral("txtConfirmar"));
-    m_txtDescripcion = caja(this, QStringLiteral("txtDescripcion"), 30, 30);
+    m_txtDescripcion = crearCaja(this, QStringLiteral("txtDescripcion"), 30, 30);
     m_chkActivo = new QCheckBox(this);
     m_chkActivo->setObjectName(QStringLiteral("chkActivo"));
     m_chkActivo->setProperty(kPropiedadTag, QStringLiteral("0069"));
@@ -86,19 +58,19 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent)
     auto* campos = new QGridLayout;
     campos->setHorizontalSpacing(10);
     campos->setVerticalSpacing(8);
-    campos->addWidget(etiqueta(this, QStringLiteral("lblusuario"), "0061", m_txtUsuario), 0, 0);
+    campos->addWidget(crearEtiqueta(this, QStringLiteral("lblusuario"), "0061", m_txtUsuario), 0, 0);
     campos->addWidget(m_txtUsuario, 0, 1, Qt::AlignLeft);
-    campos->addWidget(etiqueta(this, QStringLiteral("lblpassword"), "0066", m_txtPassword), 1, 0);
+    campos->addWidget(crearEtiqueta(this, QStringLiteral("lblpassword"), "0066", m_txtPassword), 1, 0);
     campos->addWidget(m_txtPassword, 1, 1, Qt::AlignLeft);
-    campos->addWidget(etiqueta(this, QStringLiteral("lblConfirmar"), "0067", m_txtConfirmar), 2, 0);
+    campos->addWidget(crearEtiqueta(this, QStringLiteral("lblConfirmar"), "0067", m_txtConfirmar), 2, 0);
     campos->addWidget(m_txtConfirmar, 2, 1, Qt::AlignLeft);
-    campos->addWidget(etiqueta(this, QStringLiteral("lblDescripcion"), "0068", m_txtDescripcion), 3, 0);
+    campos->addWidget(crearEtiqueta(this, QStringLiteral("lblDescripcion"), "0068", m_txtDescripcion), 3, 0);
     campos->addWidget(m_txtDescripcion, 3, 1);
     campos->addWidget(m_chkActivo, 4, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     campos->setColumnStretch(1, 1);
 
-    m_cmdAceptar = boton(this, QStringLiteral("cmdAceptar"), "0001");
-    m_cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), "0002");
+    m_cmdAceptar = crearBoton(this, QStringLiteral("cmdAceptar"), "0001");
+    m_cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0002");
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(m_cmdAceptar);

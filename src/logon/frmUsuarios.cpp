@@ -1,5 +1,6 @@
 #include "logon/frmUsuarios.h"
 
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
@@ -45,28 +46,6 @@ QPixmap lampara(const QColor& color)
     return pixmap;
 }
 
-QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setMinimumWidth(90);
-    return button;
-}
-
-QFrame* linea(QWidget* parent, const QString& name, QPalette::ColorRole color)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(color);
-    line->setFixedHeight(1);
-    return line;
-}
-
 QList<SpreadColumn> columnasUsuarios()
 {
     SpreadColumn imagen{QString(18, u' ') + QStringLiteral("Imagen"), SpreadCellType::Picture};
@@ -110,20 +89,20 @@ frmUsuarios::frmUsuarios(QWidget* parent)
     m_txtBuscar = new QLineEdit(this);
     m_txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
     m_txtBuscar->setMaxLength(36);
-    m_CmdBuscar = boton(this, QStringLiteral("CmdBuscar"), "0124");
+    m_CmdBuscar = crearBoton(this, QStringLiteral("CmdBuscar"), "0124");
     auto* busqueda = new QHBoxLayout;
     busqueda->addWidget(m_txtBuscar, 1);
     busqueda->addWidget(m_CmdBuscar);
 
     auto* separador = new QVBoxLayout;
     separador->setSpacing(0);
-    separador->addWidget(linea(this, QStringLiteral("Line1"), QPalette::Dark));
-    separador->addWidget(linea(this, QStringLiteral("Line2"), QPalette::Base));
+    separador->addWidget(crearLinea(this, QStringLiteral("Line1"), QPalette::Dark));
+    separador->addWidget(crearLinea(this, QStringLiteral("Line2"), QPalette::Base));
 
-    m_cmdAlta = boton(this, QStringLiteral("cmdAlta"), "0003");
-    m_cmdBaja = boton(this, QStringLiteral("cmdBaja"), "0004");
-    m_cmdModificar = boton(this, QStringLiteral("cmdModificar"), "0064");
-    m_cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), "0065");
+    m_cmdAlta = crearBoton(this, QStringLiteral("cmdAlta"), "0003");
+    m_cmdBaja = crearBoton(this, QStringLiteral("cmdBaja"), "0004");
+    m_cmdModificar = crearBoton(this, QStringLiteral("cmdModificar"), "0064");
+    m_cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0065");
     auto* botones = new QHBoxLayout;
     botones->addWidget(m_cmdAlta);
     botones->addWidget(m_cmdBaja);

@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/TestSupport.h"
 
 #include "catalogs/CBancosDB.h"
 #include "catalogs/COficinasHVDB.h"
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error;
-    }
-    return AppError(0, QString(), QString());
-}
 
 QStringList column(platform::Recordset rs, std::string_view name)
 {

@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/TestSupport.h"
 
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error;
-    }
-    return AppError(0, QString(), QString());
-}
 
 QVariant valueOf(std::string_view sql, const QVariantList& params = {})
 {

@@ -2,6 +2,7 @@
 // password), loading it, the grid rows, the readers and the change of one's own password.
 
 #include "support/TestDatabase.h"
+#include "support/TestSupport.h"
 
 #include "core/ClassRegistry.h"
 #include "core/Globales.h"
@@ -23,16 +24,6 @@ QVariant valueOf(std::string_view sql, const QVariantList& params = {})
 {
     platform::Recordset rs = gobjConexion->openrecordset(sql, params);
     return rs.eof() ? QVariant() : rs.field(0);
-}
-
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error;
-    }
-    return AppError(0, QStringLiteral("<nothing raised>"), QString());
 }
 
 FormularioUsuario formulario(qint32 id, const QString& codigo, const QString& password, const QString& confirmar,

@@ -59,3 +59,13 @@ QByteArray ansi(const QString& text)
 {
     return CodePage::toWindows1252(text);
 }
+
+AppError errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error;
+    }
+    return AppError(0, QStringLiteral("<nothing raised>"), QString());
+}

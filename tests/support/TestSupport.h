@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "platform/FileChooser.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 // A temporary folder that lives as long as the test; files are written with the exact bytes given.
 class TempFolder
@@ -46,3 +49,6 @@ public:
 
 // Windows-1252 bytes of a text, for fixtures written in the test's source.
 QByteArray ansi(const QString& text);
+
+// The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
+AppError errorOf(const std::function<void()>& action);
