@@ -8,6 +8,9 @@
 #include "beneficiaries/CBeneficiariosDB.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/ClassRegistry.h"
+#include "logon/CUsuariosDB.h"
+#include "payers/COrdenantesCtrl.h"
+#include "payers/COrdenantesDB.h"
 #include "core/Configuracion.h"
 #include "core/Crc32.h"
 #include "core/Globals.h"
@@ -129,6 +132,92 @@ void CImportacionOrdenantes::guardarCRC(const QString& strFichero, const QString
 {
     const QString pathIni = ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("PathINI")).toString();
     blnEscribirINI(pathIni, strClave, Comprobar_CRC(strFichero));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Users and their payer accounts
+
+void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
+{
+    if (!existeFichero(StrFicheroImp)) {
+        incidencia(T(10850) + kCrLf + T(10851));
+        return;
+    }
+    const QString strAuxCuentas = COrdenantesCtrl::Rellenar_strcuentas();
+    if (strAuxCuentas.isEmpty()) {
+        incidencia(T(10851));
+        return;
+    }
+    const QStringList registros = LeerRegistros(StrFicheroImp);
+    CUsuariosDB usuarios;
+    COrdenantesDB ordenantes;
+    {
+        LoteImportacion lote(gobjConexion->database());
+        for (qsizetype i = 0; i < registros.size(); ++i) {
+            refrescar();
+            lote.siguiente();
+            const QString& registro = registros[i];
+            const qsizetype linea = i + 1;
+            if (registro.size() < 169) {
+                incidencia(errorLinea(linea) + T(10776) + QStringLiteral(".Ordenante y usuario no importado."));
+                return;
+            }
+            const QString codUsuario = campo(registro, 1, 7);
+            const QString nombreUsuario = campo(registro, 20, 30);
+            QString cif = campo(registro, 50, 10).remove(u'-');
+            const QString empresa = campo(registro, 60, 30);
+            const QString entidad = campo(registro, 90, 4);
+            const QString oficina = campo(registro, 94, 4);
+            const QString numero1 = campo(registro, 98, 2);
+            const QString numero2 = campo(registro, 100, 7);
+            const QString descripcion = campo(registro, 110, 30);
+            const QString alias = campo(registro, 140, 30);
+
+            const bool cifValido = blnValidaCIF(cif);
+            if (cifValido)
+                cif = cif.toUpper();
+            bool cuentaBuena = false;
+            QString cuenta;
+            if (blnEsNumerico(entidad) && blnEsNumerico(oficina) && blnEsNumerico(numero1) && blnEsNumerico(numero2)) {
+                const QString numeroCuenta = QStringLiteral("0") + numero1 + numero2;
+                cuenta = entidad + oficina + strCalculaDC(entidad + oficina, numeroCuenta) + numeroCuenta;
+                cuentaBuena = COrdenantesCtrl::Comprobar_cuenta_halvern(entidad, numeroCuenta, strAuxCuentas);
+            }
+            if (!cifValido || empresa.isEmpty() || !cuentaBuena) {
+                if (cuentaBuena)
+                    incidencia(errorLinea(linea) + QStringLiteral(" faltan datos necesarios.") + kCrLf
+                               + QStringLiteral(" Los datos necesarios son : ") + kCrLf + QStringLiteral("CIF de empresa.") + kCrLf
+                               + QStringLiteral("Divisa. Ordenante no importado."));
+                continue;
+            }
+
+            LoteImportacion::Registro escritura(lote);
+            const bool usuarioGuardado = usuarios.UpdateUsuario(UsuarioRecord::importacion(codUsuario, nombreUsuario));
+            const qint32 idUsuario = usuarios.getIdUsuario(codUsuario);
+            if (usuarioGuardado) {
+                OrdenanteRecord ordenante{{QStringLiteral("strIdOrdenante"), cif},
+                                          {QStringLiteral("strNombre"), empresa},
+                                          {QStringLiteral("strTipoPersona"), QStringLiteral("C")},
+                                          {QStringLiteral("strSufijo"), QStringLiteral("000")}};
+                if (ordenantes.UpdateOrdenante(ordenante)) {
+                    CuentaOrdenanteRecord& cuentaOrdenante = ordenante;
+                    cuentaOrdenante.add(QStringLiteral("strCuenta"), cuenta);
+                    cuentaOrdenante.add(QStringLiteral("strDescCuenta"), descripcion);
+                    cuentaOrdenante.add(QStringLiteral("strAliasCuenta"), alias);
+                    QString idCuenta;
+                    if (ordenantes.Existe_Cuenta_Ordenante(cuenta, cif, idCuenta)) {
+                        cuentaOrdenante.add(QStringLiteral("strIdCuenta"), idCuenta);
+                        ordenantes.blnModificarCuenta(cuentaOrdenante, QString::number(idUsuario));
+                    } else {
+                        ordenantes.blninsertarCuenta(cuentaOrdenante, QString::number(idUsuario));
+                    }
+                }
+            }
+            escritura.commit();
+        }
+        lote.terminar();
+    }
+    guardarCRC(StrFicheroImp, QStringLiteral("CRC"));
 }
 
 // ---------------------------------------------------------------------------------------------

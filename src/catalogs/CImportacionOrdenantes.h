@@ -21,6 +21,13 @@ class CImportacionOrdenantes
 public:
     explicit CImportacionOrdenantes(ImportacionSink& sink);
 
+    // usuarios_empresa.ini: for each accepted record creates the user (active, without password)
+    // or renames it, creates or updates the payer (marked as imported) and its account, and links
+    // the account to the user. A record shorter than 169 characters ends the import where it
+    // stands; no valid account types (the types file missing) imports nothing. CRC key "CRC".
+    // Failures reach the caller as they were raised.
+    void Importacion(const QString& StrFicheroImp);
+
     // Oficinas-HV.ini: replaces the bank's offices (table OficinasHV) by the accepted records, the
     // first record of each key; a file without any accepted record leaves the table as it was.
     // CRC key "CRC OficinasHV". Failures are raised again with the source

@@ -91,3 +91,15 @@ TEST_F(Muestras, FavouritesImportCleanlyAfterCountriesAndOffices)
     EXPECT_EQ(cuenta("SELECT count(*) FROM Beneficiarios WHERE TipoPersona = 'O'"), 10);
     EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Beneficiario WHERE Pais IS NOT NULL"), 7);
 }
+
+TEST_F(Muestras, UsersImportCleanlyWithTheDeliveredAccountTypes)
+{
+    m_importacion.Importacion(muestra("usuarios_empresa.ini"));
+    EXPECT_EQ(m_sink.incidencias, QString());
+    EXPECT_EQ(columna("SELECT CodUsuario FROM Usuarios ORDER BY CodUsuario"), (QStringList{"APEREZ", "JGARCIA", "MLOPEZ"}));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Usuarios WHERE Activo = -1 AND Pasword IS NULL"), 3);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Ordenantes"), 3);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Ordenantes"), 4);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Ordenantes_Usuarios"), 5);
+    EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC")), CImportacionOrdenantes::Comprobar_CRC(muestra("usuarios_empresa.ini")));
+}
