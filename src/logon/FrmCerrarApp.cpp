@@ -1,0 +1,135 @@
+#include "logon/FrmCerrarApp.h"
+
+#include "core/Formularios.h"
+#include "core/Globales.h"
+#include "core/KeyPreview.h"
+#include "platform/Messages.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<FrmCerrarApp> g_instancia;
+
+QLabel* etiqueta(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+FrmCerrarApp::FrmCerrarApp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FrmCerrarApp"));
+    setWindowTitle(programTitle());
+    g_instancia = this;
+
+    auto* Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setFrameShadow(QFrame::Sunken);
+    auto* Label1 = etiqueta(Frame1, QStringLiteral("Label1"), QStringLiteral("La aplicación se cerrará en "));
+    m_Label3 = etiqueta(Frame1, QStringLiteral("Label3"), QStringLiteral("00:30"));
+    m_Label3->setAlignment(Qt::AlignCenter);
+    QFont negrita = m_Label3->font();
+    negrita.setBold(true);
+    m_Label3->setFont(negrita);
+    m_Label3->setMinimumWidth(m_Label3->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 8);
+    auto* Label2 = etiqueta(Frame1, QStringLiteral("Label2"), QStringLiteral("segundos."));
+    m_cmdCancelar = new QPushButton(QStringLiteral("   &Cancelar"), Frame1);
+    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    m_cmdCancelar->setMinimumWidth(100);
+
+    auto* texto = new QHBoxLayout;
+    texto->addWidget(Label1);
+    texto->addWidget(m_Label3);
+    texto->addWidget(Label2);
+    texto->addStretch(1);
+    auto* boton = new QHBoxLayout;
+    boton->addStretch(1);
+    boton->addWidget(m_cmdCancelar);
+    boton->addStretch(1);
+    auto* marco = new QVBoxLayout(Frame1);
+    marco->setContentsMargins(16, 14, 16, 12);
+    marco->setSpacing(12);
+    marco->addLayout(texto);
+    marco->addLayout(boton);
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+    principal->addWidget(Frame1);
+
+    m_TmrFin = new QTimer(this);
+    m_TmrFin->setObjectName(QStringLiteral("TmrFin"));
+    m_TmrFin->setInterval(1000);
+
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &FrmCerrarApp::cmdCancelar_Click);
+    connect(m_TmrFin, &QTimer::timeout, this, &FrmCerrarApp::TmrFin_Timer);
+    new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
+
+    adjustSize();
+    CentrarFormulario(this);
+    m_TmrFin->start();
+}
+
+FrmCerrarApp::~FrmCerrarApp() = default;
+
+FrmCerrarApp* FrmCerrarApp::instancia()
+{
+    return g_instancia.data();
+}
+
+qint32 FrmCerrarApp::Mostrar(QWidget* parent)
+{
+    Descargar();
+    auto* ventana = new FrmCerrarApp(parent);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    ventana->exec();
+    return glngMinutosInactivo;
+}
+
+void FrmCerrarApp::Descargar()
+{
+    if (FrmCerrarApp* ventana = g_instancia.data()) {
+        g_instancia = nullptr;
+        ventana->m_TmrFin->stop();
+        ventana->hide();
+        ventana->deleteLater();
+    }
+}
+
+void FrmCerrarApp::TmrFin_Timer()
+{
+    ++m_mintSegundos;
+    if (m_mintSegundos == 1) {
+        // Over every other window of the program, in the middle of the screen.
+        CentrarFormulario(this);
+        activateWindow();
+    } else if (m_mintSegundos >= 2 && m_mintSegundos <= 29) {
+        const int quedan = m_Label3->text().right(2).toInt() - 1;
+        m_Label3->setText(QStringLiteral("00:") + QStringLiteral("%1").arg(quedan, 2, 10, QLatin1Char('0')));
+    } else if (m_mintSegundos == 30) {
+        m_TmrFin->stop();
+        glngMinutosInactivo = -1;
+        g_instancia = nullptr;
+        done(QDialog::Accepted);
+    }
+}
+
+void FrmCerrarApp::cmdCancelar_Click()
+{
+    glngMinutosInactivo = 0;
+    gblnActividad = false;
+    m_TmrFin->stop();
+    g_instancia = nullptr;
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// What the start-up sequence of the logon window needs, in temporary folders: a registry store
+// naming two INI files, the INI files naming a test database, and that database with users.
+// The database is left closed, as at program start; the logon window opens it.
+
+#include "support/TestDatabase.h"
+
+#include "core/Globales.h"
+#include "core/cConexion.h"
+#include "logon/Inactividad.h"
+#include "logon/Passwords.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <memory>
+#include <sys/stat.h>
+
+class EntornoArranque
+{
+public:
+    // The administrator's default word of these tests (registry value "PasswordAdmin").
+    static QString palabraInicial() { return QStringLiteral("Palabra-Inicial"); }
+
+    explicit EntornoArranque(qint32 lngLimite = 0)
+    {
+        m_db = std::make_unique<TestDatabase>();
+        const QString ini = m_folder.write(QStringLiteral("quelmar.ini"),
+                                           ansi(QStringLiteral("[Datos QMR]\r\nBBDD=%1\r\nFicheros Importacion=%2/\r\n")
+                                                    .arg(m_db->path(), m_folder.path())));
+        const QString config = m_folder.write(QStringLiteral("configuracion.ini"),
+                                              ansi(QStringLiteral("[Datos QMR]\r\nValor Minimo Indicador Estado Divisa=50000\r\n"
+                                                                  "URLImportacion=https://www.halvern.es/ficheros\r\n")));
+        registro(QStringLiteral("PathINI"), ini);
+        registro(QStringLiteral("PathConfigINI"), config);
+        registro(QStringLiteral("InactivityTimer"), QString::number(lngLimite));
+        registro(QStringLiteral("PasswordBD"), TestDatabase::key());
+        registro(QStringLiteral("PasswordAdmin"), palabraInicial());
+        gobjConexion->closeConnection();
+    }
+
+    ~EntornoArranque()
+    {
+        // A window's exit may have released the connection already; the test database only
+        // empties what is left.
+        gdbBaseDatos.reset();
+    }
+
+    void registro(const QString& nombre, const QString& valor) { Registry().setValue(QStringLiteral("SOFTWARE\\QMR"), nombre, valor); }
+    QString registro(const QString& nombre) const { return Registry().value(QStringLiteral("SOFTWARE\\QMR"), nombre).toString(); }
+    void sinRegistro(const QString& nombre) { Registry().deleteValue(QStringLiteral("SOFTWARE\\QMR"), nombre); }
+
+    // A user with the password as typed (stored as the program stores it); "" for none.
+    qint32 usuario(const QString& codigo, const QString& password, const QString& nombre,
+                   const QString& permisos = QStringLiteral("0000"), bool activo = true)
+    {
+        const bool abierta = abrir();
+        const QVariant guardada = password.isEmpty() ? QVariant() : QVariant(strHashPassword(password));
+        gobjConexion->Execute("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo) VALUES (?, ?, ?, ?, ?)",
+                              {codigo, guardada, nombre, permisos, activo ? -1 : 0});
+        const auto id = static_cast<qint32>(gobjConexion->lastInsertId());
+        if (abierta)
+            gobjConexion->closeConnection();
+        return id;
+    }
+
+    // Whether the password as typed is the stored one of that user.
+    bool passwordDe(qint32 id, const QString& password)
+    {
+        const bool abierta = abrir();
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT Pasword FROM Usuarios WHERE IdUsuario = ?", {id});
+        const QString guardada = rs.eof() ? QString() : rs.text("Pasword");
+        rs.close();
+        if (abierta)
+            gobjConexion->closeConnection();
+        return blnVerificaHashPassword(guardada, password);
+    }
+
+    QString dbPath() const { return m_db->path(); }
+    const TempFolder& carpeta() const { return m_folder; }
+
+    // The file's identity: a compaction replaces the file, so it changes.
+    ino_t inodo() const
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(m_db->path()).constData(), &info) == 0 ? info.st_ino : 0;
+    }
+
+private:
+    // Opens the database unless a window has it open; true when it was opened here.
+    bool abrir()
+    {
+        if (gdbBaseDatos)
+            return false;
+        gstrPasswordBD = TestDatabase::key();
+        gobjConexion->openConnection(m_db->path());
+        return true;
+    }
+
+    ScopedRegistry m_registry;
+    TempFolder m_folder;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+// Records the end of the program instead of leaving the event loops.
+class FinRegistrado
+{
+public:
+    FinRegistrado()
+    {
+        InstalarFinPrograma([this] { ++veces; });
+    }
+    ~FinRegistrado() { InstalarFinPrograma({}); }
+    int veces = 0;
+};

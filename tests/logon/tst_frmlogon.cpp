@@ -1,0 +1,502 @@
+// The logon window as the user meets it: the start-up sequence and what it fills in, logging on
+// (refusals, the administrator's path, a user's path, the new password), the download offer and
+// the ways out.
+
+#include "logon/EntornoArranque.h"
+
+#include "core/Globales.h"
+#include "core/StringTable.h"
+#include "core/cConexion.h"
+#include "logon/frmLogon.h"
+#include "mainwindow/frmQMR.h"
+#include "platform/Desktop.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString dosLineas(int primera, int segunda)
+{
+    return LoadResString(primera) + QStringLiteral("\r\n") + LoadResString(segunda);
+}
+
+// Flushes the windows released with deleteLater.
+void liberarVentanas()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TstFrmLogon : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        Desktop::install(&m_desktop);
+    }
+
+    void init()
+    {
+        ResetGlobales();
+        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_fin = std::make_unique<FinRegistrado>();
+        m_entorno = std::make_unique<EntornoArranque>();
+        m_desktop.opened.clear();
+        m_desktop.connected = true;
+        m_usuarios.clear();
+        frmLogon::setAbrirUsuarios([this](QWidget* parent, qint32 id) {
+            QVERIFY(parent == frmLogon::instancia());
+            m_usuarios.append(id);
+        });
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
+        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        frmQMR::Descargar();
+        frmLogon::Descargar();
+        frmLogon::setAbrirUsuarios({});
+        liberarVentanas();
+        m_entorno.reset();
+        m_fin.reset();
+        m_ui.reset();
+    }
+
+    void theStartUpFillsTheWindow()
+    {
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("uno"), QStringLiteral("Pedro"));
+        m_entorno->usuario(QStringLiteral("ANA"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        m_entorno->usuario(QStringLiteral("luis"), QStringLiteral("tres"), QStringLiteral("Luis"));
+        m_entorno->registro(QStringLiteral("Usuario"), QStringLiteral("LUIS"));
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QVERIFY(!gblnErrorInicio);
+        QCOMPARE(logon->windowTitle(), QStringLiteral("Acceso a Quelmar v.1.1.3"));
+        QCOMPARE(texto<QLabel>("Label1"), QStringLiteral("Usuario:"));
+        QCOMPARE(texto<QLabel>("Label2"), QStringLiteral("Password:"));
+        QCOMPARE(texto<QPushButton>("cmdAceptar"), QStringLiteral("&Aceptar"));
+        QCOMPARE(texto<QPushButton>("cmdCancelar"), QStringLiteral("&Cancelar"));
+        QCOMPARE(texto<QPushButton>("cmdImportar"), QStringLiteral("&Importar Usuarios"));
+        QCOMPARE(items(), (QStringList{QStringLiteral("ANA"), QStringLiteral("luis"), QStringLiteral("pedro")}));
+        QCOMPARE(combo()->currentText(), QStringLiteral("luis"));
+        QCOMPARE(password()->echoMode(), QLineEdit::Password);
+        QCOMPARE(password()->maxLength(), 20);
+        QCOMPARE(gstrPasswordBD, TestDatabase::key());
+        QVERIFY(gdbBaseDatos);
+        QCOMPARE(logon->HelpContextID(), 1200);
+        QVERIFY(logon->strHelpFile().endsWith(QStringLiteral("/Quelmar.chm")));
+        // With the limit 0 there is no idle watch at all.
+        QVERIFY(!logon->findChild<QTimer*>(QStringLiteral("TmrInactividad"))->isActive());
+        QVERIFY(!blnGanchoRatonInstalado());
+        QVERIFY(m_ui->messages.shown().isEmpty());
+
+        const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!shots.isEmpty())
+            QVERIFY(logon->grab().save(shots + QStringLiteral("/frmLogon.png")));
+    }
+
+    void theLastUserPicksTheSelection_data()
+    {
+        QTest::addColumn<QString>("ultimo");
+        QTest::addColumn<QString>("seleccionado");
+        QTest::newRow("known, other case") << QStringLiteral("ZOE") << QStringLiteral("zoe");
+        QTest::newRow("no longer there") << QStringLiteral("borrado") << QStringLiteral("ana");
+        QTest::newRow("blank") << QStringLiteral("   ") << QStringLiteral("ana");
+        QTest::newRow("with an apostrophe") << QStringLiteral("o'neil") << QStringLiteral("o'neil");
+    }
+
+    void theLastUserPicksTheSelection()
+    {
+        QFETCH(QString, ultimo);
+        QFETCH(QString, seleccionado);
+        m_entorno->usuario(QStringLiteral("zoe"), QString(), QStringLiteral("Zoe"));
+        m_entorno->usuario(QStringLiteral("ana"), QString(), QStringLiteral("Ana"));
+        m_entorno->usuario(QStringLiteral("o'neil"), QString(), QStringLiteral("Ó Neil"));
+        m_entorno->registro(QStringLiteral("Usuario"), ultimo);
+        mostrar();
+        QCOMPARE(combo()->currentText(), seleccionado);
+    }
+
+    void anEmptyUsersTableRefusesEveryLogon()
+    {
+        mostrar();
+        QCOMPARE(combo()->count(), 0);
+        aceptar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, dosLineas(10602, 10616));
+    }
+
+    void aWrongPasswordIsRefusedAndKept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("wrong word") << QStringLiteral("clave2");
+        QTest::newRow("other case") << QStringLiteral("CLAVE");
+        QTest::newRow("empty") << QString();
+    }
+
+    void aWrongPasswordIsRefusedAndKept()
+    {
+        QFETCH(QString, typed);
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        mostrar();
+        QTest::keyClicks(password(), typed);
+        aceptar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const auto& box = m_ui->messages.last();
+        QCOMPARE(box.text, dosLineas(10602, 10616));
+        QCOMPARE(box.title, QStringLiteral("Usuario/password incorrectos"));
+        QCOMPARE(box.icon(), int(Msg::Information));
+        QCOMPARE(password()->text(), typed);
+        QVERIFY(frmLogon::instancia());
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QCOMPARE(glngIdUsuario, 0);
+    }
+
+    void aUserDeletedMeanwhileIsUnknown()
+    {
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        mostrar();
+        gobjConexion->Execute("DELETE FROM Usuarios");
+        QTest::keyClicks(password(), QStringLiteral("clave"));
+        aceptar();
+        QCOMPARE(m_ui->messages.last().text, dosLineas(10602, 10616));
+    }
+
+    void anInactiveUserIsRefused_data()
+    {
+        QTest::addColumn<QString>("permisos");
+        QTest::newRow("user") << QStringLiteral("0000");
+        QTest::newRow("administrator") << QStringLiteral("1111");
+    }
+
+    void anInactiveUserIsRefused()
+    {
+        QFETCH(QString, permisos);
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"), permisos, false);
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("clave"));
+        aceptar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, dosLineas(10601, 10616));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Usuario/password incorrectos"));
+        QVERIFY(m_usuarios.isEmpty());
+        QVERIFY(!frmQMR::instancia());
+    }
+
+    void anAdministratorReachesUserManagementOnly()
+    {
+        const qint32 id = m_entorno->usuario(QStringLiteral("ADMIN"), QStringLiteral("secreto"), QStringLiteral("Administrador"),
+                                             QStringLiteral("1111"));
+        m_entorno->registro(QStringLiteral("Usuario"), QStringLiteral("ANTERIOR"));
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("secreto"));
+        aceptar();
+        QCOMPARE(m_usuarios, QList<qint32>{id});
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QCOMPARE(m_entorno->registro(QStringLiteral("Usuario")), QStringLiteral("ANTERIOR"));
+        QVERIFY(!frmQMR::instancia());
+        QCOMPARE(frmLogon::instancia(), m_logon.data());
+        QVERIFY(m_logon->isVisible());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QVERIFY(boton("cmdImportar")->isEnabled());
+    }
+
+    void anAdministratorGetsTheUserManagementWindow()
+    {
+        m_entorno->usuario(QStringLiteral("ADMIN"), QStringLiteral("secreto"), QStringLiteral("Administrador"), QStringLiteral("1111"));
+        frmLogon::setAbrirUsuarios(frmLogon::abrirUsuariosPorDefecto());
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("secreto"));
+        QString ventana;
+        QTimer::singleShot(0, this, [&ventana] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            ventana = modal->objectName();
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        });
+        aceptar();
+        QCOMPARE(ventana, QStringLiteral("frmUsuarios"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(m_logon->isVisible());
+    }
+
+    void aUserReachesTheMainWindow()
+    {
+        const qint32 id = m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro Pérez"));
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("  clave "));
+        aceptar();
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QCOMPARE(glngIdUsuario, id);
+        QCOMPARE(m_entorno->registro(QStringLiteral("Usuario")), QStringLiteral("pedro"));
+        QVERIFY(frmQMR::instancia());
+        QVERIFY(frmQMR::instancia()->isVisible());
+        QCOMPARE(frmQMR::instancia()->windowTitle(), QStringLiteral("Quelmar - Pedro Pérez"));
+        QVERIFY(!frmLogon::instancia());
+        liberarVentanas();
+        QVERIFY(m_logon.isNull());
+        QVERIFY(m_usuarios.isEmpty());
+    }
+
+    void enterInThePasswordBoxLogsOn()
+    {
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        mostrar();
+        password()->setFocus();
+        QTest::keyClicks(password(), QStringLiteral("clave"));
+        QTest::keyClick(password(), Qt::Key_Return);
+        QVERIFY(frmQMR::instancia());
+    }
+
+    void pickingAnotherUserEmptiesThePassword()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("uno"), QStringLiteral("Ana"));
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("dos"), QStringLiteral("Pedro"));
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("uno"));
+        combo()->setFocus();
+        QTest::keyClick(combo(), Qt::Key_Down);
+        QCOMPARE(combo()->currentText(), QStringLiteral("pedro"));
+        QVERIFY(password()->text().isEmpty());
+    }
+
+    void aUserWithoutPasswordChoosesOneFirst()
+    {
+        const qint32 id = m_entorno->usuario(QStringLiteral("pedro"), QString(), QStringLiteral("Pedro"));
+        mostrar();
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmNuevaPassword"));
+            QVERIFY(!frmQMR::instancia());
+            auto* nueva = dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+            auto* confirmar = dialog->findChild<QLineEdit*>(QStringLiteral("txtConfirmar"));
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblpassword"))->text(), QStringLiteral("Password"));
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblConfirmar"))->text(), QStringLiteral("Confirmar Password"));
+
+            QTest::keyClicks(nueva, QStringLiteral("nueva1"));
+            QTest::keyClicks(confirmar, QStringLiteral("Nueva1"));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(m_ui->messages.last().text, LoadResString(10620));
+            QCOMPARE(m_ui->messages.last().title, LoadResString(10618));
+
+            nueva->clear();
+            confirmar->clear();
+            QTest::keyClicks(nueva, QStringLiteral("a|b"));
+            QTest::keyClicks(confirmar, QStringLiteral("a|b"));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(m_ui->messages.last().text, QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo"));
+
+            nueva->clear();
+            confirmar->clear();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(m_ui->messages.shown().size(), 3);
+            QVERIFY(dialog->isVisible());
+
+            nueva->clear();
+            confirmar->clear();
+            QTest::keyClicks(nueva, QStringLiteral("nue'va1"));
+            QTest::keyClicks(confirmar, QStringLiteral("nueva1 "));
+            QCOMPARE(nueva->text(), QStringLiteral("nueva1"));
+
+            const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+            if (!shots.isEmpty())
+                QVERIFY(dialog->grab().save(shots + QStringLiteral("/frmNuevaPassword.png")));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            driven = true;
+        });
+        aceptar();
+        QVERIFY(driven);
+        QCOMPARE(m_ui->messages.shown().size(), 3);
+        QVERIFY(frmQMR::instancia());
+        QVERIFY(m_entorno->passwordDe(id, QStringLiteral("nueva1")));
+    }
+
+    void cancellingTheNewPasswordEndsTheLogon()
+    {
+        const qint32 id = m_entorno->usuario(QStringLiteral("ADMIN"), EntornoArranque::palabraInicial(), QStringLiteral("Admin"),
+                                             QStringLiteral("1111"));
+        mostrar();
+        QTest::keyClicks(password(), EntornoArranque::palabraInicial());
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        });
+        aceptar();
+        QVERIFY(m_usuarios.isEmpty());
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(m_logon->isVisible());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QVERIFY(m_entorno->passwordDe(id, EntornoArranque::palabraInicial()));
+    }
+
+    void anErrorDuringTheLogonIsShown()
+    {
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        mostrar();
+        gobjConexion->closeConnection();
+        QTest::keyClicks(password(), QStringLiteral("clave"));
+        aceptar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("Error :\r\n")));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QVERIFY(!frmQMR::instancia());
+    }
+
+    void aFailedStartEndsBeforeTheWindowShows()
+    {
+        m_entorno->sinRegistro(QStringLiteral("PathINI"));
+        frmLogon* logon = frmLogon::Mostrar();
+        QVERIFY(gblnErrorInicio);
+        QVERIFY(!logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, dosLineas(11266, 11267));
+        QVERIFY(!gdbBaseDatos);
+    }
+
+    void aDatabaseThatDoesNotOpenEndsTheStart()
+    {
+        m_entorno->registro(QStringLiteral("PasswordBD"), QStringLiteral("otra-clave"));
+        frmLogon* logon = frmLogon::Mostrar();
+        QVERIFY(gblnErrorInicio);
+        QVERIFY(!logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+        QVERIFY(!m_ui->messages.last().text.isEmpty());
+    }
+
+    void theDownloadPageIsOfferedOnce_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("opens the page") << QStringLiteral("https://www.halvern.es/ficheros") << true << QString()
+                                        << QStringLiteral("https://www.halvern.es/ficheros");
+        QTest::newRow("no connection") << QStringLiteral("https://www.halvern.es/ficheros") << false
+                                       << dosLineas(11342, 11343) << QString();
+        QTest::newRow("no address") << QStringLiteral("  ") << false << LoadResString(11345) << QString();
+    }
+
+    void theDownloadPageIsOfferedOnce()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, connected);
+        QFETCH(QString, message);
+        QFETCH(QString, opened);
+        frmLogon* logon = mostrar();
+        gstrURLImportacion = url;
+        m_desktop.connected = connected;
+        logon->MarcarFaltanFicheros();
+        m_ui->messages.queueAnswer(Msg::Yes);
+        activar();
+        QCOMPARE(m_ui->messages.shown().first().text,
+                 LoadResString(11341) + QStringLiteral("\r\n\r\n\r\n") + LoadResString(11347) + QStringLiteral("\r\n\r\n")
+                     + gstrRutaImportacion);
+        QCOMPARE(m_ui->messages.shown().first().title, logon->windowTitle());
+        QCOMPARE(m_ui->messages.shown().first().buttons(), int(Msg::YesNo));
+        QCOMPARE(m_ui->messages.shown().size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QCOMPARE(m_ui->messages.last().text, message);
+        QCOMPARE(m_desktop.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+        const auto shown = m_ui->messages.shown().size();
+        activar();
+        QCOMPARE(m_ui->messages.shown().size(), shown);
+    }
+
+    void escapeAsksBeforeLeaving()
+    {
+        mostrar();
+        const ino_t antes = m_entorno->inodo();
+        m_ui->messages.queueAnswer(Msg::No);
+        QTest::keyClick(password(), Qt::Key_Escape);
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Question));
+        QVERIFY(m_logon->isVisible());
+        QCOMPARE(m_fin->veces, 0);
+
+        m_ui->messages.queueAnswer(Msg::Yes);
+        m_logon->close();
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmLogon::instancia());
+        QVERIFY(!gobjConexion.exists());
+        QVERIFY(m_entorno->inodo() != antes);
+    }
+
+    void cancelLeavesWithoutAQuestion()
+    {
+        mostrar();
+        const ino_t antes = m_entorno->inodo();
+        QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmLogon::instancia());
+        QVERIFY(!gobjConexion.exists());
+        QVERIFY(m_entorno->inodo() != antes);
+        // Unloading it once more changes nothing.
+        frmLogon::Descargar();
+        liberarVentanas();
+        QVERIFY(m_logon.isNull());
+    }
+
+private:
+    frmLogon* mostrar()
+    {
+        frmLogon* logon = frmLogon::Mostrar();
+        m_logon = logon;
+        return logon;
+    }
+    template <typename T>
+    QString texto(const char* name) const
+    {
+        auto* control = m_logon->findChild<T*>(QString::fromLatin1(name));
+        return control ? control->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+    }
+    QComboBox* combo() const { return m_logon->findChild<QComboBox*>(QStringLiteral("cboUsuario")); }
+    QLineEdit* password() const { return m_logon->findChild<QLineEdit*>(QStringLiteral("txtPassword")); }
+    QPushButton* boton(const char* name) const { return m_logon->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QStringList items() const
+    {
+        QStringList list;
+        for (int i = 0; i < combo()->count(); ++i)
+            list.append(combo()->itemText(i));
+        return list;
+    }
+    void aceptar() { QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton); }
+    void activar()
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_logon, &activate);
+    }
+
+    ScriptedDesktop m_desktop;
+    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<FinRegistrado> m_fin;
+    std::unique_ptr<EntornoArranque> m_entorno;
+    QPointer<frmLogon> m_logon;
+    QList<qint32> m_usuarios;
+};
+
+QTEST_MAIN(TstFrmLogon)
+#include "tst_frmlogon.moc"

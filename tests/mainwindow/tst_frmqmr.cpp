@@ -1,0 +1,341 @@
+// The main window's first form as the user meets it after a logon: caption, menus and toolbar with
+// their states, the commands that are there (tools, exit, change of user, the export refusal),
+// and its idle watch with the automatic close.
+
+#include "logon/EntornoArranque.h"
+
+#include "core/FrmConfiguracion.h"
+#include "core/Globales.h"
+#include "core/SpreadGrid.h"
+#include "core/StringTable.h"
+#include "core/cConexion.h"
+#include "logon/FrmCerrarApp.h"
+#include "logon/Inactividad.h"
+#include "logon/frmLogon.h"
+#include "mainwindow/frmQMR.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void liberarVentanas()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TstFrmQMR : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void init()
+    {
+        ResetGlobales();
+        gintIdioma = 1;
+        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_fin = std::make_unique<FinRegistrado>();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
+        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        frmQMR::Descargar();
+        frmLogon::Descargar();
+        FrmCerrarApp::Descargar();
+        frmQMR::RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), {});
+        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), {});
+        QuitarGanchoRaton(1);
+        liberarVentanas();
+        m_entorno.reset();
+        m_fin.reset();
+        m_ui.reset();
+    }
+
+    void showsTheUserAndTheFirstForm()
+    {
+        frmQMR* ventana = mostrar(0, QStringLiteral("María Núñez"));
+        QVERIFY(ventana->isVisible());
+        QCOMPARE(ventana->windowTitle(), QStringLiteral("Quelmar - María Núñez"));
+        QCOMPARE(ventana->lblMemo(), QStringLiteral("Remesas"));
+        QCOMPARE(ventana->lngNodeSeleccionado, 1);
+        QVERIFY(ventana->blnRemesasExpand);
+        QCOMPARE(ventana->tvwDatos()->topLevelItemCount(), 1);
+        QCOMPARE(ventana->tvwDatos()->topLevelItem(0)->text(0), QStringLiteral("REMESAS"));
+        QVERIFY(ventana->sprGrid(0)->isVisible());
+        QVERIFY(!ventana->sprGrid(1)->isVisible());
+        QCOMPARE(ventana->sprGrid(0)->text(2, 0), QStringLiteral("Descripción"));
+        for (const char* name : {"lblNumOrdenes", "lblTotalAct", "lblTotalDesac"})
+            QCOMPARE(ventana->findChild<QLabel*>(QString::fromLatin1(name))->text(), QStringLiteral("0"));
+        QVERIFY(!ventana->TmrInactividad()->isActive());
+
+        // Menus translated by their help-context numbers; items of other commands keep theirs.
+        QCOMPARE(ventana->accion(QStringLiteral("mnuHerram"))->text(), QStringLiteral("&Herramientas"));
+        QCOMPARE(ventana->accion(QStringLiteral("mnuArchivo_Salir"))->text(), QStringLiteral("\u00A0S&alir"));
+        QCOMPARE(ventana->accion(QStringLiteral("mnuArchivo_Generar_Fich_Envio"))->text(),
+                 QStringLiteral("\u00A0Generar &fichero de envío."));
+        QCOMPARE(ventana->accion(QStringLiteral("mnuHerram_Compact"))->text(), QStringLiteral("Com&pactar Base de datos"));
+        QCOMPARE(ventana->accion(QStringLiteral("mnuEdicion_BuscarSig"))->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(ventana->accion(QStringLiteral("SALIR"))->toolTip(), QStringLiteral("Salir"));
+        QCOMPARE(ventana->accion(QStringLiteral("EXPORTAR"))->toolTip(), QStringLiteral("Generar fichero de envío."));
+
+        const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QVERIFY(QTest::qWaitForWindowExposed(ventana));
+            QVERIFY(ventana->grab().save(shots + QStringLiteral("/frmQMR.png")));
+        }
+    }
+
+    void commandStatesFollowTheEmptyBatchList()
+    {
+        frmQMR* ventana = mostrar();
+        auto enabled = [ventana](const char* name) {
+            QAction* action = ventana->accion(QString::fromLatin1(name));
+            return action && action->isEnabled();
+        };
+        auto visible = [ventana](const char* name) {
+            QAction* action = ventana->accion(QString::fromLatin1(name));
+            return action && action->isVisible();
+        };
+        // What this form offers.
+        for (const char* name : {"mnuArchivo_Cambio_Usuario", "mnuArchivo_Salir", "mnuHerram_Config", "mnuHerram_HerramBD",
+                                 "mnuHerram_Compact", "mnuHerram_Reparar", "mnuHerram_CopiaSegur", "mnuAyuda_Ayuda",
+                                 "mnuAyuda_AcercaDe", "USUARIO", "SALIR", "AYUDA"})
+            QVERIFY2(enabled(name), name);
+        // Commands whose windows are not part of it are there, disabled.
+        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
+                                 "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Mante_Beneficiarios", "mnuHerram_Informes",
+                                 "mnuHerram_ConsultaLog", "mnuHerram_ImpFile", "mnuHerram_ImpDiv", "EXPORTAR", "IMPORTAR",
+                                 "NUEVO", "BENEFICIARIOS", "ORDENANTES", "INFORMES"})
+            QVERIFY2(!enabled(name), name);
+        for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
+                                 "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
+            QVERIFY2(!visible(name), name);
+        QCOMPARE(ventana->findChild<QToolBar*>(QStringLiteral("tbrBarra"))->actions().size(), 26);
+    }
+
+    void aRegisteredCommandIsOfferedAndRun()
+    {
+        int runs = 0;
+        frmQMR::RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), [&runs](frmQMR&) { ++runs; });
+        frmQMR* ventana = mostrar();
+        QAction* item = ventana->accion(QStringLiteral("mnuHerram_ConsultaLog"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    void theExportRefusesWithoutTheCharacterFilter()
+    {
+        int exports = 0;
+        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](frmQMR&) { ++exports; });
+        frmQMR* ventana = mostrar();
+        gblnFiltroCaracteres = false;
+        ventana->mnuArchivo_Generar_Fich_Envio_Click();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Exportación"));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(exports, 0);
+
+        gblnFiltroCaracteres = true;
+        ventana->mnuArchivo_Generar_Fich_Envio_Click();
+        QCOMPARE(exports, 1);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+    }
+
+    void exitAsksAndCompacts()
+    {
+        frmQMR* ventana = mostrar();
+        const QPointer<frmQMR> guarda(ventana);
+        const ino_t antes = m_entorno->inodo();
+        m_ui->messages.queueAnswer(Msg::No);
+        ventana->accion(QStringLiteral("mnuArchivo_Salir"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(m_ui->messages.last().buttons(), int(Msg::YesNo));
+        QCOMPARE(m_fin->veces, 0);
+        QVERIFY(gdbBaseDatos);
+
+        m_ui->messages.queueAnswer(Msg::Yes);
+        ventana->accion(QStringLiteral("SALIR"))->trigger();
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(!gobjConexion.exists());
+        QVERIFY(m_entorno->inodo() != antes);
+        liberarVentanas();
+        QVERIFY(guarda.isNull());
+    }
+
+    void theCloseBoxAndEscapeAsk()
+    {
+        frmQMR* ventana = mostrar();
+        m_ui->messages.queueAnswer(Msg::No);
+        ventana->close();
+        QVERIFY(ventana->isVisible());
+        m_ui->messages.queueAnswer(Msg::No);
+        QTest::keyClick(ventana->tvwDatos(), Qt::Key_Escape);
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
+        QVERIFY(ventana->isVisible());
+        QVERIFY(gblnActividad);
+
+        const ino_t antes = m_entorno->inodo();
+        m_ui->messages.queueAnswer(Msg::Yes);
+        ventana->close();
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!ventana->isVisible());
+        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(!frmQMR::instancia());
+    }
+
+    void changeOfUserReturnsToANewLogonWindow()
+    {
+        frmQMR* ventana = mostrar(2);
+        m_entorno->registro(QStringLiteral("Usuario"), QStringLiteral("pedro"));
+        const ino_t antes = m_entorno->inodo();
+        m_ui->messages.queueAnswer(Msg::No);
+        ventana->accion(QStringLiteral("USUARIO"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10674) + QStringLiteral(" ") + LoadResString(10051));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+        QVERIFY(frmQMR::instancia());
+
+        m_ui->messages.queueAnswer(Msg::Yes);
+        ventana->accion(QStringLiteral("mnuArchivo_Cambio_Usuario"))->trigger();
+        QVERIFY(!frmQMR::instancia());
+        frmLogon* logon = frmLogon::instancia();
+        QVERIFY(logon);
+        QVERIFY(logon->isVisible());
+        QCOMPARE(logon->HelpContextID(), 8000);
+        QCOMPARE(logon->findChild<QComboBox*>(QStringLiteral("cboUsuario"))->currentText(), QStringLiteral("pedro"));
+        QVERIFY(logon->findChild<QTimer*>(QStringLiteral("TmrInactividad"))->isActive());
+        QVERIFY(gdbBaseDatos);
+        QCOMPARE(m_entorno->inodo(), antes);
+        QCOMPARE(m_fin->veces, 0);
+    }
+
+    void aFailedStartAfterAChangeOfUserEndsTheProgram()
+    {
+        frmQMR* ventana = mostrar();
+        m_entorno->sinRegistro(QStringLiteral("PathINI"));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        ventana->accion(QStringLiteral("mnuArchivo_Cambio_Usuario"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(11266) + QStringLiteral("\r\n") + LoadResString(11267));
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(!frmLogon::instancia());
+    }
+
+    void toolsOpenTheirWindows()
+    {
+        frmQMR* ventana = mostrar();
+        QString abierta;
+        QTimer::singleShot(0, this, [&abierta] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            abierta = modal->objectName();
+            modal->close();
+        });
+        ventana->accion(QStringLiteral("mnuHerram_Config"))->trigger();
+        QCOMPARE(abierta, QStringLiteral("FrmConfiguracion"));
+
+        QTimer::singleShot(0, this, [&abierta] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            abierta = modal->objectName();
+            modal->close();
+        });
+        ventana->accion(QStringLiteral("mnuAyuda_AcercaDe"))->trigger();
+        QCOMPARE(abierta, QStringLiteral("frmAbout"));
+
+        ventana->accion(QStringLiteral("mnuHerram_Compact"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10682));
+        QVERIFY(gdbBaseDatos);
+
+        ventana->accion(QStringLiteral("AYUDA"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10815));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+    }
+
+    void idleTicksCountFiftySecondsThenShorten()
+    {
+        frmQMR* ventana = mostrar(2);
+        QTimer* tmr = ventana->TmrInactividad();
+        QVERIFY(tmr->isActive());
+        QCOMPARE(tmr->interval(), 50000);
+        ventana->TmrInactividad_Timer();
+        QCOMPARE(glngMinutosInactivo, 1);
+        // Esc on the countdown: the count stays at the limit and the next tick finds it one over.
+        QTimer::singleShot(0, [] { QTest::keyClick(FrmCerrarApp::instancia(), Qt::Key_Escape); });
+        ventana->TmrInactividad_Timer();
+        QCOMPARE(glngMinutosInactivo, 2);
+        QVERIFY(tmr->isActive());
+        QCOMPARE(tmr->interval(), 50000);
+        ventana->TmrInactividad_Timer();
+        QCOMPARE(tmr->interval(), 32700);
+        QCOMPARE(glngMinutosInactivo, 0);
+        QCOMPARE(m_fin->veces, 0);
+    }
+
+    void noAnswerToTheCountdownClosesTheProgram()
+    {
+        frmQMR* ventana = mostrar(1);
+        const ino_t antes = m_entorno->inodo();
+        QPointer<QDialog> configuracion;
+        QTimer::singleShot(0, this, [&configuracion] {
+            configuracion = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(configuracion);
+            QTimer::singleShot(0, [] {
+                FrmCerrarApp* cuenta = FrmCerrarApp::instancia();
+                QVERIFY(cuenta);
+                for (int i = 0; i < 30; ++i)
+                    cuenta->TmrFin_Timer();
+            });
+            gblnActividad = false;
+            frmQMR::instancia()->TmrInactividad_Timer();
+        });
+        ventana->accion(QStringLiteral("mnuHerram_Config"))->trigger();
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(configuracion.isNull() || !configuracion->isVisible());
+        QVERIFY(!frmQMR::instancia());
+        QVERIFY(!gobjConexion.exists());
+        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_ui->messages.shown().isEmpty());
+    }
+
+private:
+    frmQMR* mostrar(qint32 limite = 0, const QString& nombre = QStringLiteral("Pedro"))
+    {
+        m_entorno = std::make_unique<EntornoArranque>(limite);
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), nombre);
+        glngIdUsuario = 1;
+        glngInactivityTimer = limite;
+        gstrPasswordBD = TestDatabase::key();
+        gstrRutaBBDD = m_entorno->dbPath();
+        gobjConexion->openConnection(gstrRutaBBDD);
+        return frmQMR::Mostrar();
+    }
+
+    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<FinRegistrado> m_fin;
+    std::unique_ptr<EntornoArranque> m_entorno;
+};
+
+QTEST_MAIN(TstFrmQMR)
+#include "tst_frmqmr.moc"
