@@ -14,12 +14,10 @@
 #include "platform/FileChooser.h"
 #include "platform/Messages.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -235,8 +233,6 @@ namespace {
 
 struct Comando
 {
-    const char* accion;
-    QString texto;
     QString tituloDialogo;
     std::function<QString()> fichero;
     QString caption;
@@ -250,29 +246,28 @@ Comando comando(ComandoImportacion cual)
 {
     switch (cual) {
     case ComandoImportacion::Divisas:
-        return {"mnuHerram_ImpDiv", QStringLiteral("de &Divisas"), QStringLiteral("Selección de ficheros para importar Divisas"),
+        return {QStringLiteral("Selección de ficheros para importar Divisas"),
                 [] { return QStringLiteral("Divisas.ini"); }, QStringLiteral("Importando Divisas..."),
                 &CImportacionOrdenantes::Importacion_Divisas, QStringLiteral("Importación de Divisas Finalizada"),
                 QStringLiteral("Error en la importación de Divisas."), false};
     case ComandoImportacion::Usuarios:
-        return {"mnuHerram_ImpUser", QStringLiteral("de &Usuarios"), LoadResString(10773), [] { return gstrFicheroUsuarios; },
+        return {LoadResString(10773), [] { return gstrFicheroUsuarios; },
                 QStringLiteral("Importando Usuarios y Cuentas Ordenante ..."), &CImportacionOrdenantes::Importacion,
                 QStringLiteral("Importación de Usuarios y Cuentas Ordenante finalizada"), QStringLiteral("Error en la importación de Usuarios."),
                 true};
     case ComandoImportacion::Paises:
-        return {"mnuHerram_ImpPaises", QStringLiteral("de &Países"), QStringLiteral("Selección de ficheros para importar Países"),
+        return {QStringLiteral("Selección de ficheros para importar Países"),
                 [] { return QStringLiteral("Paises.ini"); }, QStringLiteral("Importando Países..."),
                 &CImportacionOrdenantes::Importacion_Paises, QStringLiteral("Importación de Países Finalizada"),
                 QStringLiteral("Error en la importación de Paises."), true};
     case ComandoImportacion::OficinasHV:
-        return {"mnuHerram_ImpOficinasHV", QStringLiteral("de &Oficinas HV"),
-                QStringLiteral("Selección de ficheros para importar Oficinas Halvern"), [] { return QStringLiteral("Oficinas-HV.ini"); },
+        return {QStringLiteral("Selección de ficheros para importar Oficinas Halvern"), [] { return QStringLiteral("Oficinas-HV.ini"); },
                 QStringLiteral("Importando Oficinas HV..."), &CImportacionOrdenantes::Importacion_OficinasHV,
                 QStringLiteral("Importación de Oficinas HV Finalizada"), QStringLiteral("Error en la importación de Oficinas Halvern."), false};
     case ComandoImportacion::Favoritos:
         break;
     }
-    return {"mnuHerram_ImpFavoritos", QStringLiteral("de &Favoritos"), QStringLiteral("Selección de ficheros para importar Favoritos"),
+    return {QStringLiteral("Selección de ficheros para importar Favoritos"),
             [] { return QStringLiteral("Favoritos.ini"); }, QStringLiteral("Importando Favoritos ..."),
             &CImportacionOrdenantes::Importacion_Favoritos, QStringLiteral("Importación de Favoritos Finalizada"),
             QStringLiteral("Error en la importación de Favoritos."), true};
@@ -320,21 +315,4 @@ void EjecutarImportacion(ComandoImportacion cual, QWidget* frmQMR, QTimer* TmrIn
         MsgBox(c.fallo, Msg::OkOnly | Msg::Information);
         frmImportando::instancia()->MostrarModal();
     }
-}
-
-QMenu* CrearMenuImportacionFicheros(QMenu* mnuHerram, QWidget* frmQMR, QTimer* TmrInactividad)
-{
-    QMenu* submenu = mnuHerram->addMenu(QStringLiteral("Importación de &Ficheros"));
-    submenu->setObjectName(QStringLiteral("mnuHerram_ImpFile"));
-    submenu->menuAction()->setObjectName(QStringLiteral("mnuHerram_ImpFile"));
-    QPointer<QWidget> ventana(frmQMR);
-    QPointer<QTimer> tmr(TmrInactividad);
-    for (const ComandoImportacion cual : {ComandoImportacion::Divisas, ComandoImportacion::Usuarios, ComandoImportacion::Paises,
-                                          ComandoImportacion::OficinasHV, ComandoImportacion::Favoritos}) {
-        const Comando c = comando(cual);
-        QAction* accion = submenu->addAction(c.texto);
-        accion->setObjectName(QString::fromLatin1(c.accion));
-        QObject::connect(accion, &QAction::triggered, submenu, [cual, ventana, tmr] { EjecutarImportacion(cual, ventana, tmr); });
-    }
-    return submenu;
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QMenu;
 class QTimer;
 class QWidget;
 
@@ -25,14 +24,10 @@ void ImportarFicherosInicio(QWidget* frmLogon, QTimer* TmrInactividad, bool& mbl
 // caller refills its user list afterwards.
 void ImportarUsuarios(QWidget* frmLogon, QTimer* TmrInactividad);
 
-// The five import commands of the main window.
+// The five import commands of the main window (mnuHerram_ImpDiv, mnuHerram_ImpUser,
+// mnuHerram_ImpPaises, mnuHerram_ImpOficinasHV, mnuHerram_ImpFavoritos).
 enum class ComandoImportacion { Divisas, Usuarios, Paises, OficinasHV, Favoritos };
 void EjecutarImportacion(ComandoImportacion comando, QWidget* frmQMR, QTimer* TmrInactividad);
-
-// Adds to the main window's Tools menu the submenu mnuHerram_ImpFile "Importación de &Ficheros"
-// with its items mnuHerram_ImpDiv, mnuHerram_ImpUser, mnuHerram_ImpPaises,
-// mnuHerram_ImpOficinasHV and mnuHerram_ImpFavoritos, each running its command.
-QMenu* CrearMenuImportacionFicheros(QMenu* mnuHerram, QWidget* frmQMR, QTimer* TmrInactividad);
 
 // The file dialog of the commands: the catalogue folder with the proposed name filled in. The
 // path chosen, or "" when the user cancelled.

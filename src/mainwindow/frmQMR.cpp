@@ -1,4 +1,5 @@
 #include "mainwindow/frmQMR.h"
+#include "catalogs/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
 #include "core/Formularios.h"
@@ -274,6 +275,13 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuArchivo_Cambio_Usuario"), [this] { mnuArchivo_Cambio_Usuario_Click(); }},
         {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
+        {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, this, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, this, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpPaises"), [this] { EjecutarImportacion(ComandoImportacion::Paises, this, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpOficinasHV"),
+         [this] { EjecutarImportacion(ComandoImportacion::OficinasHV, this, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpFavoritos"),
+         [this] { EjecutarImportacion(ComandoImportacion::Favoritos, this, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_Compact"), [this] { mnuHerram_Compact_Click(); }},
         {QStringLiteral("mnuHerram_Reparar"), [this] { mnuHerram_Reparar_Click(); }},
         {QStringLiteral("mnuHerram_CopiaSegur"), [this] { mnuHerram_CopiaSegur_Click(); }},

@@ -7,10 +7,6 @@
 #include "catalogs/ImportacionCatalogos.h"
 #include "support/TestDatabase.h"
 
-#include <QAction>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QtTest>
 
 #include <memory>
@@ -20,8 +16,6 @@ class TstComandosImportacion : public QObject
     Q_OBJECT
 
 private:
-    QAction* accion(const char* nombre) { return m_ventana->findChild<QAction*>(QString::fromLatin1(nombre)); }
-
     static QString muestra(const QString& nombre) { return QStringLiteral(QUELMAR_SOURCE_DIR "/dist/importacion/") + nombre; }
 
 private Q_SLOTS:
@@ -37,11 +31,8 @@ private Q_SLOTS:
         m_ui = std::make_unique<ScopedScriptedUi>();
         m_instalacion = std::make_unique<Instalacion>();
         m_db = std::make_unique<TestDatabase>();
-        m_ventana = std::make_unique<QMainWindow>();
-        m_tmr = new QTimer(m_ventana.get());
+        m_tmr = std::make_unique<QTimer>();
         m_tmr->setInterval(50000);
-        QMenu* mnuHerram = m_ventana->menuBar()->addMenu(QStringLiteral("&Herramientas"));
-        CrearMenuImportacionFicheros(mnuHerram, m_ventana.get(), m_tmr);
     }
 
     void cleanup()
@@ -50,55 +41,38 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!m_ui->messages.hasUnanswered());
         QVERIFY(!m_ui->files.hasUnanswered());
-        m_ventana.reset();
+        m_tmr.reset();
         m_db.reset();
         m_instalacion.reset();
         m_ui.reset();
     }
 
-    void theSubmenuHoldsTheFiveCommands()
-    {
-        auto* submenu = m_ventana->findChild<QMenu*>(QStringLiteral("mnuHerram_ImpFile"));
-        QVERIFY(submenu);
-        QCOMPARE(submenu->title(), QStringLiteral("Importación de &Ficheros"));
-        QStringList nombres;
-        QStringList textos;
-        for (QAction* a : submenu->actions()) {
-            nombres << a->objectName();
-            textos << a->text();
-            QVERIFY(a->isEnabled());
-        }
-        QCOMPARE(nombres, (QStringList{"mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
-                                       "mnuHerram_ImpFavoritos"}));
-        QCOMPARE(textos, (QStringList{"de &Divisas", "de &Usuarios", "de &Países", "de &Oficinas HV", "de &Favoritos"}));
-    }
-
     void eachCommandImportsTheChosenFile_data()
     {
-        QTest::addColumn<QString>("nombreAccion");
+        QTest::addColumn<int>("comando");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("cierre");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<bool>("esperaAlLeer");
-        QTest::newRow("currencies") << "mnuHerram_ImpDiv" << "Selección de ficheros para importar Divisas" << "Divisas.ini"
+        QTest::newRow("currencies") << int(ComandoImportacion::Divisas) << "Selección de ficheros para importar Divisas" << "Divisas.ini"
                                     << "Importando Divisas..." << "Importación de Divisas Finalizada" << "CRC Divisas" << true;
-        QTest::newRow("users") << "mnuHerram_ImpUser" << "Selección de ficheros para importar usuarios" << "usuarios_empresa.ini"
+        QTest::newRow("users") << int(ComandoImportacion::Usuarios) << "Selección de ficheros para importar usuarios" << "usuarios_empresa.ini"
                                << "Importando Usuarios y Cuentas Ordenante ..." << "Importación de Usuarios y Cuentas Ordenante finalizada"
                                << "CRC" << false;
-        QTest::newRow("countries") << "mnuHerram_ImpPaises" << "Selección de ficheros para importar Países" << "Paises.ini"
+        QTest::newRow("countries") << int(ComandoImportacion::Paises) << "Selección de ficheros para importar Países" << "Paises.ini"
                                    << "Importando Países..." << "Importación de Países Finalizada" << "CRC Paises" << false;
-        QTest::newRow("offices") << "mnuHerram_ImpOficinasHV" << "Selección de ficheros para importar Oficinas Halvern"
+        QTest::newRow("offices") << int(ComandoImportacion::OficinasHV) << "Selección de ficheros para importar Oficinas Halvern"
                                  << "Oficinas-HV.ini" << "Importando Oficinas HV..." << "Importación de Oficinas HV Finalizada"
                                  << "CRC OficinasHV" << true;
-        QTest::newRow("favourites") << "mnuHerram_ImpFavoritos" << "Selección de ficheros para importar Favoritos" << "Favoritos.ini"
+        QTest::newRow("favourites") << int(ComandoImportacion::Favoritos) << "Selección de ficheros para importar Favoritos" << "Favoritos.ini"
                                     << "Importando Favoritos ..." << "Importación de Favoritos Finalizada" << "CRC Favoritos" << false;
     }
 
     void eachCommandImportsTheChosenFile()
     {
-        QFETCH(QString, nombreAccion);
+        QFETCH(int, comando);
         QFETCH(QString, titulo);
         QFETCH(QString, nombre);
         QFETCH(QString, caption);
@@ -116,7 +90,7 @@ private Q_SLOTS:
         VigilanteModal vigilante;
         for (int vez = 1; vez <= 2; ++vez) {
             m_ui->files.queueAnswer(ruta);
-            accion(nombreAccion.toLatin1().constData())->trigger();
+            EjecutarImportacion(static_cast<ComandoImportacion>(comando), nullptr, m_tmr.get());
             QCOMPARE(vigilante.veces, vez);
         }
         const FileRequest& peticion = m_ui->files.requests().first();
@@ -135,7 +109,7 @@ private Q_SLOTS:
     {
         m_ui->files.queueAnswer(QString());
         VigilanteModal vigilante;
-        accion("mnuHerram_ImpDiv")->trigger();
+        EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
         QCOMPARE(vigilante.veces, 0);
         QVERIFY(m_ui->messages.shown().isEmpty());
         QVERIFY(!m_tmr->isActive());
@@ -147,7 +121,7 @@ private Q_SLOTS:
         glngInactivityTimer = 0;
         m_ui->files.queueAnswer(gstrRutaImportacion + QStringLiteral("NoExiste.ini"));
         VigilanteModal vigilante;
-        accion("mnuHerram_ImpOficinasHV")->trigger();
+        EjecutarImportacion(ComandoImportacion::OficinasHV, nullptr, m_tmr.get());
         QCOMPARE(vigilante.texto, QStringLiteral("Importando Oficinas HV...\r\n\r\nEl fichero elegido no existe.\r\nNo se realizará la "
                                                  "importación.\r\n\r\nImportación de Oficinas HV Finalizada\r\n\r\n"));
         QVERIFY(!m_tmr->isActive());
@@ -157,7 +131,7 @@ private Q_SLOTS:
     {
         m_ui->files.queueAnswer(m_instalacion->fixture(QStringLiteral("paises_ue_blanco.ini"), QStringLiteral("Paises.ini")));
         VigilanteModal vigilante;
-        accion("mnuHerram_ImpPaises")->trigger();
+        EjecutarImportacion(ComandoImportacion::Paises, nullptr, m_tmr.get());
         QCOMPARE(m_ui->messages.last().text, QStringLiteral("Error en la importación de Paises."));
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
         QCOMPARE(m_ui->messages.last().style, int(Msg::OkOnly | Msg::Information));
@@ -174,7 +148,7 @@ private Q_SLOTS:
         VigilanteModal vigilante;
         for (int vez = 1; vez <= 2; ++vez) {
             m_ui->files.queueAnswer(ruta);
-            accion("mnuHerram_ImpDiv")->trigger();
+            EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
             QVERIFY(!gblnFiltroCaracteres);
             QCOMPARE(m_ui->messages.shown().size(), vez);
             QCOMPARE(m_ui->messages.last().text,
@@ -184,7 +158,7 @@ private Q_SLOTS:
 
         m_instalacion->escribir(QStringLiteral("../filtro_caracteres.ini"), filtro);
         m_ui->files.queueAnswer(ruta);
-        accion("mnuHerram_ImpDiv")->trigger();
+        EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
         QVERIFY(gblnFiltroCaracteres);
         QCOMPARE(m_ui->messages.shown().size(), 2);
         QCOMPARE(columna("SELECT Descripcion FROM Divisas WHERE IdDivisa = '986'"), QStringList{QStringLiteral("REAL BRASILENO")});
@@ -194,8 +168,7 @@ private:
     std::unique_ptr<ScopedScriptedUi> m_ui;
     std::unique_ptr<Instalacion> m_instalacion;
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<QMainWindow> m_ventana;
-    QTimer* m_tmr = nullptr;
+    std::unique_ptr<QTimer> m_tmr;
 };
 
 QTEST_MAIN(TstComandosImportacion)

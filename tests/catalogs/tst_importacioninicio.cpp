@@ -127,6 +127,14 @@ private Q_SLOTS:
         QVERIFY(m_ui->messages.shown().isEmpty());
         QCOMPARE(vigilante.veces, 1);
 
+        // A remembered CRC written in upper case never equals the file's.
+        gstrCRCOficinasHV = gstrCRCOficinasHV.toUpper();
+        responder(Msg::No, 1);
+        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        QCOMPARE(titulosPreguntas(), QStringList{"Importación de Oficinas HV."});
+        leerCrcs();
+        m_ui->messages.clear();
+
         // A changed countries file is offered with its second caption.
         QFile paises(gstrRutaImportacion + QStringLiteral("Paises.ini"));
         QVERIFY(paises.open(QIODevice::Append));
