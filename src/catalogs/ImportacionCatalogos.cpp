@@ -130,9 +130,8 @@ bool existe(const QString& ruta)
 
 } // namespace
 
-void ImportarFicherosInicio(QWidget* frmLogon, QTimer* TmrInactividad, bool& mblnFaltanFicheros)
+void ImportarFicherosInicio(QTimer* TmrInactividad, bool& mblnFaltanFicheros)
 {
-    Q_UNUSED(frmLogon);
     QPointer<QTimer> tmr(TmrInactividad);
     CursorEspera cursor;
     std::unique_ptr<CImportacionOrdenantes> importacion;
@@ -191,9 +190,8 @@ void ImportarFicherosInicio(QWidget* frmLogon, QTimer* TmrInactividad, bool& mbl
     }
 }
 
-void ImportarUsuarios(QWidget* frmLogon, QTimer* TmrInactividad)
+void ImportarUsuarios(QTimer* TmrInactividad)
 {
-    Q_UNUSED(frmLogon);
     QPointer<QTimer> tmr(TmrInactividad);
     FileRequest peticion;
     peticion.title = LoadResString(10773);
@@ -284,9 +282,8 @@ QString strGetFicheroImportacion(const QString& strTitulo, const QString& strFic
     return FileChooser::current().openFileName(peticion);
 }
 
-void EjecutarImportacion(ComandoImportacion cual, QWidget* frmQMR, QTimer* TmrInactividad)
+void EjecutarImportacion(ComandoImportacion cual, QTimer* TmrInactividad)
 {
-    Q_UNUSED(frmQMR);
     const Comando c = comando(cual);
     const QString ruta = strGetFicheroImportacion(c.tituloDialogo, c.fichero());
     if (ruta.isEmpty())

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QTimer;
-class QWidget;
 
 // The catalogue imports as the windows run them, each inside frmImportando: the start-up import
 // and the users import button of the logon window, and the five import commands of the main
@@ -18,16 +17,16 @@ class QWidget;
 // missing while its table is empty is reported and sets mblnFaltanFicheros (never cleared here),
 // so that the logon window offers the download page. Loads frmImportando once at its end, which
 // loads the character filter.
-void ImportarFicherosInicio(QWidget* frmLogon, QTimer* TmrInactividad, bool& mblnFaltanFicheros);
+void ImportarFicherosInicio(QTimer* TmrInactividad, bool& mblnFaltanFicheros);
 
 // The logon window's users import button: asks for a users file and imports it at once. The
 // caller refills its user list afterwards.
-void ImportarUsuarios(QWidget* frmLogon, QTimer* TmrInactividad);
+void ImportarUsuarios(QTimer* TmrInactividad);
 
 // The five import commands of the main window (mnuHerram_ImpDiv, mnuHerram_ImpUser,
 // mnuHerram_ImpPaises, mnuHerram_ImpOficinasHV, mnuHerram_ImpFavoritos).
 enum class ComandoImportacion { Divisas, Usuarios, Paises, OficinasHV, Favoritos };
-void EjecutarImportacion(ComandoImportacion comando, QWidget* frmQMR, QTimer* TmrInactividad);
+void EjecutarImportacion(ComandoImportacion comando, QTimer* TmrInactividad);
 
 // The file dialog of the commands: the catalogue folder with the proposed name filled in. The
 // path chosen, or "" when the user cancelled.

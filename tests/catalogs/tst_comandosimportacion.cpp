@@ -90,7 +90,7 @@ private Q_SLOTS:
         VigilanteModal vigilante;
         for (int vez = 1; vez <= 2; ++vez) {
             m_ui->files.queueAnswer(ruta);
-            EjecutarImportacion(static_cast<ComandoImportacion>(comando), nullptr, m_tmr.get());
+            EjecutarImportacion(static_cast<ComandoImportacion>(comando), m_tmr.get());
             QCOMPARE(vigilante.veces, vez);
         }
         const FileRequest& peticion = m_ui->files.requests().first();
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         m_ui->files.queueAnswer(QString());
         VigilanteModal vigilante;
-        EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
+        EjecutarImportacion(ComandoImportacion::Divisas, m_tmr.get());
         QCOMPARE(vigilante.veces, 0);
         QVERIFY(m_ui->messages.shown().isEmpty());
         QVERIFY(!m_tmr->isActive());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         glngInactivityTimer = 0;
         m_ui->files.queueAnswer(gstrRutaImportacion + QStringLiteral("NoExiste.ini"));
         VigilanteModal vigilante;
-        EjecutarImportacion(ComandoImportacion::OficinasHV, nullptr, m_tmr.get());
+        EjecutarImportacion(ComandoImportacion::OficinasHV, m_tmr.get());
         QCOMPARE(vigilante.texto, QStringLiteral("Importando Oficinas HV...\r\n\r\nEl fichero elegido no existe.\r\nNo se realizará la "
                                                  "importación.\r\n\r\nImportación de Oficinas HV Finalizada\r\n\r\n"));
         QVERIFY(!m_tmr->isActive());
@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         m_ui->files.queueAnswer(m_instalacion->fixture(QStringLiteral("paises_ue_blanco.ini"), QStringLiteral("Paises.ini")));
         VigilanteModal vigilante;
-        EjecutarImportacion(ComandoImportacion::Paises, nullptr, m_tmr.get());
+        EjecutarImportacion(ComandoImportacion::Paises, m_tmr.get());
         QCOMPARE(m_ui->messages.last().text, QStringLiteral("Error en la importación de Paises."));
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
         QCOMPARE(m_ui->messages.last().style, int(Msg::OkOnly | Msg::Information));
@@ -148,7 +148,7 @@ private Q_SLOTS:
         VigilanteModal vigilante;
         for (int vez = 1; vez <= 2; ++vez) {
             m_ui->files.queueAnswer(ruta);
-            EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
+            EjecutarImportacion(ComandoImportacion::Divisas, m_tmr.get());
             QVERIFY(!gblnFiltroCaracteres);
             QCOMPARE(m_ui->messages.shown().size(), vez);
             QCOMPARE(m_ui->messages.last().text,
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
         m_instalacion->escribir(QStringLiteral("../filtro_caracteres.ini"), filtro);
         m_ui->files.queueAnswer(ruta);
-        EjecutarImportacion(ComandoImportacion::Divisas, nullptr, m_tmr.get());
+        EjecutarImportacion(ComandoImportacion::Divisas, m_tmr.get());
         QVERIFY(gblnFiltroCaracteres);
         QCOMPARE(m_ui->messages.shown().size(), 2);
         QCOMPARE(columna("SELECT Descripcion FROM Divisas WHERE IdDivisa = '986'"), QStringList{QStringLiteral("REAL BRASILENO")});

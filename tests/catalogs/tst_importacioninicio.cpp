@@ -92,7 +92,7 @@ private Q_SLOTS:
         responder(Msg::Yes, 5);
         VigilanteModal vigilante;
         bool faltan = false;
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
 
         QCOMPARE(titulosPreguntas(), (QStringList{"Importación de Divisas", "Importación de Países.", "Importación de Cuentas.",
                                                   "Importación de Oficinas HV.", "Importación de Favoritos."}));
@@ -123,14 +123,14 @@ private Q_SLOTS:
         // The next start finds every file as it was imported: nothing is asked.
         leerCrcs();
         m_ui->messages.clear();
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QVERIFY(m_ui->messages.shown().isEmpty());
         QCOMPARE(vigilante.veces, 1);
 
         // A remembered CRC written in upper case never equals the file's.
         gstrCRCOficinasHV = gstrCRCOficinasHV.toUpper();
         responder(Msg::No, 1);
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas(), QStringList{"Importación de Oficinas HV."});
         leerCrcs();
         m_ui->messages.clear();
@@ -141,7 +141,7 @@ private Q_SLOTS:
         paises.write(ansi(QStringLiteral("XXPAÍS DE PRUEBA").leftJustified(38) + QStringLiteral("9990\n")));
         paises.close();
         responder(Msg::Yes, 1);
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas(), QStringList{"Importación de Países."});
         QVERIFY(vigilante.texto.startsWith(QStringLiteral("Importando Paises...\r\n\r\n\r\nImportación de Países Finalizada")));
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         VigilanteModal vigilante;
         bool faltan = false;
         m_tmr->start();
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas().size(), 5);
         QCOMPARE(vigilante.veces, 0);
         QVERIFY(gblnFiltroCaracteres);
@@ -165,7 +165,7 @@ private Q_SLOTS:
         // tables are still empty.
         m_ui->messages.clear();
         responder(Msg::No, 5);
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas().size(), 5);
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         responder(Msg::No, 2);
         VigilanteModal vigilante;
         bool faltan = false;
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QVERIFY(faltan);
         QCOMPARE(titulosPreguntas(), (QStringList{"Importación de Países.", "Importación de Oficinas HV."}));
         QCOMPARE(vigilante.veces, 1);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         m_ui->messages.clear();
         responder(Msg::No, 2);
         faltan = false;
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QVERIFY(!faltan);
         QCOMPARE(vigilante.veces, 1);
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         responder(Msg::Yes, 1);
         VigilanteModal vigilante;
         bool faltan = false;
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QFile::remove(junto);
         QCOMPARE(titulosPreguntas(), QStringList{"Importación de Cuentas."});
         QCOMPARE(cuenta("SELECT count(*) FROM Usuarios"), 3);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         responder(Msg::Yes, 2);
         VigilanteModal vigilante;
         bool faltan = false;
-        ImportarFicherosInicio(nullptr, m_tmr.get(), faltan);
+        ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas().size(), 2);
         const ScriptedMessages::Shown& aviso = m_ui->messages.last();
         QCOMPARE(aviso.text, QStringLiteral("Error en la importación de ficheros."));
@@ -236,7 +236,7 @@ private Q_SLOTS:
         glngInactivityTimer = 2;
         m_ui->files.queueAnswer(QString());
         VigilanteModal vigilante;
-        ImportarUsuarios(nullptr, m_tmr.get());
+        ImportarUsuarios(m_tmr.get());
         QCOMPARE(m_ui->files.requests().size(), 1);
         QCOMPARE(m_ui->files.requests()[0].title, QStringLiteral("Selección de ficheros para importar usuarios"));
         QCOMPARE(m_ui->files.requests()[0].fileName, QStringLiteral("usuarios_empresa.ini"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(!m_tmr->isActive());
 
         m_ui->files.queueAnswer(muestra("usuarios_empresa.ini"));
-        ImportarUsuarios(nullptr, m_tmr.get());
+        ImportarUsuarios(m_tmr.get());
         QCOMPARE(vigilante.veces, 1);
         QVERIFY(vigilante.finalizadaVisible);
         QVERIFY(!vigilante.cursorEspera);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         m_ui->files.queueAnswer(muestra("usuarios_empresa.ini"));
         gobjConexion->Execute("DROP TABLE Cuentas_Ordenantes_Usuarios");
         VigilanteModal vigilante;
-        ImportarUsuarios(nullptr, m_tmr.get());
+        ImportarUsuarios(m_tmr.get());
         QCOMPARE(vigilante.veces, 1);
         QVERIFY(!vigilante.finalizadaVisible);
         QVERIFY(vigilante.texto.contains(QStringLiteral("\r\nAviso: ")));
