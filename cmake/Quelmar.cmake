@@ -27,6 +27,10 @@ function(quelmar_add_subsystem name)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
         quelmar_target_defaults(${target})
         target_precompile_headers(${target} PRIVATE <QtCore> <QtWidgets>)
+        # The subsystem libraries refer to each other in circles (logon and the catalogue imports
+        # write payers, the payer window names the user through logon): let the linker pass over
+        # them more than once.
+        set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)

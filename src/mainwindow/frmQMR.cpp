@@ -14,6 +14,7 @@
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
+#include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
@@ -274,6 +275,7 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [this] { mnuArchivo_Generar_Fich_Envio_Click(); }},
         {QStringLiteral("mnuArchivo_Cambio_Usuario"), [this] { mnuArchivo_Cambio_Usuario_Click(); }},
         {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
+        {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
         {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, m_TmrInactividad); }},
@@ -1038,6 +1040,16 @@ void frmQMR::mnuArchivo_Salir_Click()
     CerrarConexionYCompactar();
     Descargar();
     FinalizarPrograma();
+}
+
+void frmQMR::mnuHerram_Mante_Ordenantes_Click()
+{
+    // Opened only with a list of valid account types; the list's reader tells why there is none.
+    try {
+        AbrirMantenimientoOrdenantes(this);
+    } catch (const AppError& error) {
+        MsgBox(error.description(), Msg::OkOnly | Msg::Critical, windowTitle());
+    }
 }
 
 void frmQMR::mnuHerram_Config_Click()

@@ -129,6 +129,7 @@ public Q_SLOTS:
     void mnuArchivo_Generar_Fich_Envio_Click();
     void mnuArchivo_Cambio_Usuario_Click();
     void mnuArchivo_Salir_Click();
+    void mnuHerram_Mante_Ordenantes_Click();
     void mnuHerram_Config_Click();
     void mnuHerram_Compact_Click();
     void mnuHerram_Reparar_Click();

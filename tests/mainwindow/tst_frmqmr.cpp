@@ -15,6 +15,7 @@
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
+#include "payers/frmMantenimientoOrdenantes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,14 +124,15 @@ private Q_SLOTS:
         // What this form offers.
         for (const char* name : {"mnuArchivo_Cambio_Usuario", "mnuArchivo_Salir", "mnuHerram_Config", "mnuHerram_HerramBD",
                                  "mnuHerram_Compact", "mnuHerram_Reparar", "mnuHerram_CopiaSegur", "mnuAyuda_Ayuda",
-                                 "mnuAyuda_AcercaDe", "USUARIO", "SALIR", "AYUDA", "mnuHerram_ImpFile", "mnuHerram_ImpDiv",
-                                 "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV", "mnuHerram_ImpFavoritos"})
+                                 "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
+                                 "ORDENANTES", "mnuHerram_ImpFile", "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises",
+                                 "mnuHerram_ImpOficinasHV", "mnuHerram_ImpFavoritos"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
         for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
                                  "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Mante_Beneficiarios", "mnuHerram_Informes",
                                  "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
-                                 "NUEVO", "BENEFICIARIOS", "ORDENANTES", "INFORMES"})
+                                 "NUEVO", "BENEFICIARIOS", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
@@ -147,6 +149,31 @@ private Q_SLOTS:
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(runs, 1);
+    }
+
+    void thePayersEntryOpensThePayerWindowWithTheAccountTypes()
+    {
+        frmQMR* ventana = mostrar();
+        // No valid account types file: its reader says so and nothing opens.
+        gstrFicheroCuentasValidas.clear();
+        ventana->accion(QStringLiteral("ORDENANTES"))->trigger();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
+
+        const TempFolder carpeta;
+        gstrFicheroCuentasValidas = carpeta.write(QStringLiteral("cuentas.ini"), "[Tipos]\r\n1=100\r\n");
+        for (const char* name : {"ORDENANTES", "mnuHerram_Mante_Ordenantes"}) {
+            QString tipos;
+            QTimer::singleShot(0, [&tipos] {
+                if (auto* frm = qobject_cast<frmMantenimientoOrdenantes*>(QApplication::activeModalWidget())) {
+                    tipos = frm->strAuxCuentas;
+                    frm->close();
+                }
+            });
+            ventana->accion(QString::fromLatin1(name))->trigger();
+            QCOMPARE(tipos, QStringLiteral("100~"));
+        }
+        QCOMPARE(m_ui->messages.shown().size(), 1);
     }
 
     void theExportRefusesWithoutTheCharacterFilter()

@@ -1,0 +1,1308 @@
+#include "payers/frmMantenimientoOrdenantes.h"
+
+#include "core/FiltroTeclas.h"
+#include "core/Formularios.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/KeyPreview.h"
+#include "core/SpreadGrid.h"
+#include "core/SpreadHelpers.h"
+#include "core/StringTable.h"
+#include "core/ValidaTeclas.h"
+#include "core/Validadores.h"
+#include "logon/CUsuariosCtrl.h"
+#include "payers/COrdenantesCtrl.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+using Caja = FormularioOrdenantes::Caja;
+
+const QString kAlta = QStringLiteral("Alta");
+const QString kEntidadHalvern = QStringLiteral("9912");
+const QString kSaltoLinea = QStringLiteral("\n");
+
+// The lookup the pickers open.
+frmMantenimientoOrdenantes::Buscador& buscador()
+{
+    static frmMantenimientoOrdenantes::Buscador instancia;
+    return instancia;
+}
+
+QString tituloEmpresas()
+{
+    return LoadResString(10621);
+}
+
+QLabel* etiqueta(QWidget* parent, const QString& name, const QString& tagOTexto, QWidget* buddy, bool blnTag = true)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    if (blnTag)
+        label->setProperty(kPropiedadTag, tagOTexto);
+    else
+        label->setText(tagOTexto);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A box as wide as its characters: a short one (codes and numbers) keeps that width, a long one
+// takes the room the panel gives it.
+QLineEdit* cajaTexto(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool blnFija = false)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    const int ancho = box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * anchoEnCaracteres + 14;
+    if (blnFija)
+        box->setFixedWidth(ancho);
+    else
+        box->setMinimumWidth(ancho);
+    return box;
+}
+
+QPushButton* boton(QWidget* parent, const QString& name, const QString& tagOTexto, bool blnTag)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    if (blnTag)
+        button->setProperty(kPropiedadTag, tagOTexto);
+    else
+        button->setText(tagOTexto);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QRadioButton* opcion(QWidget* parent, const QString& name, const char* tag)
+{
+    auto* option = new QRadioButton(parent);
+    option->setObjectName(name);
+    option->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    return option;
+}
+
+// A grid of whole rows, one selected at a time, read-only; the selection keeps the highlight
+// colours when the grid does not have the focus.
+SpreadGrid* rejilla(QWidget* parent, const QString& name, QList<SpreadColumn> columnas)
+{
+    auto* grid = new SpreadGrid(parent);
+    grid->setObjectName(name);
+    grid->setColumns(std::move(columnas));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette colores = grid->palette();
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        colores.setColor(grupo, QPalette::Highlight, grid->palette().color(QPalette::Active, QPalette::Highlight));
+        colores.setColor(grupo, QPalette::HighlightedText, grid->palette().color(QPalette::Active, QPalette::HighlightedText));
+    }
+    grid->setPalette(colores);
+    return grid;
+}
+
+void fondoBlanco(SpreadGrid* grid)
+{
+    QPalette colores = grid->palette();
+    colores.setColor(QPalette::Base, Qt::white);
+    colores.setColor(QPalette::Text, Qt::black);
+    grid->setPalette(colores);
+}
+
+void habilitar(std::initializer_list<QWidget*> controles, bool blnHabilitar)
+{
+    for (QWidget* control : controles)
+        control->setEnabled(blnHabilitar);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building and loading
+
+frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMantenimientoOrdenantes"));
+    setProperty(kPropiedadTag, QStringLiteral("0578"));
+    construirVentana();
+
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& error) {
+        errorVentana(error);
+    }
+    CargaInicial();
+    GestionaBotones(-2);
+    new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
+    adjustSize();
+    CentrarFormulario(this);
+}
+
+frmMantenimientoOrdenantes::~frmMantenimientoOrdenantes() = default;
+
+void frmMantenimientoOrdenantes::setBuscador(Buscador nuevo)
+{
+    buscador() = std::move(nuevo);
+}
+
+void frmMantenimientoOrdenantes::construirVentana()
+{
+    // Left half: the user, the payers and their accounts.
+    m_lblUsuario = new QLabel(this);
+    m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    m_lblUsuario->setAlignment(Qt::AlignCenter);
+    m_lblUsuario->setForegroundRole(QPalette::Highlight);
+    QFont negrita = m_lblUsuario->font();
+    negrita.setBold(true);
+    m_lblUsuario->setFont(negrita);
+
+    m_FraOrdenantes = new QGroupBox(this);
+    m_FraOrdenantes->setObjectName(QStringLiteral("FraOrdenantes"));
+    m_FraOrdenantes->setProperty(kPropiedadTag, QStringLiteral("0075"));
+    m_OptOrdAsoc = opcion(m_FraOrdenantes, QStringLiteral("OptOrdAsoc"), "0071");
+    m_OptOrdTodos = opcion(m_FraOrdenantes, QStringLiteral("OptOrdTodos"), "0072");
+    m_OptOrdAsoc->setChecked(true);
+    auto* filtroOrdenantes = new QHBoxLayout(m_FraOrdenantes);
+    filtroOrdenantes->setContentsMargins(8, 4, 8, 4);
+    filtroOrdenantes->addWidget(m_OptOrdAsoc);
+    filtroOrdenantes->addWidget(m_OptOrdTodos);
+    filtroOrdenantes->addStretch(1);
+    m_cmdAltaOrdenante = boton(this, QStringLiteral("cmdAltaOrdenante"), QStringLiteral("&Alta"), false);
+    m_cmdBajaOrdenante = boton(this, QStringLiteral("cmdBajaOrdenante"), QStringLiteral("0004"), true);
+
+    SpreadColumn clave{QStringLiteral("0083")};
+    SpreadColumn nombre{QStringLiteral("0074")};
+    SpreadColumn domicilio{QStringLiteral("0017")};
+    m_sprOrdenantes = rejilla(this, QStringLiteral("sprOrdenantes"), {clave, nombre, domicilio});
+    // The key column shows its whole header, sort mark included.
+    const int anchoClave = m_sprOrdenantes->fontMetrics().horizontalAdvance(
+                               LoadResString(10083) + QStringLiteral(" - DESC")) + 24;
+    m_sprOrdenantes->setColumnWidth(0, anchoClave);
+    m_sprOrdenantes->setColumnWidth(1, 200);
+    m_sprOrdenantes->horizontalHeader()->setStretchLastSection(true);
+    m_sprOrdenantes->setMinimumSize(anchoClave + 200 + 160, 190);
+
+    m_Frame1 = new QGroupBox(this);
+    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_Frame1->setProperty(kPropiedadTag, QStringLiteral("1271"));
+    m_OptCUeAsoc = opcion(m_Frame1, QStringLiteral("OptCUeAsoc"), "0071");
+    m_OptCueTodos = opcion(m_Frame1, QStringLiteral("OptCueTodos"), "0072");
+    m_OptCUeAsoc->setChecked(true);
+    auto* filtroCuentas = new QHBoxLayout(m_Frame1);
+    filtroCuentas->setContentsMargins(8, 4, 8, 4);
+    filtroCuentas->addWidget(m_OptCUeAsoc);
+    filtroCuentas->addWidget(m_OptCueTodos);
+    filtroCuentas->addStretch(1);
+    m_cmdAltaCuentas = boton(this, QStringLiteral("cmdAltaCuentas"), QStringLiteral("Al&ta"), false);
+    m_cmdBajaCuentas = boton(this, QStringLiteral("cmdBajaCuentas"), QStringLiteral("Ba&ja"), false);
+
+    SpreadColumn cuenta{QStringLiteral("0015")};
+    SpreadColumn idCuenta{QStringLiteral("IdCuenta")};
+    idCuenta.hidden = true;
+    m_sprCuenta = rejilla(this, QStringLiteral("sprCuenta"), {cuenta, idCuenta});
+    m_sprCuenta->horizontalHeader()->setStretchLastSection(true);
+    m_sprCuenta->setMinimumSize(anchoClave + 200 + 160, 130);
+
+    m_cmdAsociar = boton(this, QStringLiteral("cmdAsociar"), QStringLiteral("0070"), true);
+    m_cmdDesasociar = boton(this, QStringLiteral("cmdDesasociar"), QStringLiteral("0569"), true);
+    m_cmdAsocTodos = boton(this, QStringLiteral("cmdAsocTodos"), QStringLiteral("Asociar T&odas"), false);
+    m_cmdDesasocTodos = boton(this, QStringLiteral("cmdDesasocTodos"), QStringLiteral("D&esasociar Todas"), false);
+
+    const auto filaFiltro = [](QGroupBox* marco, QPushButton* alta, QPushButton* baja) {
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(marco, 1);
+        fila->addWidget(alta, 0, Qt::AlignBottom);
+        fila->addWidget(baja, 0, Qt::AlignBottom);
+        return fila;
+    };
+    auto* asociacion = new QHBoxLayout;
+    for (QPushButton* button : {m_cmdAsociar, m_cmdDesasociar, m_cmdAsocTodos, m_cmdDesasocTodos})
+        asociacion->addWidget(button);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(6);
+    izquierda->addWidget(m_lblUsuario);
+    izquierda->addLayout(filaFiltro(m_FraOrdenantes, m_cmdAltaOrdenante, m_cmdBajaOrdenante));
+    izquierda->addWidget(m_sprOrdenantes, 3);
+    izquierda->addLayout(filaFiltro(m_Frame1, m_cmdAltaCuentas, m_cmdBajaCuentas));
+    izquierda->addWidget(m_sprCuenta, 2);
+    izquierda->addLayout(asociacion);
+
+    // Right half: the payer panel over the account panel.
+    m_fraOrdenante = new QFrame(this);
+    m_fraOrdenante->setObjectName(QStringLiteral("fraOrdenante"));
+    m_fraOrdenante->setFrameShape(QFrame::StyledPanel);
+    m_fradatosOrd = new QWidget(m_fraOrdenante);
+    m_fradatosOrd->setObjectName(QStringLiteral("fradatosOrd"));
+
+    m_txtIdOrdenante = cajaTexto(m_fradatosOrd, QStringLiteral("txtIdOrdenante"), 9, 9, true);
+    m_TxtSufijo = cajaTexto(m_fradatosOrd, QStringLiteral("TxtSufijo"), 3, 3, true);
+    m_txtNombre = cajaTexto(m_fradatosOrd, QStringLiteral("txtNombre"), 36, 30);
+    m_txtPlaza = cajaTexto(m_fradatosOrd, QStringLiteral("txtPlaza"), 31, 22);
+    m_txtNumero = cajaTexto(m_fradatosOrd, QStringLiteral("txtNumero"), 5, 5, true);
+    m_txtLocalidad = cajaTexto(m_fradatosOrd, QStringLiteral("txtLocalidad"), 36, 30);
+    m_txtRepresentante = cajaTexto(m_fradatosOrd, QStringLiteral("txtRepresentante"), 36, 30);
+    m_txtDomicilio = cajaTexto(m_fradatosOrd, QStringLiteral("txtDomicilio"), 36, 30);
+    m_txtIdOrdenante->setReadOnly(true);
+
+    m_fraImportado = new QFrame(m_fradatosOrd);
+    m_fraImportado->setObjectName(QStringLiteral("fraImportado"));
+    m_ChkImportado = new QCheckBox(m_fraImportado);
+    m_ChkImportado->setObjectName(QStringLiteral("ChkImportado"));
+    auto* lblImportado = etiqueta(m_fraImportado, QStringLiteral("lblImportado"), QStringLiteral("0078"), m_ChkImportado);
+    auto* importado = new QHBoxLayout(m_fraImportado);
+    importado->setContentsMargins(0, 0, 0, 0);
+    importado->addWidget(m_ChkImportado);
+    importado->addWidget(lblImportado);
+    importado->addStretch(1);
+
+    auto* datos = new QGridLayout(m_fradatosOrd);
+    datos->setContentsMargins(0, 0, 0, 0);
+    datos->setHorizontalSpacing(8);
+    datos->setVerticalSpacing(6);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblIdOrdenante"), QStringLiteral("0083"), m_txtIdOrdenante), 0, 0);
+    datos->addWidget(m_txtIdOrdenante, 0, 1, Qt::AlignLeft);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblSufijo"), QStringLiteral("Sufijo"), m_TxtSufijo, false), 0, 2,
+                     Qt::AlignRight);
+    datos->addWidget(m_TxtSufijo, 0, 3, Qt::AlignLeft);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblNombre"), QStringLiteral("0074"), m_txtNombre), 1, 0);
+    datos->addWidget(m_txtNombre, 1, 1, 1, 3);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblPlaza"), QStringLiteral("0017"), m_txtPlaza), 2, 0);
+    datos->addWidget(m_txtPlaza, 2, 1);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblNumero"), QStringLiteral("Num"), m_txtNumero, false), 2, 2,
+                     Qt::AlignRight);
+    datos->addWidget(m_txtNumero, 2, 3, Qt::AlignLeft);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblLocalidad"), QStringLiteral("Localidad"), m_txtLocalidad, false),
+                     3, 0);
+    datos->addWidget(m_txtLocalidad, 3, 1, 1, 3);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblRepresentante"), QStringLiteral("0081"), m_txtRepresentante),
+                     4, 0);
+    datos->addWidget(m_txtRepresentante, 4, 1, 1, 3);
+    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblDomicilio"), QStringLiteral("0082"), m_txtDomicilio), 5, 0);
+    datos->addWidget(m_txtDomicilio, 5, 1, 1, 3);
+    datos->addWidget(m_fraImportado, 6, 1, 1, 3);
+    datos->setColumnStretch(1, 1);
+
+    m_FraContrato = new QGroupBox(m_fraOrdenante);
+    m_FraContrato->setObjectName(QStringLiteral("FraContrato"));
+    m_FraContrato->setProperty(kPropiedadTag, QStringLiteral("0015"));
+    m_txtEntidad = cajaTexto(m_FraContrato, QStringLiteral("txtEntidad"), 4, 4, true);
+    m_txtOficina = cajaTexto(m_FraContrato, QStringLiteral("txtOficina"), 4, 4, true);
+    m_txtDC = cajaTexto(m_FraContrato, QStringLiteral("txtDC"), 2, 2, true);
+    m_txtCuenta = cajaTexto(m_FraContrato, QStringLiteral("txtCuenta"), 10, 10, true);
+    m_txtalias = cajaTexto(m_FraContrato, QStringLiteral("txtalias"), 30, 26);
+    m_txtDescCta = cajaTexto(m_FraContrato, QStringLiteral("txtDescCta"), 30, 26);
+    m_cmdSelEntidad = boton(m_FraContrato, QStringLiteral("cmdSelEntidad"), QStringLiteral("..."), false);
+    m_cmdSelOficina = boton(m_FraContrato, QStringLiteral("cmdSelOficina"), QStringLiteral("..."), false);
+    for (QPushButton* picker : {m_cmdSelEntidad, m_cmdSelOficina}) {
+        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+        QSizePolicy politica = picker->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        picker->setSizePolicy(politica);
+    }
+    m_cmdSelOficina->setVisible(false);
+
+    auto* numeros = new QGridLayout;
+    numeros->setHorizontalSpacing(4);
+    numeros->setVerticalSpacing(2);
+    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblEntidad"), QStringLiteral("0012"), m_txtEntidad), 0, 0);
+    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblOficina"), QStringLiteral("0013"), m_txtOficina), 0, 2);
+    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblDC"), QStringLiteral("0014"), m_txtDC), 0, 4);
+    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblCuenta"), QStringLiteral("0015"), m_txtCuenta), 0, 5);
+    numeros->addWidget(m_txtEntidad, 1, 0);
+    numeros->addWidget(m_cmdSelEntidad, 1, 1);
+    numeros->addWidget(m_txtOficina, 1, 2);
+    numeros->addWidget(m_cmdSelOficina, 1, 3);
+    numeros->addWidget(m_txtDC, 1, 4);
+    numeros->addWidget(m_txtCuenta, 1, 5);
+    numeros->setColumnStretch(6, 1);
+
+    // The IBAN line: ES and its check digits, then the account in groups of four.
+    auto* lblIBANEtq = new QLabel(QStringLiteral("IBAN"), m_FraContrato);
+    lblIBANEtq->setObjectName(QStringLiteral("lblIBANEtq"));
+    QFont subrayada = lblIBANEtq->font();
+    subrayada.setUnderline(true);
+    lblIBANEtq->setFont(subrayada);
+    const int anchoGrupo = fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 6;
+    const auto grupo = [this, anchoGrupo](const QString& name) {
+        auto* label = new QLabel(m_FraContrato);
+        label->setObjectName(name);
+        label->setMinimumWidth(anchoGrupo);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    auto* iban = new QHBoxLayout;
+    iban->setSpacing(3);
+    iban->addWidget(lblIBANEtq);
+    m_lblIBAN = grupo(QStringLiteral("lblIBAN"));
+    iban->addWidget(m_lblIBAN);
+    for (int i = 0; i < 5; ++i) {
+        auto* separador = new QLabel(QStringLiteral("-"), m_FraContrato);
+        separador->setObjectName(QStringLiteral("lblSep%1").arg(i + 1));
+        iban->addWidget(separador);
+        m_lblDatosIBAN[i] = grupo(QStringLiteral("lblDatosIBAN%1").arg(i + 1));
+        iban->addWidget(m_lblDatosIBAN[i]);
+    }
+    iban->addStretch(1);
+
+    auto* textos = new QGridLayout;
+    textos->setHorizontalSpacing(8);
+    textos->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblalias"), QStringLiteral("0080"), m_txtalias), 0, 0);
+    textos->addWidget(m_txtalias, 0, 1);
+    textos->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblDescCta"), QStringLiteral("0659"), m_txtDescCta), 1, 0);
+    textos->addWidget(m_txtDescCta, 1, 1);
+    textos->setColumnStretch(1, 1);
+
+    auto* contrato = new QVBoxLayout(m_FraContrato);
+    contrato->setSpacing(6);
+    contrato->addLayout(numeros);
+    contrato->addLayout(iban);
+    contrato->addLayout(textos);
+
+    auto* panel = new QVBoxLayout(m_fraOrdenante);
+    panel->setContentsMargins(10, 10, 10, 10);
+    panel->setSpacing(10);
+    panel->addWidget(m_fradatosOrd);
+    panel->addWidget(m_FraContrato);
+    // The payer panel keeps its place when the account panel is hidden.
+    panel->addStretch(1);
+    QSizePolicy politicaContrato = m_FraContrato->sizePolicy();
+    politicaContrato.setRetainSizeWhenHidden(true);
+    m_FraContrato->setSizePolicy(politicaContrato);
+
+    m_cmdAceptar = boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Ace&ptar"), false);
+    m_cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("0002"), true);
+    for (QPushButton* button : {m_cmdAceptar, m_cmdCancelar})
+        button->setMinimumWidth(100);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(m_cmdAceptar);
+    botones->addWidget(m_cmdCancelar);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(m_fraOrdenante, 1);
+    derecha->addLayout(botones);
+
+    auto* principal = new QHBoxLayout(this);
+    principal->setContentsMargins(10, 10, 10, 10);
+    principal->setSpacing(12);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+    principal->addLayout(izquierda);
+    principal->addLayout(derecha);
+
+    // Tab order: payer boxes, account boxes, the commands, then the grids.
+    QWidget* orden[] = {m_txtIdOrdenante, m_TxtSufijo, m_txtNombre, m_txtPlaza, m_txtNumero, m_txtLocalidad,
+                        m_txtRepresentante, m_txtDomicilio, m_txtEntidad, m_cmdSelEntidad, m_txtOficina,
+                        m_cmdSelOficina, m_txtDC, m_txtCuenta, m_txtalias, m_txtDescCta, m_cmdAceptar, m_cmdCancelar,
+                        m_OptOrdAsoc, m_OptOrdTodos, m_cmdAltaOrdenante, m_cmdBajaOrdenante, m_sprOrdenantes,
+                        m_OptCUeAsoc, m_OptCueTodos, m_cmdAltaCuentas, m_cmdBajaCuentas, m_sprCuenta, m_cmdAsociar,
+                        m_cmdDesasociar, m_cmdAsocTodos, m_cmdDesasocTodos};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
+    connect(m_cmdAceptar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAceptar_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::close);
+    connect(m_cmdAltaOrdenante, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAltaOrdenante_Click);
+    connect(m_cmdBajaOrdenante, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdBajaOrdenante_Click);
+    connect(m_cmdAltaCuentas, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAltaCuentas_Click);
+    connect(m_cmdBajaCuentas, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdBajaCuentas_Click);
+    connect(m_cmdAsociar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAsociar_Click);
+    connect(m_cmdAsocTodos, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAsocTodos_Click);
+    connect(m_cmdDesasociar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasociar_Click);
+    connect(m_cmdDesasocTodos, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasocTodos_Click);
+    connect(m_cmdSelEntidad, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdSelEntidad_Click);
+    connect(m_cmdSelOficina, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdSelOficina_Click);
+
+    connect(m_OptOrdAsoc, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    });
+    connect(m_OptOrdTodos, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            CargarOrdenantes(!m_OptOrdTodos->isChecked(), m_OptCUeAsoc->isChecked());
+    });
+    connect(m_OptCUeAsoc, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            CargarCuentas(m_OptCUeAsoc->isChecked());
+    });
+    connect(m_OptCueTodos, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            CargarCuentas(!m_OptCueTodos->isChecked());
+    });
+
+    connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, [this](int col) { sprOrdenantes_Click(col, 0); });
+    connect(m_sprOrdenantes, &SpreadGrid::cellClicked, this, &frmMantenimientoOrdenantes::sprOrdenantes_Click);
+    connect(m_sprCuenta, &SpreadGrid::headerClicked, this, [this](int col) { sprCuenta_Click(col, 0); });
+    connect(m_sprCuenta, &SpreadGrid::cellClicked, this, &frmMantenimientoOrdenantes::sprCuenta_Click);
+    m_sprOrdenantes->installEventFilter(this);
+    m_sprCuenta->installEventFilter(this);
+
+    connect(m_txtEntidad, &QLineEdit::textChanged, this, &frmMantenimientoOrdenantes::txtEntidad_Change);
+    for (QLineEdit* box : {m_txtOficina, m_txtDC, m_txtCuenta})
+        connect(box, &QLineEdit::textChanged, this, &frmMantenimientoOrdenantes::MostrarIban);
+
+    for (int i = static_cast<int>(Caja::txtIdOrdenante); i <= static_cast<int>(Caja::txtDescCta); ++i) {
+        QLineEdit* box = caja(static_cast<Caja>(i));
+        box->installEventFilter(this);
+        // What the mouse pastes or drops is an edit as much as what is typed.
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            if (esCajaOrdenante(box))
+                GestionaBotonesEdicionOrd();
+            else
+                GestionaBotonesEdicionCtas();
+        });
+    }
+}
+
+void frmMantenimientoOrdenantes::CargaInicial()
+{
+    try {
+        m_OptOrdAsoc->setChecked(true);
+        m_OptCUeAsoc->setChecked(true);
+        m_lblUsuario->setText(CUsuariosCtrl().strGetNombre(glngIdUsuario));
+        CargarOrdenantes(true, true);
+        if (m_sprOrdenantes->maxRows() == 0)
+            InicializaAltaOrdenante(true);
+        m_mblnHayCambioCuenta = false;
+        m_mblnHayCambioOrdenante = false;
+    } catch (const AppError& error) {
+        errorVentana(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAsoc)
+{
+    try {
+        COrdenantesCtrl ctrl;
+        LimpiarCampos();
+        m_sprCuenta->setRows({});
+        std::vector<SpreadRow> filas;
+        for (FilaOrdenante& fila : ctrl.LoadSpreadOrdenantesUsuario(blnOrdAsoc))
+            filas.push_back({{}, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
+        m_sprOrdenantes->setRows(std::move(filas));
+        if (m_sprOrdenantes->maxRows() > 0) {
+            OrdenarSpread(m_sprOrdenantes, 1, true);
+            activarFila(m_sprOrdenantes, 1);
+            const QString clave = m_sprOrdenantes->text(1, 1);
+            std::vector<SpreadRow> cuentas;
+            for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, blnCueAsoc))
+                cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
+            m_sprCuenta->setRows(std::move(cuentas));
+            ctrl.LoadDatosOrdenante(*this, clave);
+            if (m_sprCuenta->maxRows() == 0) {
+                m_FraContrato->setVisible(false);
+            } else {
+                m_FraContrato->setVisible(true);
+                activarFila(m_sprCuenta, 1);
+                sprCuenta_Click(0, 1);
+            }
+        }
+        GestionaBotones(-2);
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::CargarCuentas(bool blnAsoc)
+{
+    try {
+        m_sprCuenta->setRows({});
+        if (m_sprOrdenantes->maxRows() == 0)
+            return;
+        COrdenantesCtrl ctrl;
+        const QString clave = claveFilaActiva();
+        std::vector<SpreadRow> cuentas;
+        for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, blnAsoc))
+            cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
+        m_sprCuenta->setRows(std::move(cuentas));
+        const bool hayCuentas = m_sprCuenta->maxRows() > 0;
+        if (hayCuentas) {
+            activarFila(m_sprCuenta, 1);
+            m_cmdAltaCuentas->setEnabled(true);
+            m_FraContrato->setVisible(true);
+            habilitar({m_cmdAsociar, m_cmdAsocTodos, m_cmdDesasociar, m_cmdDesasocTodos}, true);
+            if (!enAltaOrdenante()) {
+                m_cmdBajaCuentas->setEnabled(true);
+                ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
+                m_FraContrato->setVisible(true);
+            }
+        } else {
+            m_cmdBajaCuentas->setEnabled(false);
+            if (!enAltaOrdenante())
+                m_FraContrato->setVisible(false);
+            habilitar({m_cmdAsociar, m_cmdAsocTodos, m_cmdDesasociar, m_cmdDesasocTodos}, false);
+            m_cmdAltaCuentas->setEnabled(true);
+        }
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::InicializaAltaOrdenante(bool blnSinFoco)
+{
+    m_tagAltaOrdenante = kAlta;
+    m_tagAltaCuentas.clear();
+    m_fradatosOrd->setEnabled(true);
+    m_FraContrato->setEnabled(true);
+    m_cmdAceptar->setEnabled(true);
+    HabilitarEdicion();
+    GestionaBotones(-2);
+    bloquear({m_txtIdOrdenante, m_txtNombre, m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_txtalias}, false);
+    if (!blnSinFoco)
+        m_txtIdOrdenante->setFocus();
+    m_TxtSufijo->setText(QStringLiteral("000"));
+    m_mblnHayCambioCuenta = false;
+    m_mblnHayCambioOrdenante = false;
+}
+
+void frmMantenimientoOrdenantes::HabilitarEdicion()
+{
+    m_txtIdOrdenante->setReadOnly(false);
+    LimpiarCampos();
+    m_FraContrato->setEnabled(true);
+    m_FraContrato->setVisible(true);
+}
+
+void frmMantenimientoOrdenantes::LimpiarCampos()
+{
+    for (QLineEdit* box : {m_txtIdOrdenante, m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_txtDescCta, m_txtNombre,
+                           m_txtLocalidad})
+        box->clear();
+    m_ChkImportado->setChecked(false);
+    for (QLineEdit* box : {m_txtPlaza, m_txtNumero, m_txtalias, m_txtRepresentante, m_txtDomicilio, m_TxtSufijo})
+        box->clear();
+}
+
+void frmMantenimientoOrdenantes::GestionaBotones(int lngFila)
+{
+    m_fraImportado->setEnabled(false);
+    if (lngFila == -2)
+        lngFila = m_sprOrdenantes->activeRow();
+    if (m_sprOrdenantes->maxRows() == 0) {
+        m_cmdAltaOrdenante->setEnabled(true);
+        habilitar({m_cmdAceptar, m_cmdBajaOrdenante, m_cmdBajaCuentas, m_cmdAltaCuentas, m_cmdAsociar, m_cmdAsocTodos,
+                   m_cmdDesasociar, m_cmdDesasocTodos},
+                  false);
+        return;
+    }
+
+    QString cuenta;
+    if (m_sprCuenta->maxRows() > 0)
+        cuenta = UnirCuentaGrid(m_sprCuenta->text(1, m_sprCuenta->activeRow()));
+    else
+        m_cmdAltaCuentas->setEnabled(true);
+    const QString clave = m_sprOrdenantes->text(1, lngFila);
+
+    if (!m_txtIdOrdenante->text().isEmpty())
+        m_tagAltaOrdenante.clear();
+    const bool hayEntidad = !m_txtEntidad->text().isEmpty();
+    if (hayEntidad)
+        m_tagAltaCuentas.clear();
+    habilitar({m_cmdAsociar, m_cmdAsocTodos, m_cmdDesasociar, m_cmdDesasocTodos}, hayEntidad);
+    m_cmdAceptar->setEnabled(m_mblnHayCambioCuenta || m_mblnHayCambioOrdenante);
+
+    const QString caja = m_txtIdOrdenante->text();
+    if (caja != clave && !caja.isEmpty())
+        return;
+    const bool importado = COrdenantesCtrl().blnImportado(cuenta, strTrim(clave));
+    bloquear({m_txtIdOrdenante, m_txtNombre, m_txtEntidad, m_txtCuenta, m_txtOficina, m_txtDC}, importado);
+    if (caja.isEmpty()) {
+        habilitar({m_cmdBajaCuentas, m_cmdBajaOrdenante}, false);
+        m_cmdAceptar->setEnabled(true);
+        return;
+    }
+    if (!importado)
+        m_cmdAceptar->setEnabled(true);
+    m_cmdBajaOrdenante->setEnabled(true);
+    m_cmdBajaCuentas->setEnabled(FraContratoVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+void frmMantenimientoOrdenantes::activarFila(SpreadGrid* spr, int fila)
+{
+    if (fila < 1 || fila > spr->maxRows())
+        return;
+    spr->clearRowSelection();
+    spr->setActiveCell(1, fila);
+    spr->setRowSelected(fila, true);
+    spr->showRow(fila);
+}
+
+QString frmMantenimientoOrdenantes::claveFilaActiva() const
+{
+    return m_sprOrdenantes->text(1, m_sprOrdenantes->activeRow());
+}
+
+void frmMantenimientoOrdenantes::sprOrdenantes_Click(int Col, int Row)
+{
+    try {
+        if (Row == 0) {
+            OrdenarSpread(m_sprOrdenantes, Col, false);
+            fondoBlanco(m_sprOrdenantes);
+            if (m_sprOrdenantes->maxRows() > 0) {
+                m_txtIdOrdenante->clear();
+                sprOrdenantes_Click(1, 1);
+                activarFila(m_sprOrdenantes, 1);
+            }
+            m_sprOrdenantes->setFocus();
+        } else if (Row > 0) {
+            m_FraContrato->setVisible(false);
+            if (m_sprOrdenantes->maxRows() > 0) {
+                if (Row != m_sprOrdenantes->activeRow())
+                    activarFila(m_sprOrdenantes, Row);
+                COrdenantesCtrl ctrl;
+                const QString clave = m_sprOrdenantes->text(1, Row);
+                LimpiarCampos();
+                m_sprCuenta->setRows({});
+                std::vector<SpreadRow> cuentas;
+                for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
+                    cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
+                m_sprCuenta->setRows(std::move(cuentas));
+                ctrl.LoadDatosOrdenante(*this, clave);
+                if (m_sprCuenta->maxRows() > 0) {
+                    activarFila(m_sprCuenta, 1);
+                    ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
+                    m_FraContrato->setVisible(true);
+                }
+            }
+            GestionaBotones(Row);
+        }
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+    if (Row >= 0)
+        m_txtIdOrdenante->setReadOnly(true);
+}
+
+void frmMantenimientoOrdenantes::sprCuenta_Click(int Col, int Row)
+{
+    if (Row < 0)
+        return;
+    try {
+        if (Row == 0) {
+            OrdenarSpread(m_sprCuenta, Col, false);
+            fondoBlanco(m_sprCuenta);
+            sprCuenta_Click(1, 1);
+            return;
+        }
+        m_FraContrato->setVisible(true);
+        if (m_sprCuenta->maxRows() > 0) {
+            if (Row != m_sprCuenta->activeRow())
+                activarFila(m_sprCuenta, Row);
+            for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina})
+                box->clear();
+            const QString idCuenta = m_sprCuenta->text(2, Row);
+            if (strTrim(claveFilaActiva()) != strTrim(m_txtIdOrdenante->text()))
+                sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
+            COrdenantesCtrl().Load_datos_Cuenta(idCuenta, m_txtIdOrdenante->text(), *this);
+        }
+        GestionaBotones(-2);
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::pulsarTeclaGrid(SpreadGrid* spr, QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: return;
+    }
+    const int fila = spr->activeRow();
+    if (fila == 0)
+        return;
+    const int columna = spr->currentIndex().isValid() ? spr->currentIndex().column() + 1 : 1;
+    if (spr == m_sprOrdenantes)
+        sprOrdenantes_Click(columna, fila);
+    else
+        sprCuenta_Click(columna, fila);
+}
+
+QString frmMantenimientoOrdenantes::UnirCuentaGrid(const QString& strTexto)
+{
+    QString texto = strTexto;
+    if (texto.isEmpty())
+        return texto;
+    return texto.size() == 23 ? COrdenantesCtrl::UnirCuenta(texto) : COrdenantesCtrl::UnirCuentaIban(texto);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boxes and keys
+
+QLineEdit* frmMantenimientoOrdenantes::caja(Caja caja) const
+{
+    switch (caja) {
+    case Caja::txtIdOrdenante: return m_txtIdOrdenante;
+    case Caja::txtNombre: return m_txtNombre;
+    case Caja::txtPlaza: return m_txtPlaza;
+    case Caja::txtNumero: return m_txtNumero;
+    case Caja::txtLocalidad: return m_txtLocalidad;
+    case Caja::txtRepresentante: return m_txtRepresentante;
+    case Caja::txtDomicilio: return m_txtDomicilio;
+    case Caja::TxtSufijo: return m_TxtSufijo;
+    case Caja::txtEntidad: return m_txtEntidad;
+    case Caja::txtOficina: return m_txtOficina;
+    case Caja::txtDC: return m_txtDC;
+    case Caja::txtCuenta: return m_txtCuenta;
+    case Caja::txtalias: return m_txtalias;
+    case Caja::txtDescCta: return m_txtDescCta;
+    }
+    return m_txtIdOrdenante;
+}
+
+bool frmMantenimientoOrdenantes::esCajaOrdenante(const QLineEdit* box) const
+{
+    return box->parentWidget() == m_fradatosOrd;
+}
+
+void frmMantenimientoOrdenantes::bloquear(std::initializer_list<QLineEdit*> cajas, bool blnBloquear)
+{
+    for (QLineEdit* box : cajas)
+        box->setReadOnly(blnBloquear);
+}
+
+bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && (watched == m_sprOrdenantes || watched == m_sprCuenta)) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (!tecla->isAutoRepeat())
+            pulsarTeclaGrid(static_cast<SpreadGrid*>(watched), tecla);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Only the fourteen boxes carry this filter.
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            return teclaEnCaja(box, static_cast<QKeyEvent*>(event));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmMantenimientoOrdenantes::teclaEnCaja(QLineEdit* box, QKeyEvent* event)
+{
+    const bool ordenante = esCajaOrdenante(box);
+    const auto marcar = [this, ordenante] {
+        if (ordenante)
+            GestionaBotonesEdicionOrd();
+        else
+            GestionaBotonesEdicionCtas();
+    };
+    if (event->key() == Qt::Key_Delete) {
+        marcar();
+        return false;
+    }
+    const int codigo = FiltroTeclas::intCodigoCaracter(event);
+    if (codigo < 0)
+        return false;
+
+    if (box == m_txtIdOrdenante) {
+        if (codigo == '-' || ValidaTeclaTexto(codigo, false, true, true) == 0)
+            return true;
+        if (box->isReadOnly())
+            return false;
+        marcar();
+        if (codigo >= 'a' && codigo <= 'z') {
+            // The key is typed as its capital letter.
+            const QChar mayuscula = QChar(codigo).toUpper();
+            QKeyEvent sustituta(QEvent::KeyPress, Qt::Key_A + (codigo - 'a'), Qt::ShiftModifier, QString(mayuscula));
+            box->removeEventFilter(this);
+            QCoreApplication::sendEvent(box, &sustituta);
+            box->installEventFilter(this);
+            return true;
+        }
+        return false;
+    }
+    if (box == m_TxtSufijo || box == m_txtNumero || box == m_txtEntidad || box == m_txtOficina || box == m_txtDC
+        || box == m_txtCuenta) {
+        if (ValidaTeclaNumero(codigo) == 0)
+            return true;
+        marcar();
+        return false;
+    }
+    if (codigo > 0)
+        marcar();
+    return false;
+}
+
+void frmMantenimientoOrdenantes::GestionaBotonesEdicionOrd()
+{
+    m_mblnHayCambioOrdenante = true;
+    m_mblnHayCambios = true;
+    m_cmdAceptar->setEnabled(true);
+}
+
+void frmMantenimientoOrdenantes::GestionaBotonesEdicionCtas()
+{
+    m_mblnHayCambioCuenta = true;
+    m_mblnHayCambios = true;
+    m_cmdAceptar->setEnabled(true);
+}
+
+void frmMantenimientoOrdenantes::txtEntidad_Change()
+{
+    m_cmdSelOficina->setVisible(strTrim(m_txtEntidad->text()) == kEntidadHalvern);
+    MostrarIban();
+}
+
+void frmMantenimientoOrdenantes::MostrarIban()
+{
+    const QString entidad = strTrim(m_txtEntidad->text());
+    const QString oficina = strTrim(m_txtOficina->text());
+    const QString dc = strTrim(m_txtDC->text());
+    const QString numero = strTrim(m_txtCuenta->text());
+    const bool completa = entidad.size() == 4 && oficina.size() == 4 && dc.size() == 2 && numero.size() == 10;
+    m_lblIBAN->setText(completa ? strCalculaIBAN(entidad + oficina + dc + numero, true) : QString());
+    m_lblDatosIBAN[0]->setText(m_txtEntidad->text());
+    m_lblDatosIBAN[1]->setText(m_txtOficina->text());
+    const QString cuenta = m_txtCuenta->text();
+    if (!cuenta.isEmpty()) {
+        m_lblDatosIBAN[2]->setText(m_txtDC->text() + cuenta.mid(0, 2));
+        m_lblDatosIBAN[3]->setText(cuenta.mid(2, 4));
+        m_lblDatosIBAN[4]->setText(cuenta.mid(6, 4));
+    } else {
+        m_lblDatosIBAN[2]->setText(m_txtDC->text());
+        m_lblDatosIBAN[3]->clear();
+        m_lblDatosIBAN[4]->clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aceptar
+
+void frmMantenimientoOrdenantes::cmdAceptar_Click()
+{
+    if (enAltaCuentas())
+        aceptarCuenta();
+    else
+        aceptarOrdenante();
+}
+
+void frmMantenimientoOrdenantes::aceptarOrdenante()
+{
+    if (enAltaOrdenante()) {
+        m_mblnHayCambioCuenta = true;
+        m_mblnHayCambioOrdenante = true;
+    }
+    m_sprOrdenantes->setUpdatesEnabled(false);
+    const int filaOrdenante = m_sprOrdenantes->activeRow() >= 2 ? m_sprOrdenantes->activeRow() : 0;
+    const auto terminar = [this, filaOrdenante] {
+        if (filaOrdenante > 0)
+            activarFila(m_sprOrdenantes, filaOrdenante);
+        m_sprOrdenantes->setUpdatesEnabled(true);
+    };
+
+    try {
+        COrdenantesCtrl ctrl;
+        if (!ctrl.ValidaCamposObligatorios(*this, strAuxCuentas)) {
+            if (!ctrl.mstrCampo.isEmpty())
+                MsgBox(ctrl.mstrCampo, Msg::Information, tituloEmpresas());
+            else if (m_mblnHayCambioOrdenante || m_mblnHayCambioCuenta)
+                MsgBox(QStringLiteral("Error en la actualización"), Msg::Information, tituloEmpresas());
+            terminar();
+            return;
+        }
+        if (enAltaOrdenante() && ctrl.blnImportado(QString(), strTrim(m_txtIdOrdenante->text()))) {
+            MsgBox(QStringLiteral("El Ordenante que intenta dar de alta ya existe y es importado."), Msg::Information,
+                   tituloEmpresas());
+            sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
+            terminar();
+            return;
+        }
+
+        const bool nuevo = enAltaOrdenante();
+        if (GrabarOrdenante()) {
+            ctrl.LoadDatosOrdenante(*this, m_txtIdOrdenante->text());
+            refrescarCuentas();
+        } else {
+            // A failed save has shown its message; a new payer that was refused (its key, say)
+            // was not stored. Either way the typed boxes, the flags and the mode stay, so that
+            // the user can mend them and accept again.
+            if (m_blnFalloGrabacion || (nuevo && ctrl.GetOrdenante(m_txtIdOrdenante->text()).eof())) {
+                terminar();
+                return;
+            }
+            if (m_mblnHayCambioOrdenante)
+                ctrl.LoadDatosOrdenante(*this, m_txtIdOrdenante->text());
+            if (m_mblnHayCambioCuenta)
+                refrescarCuentas();
+        }
+        GestionaBotones(-2);
+        m_mblnHayCambios = false;
+        m_mblnHayCambioCuenta = false;
+        m_mblnHayCambioOrdenante = false;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+    }
+    terminar();
+}
+
+void frmMantenimientoOrdenantes::refrescarCuentas()
+{
+    if (!FraContratoVisible())
+        return;
+    COrdenantesCtrl ctrl;
+    const QString clave = m_txtIdOrdenante->text();
+    if (m_sprCuenta->maxRows() > 0)
+        ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
+    const int fila = m_sprCuenta->activeRow();
+    std::vector<SpreadRow> cuentas;
+    for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
+        cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
+    m_sprCuenta->setRows(std::move(cuentas));
+    if (fila > 0) {
+        activarFila(m_sprCuenta, fila);
+        sprCuenta_Click(0, fila);
+        m_tagAltaCuentas.clear();
+    }
+}
+
+bool frmMantenimientoOrdenantes::GrabarOrdenante()
+{
+    m_blnFalloGrabacion = false;
+    try {
+        if (m_TxtSufijo->text().isEmpty())
+            m_TxtSufijo->setText(QStringLiteral("000"));
+        if (!COrdenantesCtrl().UpdateOrdenante(*this, strAuxCuentas))
+            return false;
+        const int fila = m_sprOrdenantes->activeRow();
+        if (m_sprOrdenantes->text(1, fila) == m_txtIdOrdenante->text() && fila > 0) {
+            m_sprOrdenantes->setText(2, fila, m_txtNombre->text());
+            m_sprOrdenantes->setText(3, fila, m_txtPlaza->text());
+        } else {
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+        }
+        m_txtIdOrdenante->setReadOnly(true);
+        return true;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        m_blnFalloGrabacion = true;
+        return false;
+    }
+}
+
+void frmMantenimientoOrdenantes::aceptarCuenta()
+{
+    try {
+        COrdenantesCtrl().ValidaCamposObligatorios(*this, strAuxCuentas);
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        return;
+    }
+    const int fila = m_sprCuenta->activeRow() >= 1 ? m_sprCuenta->activeRow() : 0;
+    if (!GrabarCuenta())
+        return;
+    GestionaBotones(-2);
+    m_mblnHayCambios = false;
+    if (fila > 0) {
+        sprCuenta_Click(0, fila);
+        activarFila(m_sprCuenta, fila);
+    }
+}
+
+bool frmMantenimientoOrdenantes::GrabarCuenta()
+{
+    m_blnFalloGrabacion = false;
+    try {
+        COrdenantesCtrl ctrl;
+        if (!ctrl.ActuaCuenta(*this, strAuxCuentas))
+            return false;
+        std::vector<SpreadRow> cuentas;
+        for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(m_txtIdOrdenante->text(), m_OptCUeAsoc->isChecked()))
+            cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
+        m_sprCuenta->setRows(std::move(cuentas));
+        m_tagAltaCuentas.clear();
+        m_FraContrato->setVisible(false);
+        return true;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        m_blnFalloGrabacion = true;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// New and delete
+
+void frmMantenimientoOrdenantes::cmdAltaOrdenante_Click()
+{
+    InicializaAltaOrdenante(false);
+}
+
+void frmMantenimientoOrdenantes::cmdBajaOrdenante_Click()
+{
+    if (MsgBox(LoadResString(10673), Msg::Question | Msg::OkCancel, caption()) == Msg::Ok)
+        EliminarOrdenante();
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::EliminarOrdenante()
+{
+    try {
+        COrdenantesCtrl().DeleteOrdenante(QString(), claveFilaActiva());
+        CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
+               tituloEmpresas());
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdAltaCuentas_Click()
+{
+    m_FraContrato->setVisible(true);
+    const QString clave = strTrim(m_txtIdOrdenante->text());
+    if (strTrim(claveFilaActiva()) != clave || m_txtIdOrdenante->text().isEmpty())
+        return;
+    m_tagAltaCuentas = kAlta;
+    m_cmdBajaCuentas->setEnabled(false);
+    for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina, m_txtalias, m_txtDescCta})
+        box->clear();
+    m_FraContrato->setEnabled(true);
+    bloquear({m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_txtalias, m_txtDescCta}, false);
+    if (m_FraContrato->isEnabled())
+        m_txtEntidad->setFocus();
+    m_cmdAceptar->setEnabled(true);
+    m_mblnHayCambioCuenta = false;
+}
+
+void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
+{
+    const int filas = m_sprCuenta->maxRows();
+    if (!FraContratoVisible() || filas < 1)
+        return;
+    if (filas == 1) {
+        MsgBox(QStringLiteral("No se permite eliminar. Un ordenante debe tener asociada, como minimo una cuenta"),
+               Msg::Information, QStringLiteral("Eliminar Cuenta"));
+        return;
+    }
+    if (m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea eliminar la cuenta del ordenante.?"), Msg::Question | Msg::OkCancel, caption()) != Msg::Ok)
+        return;
+    try {
+        if (COrdenantesCtrl().DeleteCuenta(*this))
+            CargarCuentas(m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
+               tituloEmpresas());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Associations
+
+void frmMantenimientoOrdenantes::cmdAsociar_Click()
+{
+    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), Msg::Information | Msg::OkCancel,
+               caption())
+        != Msg::Ok)
+        return;
+    AsociarCuentas(false);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdAsocTodos_Click()
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?"), Msg::Information | Msg::OkCancel,
+               caption())
+        != Msg::Ok)
+        return;
+    AsociarCuentas(true);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdDesasociar_Click()
+{
+    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
+        DesasociarCuentas(false);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdDesasocTodos_Click()
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
+        DesasociarCuentas(true);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    try {
+        COrdenantesCtrl ctrl;
+        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
+        const QString clave = claveFilaActiva();
+        bool asociada = false;
+        if (blnTodas) {
+            asociada = ctrl.UpdateAsociacion(glngIdUsuario, clave, QString());
+        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, clave, idCuenta)) {
+            MsgBox(LoadResString(10818), Msg::Information, tituloEmpresas());
+        } else {
+            asociada = ctrl.UpdateAsociacion(glngIdUsuario, clave, idCuenta);
+        }
+        if (asociada)
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
+    }
+}
+
+void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    try {
+        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
+        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, m_txtIdOrdenante->text(), blnTodas ? QString() : idCuenta))
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
+               tituloEmpresas());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pickers and closing
+
+QString frmMantenimientoOrdenantes::elegirCodigo(qint16 ibusqueda)
+{
+    const Buscador& abrir = buscador();
+    return abrir ? abrir(this, ibusqueda) : QString();
+}
+
+void frmMantenimientoOrdenantes::cmdSelEntidad_Click()
+{
+    const QString codigo = elegirCodigo(5);
+    if (!codigo.isEmpty())
+        m_txtEntidad->setText(codigo);
+}
+
+void frmMantenimientoOrdenantes::cmdSelOficina_Click()
+{
+    const QString codigo = elegirCodigo(2);
+    if (!codigo.isEmpty())
+        m_txtOficina->setText(codigo);
+}
+
+void frmMantenimientoOrdenantes::reject()
+{
+    if (m_mblnHayCambios && glngMinutosInactivo != -1
+        && MsgBox(LoadResString(11142), Msg::Question | Msg::YesNo, caption()) != Msg::Yes)
+        return;
+    QDialog::reject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the payer rules read and write
+
+QString frmMantenimientoOrdenantes::caption() const
+{
+    return windowTitle();
+}
+
+QString frmMantenimientoOrdenantes::texto(Caja c) const
+{
+    return caja(c)->text();
+}
+
+void frmMantenimientoOrdenantes::setTexto(Caja c, const QString& texto)
+{
+    caja(c)->setText(texto);
+}
+
+void frmMantenimientoOrdenantes::setFoco(Caja c)
+{
+    caja(c)->setFocus();
+}
+
+void frmMantenimientoOrdenantes::setChkImportado(int valor)
+{
+    m_ChkImportado->setChecked(valor == 1);
+}
+
+bool frmMantenimientoOrdenantes::FraContratoVisible() const
+{
+    return m_FraContrato->isVisibleTo(this);
+}
+
+int frmMantenimientoOrdenantes::sprCuentaMaxRows() const
+{
+    return m_sprCuenta->maxRows();
+}
+
+int frmMantenimientoOrdenantes::sprCuentaActiveRow() const
+{
+    return m_sprCuenta->activeRow();
+}
+
+QString frmMantenimientoOrdenantes::sprCuentaTexto(int col, int row) const
+{
+    return m_sprCuenta->text(col, row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void frmMantenimientoOrdenantes::errorCarga(const AppError& error)
+{
+    MsgBox(LoadResString(10622) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
+}
+
+void frmMantenimientoOrdenantes::errorGrabacion(const AppError& error)
+{
+    MsgBox(LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
+           tituloEmpresas());
+}
+
+void frmMantenimientoOrdenantes::errorVentana(const AppError& error)
+{
+    MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::Exclamation, caption());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+void MostrarMantenimientoOrdenantes(QWidget* parent, const QString& strAuxCuentas)
+{
+    QPointer<frmMantenimientoOrdenantes> frm = new frmMantenimientoOrdenantes(parent);
+    frm->strAuxCuentas = strAuxCuentas;
+    frm->exec();
+    // The inactivity close-down may have released the window already.
+    delete frm.data();
+}
+
+void AbrirMantenimientoOrdenantes(QWidget* parent)
+{
+    const QString cuentas = COrdenantesCtrl::Rellenar_strcuentas();
+    if (cuentas.isEmpty())
+        return;
+    MostrarMantenimientoOrdenantes(parent, cuentas);
+}
