@@ -1,5 +1,7 @@
 #include "catalogs/FrmBusquedas.h"
 
+#include <QPointer>
+
 #include "catalogs/CBusquedasCtrl.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -262,4 +265,18 @@ bool FrmBusquedas::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QString strElegirEnBusquedas(QWidget* parent, qint16 ibusqueda)
+{
+    // The idle close-down may delete the dialog while it is shown.
+    QPointer<FrmBusquedas> busqueda = new FrmBusquedas(parent);
+    busqueda->ibusqueda = ibusqueda;
+    busqueda->exec();
+    QString codigo;
+    if (busqueda) {
+        codigo = busqueda->strValorSel;
+        delete busqueda;
+    }
+    return codigo;
 }

@@ -53,3 +53,7 @@ private:
     QPushButton* m_cmdAceptar;
     QPushButton* m_cmdCancelar;
 };
+
+// Shows the lookup dialog of the kind (1 countries, 2 the bank's offices, 5 banks) modally over
+// parent and gives the chosen code, or "" when nothing was chosen or the dialog was closed.
+QString strElegirEnBusquedas(QWidget* parent, qint16 ibusqueda);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <QTimer>
+#include <QApplication>
 
 #include <functional>
 #include <memory>
@@ -195,6 +197,25 @@ private Q_SLOTS:
         QCOMPARE(elegir(1, [&] { QTest::keyClick(grid(), Qt::Key_Escape); }), QString());
         QCOMPARE(elegir(1, [&] { QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton); }), QStringLiteral("ES"));
         QCOMPARE(elegir(1, [&] { m_frm->close(); }), QString());
+    }
+
+    void theSharedOpenerGivesTheChosenCodeOrNothing()
+    {
+        llenarCatalogos();
+        QWidget padre;
+        auto pulsar = [](const char* boton) {
+            QTimer::singleShot(0, [boton] {
+                QWidget* modal = QApplication::activeModalWidget();
+                QVERIFY(modal);
+                QCOMPARE(modal->objectName(), QStringLiteral("FrmBusquedas"));
+                QTest::mouseClick(modal->findChild<QPushButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
+            });
+        };
+        pulsar("cmdAceptar");
+        QCOMPARE(strElegirEnBusquedas(&padre, 5), QStringLiteral("0049"));
+        pulsar("cmdCancelar");
+        QCOMPARE(strElegirEnBusquedas(&padre, 1), QString());
+        QVERIFY(padre.findChildren<FrmBusquedas*>().isEmpty());
     }
 
     void anEmptyCatalogueCannotBeAcceptedNorSearched_data()
