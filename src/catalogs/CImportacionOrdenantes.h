@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "catalogs/ImportacionSink.h"
 
 #include <QElapsedTimer>
@@ -16,6 +18,8 @@
 //
 // The texts that the offices, countries, currencies and favourites imports store go through the
 // sink's character filter.
+class LoteImportacion;
+
 class CImportacionOrdenantes
 {
 public:
@@ -65,6 +69,11 @@ private:
     QString filtrar(const QString& texto);
     // Lets the window repaint when 50 ms have passed since it last did.
     void refrescar();
+    // Walks the records of a file in import groups (LoteImportacion), giving each with its line
+    // number (from 1). procesar answers false to stop the walk; the records finished before stay.
+    // True when every record was walked and the last group committed.
+    using ProcesarRegistro = std::function<bool(const QString& registro, qsizetype linea, LoteImportacion& lote)>;
+    bool recorrerRegistros(const QStringList& registros, const ProcesarRegistro& procesar);
     // Stores the file's CRC under the key of section "Datos QMR" of the main INI file.
     void guardarCRC(const QString& strFichero, const QString& strClave);
 
