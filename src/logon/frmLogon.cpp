@@ -1,5 +1,6 @@
 #include "logon/frmLogon.h"
 
+#include "catalogs/ImportacionCatalogos.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
 #include "core/Formularios.h"
@@ -327,6 +328,7 @@ void frmLogon::ImportarFicherosInicio()
     // The catalogue files of the bank (currencies, countries, users, offices, favourites) are
     // looked at here, each offered for import when it is new or has changed. It reports its own
     // failures and never stops the start-up sequence.
+    ::ImportarFicherosInicio(m_TmrInactividad, mblnFaltanFicheros);
 }
 
 void frmLogon::CargarUsuarios()
@@ -483,6 +485,7 @@ void frmLogon::ImportarUsuarios()
 {
     // The users file the user picks is imported here (users and their payer accounts), with its
     // incidences shown at the end. It reports its own failures.
+    ::ImportarUsuarios(m_TmrInactividad);
 }
 
 bool frmLogon::eventFilter(QObject* watched, QEvent* event)

@@ -1,4 +1,5 @@
 #include "mainwindow/frmQMR.h"
+#include "catalogs/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
 #include "core/Formularios.h"
@@ -276,6 +277,13 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
         {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
+        {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpPaises"), [this] { EjecutarImportacion(ComandoImportacion::Paises, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpOficinasHV"),
+         [this] { EjecutarImportacion(ComandoImportacion::OficinasHV, m_TmrInactividad); }},
+        {QStringLiteral("mnuHerram_ImpFavoritos"),
+         [this] { EjecutarImportacion(ComandoImportacion::Favoritos, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_Compact"), [this] { mnuHerram_Compact_Click(); }},
         {QStringLiteral("mnuHerram_Reparar"), [this] { mnuHerram_Reparar_Click(); }},
         {QStringLiteral("mnuHerram_CopiaSegur"), [this] { mnuHerram_CopiaSegur_Click(); }},

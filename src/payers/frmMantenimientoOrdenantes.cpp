@@ -1,5 +1,7 @@
 #include "payers/frmMantenimientoOrdenantes.h"
 
+#include "catalogs/FrmBusquedas.h"
+
 #include "core/FiltroTeclas.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
@@ -42,7 +44,7 @@ const QString kSaltoLinea = QStringLiteral("\n");
 // The lookup the pickers open.
 frmMantenimientoOrdenantes::Buscador& buscador()
 {
-    static frmMantenimientoOrdenantes::Buscador instancia;
+    static frmMantenimientoOrdenantes::Buscador instancia = strElegirEnBusquedas;
     return instancia;
 }
 

@@ -28,9 +28,17 @@ public:
     explicit EntornoArranque(qint32 lngLimite = 0)
     {
         m_db = std::make_unique<TestDatabase>();
+        // Catalogues already imported and the character filter in place, so that the start-up
+        // import has nothing to offer or report unless a test puts catalogue files in the folder.
+        gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('840', 'USD', 'DOLAR USA', 0.92)");
+        gobjConexion->Execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1)");
+        gobjConexion->Execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0001', 'CL ALCALA 45', 'MADRID', 'MADRID')");
+        const QString filtro = m_folder.write(QStringLiteral("filtro_caracteres.ini"),
+                                              TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/filtro_caracteres.ini")));
         const QString ini = m_folder.write(QStringLiteral("quelmar.ini"),
-                                           ansi(QStringLiteral("[Datos QMR]\r\nBBDD=%1\r\nFicheros Importacion=%2/\r\n")
-                                                    .arg(m_db->path(), m_folder.path())));
+                                           ansi(QStringLiteral("[Datos QMR]\r\nBBDD=%1\r\nFicheros Importacion=%2/\r\n"
+                                                               "Fichero Filtro Caracteres=%3\r\n")
+                                                    .arg(m_db->path(), m_folder.path(), filtro)));
         const QString config = m_folder.write(QStringLiteral("configuracion.ini"),
                                               ansi(QStringLiteral("[Datos QMR]\r\nValor Minimo Indicador Estado Divisa=50000\r\n"
                                                                   "URLImportacion=https://www.halvern.es/ficheros\r\n")));

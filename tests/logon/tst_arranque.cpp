@@ -3,6 +3,8 @@
 
 #include "support/TestSupport.h"
 
+#include "catalogs/VigilanteModal.h"
+
 #include "core/Configuracion.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -146,10 +148,14 @@ private Q_SLOTS:
         const QString casa = carpeta.path(QStringLiteral("quelmar"));
         QVERIFY(instalar(casa, registro.filePath()));
 
+        // The sample catalogue files are offered one by one; this administrator declines them.
+        for (int i = 0; i < 5; ++i)
+            ui.messages.queueAnswer(Msg::No);
         frmLogon* logon = frmLogon::Mostrar();
         QVERIFY(!gblnErrorInicio);
         QVERIFY(logon->isVisible());
-        QVERIFY(ui.messages.shown().isEmpty());
+        QCOMPARE(ui.messages.shown().size(), 5);
+        ui.messages.clear();
         QCOMPARE(QDir::cleanPath(gstrRutaBBDD), QDir::cleanPath(casa + QStringLiteral("/datos/Quelmar.mcr")));
         QVERIFY(!QFileInfo::exists(casa + QStringLiteral("/datos/inicio.mcr")));
         auto* usuarios = logon->findChild<QComboBox*>(QStringLiteral("cboUsuario"));
@@ -183,6 +189,50 @@ private Q_SLOTS:
         QTest::mouseClick(logon->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
         QCOMPARE(m_fin, 1);
         QVERIFY(QFileInfo::exists(casa + QStringLiteral("/datos/Quelmar.mcr")));
+    }
+
+    void aNewcomerImportsTheSamplesAndWorksAsASampleUser()
+    {
+        ScopedRegistry registro;
+        ScopedScriptedUi ui;
+        TempFolder carpeta;
+        const QString casa = carpeta.path(QStringLiteral("quelmar"));
+        QVERIFY(instalar(casa, registro.filePath()));
+
+        for (int i = 0; i < 5; ++i)
+            ui.messages.queueAnswer(Msg::Yes);
+        VigilanteModal incidencias;
+        frmLogon* logon = frmLogon::Mostrar();
+        QVERIFY(!gblnErrorInicio);
+        QStringList preguntas;
+        for (const ScriptedMessages::Shown& shown : ui.messages.shown())
+            preguntas << shown.title;
+        QCOMPARE(preguntas, (QStringList{"Importación de Divisas", "Importación de Países.", "Importación de Cuentas.",
+                                         "Importación de Oficinas HV.", "Importación de Favoritos."}));
+        QCOMPARE(incidencias.veces, 1);
+        QVERIFY(!incidencias.texto.contains(QStringLiteral("Error")));
+        QVERIFY(gblnFiltroCaracteres);
+        ui.messages.clear();
+
+        auto* usuarios = logon->findChild<QComboBox*>(QStringLiteral("cboUsuario"));
+        QCOMPARE(usuarios->count(), 4);
+        usuarios->setCurrentIndex(usuarios->findText(QStringLiteral("JGARCIA")));
+        const QString nueva = QStringLiteral("Clave-Nueva-9");
+        bool pedida = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmNuevaPassword"));
+            pedida = true;
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), nueva);
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtConfirmar")), nueva);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        QTest::mouseClick(logon->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        QVERIFY(pedida);
+        QVERIFY(ui.messages.shown().isEmpty());
+        QVERIFY(frmQMR::instancia());
+        QTRY_VERIFY(frmQMR::instancia()->isVisible());
     }
 
 private:

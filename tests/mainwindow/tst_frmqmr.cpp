@@ -4,6 +4,8 @@
 
 #include "logon/EntornoArranque.h"
 
+#include "catalogs/VigilanteModal.h"
+
 #include "core/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/SpreadGrid.h"
@@ -30,6 +32,11 @@
 #include <memory>
 
 namespace {
+
+qlonglong cuenta(std::string_view sql)
+{
+    return gobjConexion->openrecordset(sql).field(0).toLongLong();
+}
 
 void liberarVentanas()
 {
@@ -118,12 +125,13 @@ private Q_SLOTS:
         for (const char* name : {"mnuArchivo_Cambio_Usuario", "mnuArchivo_Salir", "mnuHerram_Config", "mnuHerram_HerramBD",
                                  "mnuHerram_Compact", "mnuHerram_Reparar", "mnuHerram_CopiaSegur", "mnuAyuda_Ayuda",
                                  "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
-                                 "ORDENANTES"})
+                                 "ORDENANTES", "mnuHerram_ImpFile", "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises",
+                                 "mnuHerram_ImpOficinasHV", "mnuHerram_ImpFavoritos"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
         for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
                                  "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Mante_Beneficiarios", "mnuHerram_Informes",
-                                 "mnuHerram_ConsultaLog", "mnuHerram_ImpFile", "mnuHerram_ImpDiv", "EXPORTAR", "IMPORTAR",
+                                 "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
                                  "NUEVO", "BENEFICIARIOS", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
@@ -185,6 +193,41 @@ private Q_SLOTS:
         ventana->mnuArchivo_Generar_Fich_Envio_Click();
         QCOMPARE(exports, 1);
         QCOMPARE(m_ui->messages.shown().size(), 1);
+    }
+
+    void aCatalogueImportOfTheToolsMenuSetsTheFilterFlag()
+    {
+        int exports = 0;
+        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](frmQMR&) { ++exports; });
+        frmQMR* ventana = mostrar();
+        gstrRutaImportacion = m_entorno->carpeta().path() + QStringLiteral("/");
+        const QString divisas = m_entorno->carpeta().write(QStringLiteral("Divisas.ini"),
+                                                           "826GBPLIBRA ESTERLINA   1,168200\n");
+        VigilanteModal incidencias;
+
+        // Without the filter file the window says so, and the export stays refused.
+        gstrFicheroFiltro.clear();
+        m_ui->files.queueAnswer(divisas);
+        ventana->accion(QStringLiteral("mnuHerram_ImpDiv"))->trigger();
+        QCOMPARE(m_ui->files.requests().last().title, QStringLiteral("Selección de ficheros para importar Divisas"));
+        QCOMPARE(incidencias.veces, 1);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"));
+        QCOMPARE(cuenta("SELECT count(*) FROM Divisas WHERE IdDivisa = '826'"), 1);
+        ventana->mnuArchivo_Generar_Fich_Envio_Click();
+        QCOMPARE(exports, 0);
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+
+        // The next import finds it again.
+        gstrFicheroFiltro = m_entorno->carpeta().path(QStringLiteral("filtro_caracteres.ini"));
+        m_ui->files.queueAnswer(divisas);
+        ventana->accion(QStringLiteral("mnuHerram_ImpDiv"))->trigger();
+        QCOMPARE(incidencias.veces, 2);
+        QVERIFY(gblnFiltroCaracteres);
+        ventana->mnuArchivo_Generar_Fich_Envio_Click();
+        QCOMPARE(exports, 1);
+        QCOMPARE(m_ui->messages.shown().size(), 2);
     }
 
     void exitAsksAndCompacts()

@@ -1,0 +1,282 @@
+#include "catalogs/FrmBusquedas.h"
+
+#include <QPointer>
+
+#include "catalogs/CBusquedasCtrl.h"
+#include "core/Formularios.h"
+#include "core/Globales.h"
+#include "core/KeyPreview.h"
+#include "core/SpreadGrid.h"
+#include "core/SpreadHelpers.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaptionDiseno = QStringLiteral("Consulta de Paises");
+
+struct Columna
+{
+    QString cabecera;
+    int ancho = 0; // in characters; 0: hidden
+};
+
+QPushButton* boton(QWidget* parent, const char* nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setMinimumWidth(90);
+    return b;
+}
+
+} // namespace
+
+FrmBusquedas::FrmBusquedas(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmBusquedas"));
+    setWindowTitle(kCaptionDiseno);
+
+    m_sprBusqueda = new SpreadGrid(this);
+    m_sprBusqueda->setObjectName(QStringLiteral("sprBusqueda"));
+    m_sprBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sprBusqueda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sprBusqueda->horizontalHeader()->setStretchLastSection(false);
+    m_sprBusqueda->viewport()->installEventFilter(this);
+
+    m_txtBuscar = new QLineEdit(this);
+    m_txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    m_txtBuscar->setMaxLength(36);
+    m_CmdBuscar = boton(this, "CmdBuscar", QStringLiteral("&Buscar"));
+    m_cmdAceptar = boton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    m_cmdCancelar = boton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(m_txtBuscar, 1);
+    abajo->addWidget(m_CmdBuscar);
+    abajo->addSpacing(16);
+    abajo->addWidget(m_cmdAceptar);
+    abajo->addWidget(m_cmdCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(m_sprBusqueda, 1);
+    principal->addLayout(abajo);
+    setFixedSize(517, 533);
+
+    connect(m_cmdAceptar, &QPushButton::clicked, this, &FrmBusquedas::cmdAceptar_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_CmdBuscar, &QPushButton::clicked, this, &FrmBusquedas::CmdBuscar_Click);
+    connect(m_sprBusqueda, &SpreadGrid::headerClicked, this, &FrmBusquedas::sprBusqueda_HeaderClick);
+    connect(m_sprBusqueda, &SpreadGrid::cellClicked, this, &FrmBusquedas::sprBusqueda_CellClick);
+    new KeyPreview(this, [this](QKeyEvent* event) { return teclaVentana(event); });
+}
+
+FrmBusquedas::~FrmBusquedas() = default;
+
+int FrmBusquedas::exec()
+{
+    Cargar();
+    return QDialog::exec();
+}
+
+void FrmBusquedas::Cargar()
+{
+    strValorSel.clear();
+    gintFilaBusqueda = 1;
+    gintColBusqueda = 1;
+    CentrarFormulario(this);
+
+    // Each showing starts from the window as designed.
+    setWindowTitle(kCaptionDiseno);
+    m_txtBuscar->clear();
+    m_txtBuscar->setReadOnly(false);
+    m_txtBuscar->setEnabled(true);
+    m_CmdBuscar->setEnabled(true);
+    m_cmdAceptar->setEnabled(true);
+
+    QList<Columna> columnas;
+    switch (ibusqueda) {
+    case 1:
+        setWindowTitle(QStringLiteral("Consulta de Países"));
+        columnas = {{QStringLiteral("Código ISO - ASC"), 15}, {QStringLiteral("Descripción"), 25},
+                    {QStringLiteral("Código DGA"), 15}, {QStringLiteral("UME"), 4}};
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("Consulta de Oficinas"));
+        columnas = {{QStringLiteral("Clave Oficina"), 15}, {QStringLiteral("Domicilio"), 25},
+                    {QStringLiteral("Localidad - ASC"), 20}, {QString(), 0}};
+        break;
+    case 5:
+        setWindowTitle(QStringLiteral("Consulta de Bancos"));
+        columnas = {{QStringLiteral("Clave Entidad - ASC"), 15}, {QStringLiteral("Descripción"), 40}, {QString(), 0}, {QString(), 0}};
+        break;
+    default:
+        columnas = {{QString(), 15}, {QString(), 25}, {QString(), 15}, {QString(), 4}};
+        break;
+    }
+
+    QList<SpreadColumn> modelo{SpreadColumn{QString(), SpreadCellType::Text, true}};
+    for (const Columna& columna : columnas)
+        modelo.append(SpreadColumn{columna.cabecera, SpreadCellType::Text, columna.ancho == 0});
+    m_sprBusqueda->setColumns(modelo);
+    // A column is as wide as its characters, and never narrower than its first header.
+    const int caracter = m_sprBusqueda->fontMetrics().averageCharWidth();
+    const QFontMetrics cabecera(m_sprBusqueda->horizontalHeader()->font());
+    for (int col = 0; col < columnas.size(); ++col) {
+        if (columnas[col].ancho > 0)
+            m_sprBusqueda->setColumnWidth(col + 1, qMax(columnas[col].ancho * caracter + 12,
+                                                        cabecera.horizontalAdvance(columnas[col].cabecera) + 16));
+    }
+
+    switch (ibusqueda) {
+    case 1:
+        CargarPaises();
+        break;
+    case 2:
+        CargarOficinasHV();
+        break;
+    case 5:
+        CargarBancos();
+        break;
+    default:
+        break;
+    }
+
+    if (m_sprBusqueda->maxRows() == 0) {
+        m_txtBuscar->setReadOnly(true);
+        m_CmdBuscar->setEnabled(false);
+    }
+}
+
+void FrmBusquedas::CargarPaises()
+{
+    m_sprBusqueda->setRows(CBusquedasCtrl().GetPaisesExistentes());
+    pasosComunes();
+}
+
+void FrmBusquedas::CargarOficinasHV()
+{
+    m_sprBusqueda->setRows(CBusquedasCtrl().GetOficinasHVExistentes());
+    pasosComunes();
+    m_txtBuscar->clear();
+    m_txtBuscar->setEnabled(m_cmdAceptar->isEnabled());
+    m_CmdBuscar->setEnabled(m_cmdAceptar->isEnabled());
+}
+
+void FrmBusquedas::CargarBancos()
+{
+    m_sprBusqueda->setRows(CBusquedasCtrl().GetBancosExistentes());
+    pasosComunes();
+}
+
+void FrmBusquedas::pasosComunes()
+{
+    const bool hayFilas = m_sprBusqueda->maxRows() > 0;
+    if (hayFilas) {
+        m_sprBusqueda->setActiveCell(2, 1);
+        m_sprBusqueda->setRowSelected(1, true);
+    }
+    m_cmdAceptar->setEnabled(hayFilas);
+}
+
+void FrmBusquedas::cmdAceptar_Click()
+{
+    strValorSel.clear();
+    if (ibusqueda == 1 || ibusqueda == 2 || ibusqueda == 5) {
+        const int fila = m_sprBusqueda->activeRow();
+        if (fila >= 1)
+            strValorSel = m_sprBusqueda->text(2, fila).trimmed();
+    }
+    accept();
+}
+
+void FrmBusquedas::CmdBuscar_Click()
+{
+    if (gintFilaBusqueda == 0 || gintColBusqueda == 0)
+        return;
+    buscar(m_txtBuscar->text());
+}
+
+void FrmBusquedas::buscar(const QString& texto)
+{
+    if (texto.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Indique texto a buscar."), Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
+    BuscarEnSpread(m_sprBusqueda, texto, gintColBusqueda, gintFilaBusqueda);
+}
+
+void FrmBusquedas::sprBusqueda_HeaderClick(int col)
+{
+    try {
+        OrdenarSpread(m_sprBusqueda, col, false);
+    } catch (const AppError& error) {
+        MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
+    }
+}
+
+void FrmBusquedas::sprBusqueda_CellClick(int col, int row)
+{
+    gintFilaBusqueda = static_cast<qint16>(row);
+    gintColBusqueda = static_cast<qint16>(col);
+}
+
+bool FrmBusquedas::teclaVentana(QKeyEvent* event)
+{
+    if (ControlTeclaFormulario(event, this))
+        return true;
+    const bool intro = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_F3) {
+        if (m_CmdBuscar->isEnabled())
+            buscar(m_txtBuscar->text().trimmed());
+        return true;
+    }
+    if (intro && m_sprBusqueda->hasFocus()) {
+        cmdAceptar_Click();
+        return true;
+    }
+    if (intro && m_txtBuscar->hasFocus()) {
+        if (m_CmdBuscar->isEnabled())
+            CmdBuscar_Click();
+        return true;
+    }
+    return false;
+}
+
+bool FrmBusquedas::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double-click on a row accepts that row; one in an empty list accepts nothing.
+    if (watched == m_sprBusqueda->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex index = m_sprBusqueda->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid()) {
+            m_sprBusqueda->setActiveCell(index.column() + 1, index.row() + 1);
+            m_sprBusqueda->clearRowSelection();
+            m_sprBusqueda->setRowSelected(index.row() + 1, true);
+        }
+        cmdAceptar_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString strElegirEnBusquedas(QWidget* parent, qint16 ibusqueda)
+{
+    // The idle close-down may delete the dialog while it is shown.
+    QPointer<FrmBusquedas> busqueda = new FrmBusquedas(parent);
+    busqueda->ibusqueda = ibusqueda;
+    busqueda->exec();
+    QString codigo;
+    if (busqueda) {
+        codigo = busqueda->strValorSel;
+        delete busqueda;
+    }
+    return codigo;
+}

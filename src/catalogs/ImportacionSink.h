@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// What a catalogue import needs of the window that accompanies it: a place for its incidence
+// lines, the character filter that the window holds, a moment now and then to repaint, and a
+// way to tell the user something at its end. frmImportando is the program's; tests give their
+// own, so the imports run without a window.
+class ImportacionSink
+{
+public:
+    virtual ~ImportacionSink() = default;
+
+    // Appends the text, exactly as given, to the incidence log.
+    virtual void AnadirIncidencia(const QString& texto) = 0;
+
+    // The text passed through the character filter for bank texts; unchanged when no filter applies.
+    virtual QString FiltrarCaracteres(const QString& texto) = 0;
+
+    // Called by a long import at most every 50 ms: the window may repaint. No user input may be
+    // handled here, since the import is not finished.
+    virtual void Refrescar() {}
+
+    // A message at the end of an import (MsgBox style and title).
+    virtual void Avisar(const QString& texto, int estilo, const QString& titulo) = 0;
+};
