@@ -3,6 +3,7 @@
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
+#include "catalogs/FrmBusquedas.h"
 #include "core/Controles.h"
 #include "core/FiltroTeclas.h"
 #include "core/Formularios.h"
@@ -87,6 +88,7 @@ qint32 lngNumero(const QString& texto)
 
 FrmMtoBeneficiarios::FrmMtoBeneficiarios(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_busqueda(strElegirEnBusquedas)
 {
     setObjectName(strFrmMtoBeneficiarios());
     setProperty(kPropiedadTag, QStringLiteral("0005"));
@@ -1115,7 +1117,7 @@ bool FrmMtoBeneficiarios::blnEliminaCuenta()
 
 void FrmMtoBeneficiarios::cmdSelPais_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(1, this) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, 1) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtCodPais, strCodigo);
@@ -1126,7 +1128,7 @@ void FrmMtoBeneficiarios::cmdSelPais_Click()
 
 void FrmMtoBeneficiarios::cmdSelPaisBenef_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(1, this) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, 1) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtCodPaisBenef, strCodigo);
@@ -1138,7 +1140,7 @@ void FrmMtoBeneficiarios::cmdSelPaisBenef_Click()
 // A bank picked from the list is no edit of the account by itself.
 void FrmMtoBeneficiarios::cmdSelEntidad_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(5, this) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, 5) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtEntidad, strCodigo);

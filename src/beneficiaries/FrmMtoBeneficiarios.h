@@ -20,7 +20,7 @@ class SpreadGrid;
 // Opens the modal lookup dialog of one list (1 countries, 2 the bank's own offices, 5 banks) over
 // the window given and gives the trimmed code the user accepted; "" when the dialog was closed
 // without a choice.
-using BusquedaCodigos = std::function<QString(qint16 ibusqueda, QWidget* parent)>;
+using BusquedaCodigos = std::function<QString(QWidget* parent, qint16 ibusqueda)>;
 
 // The beneficiary maintenance window. On the left the list of every beneficiary, with its search
 // and add and delete buttons, and below it the accounts of the beneficiary shown; on the right the
@@ -40,7 +40,8 @@ public:
     explicit FrmMtoBeneficiarios(QWidget* parent = nullptr);
     ~FrmMtoBeneficiarios() override;
 
-    // The lookup dialog behind the three "..." buttons; the program's own when none is set.
+    // The lookup dialog behind the three "..." buttons; the program's own (FrmBusquedas) unless
+    // another is set.
     void setBusqueda(BusquedaCodigos busqueda);
 
     // Fills the beneficiary list in the store's order and enables the search when it has rows.

@@ -75,7 +75,7 @@ public:
     bool abrir()
     {
         frm = std::make_unique<FrmMtoBeneficiarios>();
-        frm->setBusqueda([this](qint16 tipo, QWidget*) {
+        frm->setBusqueda([this](QWidget*, qint16 tipo) {
             busquedas << tipo;
             return respuestaBusqueda;
         });

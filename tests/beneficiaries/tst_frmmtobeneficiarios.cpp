@@ -4,6 +4,7 @@
 
 #include "VentanaBeneficiarios.h"
 
+#include "catalogs/FrmBusquedas.h"
 #include "core/StringTable.h"
 
 #include <QTimer>
@@ -668,6 +669,33 @@ private Q_SLOTS:
         QCOMPARE(v->texto("txtCodPais"), QStringLiteral("DE"));
         QCOMPARE(v->texto("txtDescCuenta"), QStringLiteral("DE"));
         QCOMPARE(v->lbl("lblEntidad")->text(), QStringLiteral("IBAN"));
+    }
+
+    void theProgramsLookupDialogPicksTheCountry()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        v->frm->setBusqueda(strElegirEnBusquedas);
+        bool blnElegido = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialogo = qobject_cast<FrmBusquedas*>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            auto* lista = dialogo->findChild<SpreadGrid*>(QStringLiteral("sprBusqueda"));
+            for (int fila = 1; lista && fila <= lista->maxRows(); ++fila) {
+                if (lista->text(2, fila) == u"FR") {
+                    v->clicCelda(lista, 2, fila);
+                    blnElegido = true;
+                }
+            }
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        v->pulsa("cmdSelPaisBenef");
+        QVERIFY(blnElegido);
+        QCOMPARE(v->texto("txtCodPaisBenef"), QStringLiteral("FR"));
+        QCOMPARE(v->lbl("lblDescPaisBenef")->text(), QStringLiteral("FRANCIA"));
+        QVERIFY(v->cmd("cmdAceptar")->isEnabled());
+        QVERIFY(v->frm->findChildren<FrmBusquedas*>().isEmpty());
     }
 
     void theSwiftDirectoryPageOpensOnlyAWebAddressWithAConnection()
