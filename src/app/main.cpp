@@ -1,8 +1,6 @@
 // Quelmar: prepares payments abroad and hands them to the bank as a send file.
 
-#include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "logon/Main.h"
-#include "mainwindow/frmQMR.h"
 #include "platform/FileChooser.h"
 #include "platform/QtMessages.h"
 
@@ -20,10 +18,6 @@ int main(int argc, char* argv[])
     Messages::install(&messages);
     QtFileChooser chooser;
     FileChooser::install(&chooser);
-
-    // The main window's commands that other subsystems provide.
-    frmQMR::RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"),
-                             [](frmQMR& ventana) { AbrirMantenimientoBeneficiarios(&ventana); });
 
     QLockFile bloqueo(strRutaBloqueoInstancia());
     if (!Main(bloqueo))

@@ -1,4 +1,5 @@
 #include "mainwindow/frmQMR.h"
+#include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "catalogs/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
@@ -276,6 +277,7 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuArchivo_Cambio_Usuario"), [this] { mnuArchivo_Cambio_Usuario_Click(); }},
         {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
         {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
+        {QStringLiteral("mnuHerram_Mante_Beneficiarios"), [this] { AbrirMantenimientoBeneficiarios(this); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
         {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, m_TmrInactividad); }},

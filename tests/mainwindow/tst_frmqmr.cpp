@@ -4,6 +4,7 @@
 
 #include "logon/EntornoArranque.h"
 
+#include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "catalogs/VigilanteModal.h"
 
 #include "core/FrmConfiguracion.h"
@@ -125,14 +126,15 @@ private Q_SLOTS:
         for (const char* name : {"mnuArchivo_Cambio_Usuario", "mnuArchivo_Salir", "mnuHerram_Config", "mnuHerram_HerramBD",
                                  "mnuHerram_Compact", "mnuHerram_Reparar", "mnuHerram_CopiaSegur", "mnuAyuda_Ayuda",
                                  "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
-                                 "ORDENANTES", "mnuHerram_ImpFile", "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises",
-                                 "mnuHerram_ImpOficinasHV", "mnuHerram_ImpFavoritos"})
+                                 "ORDENANTES", "mnuHerram_Mante_Beneficiarios", "BENEFICIARIOS", "mnuHerram_ImpFile",
+                                 "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
+                                 "mnuHerram_ImpFavoritos"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
         for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
-                                 "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Mante_Beneficiarios", "mnuHerram_Informes",
+                                 "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Informes",
                                  "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
-                                 "NUEVO", "BENEFICIARIOS", "INFORMES"})
+                                 "NUEVO", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
@@ -174,6 +176,34 @@ private Q_SLOTS:
             QCOMPARE(tipos, QStringLiteral("100~"));
         }
         QCOMPARE(m_ui->messages.shown().size(), 1);
+    }
+
+    void theBeneficiariesEntryOpensTheWindowOnlyWithCountries()
+    {
+        frmQMR* ventana = mostrar();
+        gobjConexion->Execute("DELETE FROM Paises");
+        ventana->accion(QStringLiteral("BENEFICIARIOS"))->trigger();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No existe ningún país definido en la Base de Datos, no se pueden\r"
+                                                            "dar de alta ni modificar Beneficiarios.\r"
+                                                            "Importe el fichero de países."));
+        QCOMPARE(m_ui->messages.last().title, ventana->windowTitle());
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+
+        gobjConexion->Execute("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('FR', 'FRANCIA', -1)");
+        for (const char* name : {"BENEFICIARIOS", "mnuHerram_Mante_Beneficiarios"}) {
+            bool abierta = false;
+            QTimer::singleShot(0, [&abierta] {
+                if (auto* frm = qobject_cast<FrmMtoBeneficiarios*>(QApplication::activeModalWidget())) {
+                    abierta = true;
+                    frm->close();
+                }
+            });
+            ventana->accion(QString::fromLatin1(name))->trigger();
+            QVERIFY2(abierta, name);
+        }
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QVERIFY(ventana->findChildren<FrmMtoBeneficiarios*>().isEmpty());
     }
 
     void theExportRefusesWithoutTheCharacterFilter()
