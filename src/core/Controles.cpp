@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QPushButton* crearBoton(QWidget* parent, const QString& name, const char* tag)
+QPushButton* crearBoton(QWidget* parent, const QString& name, const char* tag, bool plano)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setFlat(true);
+    button->setFlat(plano);
     button->setAutoDefault(false);
     button->setMinimumWidth(90);
     return button;
@@ -35,6 +35,14 @@ QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int an
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * anchoEnCaracteres / 2 + 12);
+    return box;
+}
+
+QLineEdit* crearCajaPassword(QWidget* parent, const QString& name)
+{
+    QLineEdit* box = crearCaja(parent, name, 20, 20);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "logon/frmLogon.h"
 
 #include "catalogs/ImportacionCatalogos.h"
+#include "core/Controles.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
 #include "core/Formularios.h"
@@ -80,25 +81,6 @@ QFrame* marco(QWidget* parent, const QString& name, QFrame::Shape forma)
     return frame;
 }
 
-QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(96);
-    return button;
-}
-
-QLabel* etiqueta(QWidget* parent, const QString& name, const char* tag, QWidget* buddy)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 frmLogon::frmLogon(QWidget* parent)
@@ -124,8 +106,8 @@ frmLogon::frmLogon(QWidget* parent)
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_txtPassword->setMaxLength(20);
-    auto* Label1 = etiqueta(m_fraInicial, QStringLiteral("Label1"), "0061", m_cboUsuario);
-    auto* Label2 = etiqueta(m_fraInicial, QStringLiteral("Label2"), "0093", m_txtPassword);
+    auto* Label1 = crearEtiqueta(m_fraInicial, QStringLiteral("Label1"), "0061", m_cboUsuario);
+    auto* Label2 = crearEtiqueta(m_fraInicial, QStringLiteral("Label2"), "0093", m_txtPassword);
     auto* campos = new QGridLayout(m_fraInicial);
     campos->setContentsMargins(16, 14, 16, 14);
     campos->setHorizontalSpacing(12);
@@ -137,8 +119,7 @@ frmLogon::frmLogon(QWidget* parent)
     campos->addWidget(m_txtPassword, 1, 1);
 
     m_fraImportar = marco(this, QStringLiteral("fraImportar"), QFrame::NoFrame);
-    m_cmdImportar = boton(m_fraImportar, QStringLiteral("cmdImportar"), "0060");
-    m_cmdImportar->setFlat(true);
+    m_cmdImportar = crearBoton(m_fraImportar, QStringLiteral("cmdImportar"), "0060");
     m_cmdImportar->installEventFilter(this);
     m_TmrInactividad = new QTimer(m_fraImportar);
     m_TmrInactividad->setObjectName(QStringLiteral("TmrInactividad"));
@@ -148,8 +129,8 @@ frmLogon::frmLogon(QWidget* parent)
     importar->addWidget(m_cmdImportar);
 
     m_fraBotones = marco(this, QStringLiteral("fraBotones"), QFrame::NoFrame);
-    m_cmdAceptar = boton(m_fraBotones, QStringLiteral("cmdAceptar"), "0001");
-    auto* cmdCancelar = boton(m_fraBotones, QStringLiteral("cmdCancelar"), "0002");
+    m_cmdAceptar = crearBoton(m_fraBotones, QStringLiteral("cmdAceptar"), "0001", false);
+    auto* cmdCancelar = crearBoton(m_fraBotones, QStringLiteral("cmdCancelar"), "0002", false);
     auto* botones = new QHBoxLayout(m_fraBotones);
     botones->setContentsMargins(0, 0, 0, 0);
     botones->addWidget(m_cmdAceptar);

@@ -19,15 +19,6 @@
 
 namespace {
 
-QLineEdit* cajaPassword(QWidget* parent, const QString& name)
-{
-    QLineEdit* box = crearCaja(parent, name, 20, 20);
-    box->setEchoMode(QLineEdit::Password);
-    // The password boxes show "*" for each character typed.
-    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    return box;
-}
-
 void mostrarError(const AppError& error)
 {
     MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
@@ -46,8 +37,8 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent)
     setObjectName(QStringLiteral("frmMantUsuarios"));
 
     m_txtUsuario = crearCaja(this, QStringLiteral("txtUsuario"), 20, 20);
-    m_txtPassword = cajaPassword(this, QStringLiteral("txtPassword"));
-    m_txtConfirmar = cajaPassword(this, QStringLiteral("txtConfirmar"));
+    m_txtPassword = crearCajaPassword(this, QStringLiteral("txtPassword"));
+    m_txtConfirmar = crearCajaPassword(this, QStringLiteral("txtConfirmar"));
     m_txtDescripcion = crearCaja(this, QStringLiteral("txtDescripcion"), 30, 30);
     m_chkActivo = new QCheckBox(this);
     m_chkActivo->setObjectName(QStringLiteral("chkActivo"));

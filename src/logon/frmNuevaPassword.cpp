@@ -1,5 +1,6 @@
 #include "logon/frmNuevaPassword.h"
 
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/StringTable.h"
 #include "logon/CUsuariosCtrl.h"
@@ -15,39 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* cajaPassword(QWidget* parent, const QString& name)
-{
-    auto* caja = new QLineEdit(parent);
-    caja->setObjectName(name);
-    caja->setEchoMode(QLineEdit::Password);
-    caja->setMaxLength(20);
-    caja->setMinimumWidth(200);
-    return caja;
-}
-
-QLabel* etiqueta(QWidget* parent, const QString& name, const char* tag, QWidget* buddy)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    label->setBuddy(buddy);
-    return label;
-}
-
-QPushButton* boton(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    button->setMinimumWidth(90);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 frmNuevaPassword::frmNuevaPassword(qint32 idUsuario, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_idUsuario(idUsuario)
@@ -57,12 +25,12 @@ frmNuevaPassword::frmNuevaPassword(qint32 idUsuario, QWidget* parent)
 
     auto* lblAviso = new QLabel(QStringLiteral("Su usuario no tiene una password propia.\nIndique la password que usará a partir de ahora."), this);
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
-    m_txtPassword = cajaPassword(this, QStringLiteral("txtPassword"));
-    m_txtConfirmar = cajaPassword(this, QStringLiteral("txtConfirmar"));
-    auto* lblpassword = etiqueta(this, QStringLiteral("lblpassword"), "0066", m_txtPassword);
-    auto* lblConfirmar = etiqueta(this, QStringLiteral("lblConfirmar"), "0067", m_txtConfirmar);
-    m_cmdAceptar = boton(this, QStringLiteral("cmdAceptar"), "0001");
-    auto* cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), "0002");
+    m_txtPassword = crearCajaPassword(this, QStringLiteral("txtPassword"));
+    m_txtConfirmar = crearCajaPassword(this, QStringLiteral("txtConfirmar"));
+    auto* lblpassword = crearEtiqueta(this, QStringLiteral("lblpassword"), "0066", m_txtPassword);
+    auto* lblConfirmar = crearEtiqueta(this, QStringLiteral("lblConfirmar"), "0067", m_txtConfirmar);
+    m_cmdAceptar = crearBoton(this, QStringLiteral("cmdAceptar"), "0001", false);
+    auto* cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0002", false);
 
     auto* campos = new QGridLayout;
     campos->setHorizontalSpacing(10);
