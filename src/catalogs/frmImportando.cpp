@@ -105,7 +105,8 @@ frmImportando::frmImportando(QWidget* parent)
     m_cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     m_cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     m_cmdAceptar->setMinimumWidth(81);
-    m_cmdAceptar->setAutoDefault(false);
+    // The only button: Enter closes the window once the import has finished.
+    m_cmdAceptar->setDefault(true);
 
     // The character filter, kept as the program has always kept it.
     m_cboCaracteres = new QComboBox(this);

@@ -135,6 +135,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("como");
         QTest::newRow("Aceptar") << QStringLiteral("cmdAceptar");
         QTest::newRow("Esc") << QStringLiteral("esc");
+        QTest::newRow("Enter") << QStringLiteral("enter");
         QTest::newRow("close box") << QStringLiteral("close");
     }
 
@@ -154,6 +155,8 @@ private Q_SLOTS:
             QTest::mouseClick(control<QPushButton>(frm, "cmdAceptar"), Qt::LeftButton);
         else if (como == u"esc")
             QTest::keyClick(control<QPlainTextEdit>(frm, "txtIncidencias"), Qt::Key_Escape);
+        else if (como == u"enter")
+            QTest::keyClick(control<QPlainTextEdit>(frm, "txtIncidencias"), Qt::Key_Return);
         else
             frm->close();
 
