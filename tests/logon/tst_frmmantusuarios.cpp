@@ -37,22 +37,6 @@ qint32 insertUser(const QString& codigo, const QVariant& pasword, const QString&
     return static_cast<qint32>(gobjConexion->lastInsertId());
 }
 
-// Types a text key by key; characters outside ASCII (QTest::keyClicks knows only ASCII) as key
-// presses carrying the character.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 } // namespace
 
 class TstFrmMantUsuarios : public QObject
@@ -386,7 +370,7 @@ private:
     }
     void type(const char* name, const QString& text)
     {
-        typeText(box(name), text);
+        teclear(box(name), text);
     }
     QVariant column(const char* name, qint32 id) const
     {

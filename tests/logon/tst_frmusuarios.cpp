@@ -41,20 +41,6 @@ qint32 insertUser(const QString& codigo, const QString& nombre, const QString& p
     return static_cast<qint32>(gobjConexion->lastInsertId());
 }
 
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 } // namespace
 
 class TstFrmUsuarios : public QObject
@@ -248,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
 
         // "ui" is in "luis" and in "Bravo Luis" (row 4); the next search wraps to the top.
-        typeText(searchBox(), QStringLiteral("ui"));
+        teclear(searchBox(), QStringLiteral("ui"));
         QTest::mouseClick(button("CmdBuscar"), Qt::LeftButton);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(grid()->activeRow(), 4);
@@ -257,14 +243,14 @@ private Q_SLOTS:
         QCOMPARE(gintFilaBusqueda, qint16(5));
 
         searchBox()->clear();
-        typeText(searchBox(), QStringLiteral("Ó"));
+        teclear(searchBox(), QStringLiteral("Ó"));
         QTest::keyClick(grid(), Qt::Key_F3);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(grid()->text(2, grid()->activeRow()), QStringLiteral("ana"));
 
         // With the button a trailing blank is searched for too; Enter drops it.
         searchBox()->clear();
-        typeText(searchBox(), QStringLiteral("luis "));
+        teclear(searchBox(), QStringLiteral("luis "));
         QTest::mouseClick(button("CmdBuscar"), Qt::LeftButton);
         QCOMPARE(m_ui->messages.shown().size(), 2);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10836));
@@ -277,7 +263,7 @@ private Q_SLOTS:
 
         // F3 and Enter with a blank box.
         searchBox()->clear();
-        typeText(searchBox(), QStringLiteral("  "));
+        teclear(searchBox(), QStringLiteral("  "));
         QTest::keyClick(searchBox(), Qt::Key_F3);
         QCOMPARE(m_ui->messages.last().text, kIndique);
         QTest::keyClick(searchBox(), Qt::Key_Enter);
@@ -303,10 +289,10 @@ private Q_SLOTS:
         onEditWindow([this](frmMantUsuarios* frm) {
             m_seenTitle = frm->windowTitle();
             m_seenCodeEnabled = frm->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->isEnabled();
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtUsuario")), QStringLiteral("pepe"));
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("Clave-9"));
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtConfirmar")), QStringLiteral("Clave-9"));
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtDescripcion")), QStringLiteral("Almacén"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtUsuario")), QStringLiteral("pepe"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("Clave-9"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtConfirmar")), QStringLiteral("Clave-9"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtDescripcion")), QStringLiteral("Almacén"));
             QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         });
         QTest::mouseClick(button("cmdAlta"), Qt::LeftButton);
@@ -330,8 +316,8 @@ private Q_SLOTS:
     void anExistingCodeKeepsTheEditWindowOpen()
     {
         onEditWindow([](frmMantUsuarios* frm) {
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtUsuario")), QStringLiteral("ANA"));
-            typeText(frm->findChild<QLineEdit*>(QStringLiteral("txtDescripcion")), QStringLiteral("Otra"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtUsuario")), QStringLiteral("ANA"));
+            teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtDescripcion")), QStringLiteral("Otra"));
             QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         });
         QTest::mouseClick(button("cmdAlta"), Qt::LeftButton);
@@ -356,7 +342,7 @@ private Q_SLOTS:
             m_seenPassword = frm->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text();
             auto* description = frm->findChild<QLineEdit*>(QStringLiteral("txtDescripcion"));
             description->selectAll();
-            typeText(description, QStringLiteral("Luis Bravo"));
+            teclear(description, QStringLiteral("Luis Bravo"));
             QTest::keyClick(description, Qt::Key_Return);
         });
         QTest::mouseClick(button("cmdModificar"), Qt::LeftButton);

@@ -101,23 +101,6 @@ inline void fallan(const char* operacion, const char* tabla)
             .arg(QString::fromLatin1(operacion), QString::fromLatin1(tabla)));
 }
 
-// Typing as a user: the text is added where the caret is. reemplazar() first selects what the
-// box holds, as a double click or Ctrl+A would.
-inline void teclear(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-            continue;
-        }
-        // Accented letters come from keys Qt Test has no name for.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 inline void reemplazar(QLineEdit* box, const QString& text)
 {
     box->setFocus();

@@ -2,7 +2,10 @@
 
 #include "platform/CodePage.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTest>
 #include <QFile>
 
 TempFolder::TempFolder()
@@ -68,4 +71,18 @@ AppError errorOf(const std::function<void()>& action)
         return error;
     }
     return AppError(0, QStringLiteral("<nothing raised>"), QString());
+}
+
+void teclear(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }

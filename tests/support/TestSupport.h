@@ -47,6 +47,12 @@ public:
     ScriptedFileChooser files;
 };
 
+class QWidget;
+
+// Types a text into a widget as a user would, key by key; characters that Qt Test has no key for
+// (accented letters) arrive as key presses carrying the character.
+void teclear(QWidget* widget, const QString& text);
+
 // Windows-1252 bytes of a text, for fixtures written in the test's source.
 QByteArray ansi(const QString& text);
 
