@@ -3,6 +3,7 @@
 // Shared by the catalogue import tests: a sink that records what an import tells its window, an
 // installation in a temporary folder (registry store, main INI file, filter file) and fixtures.
 
+#include "catalogs/CImportacionOrdenantes.h"
 #include "catalogs/ImportacionSink.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
@@ -10,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "platform/IniFile.h"
+#include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,6 +19,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <ostream>
 
 // Texts shown readably when an expectation fails.
@@ -105,3 +110,29 @@ inline qlonglong cuenta(std::string_view sql)
 {
     return gobjConexion->openrecordset(sql).field(0).toLongLong();
 }
+
+// A catalogue import test: a temporary installation, a fresh database, scripted message boxes and
+// an import engine reporting to a FakeSink. cargarFiltro() loads the delivered character filter.
+class ImportacionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetGlobales();
+        m_instalacion = std::make_unique<Instalacion>();
+        m_db = std::make_unique<TestDatabase>();
+    }
+    void TearDown() override
+    {
+        m_db.reset();
+        m_instalacion.reset();
+        ResetGlobales();
+    }
+    void cargarFiltro() { ASSERT_TRUE(m_sink.filtro.blnCargarFiltroCaracteres()); }
+
+    ScopedScriptedUi m_ui;
+    std::unique_ptr<Instalacion> m_instalacion;
+    std::unique_ptr<TestDatabase> m_db;
+    FakeSink m_sink;
+    CImportacionOrdenantes m_importacion{m_sink};
+};

@@ -29,28 +29,15 @@ AppError errorDe(const std::function<void()>& accion)
     return AppError(0, QString(), QString());
 }
 
-class Importacion : public ::testing::Test
+class Importacion : public ImportacionTest
 {
 protected:
     void SetUp() override
     {
-        ResetGlobales();
-        m_instalacion = std::make_unique<Instalacion>();
-        m_db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(m_sink.filtro.blnCargarFiltroCaracteres());
-    }
-    void TearDown() override
-    {
-        m_db.reset();
-        m_instalacion.reset();
-        ResetGlobales();
+        ImportacionTest::SetUp();
+        cargarFiltro();
     }
 
-    ScopedScriptedUi m_ui;
-    std::unique_ptr<Instalacion> m_instalacion;
-    std::unique_ptr<TestDatabase> m_db;
-    FakeSink m_sink;
-    CImportacionOrdenantes m_importacion{m_sink};
 };
 
 QString oficina(const char* clave, const char* provincia, const char* plaza, const char* domicilio)

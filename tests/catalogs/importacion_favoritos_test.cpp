@@ -13,34 +13,21 @@
 
 namespace {
 
-class Favoritos : public ::testing::Test
+class Favoritos : public ImportacionTest
 {
 protected:
     void SetUp() override
     {
-        ResetGlobales();
-        m_instalacion = std::make_unique<Instalacion>();
-        m_db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(m_sink.filtro.blnCargarFiltroCaracteres());
+        ImportacionTest::SetUp();
+        cargarFiltro();
         CPaisesDb paises;
         for (const auto& [codigo, ue] : QList<QPair<const char*, int>>{{"DE", -1}, {"ES", -1}, {"FR", -1}, {"CH", 0}, {"MA", 0}, {"US", 0}})
             paises.blnInsert_Paises({QStringLiteral("001"), QString::fromLatin1(codigo), QString::fromLatin1(codigo), ue});
         COficinasHVDB().blnInsert_OficinasHV({QStringLiteral("0001"), QStringLiteral("CL ALCALA 45"), QStringLiteral("MADRID"), QStringLiteral("MADRID")});
     }
-    void TearDown() override
-    {
-        m_db.reset();
-        m_instalacion.reset();
-        ResetGlobales();
-    }
 
     QString fixture() { return m_instalacion->fixture(QStringLiteral("favoritos.ini"), QStringLiteral("Favoritos.ini")); }
 
-    ScopedScriptedUi m_ui;
-    std::unique_ptr<Instalacion> m_instalacion;
-    std::unique_ptr<TestDatabase> m_db;
-    FakeSink m_sink;
-    CImportacionOrdenantes m_importacion{m_sink};
 };
 
 const QString kNoSeImporta = QStringLiteral("  El registro de Favoritos no se importará.\r\n");

@@ -11,21 +11,13 @@
 
 namespace {
 
-class Usuarios : public ::testing::Test
+class Usuarios : public ImportacionTest
 {
 protected:
     void SetUp() override
     {
-        ResetGlobales();
-        m_instalacion = std::make_unique<Instalacion>();
-        m_db = std::make_unique<TestDatabase>();
+        ImportacionTest::SetUp();
         blnEscribirINI(m_instalacion->ini(), QStringLiteral("CRC"), QStringLiteral("previo"));
-    }
-    void TearDown() override
-    {
-        m_db.reset();
-        m_instalacion.reset();
-        ResetGlobales();
     }
 
     // Lines of the fixture (1-based), joined with the line end given.
@@ -45,11 +37,6 @@ protected:
             + QString::fromLatin1(numero);
     }
 
-    ScopedScriptedUi m_ui;
-    std::unique_ptr<Instalacion> m_instalacion;
-    std::unique_ptr<TestDatabase> m_db;
-    FakeSink m_sink;
-    CImportacionOrdenantes m_importacion{m_sink};
 };
 
 const QString kFaltanDatos = QStringLiteral(" :  faltan datos necesarios.\r\n Los datos necesarios son : \r\nCIF de empresa.\r\n"

@@ -16,28 +16,15 @@ QString muestra(const char* nombre)
     return QStringLiteral(QUELMAR_SOURCE_DIR "/dist/importacion/") + QString::fromLatin1(nombre);
 }
 
-class Muestras : public ::testing::Test
+class Muestras : public ImportacionTest
 {
 protected:
     void SetUp() override
     {
-        ResetGlobales();
-        m_instalacion = std::make_unique<Instalacion>();
-        m_db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(m_sink.filtro.blnCargarFiltroCaracteres());
-    }
-    void TearDown() override
-    {
-        m_db.reset();
-        m_instalacion.reset();
-        ResetGlobales();
+        ImportacionTest::SetUp();
+        cargarFiltro();
     }
 
-    ScopedScriptedUi m_ui;
-    std::unique_ptr<Instalacion> m_instalacion;
-    std::unique_ptr<TestDatabase> m_db;
-    FakeSink m_sink;
-    CImportacionOrdenantes m_importacion{m_sink};
 };
 
 } // namespace
