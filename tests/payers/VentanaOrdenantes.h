@@ -198,6 +198,23 @@ public:
 
     void pulsar(const char* name) const { QTest::mouseClick(boton(name), Qt::LeftButton); }
 
+    // Types a 20-digit account into the entity, office, check-digit and number boxes, after what
+    // they hold (teclearCuenta) or over it (reemplazarCuenta).
+    void teclearCuenta(const QString& cuenta) const
+    {
+        teclear(caja("txtEntidad"), cuenta.mid(0, 4));
+        teclear(caja("txtOficina"), cuenta.mid(4, 4));
+        teclear(caja("txtDC"), cuenta.mid(8, 2));
+        teclear(caja("txtCuenta"), cuenta.mid(10));
+    }
+    void reemplazarCuenta(const QString& cuenta) const
+    {
+        reemplazar(caja("txtEntidad"), cuenta.mid(0, 4));
+        reemplazar(caja("txtOficina"), cuenta.mid(4, 4));
+        reemplazar(caja("txtDC"), cuenta.mid(8, 2));
+        reemplazar(caja("txtCuenta"), cuenta.mid(10));
+    }
+
     // Checks that no question was left without an answer and no answer was left over.
     bool mensajesEnOrden() const { return !ui->messages.hasUnanswered() && ui->messages.pendingAnswers() == 0; }
 

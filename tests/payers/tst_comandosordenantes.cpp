@@ -108,10 +108,7 @@ private Q_SLOTS:
         m->abrir();
         QTest::mouseClick(m->control<QRadioButton>("OptCueTodos"), Qt::LeftButton);
         QCOMPARE(m->cuentas()->maxRows(), 3);
-        reemplazar(m->caja("txtEntidad"), A2.mid(0, 4));
-        reemplazar(m->caja("txtOficina"), A2.mid(4, 4));
-        reemplazar(m->caja("txtDC"), A2.mid(8, 2));
-        reemplazar(m->caja("txtCuenta"), A2.mid(10));
+        m->reemplazarCuenta(A2);
         m->pulsar("cmdAceptar");
 
         QCOMPARE(m->mensajes().shown().size(), 1);
@@ -132,10 +129,7 @@ private Q_SLOTS:
         m->abrir();
         clicFila(m->cuentas(), 2);
         const QString nueva = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
-        reemplazar(m->caja("txtEntidad"), nueva.mid(0, 4));
-        reemplazar(m->caja("txtOficina"), nueva.mid(4, 4));
-        reemplazar(m->caja("txtDC"), nueva.mid(8, 2));
-        reemplazar(m->caja("txtCuenta"), nueva.mid(10));
+        m->reemplazarCuenta(nueva);
         reemplazar(m->caja("txtalias"), QStringLiteral("Tesorería"));
         m->pulsar("cmdAceptar");
 
@@ -167,10 +161,7 @@ private Q_SLOTS:
         teclear(m->caja("txtIdOrdenante"), QStringLiteral("00000003a"));
         teclear(m->caja("txtNombre"), QStringLiteral("Épsilon Nuevo"));
         teclear(m->caja("txtPlaza"), QStringLiteral("Gran Vía"));
-        teclear(m->caja("txtEntidad"), cuenta.mid(0, 4));
-        teclear(m->caja("txtOficina"), cuenta.mid(4, 4));
-        teclear(m->caja("txtDC"), cuenta.mid(8, 2));
-        teclear(m->caja("txtCuenta"), cuenta.mid(10));
+        m->teclearCuenta(cuenta);
         teclear(m->caja("txtalias"), QStringLiteral("Principal"));
         m->pulsar("cmdAceptar");
 
@@ -196,10 +187,7 @@ private Q_SLOTS:
         m->pulsar("cmdAltaOrdenante");
         teclear(m->caja("txtIdOrdenante"), QStringLiteral("b12345674"));
         teclear(m->caja("txtNombre"), QStringLiteral("Intrusa"));
-        teclear(m->caja("txtEntidad"), B2.mid(0, 4));
-        teclear(m->caja("txtOficina"), B2.mid(4, 4));
-        teclear(m->caja("txtDC"), B2.mid(8, 2));
-        teclear(m->caja("txtCuenta"), B2.mid(10));
+        m->teclearCuenta(B2);
         m->pulsar("cmdAceptar");
 
         QCOMPARE(m->mensajes().shown().size(), 1);
@@ -222,10 +210,7 @@ private Q_SLOTS:
         const QString cuenta = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
         teclear(m->caja("txtIdOrdenante"), QStringLiteral("12345678A"));
         teclear(m->caja("txtNombre"), QStringLiteral("Zeta"));
-        teclear(m->caja("txtEntidad"), cuenta.mid(0, 4));
-        teclear(m->caja("txtOficina"), cuenta.mid(4, 4));
-        teclear(m->caja("txtDC"), cuenta.mid(8, 2));
-        teclear(m->caja("txtCuenta"), cuenta.mid(10));
+        m->teclearCuenta(cuenta);
         m->pulsar("cmdAceptar");
 
         QCOMPARE(m->mensajes().shown().size(), 1);
@@ -273,10 +258,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m->caja("txtEntidad")));
 
         const QString cuenta = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
-        teclear(m->caja("txtEntidad"), cuenta.mid(0, 4));
-        teclear(m->caja("txtOficina"), cuenta.mid(4, 4));
-        teclear(m->caja("txtDC"), cuenta.mid(8, 2));
-        teclear(m->caja("txtCuenta"), cuenta.mid(10));
+        m->teclearCuenta(cuenta);
         teclear(m->caja("txtalias"), QStringLiteral("Caja "));
         m->pulsar("cmdAceptar");
 
@@ -299,10 +281,7 @@ private Q_SLOTS:
     {
         m->abrir();
         m->pulsar("cmdAltaCuentas");
-        teclear(m->caja("txtEntidad"), A3.mid(0, 4));
-        teclear(m->caja("txtOficina"), A3.mid(4, 4));
-        teclear(m->caja("txtDC"), A3.mid(8, 2));
-        teclear(m->caja("txtCuenta"), A3.mid(10));
+        m->teclearCuenta(A3);
         m->pulsar("cmdAceptar");
         QCOMPARE(m->mensajes().shown().size(), 1);
         QCOMPARE(m->mensajes().last().text, QStringLiteral("La cuenta ya existe para el ordenante seleccionado"));
@@ -311,10 +290,7 @@ private Q_SLOTS:
         QCOMPARE(m->caja("txtCuenta")->text(), A3.mid(10));
         // Still a new account: a mended number goes in.
         const QString cuenta = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
-        reemplazar(m->caja("txtEntidad"), cuenta.mid(0, 4));
-        reemplazar(m->caja("txtOficina"), cuenta.mid(4, 4));
-        reemplazar(m->caja("txtDC"), cuenta.mid(8, 2));
-        reemplazar(m->caja("txtCuenta"), cuenta.mid(10));
+        m->reemplazarCuenta(cuenta);
         m->pulsar("cmdAceptar");
         QCOMPARE(m->mensajes().shown().size(), 1);
         QCOMPARE(cuentasDe(K1), 4);
@@ -494,10 +470,7 @@ private Q_SLOTS:
         fallan("INSERT", "Cuentas_Ordenantes");
         m->pulsar("cmdAltaCuentas");
         const QString cuenta = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
-        teclear(m->caja("txtEntidad"), cuenta.mid(0, 4));
-        teclear(m->caja("txtOficina"), cuenta.mid(4, 4));
-        teclear(m->caja("txtDC"), cuenta.mid(8, 2));
-        teclear(m->caja("txtCuenta"), cuenta.mid(10));
+        m->teclearCuenta(cuenta);
         m->pulsar("cmdAceptar");
         QCOMPARE(m->mensajes().shown().size(), 1);
         QVERIFY(m->mensajes().last().text.startsWith(QStringLiteral("Error en Actualización:\nCordenantesCtrl.ActuaCuenta ")));
