@@ -28,6 +28,11 @@ public:
     static void install(FileChooser* chooser);
 };
 
+// Loads Qt's own Spanish texts ("qtbase_es" from Qt's translations folder) into the application,
+// so the file dialogs and every standard button and box speak Spanish. False when they are not
+// installed; the dialogs then keep Qt's English.
+bool installQtTranslations();
+
 class QtFileChooser : public FileChooser
 {
 public:
