@@ -28,19 +28,6 @@ public:
     static void install(FileChooser* chooser);
 };
 
-// Loads Qt's own Spanish texts ("qtbase_es" from Qt's translations folder) into the application,
-// so the file dialogs and every standard button and box speak Spanish. False when they are not
-// installed; the dialogs then keep Qt's English.
-bool installQtTranslations();
-
-class QtFileChooser : public FileChooser
-{
-public:
-    QString openFileName(const FileRequest& request) override;
-    QString saveFileName(const FileRequest& request) override;
-    QString folderName(const FileRequest& request) override;
-};
-
 // For tests: answers from a queue (an empty text = Cancel) and records every request.
 class ScriptedFileChooser : public FileChooser
 {
