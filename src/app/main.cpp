@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     // Every way out of the program ends it explicitly (after closing and compacting the
     // database); hiding the logon window on the way to the main window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    installQtTranslations();
 
     QtMessages messages;
     Messages::install(&messages);

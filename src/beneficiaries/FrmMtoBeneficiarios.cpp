@@ -388,31 +388,36 @@ void FrmMtoBeneficiarios::Protegido(Accion&& accion)
     --m_intEnManejador;
 }
 
+// A list shows its active row whatever moves it (mouse, arrows, Page keys, Home/End, a search), so
+// the row highlighted and the boxes always agree; a click on the row already active shows it
+// again, a header click sorts. Rows the window moves itself (blnMoviendo) are not shown again.
+void FrmMtoBeneficiarios::SeguirFilaActiva(SpreadGrid* grid, const bool& blnMoviendo, const int& intFilaAlPulsar,
+                                           const std::function<void(int intCol, int intFila)>& mostrar)
+{
+    connect(grid, &SpreadGrid::headerClicked, this, [this, mostrar](int intCol) { Protegido([&] { mostrar(intCol, 0); }); });
+    connect(grid, &SpreadGrid::cellClicked, this, [this, mostrar, &intFilaAlPulsar](int intCol, int intFila) {
+        // A click on another row was shown when the active row moved to it.
+        if (intFila == intFilaAlPulsar)
+            Protegido([&] { mostrar(intCol, intFila); });
+    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, mostrar, &blnMoviendo](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (blnMoviendo || !actual.isValid() || actual.row() == anterior.row())
+                    return;
+                Protegido([&] { mostrar(actual.column() + 1, actual.row() + 1); });
+            });
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+}
+
 void FrmMtoBeneficiarios::conectar()
 {
-    connect(sprBeneficiarios, &SpreadGrid::headerClicked, this,
-            [this](int intCol) { Protegido([&] { sprBeneficiarios_Click(intCol, 0); }); });
-    connect(sprBeneficiarios, &SpreadGrid::cellClicked, this,
-            [this](int intCol, int intFila) { Protegido([&] { sprBeneficiarios_Click(intCol, intFila); }); });
+    SeguirFilaActiva(sprBeneficiarios, m_blnMoviendoBeneficiarios, m_intFilaBeneficiarioAlPulsar,
+                     [this](int intCol, int intFila) { sprBeneficiarios_Click(intCol, intFila); });
     connect(sprBeneficiarios->verticalHeader(), &QHeaderView::sectionClicked, this,
             [this](int intSeccion) { Protegido([&] { sprBeneficiarios_Click(0, intSeccion + 1); }); });
-    sprBeneficiarios->installEventFilter(this);
-
-    connect(sprCuentas, &SpreadGrid::headerClicked, this,
-            [this](int intCol) { Protegido([&] { sprCuentas_Click(intCol, 0); }); });
-    connect(sprCuentas, &SpreadGrid::cellClicked, this, [this](int intCol, int intFila) {
-        // A click on another row was shown when the active row moved to it.
-        if (intFila == m_intFilaCuentaAlPulsar)
-            Protegido([&] { sprCuentas_Click(intCol, intFila); });
-    });
-    connect(sprCuentas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (m_blnMoviendoCuentas || !actual.isValid() || actual.row() == anterior.row())
-                    return;
-                Protegido([&] { sprCuentas_Click(ColCuentaMostrada, actual.row() + 1); });
-            });
-    sprCuentas->installEventFilter(this);
-    sprCuentas->viewport()->installEventFilter(this);
+    SeguirFilaActiva(sprCuentas, m_blnMoviendoCuentas, m_intFilaCuentaAlPulsar,
+                     [this](int intCol, int intFila) { sprCuentas_Click(intCol, intFila); });
 
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { Protegido([&] { CmdBuscar_Click(); }); });
     connect(cmdAlta, &QPushButton::clicked, this, [this] { Protegido([&] { cmdAlta_Click(); }); });
@@ -441,9 +446,10 @@ void FrmMtoBeneficiarios::cargar()
 {
     try {
         TraducirFormulario(this);
+        // The key keeps its width; names and streets share the rest of the list's width.
         sprBeneficiarios->setColumnWidth(ColClave - 1, 90);
-        sprBeneficiarios->setColumnWidth(ColNombre - 1, 180);
-        sprBeneficiarios->horizontalHeader()->setStretchLastSection(true);
+        sprBeneficiarios->horizontalHeader()->setSectionResizeMode(ColNombre - 1, QHeaderView::Stretch);
+        sprBeneficiarios->horizontalHeader()->setSectionResizeMode(ColDomicilio - 1, QHeaderView::Stretch);
         adjustSize();
         setFixedSize(size());
         CentrarFormulario(this);
@@ -574,7 +580,9 @@ void FrmMtoBeneficiarios::CargaBeneficiarios()
         std::vector<SpreadRow> filas;
         for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
             filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
+        m_blnMoviendoBeneficiarios = true;
         sprBeneficiarios->setRows(std::move(filas));
+        m_blnMoviendoBeneficiarios = false;
         txtBuscar->setText(QString());
         const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
         txtBuscar->setEnabled(blnConFilas);
@@ -636,16 +644,15 @@ void FrmMtoBeneficiarios::ActivaFila(SpreadGrid* grid, int intFila)
 {
     if (intFila < 1 || intFila > grid->maxRows())
         return;
-    const bool blnCuentas = grid == sprCuentas;
-    if (blnCuentas)
-        m_blnMoviendoCuentas = true;
+    bool& blnMoviendo = grid == sprCuentas ? m_blnMoviendoCuentas : m_blnMoviendoBeneficiarios;
+    const bool blnAntes = blnMoviendo;
+    blnMoviendo = true;
     if (grid->activeRow() != intFila)
         grid->setActiveCell(1, intFila);
     grid->clearRowSelection();
     grid->setRowSelected(intFila, true);
     grid->showRow(intFila);
-    if (blnCuentas)
-        m_blnMoviendoCuentas = false;
+    blnMoviendo = blnAntes;
 }
 
 // Shows the beneficiary of a row: its boxes, its accounts and its first account. Row 0 (the
@@ -682,8 +689,8 @@ void FrmMtoBeneficiarios::sprBeneficiarios_Click(int intCol, int intFila)
         }
         // The next search starts below the row shown; a click on the row header searches from
         // its first column.
-        gintColBusqueda = static_cast<qint16>(qMax(intCol, 1));
-        gintFilaBusqueda = static_cast<qint16>(intFila + 1);
+        gintColBusqueda = qMax(intCol, 1);
+        gintFilaBusqueda = intFila + 1;
     } catch (const AppError& error) {
         MuestraErrorConFuente(error);
     }
@@ -798,7 +805,9 @@ void FrmMtoBeneficiarios::BuscarTextoRecortado()
 
 void FrmMtoBeneficiarios::Buscar(const QString& strTexto)
 {
+    m_blnMoviendoBeneficiarios = true;
     BuscarEnSpread(sprBeneficiarios, strTexto, gintColBusqueda, gintFilaBusqueda);
+    m_blnMoviendoBeneficiarios = false;
     const QModelIndex actual = sprBeneficiarios->currentIndex();
     MuestraBeneficiarioActivo(actual.isValid() ? actual.column() + 1 : ColClave);
 }
@@ -1196,19 +1205,11 @@ bool FrmMtoBeneficiarios::eventFilter(QObject* watched, QEvent* event)
             Protegido([&] { sprCuentas_GotFocus(); });
         break;
     }
-    case QEvent::KeyRelease:
-        if (watched == sprBeneficiarios) {
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            const bool blnMueve = tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown;
-            if (blnMueve && sprBeneficiarios->maxRows() > 0 && sprBeneficiarios->activeRow() != 0 && sprBeneficiarios->isVisible()) {
-                const QModelIndex actual = sprBeneficiarios->currentIndex();
-                Protegido([&] { sprBeneficiarios_Click(actual.column() + 1, actual.row() + 1); });
-            }
-        }
-        break;
     case QEvent::MouseButtonPress:
         if (watched == sprCuentas->viewport())
             m_intFilaCuentaAlPulsar = sprCuentas->activeRow();
+        else if (watched == sprBeneficiarios->viewport())
+            m_intFilaBeneficiarioAlPulsar = sprBeneficiarios->activeRow();
         break;
     case QEvent::KeyPress:
         if (auto* txt = qobject_cast<QLineEdit*>(watched))

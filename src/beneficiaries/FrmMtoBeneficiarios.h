@@ -83,6 +83,8 @@ private:
     QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const char* tag = nullptr);
     QPushButton* botonPuntos(QWidget* padre, const char* nombre);
     void conectar();
+    void SeguirFilaActiva(SpreadGrid* grid, const bool& blnMoviendo, const int& intFilaAlPulsar,
+                          const std::function<void(int intCol, int intFila)>& mostrar);
     void cargar();
 
     // Lists
@@ -215,11 +217,13 @@ private:
 
     // Handlers of the window running (nested); focus moved meanwhile is not the user's.
     int m_intEnManejador = 0;
-    // Rows of the account list moved by code, not by the user, are not shown again.
+    // Rows of the lists moved by code, not by the user, are not shown again.
     bool m_blnMoviendoCuentas = false;
-    // The active account row when the mouse went down on the list: a click on the row already
-    // active shows it again, a click on another one was shown when the row moved.
+    bool m_blnMoviendoBeneficiarios = false;
+    // The active row when the mouse went down on a list: a click on the row already active shows
+    // it again, a click on another one was shown when the row moved.
     int m_intFilaCuentaAlPulsar = 0;
+    int m_intFilaBeneficiarioAlPulsar = 0;
 };
 
 // The beneficiaries entry of the main window: opens the window modally over parent when at

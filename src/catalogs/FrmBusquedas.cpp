@@ -50,7 +50,8 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     m_sprBusqueda->setObjectName(QStringLiteral("sprBusqueda"));
     m_sprBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sprBusqueda->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_sprBusqueda->horizontalHeader()->setStretchLastSection(false);
+    // The last column shown takes the width the others leave.
+    m_sprBusqueda->horizontalHeader()->setStretchLastSection(true);
     m_sprBusqueda->viewport()->installEventFilter(this);
 
     m_txtBuscar = new QLineEdit(this);
@@ -69,7 +70,10 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_sprBusqueda, 1);
     principal->addLayout(abajo);
-    setFixedSize(517, 533);
+    // As designed, and wider or taller at the user's wish.
+    setMinimumSize(517, 533);
+    resize(517, 533);
+    setSizeGripEnabled(true);
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &FrmBusquedas::cmdAceptar_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -225,8 +229,8 @@ void FrmBusquedas::sprBusqueda_HeaderClick(int col)
 
 void FrmBusquedas::sprBusqueda_CellClick(int col, int row)
 {
-    gintFilaBusqueda = static_cast<qint16>(row);
-    gintColBusqueda = static_cast<qint16>(col);
+    gintFilaBusqueda = row;
+    gintColBusqueda = col;
 }
 
 bool FrmBusquedas::teclaVentana(QKeyEvent* event)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -101,11 +102,27 @@ void removeFile(const QString& path)
         throw fileError(code, QStringLiteral("No se puede borrar ") + path);
 }
 
-// A scratch file with its journal: only ever ours, so one that is left over goes.
-void removeScratch(const QString& scratch)
+// A name for a new scratch file beside `target`, held by no file: hidden, and unique, so that no
+// file of the folder (a database or backup whose name looks like a scratch name) is ever taken
+// for one.
+QString newScratchBeside(const QString& target)
 {
-    removeFile(scratch + QStringLiteral("-journal"));
-    removeFile(scratch);
+    const QFileInfo info(slashes(target));
+    for (;;) {
+        const QString name = QStringLiteral(".") + info.fileName() + u'.'
+                             + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+        const QString scratch = info.dir().filePath(name);
+        if (!QFileInfo::exists(scratch) && !QFileInfo::exists(scratch + QStringLiteral("-journal")))
+            return scratch;
+    }
+}
+
+// Removes a scratch file this operation made, with its journal.
+void removeOwnScratch(const QString& scratch)
+{
+    std::error_code ignored;
+    fs::remove(toPath(scratch + QStringLiteral("-journal")), ignored);
+    fs::remove(toPath(scratch), ignored);
 }
 
 // Whether a file is a whole database: it opens with the key, its pages check out and it holds
@@ -125,10 +142,9 @@ bool isCompleteDatabase(const QString& path)
 
 // Writes a compacted copy of the (closed) database `source` and puts it at `target`. With
 // `repair`, the copy must pass the integrity check before it replaces anything.
-void compactInto(const QString& source, const QString& target, bool repair)
+QString compactInto(const QString& source, const QString& target, bool repair)
 {
-    const QString scratch = strRutaTemporalDe(target);
-    removeScratch(scratch);
+    const QString scratch = newScratchBeside(target);
     try {
         {
             const std::unique_ptr<platform::Database> db = platform::Database::open(source, gstrPasswordBD);
@@ -141,11 +157,18 @@ void compactInto(const QString& source, const QString& target, bool repair)
                 throw AppError(ErrorNumber::NotADatabase, QString(), check);
         }
         replaceFile(scratch, target);
+        return scratch;
     } catch (const AppError&) {
-        std::error_code ignored;
-        fs::remove(toPath(scratch), ignored);
+        removeOwnScratch(scratch);
         throw;
     }
+}
+
+// Held while the database file is replaced: refuses (DatabaseInUse) while another program has it
+// open. The program's own connection must be closed first.
+std::unique_ptr<platform::DatabaseFileLock> sinOtrosUsuarios(const QString& ruta)
+{
+    return platform::DatabaseFileLock::exclusive(slashes(ruta));
 }
 
 // The hourglass of the long file operations.
@@ -242,9 +265,9 @@ void CompactarAlSalir()
 {
     gdbBaseDatos.reset(); // no connection may stay on the file it replaces
     const QString almacen = strNombreAlmacen(gstrRutaBBDD);
-    gstrRutaTemporal = strRutaTemporalDe(almacen);
     try {
-        compactInto(gstrRutaBBDD, almacen, false);
+        const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
+        gstrRutaTemporal = compactInto(gstrRutaBBDD, almacen, false);
         if (!sameFile(almacen, gstrRutaBBDD))
             removeFile(gstrRutaBBDD);
     } catch (const AppError& error) {
@@ -262,7 +285,10 @@ void CompactarBBDD(const QString& strModo)
     Hourglass hourglass;
     try {
         gobjConexion->closeConnection();
-        compactInto(gstrRutaBBDD, gstrRutaBBDD, !strModo.isEmpty());
+        {
+            const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
+            compactInto(gstrRutaBBDD, gstrRutaBBDD, !strModo.isEmpty());
+        }
         gobjConexion->openConnection(gstrRutaBBDD);
         hourglass.hide();
         MsgBox(LoadResString(strModo.isEmpty() ? 10682 : 10683), Msg::Information, LoadResString(10675));
@@ -289,11 +315,19 @@ void CopiaSeguridadBBDD()
             }
             hourglass.show();
         }
-        // The new backup takes the place of an older one only once it is complete.
-        compactInto(gstrRutaBBDD, gstrRutaCopiaBBDD, false);
-        compactInto(gstrRutaBBDD, gstrRutaBBDD, false);
+        {
+            const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
+            // The new backup takes the place of an older one only once it is complete.
+            compactInto(gstrRutaBBDD, gstrRutaCopiaBBDD, false);
+            compactInto(gstrRutaBBDD, gstrRutaBBDD, false);
+        }
         RenombrarCopiaSeguridad();
         gobjConexion->openConnection(gstrRutaBBDD);
+        // Success only for a backup that is there and opens, under either of its names.
+        const QString almacenCopia = strNombreAlmacen(gstrRutaCopiaBBDD);
+        if (!isCompleteDatabase(isFile(almacenCopia) ? almacenCopia : gstrRutaCopiaBBDD))
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           QStringLiteral("No se ha podido comprobar la copia de seguridad ") + gstrRutaCopiaBBDD);
         hourglass.hide();
         MsgBox(LoadResString(10825), Msg::Information, LoadResString(10824));
     } catch (const AppError& error) {

@@ -5,11 +5,14 @@
 // The database file between runs: the first run, the compaction at every exit, and the
 // compaction, repair and backup of the tools menu.
 //
-// Every new file is written whole under a scratch name in its final folder and then renamed over
-// its target, so a failure (a full disk, a file in use) leaves the database as it was. The scratch
-// name of a file is its folder and base name followed by "temp.mcr".
+// Every new file is written whole under a scratch name of its own in its final folder (hidden and
+// unique, so no other file is ever taken for it) and then renamed over its target, so a failure (a
+// full disk, a file in use) leaves the database as it was; an operation deletes only the scratch
+// files it made. The database is replaced only while no other program has it open (the lock
+// beside it that every connection of the program holds).
 
-// The scratch name beside `strRuta`: "/datos/base.mcr" gives "/datos/basetemp.mcr".
+// The scratch name that exits of before left beside `strRuta`: "/datos/base.mcr" gives
+// "/datos/basetemp.mcr". Only the first run looks for it.
 QString strRutaTemporalDe(const QString& strRuta);
 
 // First run: when neither gstrRutaBBDD nor its storage name exists, the storage name is made from
@@ -19,7 +22,7 @@ QString strRutaTemporalDe(const QString& strRuta);
 void PrepararBBDDInicio();
 
 // Exit: closes the database if it is still open, compacts gstrRutaBBDD, encrypted, into its
-// storage name (gstrRutaTemporal is the scratch file) and removes a configured ".mdb" file once
+// storage name (gstrRutaTemporal becomes the scratch file it used) and removes a configured ".mdb" file once
 // the ".mcr" one is complete. A full disk and other failures are told to the user and leave the
 // database as it was; a file in use is passed over in silence.
 void CompactarAlSalir();
@@ -29,7 +32,8 @@ void CompactarAlSalir();
 void CompactarBBDD(const QString& strModo);
 
 // Tools menu: writes a compacted backup to gstrRutaCopiaBBDD (asking before replacing one), makes
-// the live database the compacted copy as well and moves the backup to its storage name.
+// the live database the compacted copy as well and moves the backup to its storage name. Success is
+// told only once the backup is there and opens; anything else is told as a failure.
 void CopiaSeguridadBBDD();
 
 // Moves the backup to its storage name, over an older backup there. Failures other than a file in

@@ -37,8 +37,8 @@ QString gstrSeparadorFecha;
 QString gstrFormatoFecha;
 
 bool gblnOmitirRefresco = false;
-qint16 gintColBusqueda = 0;
-qint16 gintFilaBusqueda = 0;
+qint32 gintColBusqueda = 0;
+qint32 gintFilaBusqueda = 0;
 
 bool gblnContinuarProceso = false;
 bool gblnFiltroCaracteres = false;

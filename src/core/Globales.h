@@ -52,8 +52,8 @@ extern QString gstrFormatoFecha;       // "dd/mm/yyyy" or "mm/dd/yyyy"
 
 // Grids and windows
 extern bool gblnOmitirRefresco;        // the batch search positioned the batch grid: skip one refresh
-extern qint16 gintColBusqueda;         // column where the next grid search starts
-extern qint16 gintFilaBusqueda;        // row where the next grid search starts
+extern qint32 gintColBusqueda;         // column where the next grid search starts
+extern qint32 gintFilaBusqueda;        // row where the next grid search starts
 
 // Long operations
 extern bool gblnContinuarProceso;      // false once the running export or import was cancelled

@@ -23,7 +23,8 @@ AppError noDatabase(const QString& source)
 bool OpenDatabaseAccess(const QString& path)
 {
     try {
-        gdbBaseDatos = platform::Database::open(path, gstrPasswordBD);
+        gdbBaseDatos.reset();
+        gdbBaseDatos = platform::Database::openInUse(path, gstrPasswordBD);
         return true;
     } catch (const AppError& error) {
         throw error.withSource(kOpenDatabaseAccess);

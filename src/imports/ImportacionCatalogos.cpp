@@ -69,6 +69,13 @@ void reanudarInactividad(QTimer* tmr)
     glngMinutosInactivo = 0;
 }
 
+// The idle close-down ran while a question or the import window was shown: the program is
+// ending, its database closed, and nothing more may be asked, read or shown.
+bool blnCierreEnCurso()
+{
+    return glngMinutosInactivo == -1;
+}
+
 // Before an import: its caption on the window and in the log, the window shown and painted once.
 frmImportando* empezar(const QString& caption)
 {
@@ -153,9 +160,11 @@ void ImportarFicherosInicio(QTimer* TmrInactividad, bool& mblnFaltanFicheros)
             const bool vacia = fichero.tablaVacia && fichero.tablaVacia();
             if (!vacia && CImportacionOrdenantes::Comprobar_CRC(ruta) == *fichero.crcRecordado)
                 continue;
-            if (MsgBox(LoadResString(fichero.pregunta) + QStringLiteral("\n") + LoadResString(11155), Msg::YesNo | Msg::Question,
-                       LoadResString(fichero.titulo))
-                != Msg::Yes)
+            const int respuesta = MsgBox(LoadResString(fichero.pregunta) + QStringLiteral("\n") + LoadResString(11155),
+                                         Msg::YesNo | Msg::Question, LoadResString(fichero.titulo));
+            if (blnCierreEnCurso())
+                return;
+            if (respuesta != Msg::Yes)
                 continue;
 
             pararInactividad(tmr);
@@ -186,7 +195,8 @@ void ImportarFicherosInicio(QTimer* TmrInactividad, bool& mblnFaltanFicheros)
         importacion.reset();
         anotarAviso(error);
         MsgBox(QStringLiteral("Error en la importación de ficheros."), Msg::OkOnly | Msg::Information, programTitle());
-        frmImportando::instancia()->MostrarModal();
+        if (!blnCierreEnCurso())
+            frmImportando::instancia()->MostrarModal();
     }
 }
 

@@ -15,11 +15,16 @@
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
+
+// The window's width; its height follows the log it shows.
+constexpr int kAncho = 400;
 
 // The picture beside the program, when the installation has one; else the program's own.
 QString rutaAnimacion()
@@ -132,7 +137,7 @@ frmImportando::frmImportando(QWidget* parent)
     principal->addLayout(marcos);
     principal->addWidget(m_txtIncidencias, 1);
     principal->addLayout(botones);
-    setFixedSize(400, 320);
+    setFixedSize(kAncho, 320);
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
@@ -182,7 +187,42 @@ void frmImportando::MostrarModal()
 {
     if (isVisible())
         hide();
+    // One layout wherever the imports ran: once finished, its heading alone over the log.
+    m_fraImportando->setVisible(m_fraImpFinalizada->isHidden());
+    ajustarAlContenido();
     exec();
+}
+
+void frmImportando::ajustarAlContenido()
+{
+    // The log's lines as the box wraps them, at the box's width in this window.
+    const QFontMetrics metricas(m_txtIncidencias->font());
+    const int margenes = 2 * (m_txtIncidencias->frameWidth() + qRound(m_txtIncidencias->document()->documentMargin()));
+    const int anchoTexto =
+        kAncho - layout()->contentsMargins().left() - layout()->contentsMargins().right() - margenes
+        - m_txtIncidencias->verticalScrollBar()->sizeHint().width();
+    int lineas = 0;
+    for (QTextBlock bloque = m_txtIncidencias->document()->begin(); bloque.isValid(); bloque = bloque.next())
+        lineas += qMax(1, (metricas.horizontalAdvance(bloque.text()) + anchoTexto - 1) / qMax(anchoTexto, 1));
+    const int altoTexto = (lineas + 1) * metricas.lineSpacing() + margenes;
+
+    // The window without the box, at its natural height.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_txtIncidencias->setFixedHeight(altoTexto);
+    layout()->activate();
+    int alto = layout()->sizeHint().height();
+    // Never beyond the screen: the box then scrolls.
+    if (const QScreen* pantalla = screen()) {
+        const int disponible = pantalla->availableGeometry().height() - 60;
+        if (alto > disponible) {
+            m_txtIncidencias->setFixedHeight(qMax(80, altoTexto - (alto - disponible)));
+            layout()->activate();
+            alto = layout()->sizeHint().height();
+        }
+    }
+    setFixedSize(kAncho, alto);
+    CentrarFormulario(this);
 }
 
 void frmImportando::Descargar()

@@ -47,7 +47,9 @@ public:
     // The incidence log exactly as it was appended to (line breaks CR LF).
     const QString& strIncidencias() const { return m_strIncidencias; }
 
-    // Hides the window when it is visible and shows it modally; returns once the user closed it.
+    // Hides the window when it is visible and shows it modally, sized for the whole log (within
+    // the screen), with the finished heading alone when fraImpFinalizada is shown; returns once
+    // the user closed it.
     void MostrarModal();
     // Unloads the window: the next instancia() loads a new one.
     void Descargar();
@@ -69,6 +71,7 @@ protected:
 private:
     explicit frmImportando(QWidget* parent = nullptr);
     void cargarFiltro();
+    void ajustarAlContenido();
 
     static QPointer<frmImportando> s_instancia;
 

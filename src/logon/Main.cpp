@@ -1,18 +1,25 @@
 #include "logon/Main.h"
 
 #include "core/Globales.h"
+#include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
 #include "platform/Messages.h"
+#include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
 QString strRutaBloqueoInstancia()
 {
     QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (carpeta.isEmpty())
-        carpeta = QDir::tempPath();
+    // Without a runtime folder of the user's own, the folder of the user's registry store: a
+    // shared temporary folder would let another account take the lock first.
+    if (carpeta.isEmpty()) {
+        carpeta = QFileInfo(Registry::defaultPath()).absolutePath();
+        QDir().mkpath(carpeta);
+    }
     return QDir(carpeta).filePath(QStringLiteral("quelmar.lock"));
 }
 
@@ -26,8 +33,12 @@ bool Main(QLockFile& bloqueo)
     }
     gblnErrorInicio = false;
     frmLogon::Mostrar();
-    if (gblnErrorInicio) {
+    // A failed start, or the idle close-down during the start-up sequence (which has already
+    // closed and compacted the database): the program ends here, as no event loop runs yet that
+    // the close-down could have left.
+    if (gblnErrorInicio || blnProgramaFinalizado()) {
         frmLogon::Descargar();
+        bloqueo.unlock();
         return false;
     }
     return true;

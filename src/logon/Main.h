@@ -5,7 +5,7 @@
 class QLockFile;
 
 // Where a running instance keeps its lock: "quelmar.lock" in the user's runtime folder (the
-// temporary folder when the session has none).
+// folder of the user's registry store when the session has none).
 QString strRutaBloqueoInstancia();
 
 // The program's entry, once the application object and the desktop seams exist. When another

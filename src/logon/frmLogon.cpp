@@ -102,9 +102,7 @@ frmLogon::frmLogon(QWidget* parent)
     m_cboUsuario->setObjectName(QStringLiteral("cboUsuario"));
     m_cboUsuario->setEditable(false);
     m_cboUsuario->setMinimumWidth(200);
-    m_txtPassword = new QLineEdit(m_fraInicial);
-    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_txtPassword = crearCajaPassword(m_fraInicial, QStringLiteral("txtPassword"));
     m_txtPassword->setMaxLength(20);
     auto* Label1 = crearEtiqueta(m_fraInicial, QStringLiteral("Label1"), "0061", m_cboUsuario);
     auto* Label2 = crearEtiqueta(m_fraInicial, QStringLiteral("Label2"), "0093", m_txtPassword);
@@ -186,13 +184,14 @@ frmLogon* frmLogon::Cargar()
     ventana->setAttribute(Qt::WA_QuitOnClose, false);
     g_instancia = ventana;
     ventana->Form_Load();
-    return ventana;
+    // None when the idle close-down ended the program during the start-up sequence.
+    return g_instancia.data();
 }
 
 frmLogon* frmLogon::Mostrar()
 {
     frmLogon* ventana = Cargar();
-    if (!gblnErrorInicio) {
+    if (ventana && !gblnErrorInicio) {
         ventana->show();
         ventana->activateWindow();
     }
@@ -244,7 +243,15 @@ bool frmLogon::Form_Load()
     gintIdioma = 1;
     m_cmdImportar->setEnabled(true);
     m_fraInicial->setVisible(true);
-    if (!blnInicializar()) {
+    const QPointer<frmLogon> self(this);
+    const bool blnIniciado = blnInicializar();
+    // The start-up asks questions and may show the import window; the idle close-down may have
+    // ended the program meanwhile, and this window with it.
+    if (!self || blnProgramaFinalizado()) {
+        gblnErrorInicio = true;
+        return false;
+    }
+    if (!blnIniciado) {
         m_TmrInactividad->stop();
         gblnErrorInicio = true;
         return false;
@@ -279,7 +286,10 @@ bool frmLogon::blnInicializar()
             hide();
             return false;
         }
+        const QPointer<frmLogon> self(this);
         ImportarFicherosInicio();
+        if (!self || blnProgramaFinalizado())
+            return false;
         CargarUsuarios();
         if (!strUsuario.trimmed().isEmpty()) {
             if (CUsuariosCtrl().ExisteUsuario(strUsuario))
@@ -367,6 +377,8 @@ void frmLogon::Form_Activate()
         return;
     if (gstrURLImportacion.trimmed().isEmpty()) {
         MsgBox(LoadResString(11345), Msg::OkOnly | Msg::Information, programTitle());
+    } else if (!Desktop::isWebAddress(gstrURLImportacion)) {
+        MsgBox(QStringLiteral("Falta información, revise el fichero INI."), Msg::OkOnly | Msg::Information, programTitle());
     } else if (Desktop::current().isConnected()) {
         Desktop::current().openUrl(gstrURLImportacion);
     } else {
@@ -411,6 +423,9 @@ void frmLogon::cmdAceptar_Click()
                     unsetCursor();
                     if (g_abrirUsuarios)
                         g_abrirUsuarios(this, idUsuario);
+                    // Whoever comes to this window next must type the password again.
+                    if (self)
+                        m_txtPassword->clear();
                 } else {
                     glngIdUsuario = idUsuario;
                     blnConectado = true;

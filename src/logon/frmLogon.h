@@ -41,7 +41,8 @@ public:
     // The loaded window, or null.
     static frmLogon* instancia();
     // The loaded window; when there is none, a new one whose load has run. A failed start-up
-    // sequence sets gblnErrorInicio and leaves that window hidden.
+    // sequence sets gblnErrorInicio and leaves that window hidden. Null when the idle close-down
+    // ended the program during the start-up sequence (gblnErrorInicio is then set too).
     static frmLogon* Cargar();
     // Cargar(), then shows the window unless its start-up sequence failed.
     static frmLogon* Mostrar();

@@ -300,8 +300,8 @@ void frmUsuarios::sprUsuarios_Click(int intCol, int intRow)
 {
     if (intRow == 0 && intCol > 1)
         OrdenarSpread(m_sprUsuarios, intCol, false);
-    gintColBusqueda = static_cast<qint16>(intCol);
-    gintFilaBusqueda = static_cast<qint16>(intRow + 1);
+    gintColBusqueda = intCol;
+    gintFilaBusqueda = intRow + 1;
 }
 
 void frmUsuarios::CmdBuscar_Click()

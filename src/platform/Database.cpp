@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -603,6 +607,83 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     std::unique_ptr<Database> database(new Database(closer.release(), path));
     database->m_cache->key = keyBytes;
     return database;
+}
+
+std::unique_ptr<Database> Database::openInUse(const QString& path, const QString& key)
+{
+    std::unique_ptr<DatabaseFileLock> lock;
+    if (QFileInfo(path).isFile())
+        lock = DatabaseFileLock::shared(path);
+    std::unique_ptr<Database> database = open(path, key);
+    database->m_inUse = std::move(lock);
+    return database;
+}
+
+DatabaseFileLock::DatabaseFileLock(int fd)
+    : m_fd(fd)
+{
+}
+
+DatabaseFileLock::~DatabaseFileLock()
+{
+    ::close(m_fd); // releases the lock
+}
+
+QString DatabaseFileLock::lockPathFor(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".lock"));
+}
+
+namespace {
+
+// The lock file opened for locking (read access is enough for flock, so users who share the
+// folder share one lock file); -1 when it cannot be made.
+int openLockFile(const QString& databasePath)
+{
+    const QByteArray path = QFile::encodeName(DatabaseFileLock::lockPathFor(databasePath));
+    return ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+AppError inUseError(const QString& databasePath)
+{
+    return AppError(ErrorNumber::DatabaseInUse, QString(),
+                    QStringLiteral("La base de datos está abierta en otro programa: ") + databasePath);
+}
+
+} // namespace
+
+std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databasePath)
+{
+    const int fd = openLockFile(databasePath);
+    if (fd < 0)
+        return nullptr;
+    // A compaction holds the file for as long as it copies; a few seconds at most.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return nullptr;
+        }
+        ::usleep(50000);
+    }
+    ::close(fd);
+    throw inUseError(databasePath);
+}
+
+std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& databasePath)
+{
+    const int fd = openLockFile(databasePath);
+    if (fd < 0)
+        return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
+    const int failure = errno;
+    ::close(fd);
+    if (failure == EWOULDBLOCK)
+        throw inUseError(databasePath);
+    return nullptr;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key)

@@ -25,6 +25,31 @@ namespace platform {
 
 class Database;
 
+// A lock beside a database file (".<file name>.lock" in its folder) between the programs that use
+// the file and one that replaces it (compaction, repair, backup): every program that has the file
+// open holds it shared, one that replaces the file holds it exclusively. The lock file is never
+// deleted, so every program always locks the same file.
+class DatabaseFileLock
+{
+public:
+    ~DatabaseFileLock();
+    DatabaseFileLock(const DatabaseFileLock&) = delete;
+    DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
+
+    // Waits a few seconds while another program replaces the file, then throws DatabaseInUse.
+    // Gives none when the lock file cannot be made or locked (a folder the user may read but not
+    // write, a file system without locks): the file is then used without it.
+    static std::unique_ptr<DatabaseFileLock> shared(const QString& databasePath);
+    // Throws DatabaseInUse at once when another program has the file open or is replacing it. Gives
+    // none when the lock file cannot be made or locked, as above.
+    static std::unique_ptr<DatabaseFileLock> exclusive(const QString& databasePath);
+    static QString lockPathFor(const QString& databasePath);
+
+private:
+    explicit DatabaseFileLock(int fd);
+    int m_fd;
+};
+
 // A forward-only result: positioned on the first row after query(); eof() once past the last.
 // Holds its statement until closed or destroyed.
 class Recordset
@@ -67,6 +92,9 @@ public:
     // Opens an existing encrypted file. A missing file throws DatabaseNotFound; a wrong key or a
     // damaged file throws NotADatabase; a locked file DatabaseInUse.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    // The same, for a program that works on the file: holds the shared DatabaseFileLock for as
+    // long as the connection lives, so that no other program replaces the file meanwhile.
+    static std::unique_ptr<Database> openInUse(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (the template tool and tests only); fails if it exists.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
 
@@ -102,6 +130,8 @@ private:
     int m_transactionDepth = 0;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
+    // Released after the connection has closed.
+    std::unique_ptr<DatabaseFileLock> m_inUse;
 };
 
 // One all-or-nothing change: rolls back in its destructor unless commit() ran. A Transaction

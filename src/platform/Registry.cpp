@@ -81,6 +81,11 @@ bool save(const QString& file, const Store& store)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // The store may hold the database key: only its owner reads it.
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        out.cancelWriting();
+        return false;
+    }
     const QByteArray bytes = text.toUtf8();
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();

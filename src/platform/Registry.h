@@ -7,7 +7,7 @@
 // per key, "Name=value" lines for text values and "Name=dword:0000000f" for 32-bit numbers.
 // Key paths use "\" and, like value names, ignore case ("SOFTWARE\QMR" is "Software\QMR").
 // The file is $QUELMAR_REGISTRY, else $XDG_CONFIG_HOME/quelmar/registry.ini (~/.config/…).
-// Each call reads the file afresh; each write replaces it whole.
+// Each call reads the file afresh; each write replaces it whole, readable by its owner only.
 class Registry
 {
 public:

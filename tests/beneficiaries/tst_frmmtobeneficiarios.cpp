@@ -83,9 +83,9 @@ private Q_SLOTS:
         QVERIFY(v->abrir());
         SpreadGrid* lista = v->beneficiarios();
         QCOMPARE(VentanaBeneficiarios::columna(lista, 1), (QStringList{"A1", "B2", "C3", "D4"}));
-        QCOMPARE(lista->text(1, 0), QStringLiteral("Clave - ASC"));
-        QCOMPARE(lista->text(2, 0), QStringLiteral("Nombre Beneficiario"));
-        QCOMPARE(lista->text(3, 0), QStringLiteral("Domicilio"));
+        QCOMPARE(lista->headerText(1), QStringLiteral("Clave - ASC"));
+        QCOMPARE(lista->headerText(2), QStringLiteral("Nombre Beneficiario"));
+        QCOMPARE(lista->headerText(3), QStringLiteral("Domicilio"));
         QVERIFY(lista->colHidden(4));
         QCOMPARE(lista->activeRow(), 1);
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(v->txt("txtCodBen")->isReadOnly());
         QCOMPARE(v->lbl("lblCodBen")->text(), QString::number(datos.a1));
 
-        QCOMPARE(v->cuentas()->text(1, 0), QStringLiteral("Cuentas"));
+        QCOMPARE(v->cuentas()->headerText(1), QStringLiteral("Cuentas"));
         QCOMPARE(VentanaBeneficiarios::columna(v->cuentas(), 1),
                  (QStringList{QStringLiteral("ES68·1234·5678·0612·3456·7890"), QStringLiteral("FR14·2004·1010·0505·0001·3M02·606")}));
         QCOMPARE(v->texto("txtCodPais"), QStringLiteral("ES"));
@@ -158,14 +158,14 @@ private Q_SLOTS:
         SpreadGrid* lista = v->beneficiarios();
         v->clicCabecera(lista, 2);
         QCOMPARE(VentanaBeneficiarios::columna(lista, 2), (QStringList{"ANA LOPEZ", "BERTA", "CARLOS LOPEZ", "DANIEL"}));
-        QCOMPARE(lista->text(2, 0), QStringLiteral("Nombre Beneficiario - ASC"));
-        QCOMPARE(lista->text(1, 0), QStringLiteral("Clave"));
-        QCOMPARE(gintColBusqueda, qint16(2));
-        QCOMPARE(gintFilaBusqueda, qint16(1));
+        QCOMPARE(lista->headerText(2), QStringLiteral("Nombre Beneficiario - ASC"));
+        QCOMPARE(lista->headerText(1), QStringLiteral("Clave"));
+        QCOMPARE(gintColBusqueda, qint32(2));
+        QCOMPARE(gintFilaBusqueda, qint32(1));
 
         v->clicCabecera(lista, 2);
         QCOMPARE(VentanaBeneficiarios::columna(lista, 2), (QStringList{"DANIEL", "CARLOS LOPEZ", "BERTA", "ANA LOPEZ"}));
-        QCOMPARE(lista->text(2, 0), QStringLiteral("Nombre Beneficiario - DESC"));
+        QCOMPARE(lista->headerText(2), QStringLiteral("Nombre Beneficiario - DESC"));
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("D4"));
         QCOMPARE(lista->activeRow(), 1);
         QCOMPARE(v->cuentas()->maxRows(), 0);
@@ -180,14 +180,58 @@ private Q_SLOTS:
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("C3"));
         QCOMPARE(v->texto("txtCodPais"), QString());
         QCOMPARE(v->cuentas()->maxRows(), 0);
-        QCOMPARE(gintColBusqueda, qint16(2));
-        QCOMPARE(gintFilaBusqueda, qint16(4));
+        QCOMPARE(gintColBusqueda, qint32(2));
+        QCOMPARE(gintFilaBusqueda, qint32(4));
 
         QTest::keyClick(v->beneficiarios(), Qt::Key_Up);
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("B2"));
         QTest::keyClick(v->beneficiarios(), Qt::Key_Up);
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("A1"));
         QCOMPARE(v->cuentas()->maxRows(), 2);
+    }
+
+    // Names and streets share the width the key leaves: the list has no empty space at its right.
+    void theListColumnsShareItsWidth()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        SpreadGrid* lista = v->beneficiarios();
+        QTRY_COMPARE(lista->columnWidth(0) + lista->columnWidth(1) + lista->columnWidth(2), lista->viewport()->width());
+        QVERIFY(qAbs(lista->columnWidth(1) - lista->columnWidth(2)) <= 1);
+        QVERIFY(lista->columnWidth(1) > lista->columnWidth(0));
+    }
+
+    // However the highlighted row moves, the boxes show it, and Baja deletes that one.
+    void everyMoveOfTheListShowsTheHighlightedBeneficiary()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        SpreadGrid* lista = v->beneficiarios();
+        const auto muestraLaResaltada = [&] {
+            const int fila = lista->activeRow();
+            return fila > 0 && lista->rowSelected(fila) && v->texto("txtCodBen") == lista->text(1, fila)
+                   && v->lbl("lblCodBen")->text() == lista->text(4, fila);
+        };
+        lista->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(lista, Qt::Key_PageDown);
+        QVERIFY(lista->activeRow() > 1);
+        QVERIFY(muestraLaResaltada());
+        QTest::keyClick(lista, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(lista->activeRow(), 1);
+        QVERIFY(muestraLaResaltada());
+        QTest::keyClick(lista, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(lista->activeRow(), 4);
+        QVERIFY(muestraLaResaltada());
+        v->clicCelda(lista, 2, 2);
+        QCOMPARE(lista->activeRow(), 2);
+        QVERIFY(muestraLaResaltada());
+
+        const QString resaltado = lista->text(1, 2);
+        v->mensajes().queueAnswer(Msg::Yes);
+        v->pulsa("cmdBaja");
+        QCOMPARE(datos::cuantos("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario = ?", {resaltado}), 0);
+        QCOMPARE(datos::cuantos("SELECT count(*) FROM Beneficiarios"), 3);
+        QVERIFY(!VentanaBeneficiarios::columna(lista, 1).contains(resaltado));
     }
 
     void movingInTheAccountListShowsEachAccount()
@@ -206,7 +250,7 @@ private Q_SLOTS:
         // The header sorts the accounts and shows the first one.
         v->clicCabecera(v->cuentas(), 1);
         v->clicCabecera(v->cuentas(), 1);
-        QCOMPARE(v->cuentas()->text(1, 0), QStringLiteral("Cuentas - DESC"));
+        QCOMPARE(v->cuentas()->headerText(1), QStringLiteral("Cuentas - DESC"));
         QCOMPARE(v->cuentas()->activeRow(), 1);
         QCOMPARE(v->texto("txtDescCuenta"), ibanFR());
         QCOMPARE(v->lbl("lblCuenta")->text(), QString::number(datos.idCuentaFR));
@@ -293,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(v->mensajes().last().icon(), int(Msg::Information));
 
         v->clicCabecera(v->beneficiarios(), 1);
-        QCOMPARE(gintFilaBusqueda, qint16(1));
+        QCOMPARE(gintFilaBusqueda, qint32(1));
         v->pulsa("CmdBuscar");
         QCOMPARE(v->mensajes().last().text, LoadResString(10751));
         QCOMPARE(v->mensajes().last().title, QStringLiteral("Buscador"));

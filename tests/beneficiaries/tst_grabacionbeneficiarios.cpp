@@ -328,7 +328,7 @@ private Q_SLOTS:
 
         SpreadGrid* lista = v->beneficiarios();
         QCOMPARE(VentanaBeneficiarios::columna(lista, 1), (QStringList{"A1", "M5", "Z9"}));
-        QCOMPARE(lista->text(1, 0), QStringLiteral("Clave - ASC"));
+        QCOMPARE(lista->headerText(1), QStringLiteral("Clave - ASC"));
         QCOMPARE(lista->activeRow(), 2);
         QVERIFY(lista->rowSelected(2));
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("M5"));
@@ -619,7 +619,7 @@ private Q_SLOTS:
         v->mensajes().queueAnswer(Msg::Yes);
         v->pulsa("cmdBaja");
         QCOMPARE(VentanaBeneficiarios::columna(v->beneficiarios(), 1), (QStringList{"C3", "A1"}));
-        QCOMPARE(v->beneficiarios()->text(1, 0), QStringLiteral("Clave - ASC"));
+        QCOMPARE(v->beneficiarios()->headerText(1), QStringLiteral("Clave - ASC"));
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("C3"));
         QVERIFY(v->cmd("cmdBaja")->isEnabled());
     }

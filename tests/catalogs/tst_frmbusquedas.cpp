@@ -143,7 +143,7 @@ private Q_SLOTS:
         elegir(static_cast<qint16>(tipo), [&] {
             QCOMPARE(m_frm->windowTitle(), caption);
             for (int col = 2; col <= 5; ++col)
-                QCOMPARE(grid()->text(col, 0), cabeceras[col - 2]);
+                QCOMPARE(grid()->headerText(col), cabeceras[col - 2]);
             for (int col = 1; col <= 5; ++col)
                 QCOMPARE(grid()->colHidden(col), ocultas[col - 1]);
             QCOMPARE(columnaGrid(2), claves);
@@ -265,8 +265,8 @@ private Q_SLOTS:
 
             // "BANCO" is on rows 1-3; a search from row 3, column 3 finds row 3 and then row 1.
             clickCelda(3, 3);
-            QCOMPARE(gintFilaBusqueda, qint16(3));
-            QCOMPARE(gintColBusqueda, qint16(3));
+            QCOMPARE(gintFilaBusqueda, qint32(3));
+            QCOMPARE(gintColBusqueda, qint32(3));
             QTest::keyClicks(txtBuscar(), QStringLiteral("banco"));
             QTest::mouseClick(boton("CmdBuscar"), Qt::LeftButton);
             QCOMPARE(grid()->activeRow(), 3);
@@ -293,12 +293,34 @@ private Q_SLOTS:
         llenarCatalogos();
         elegir(1, [&] {
             clickCabecera(3);
-            QCOMPARE(grid()->text(3, 0), QStringLiteral("Descripción - ASC"));
-            QCOMPARE(grid()->text(2, 0), QStringLiteral("Código ISO"));
+            QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción - ASC"));
+            QCOMPARE(grid()->headerText(2), QStringLiteral("Código ISO"));
             QCOMPARE(columnaGrid(2), (QStringList{"XX", "ES", "US", "FR"}));
             clickCabecera(3);
-            QCOMPARE(grid()->text(3, 0), QStringLiteral("Descripción - DESC"));
+            QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción - DESC"));
             QCOMPARE(columnaGrid(2), (QStringList{"FR", "US", "ES", "XX"}));
+            m_frm->reject();
+        });
+    }
+
+    // The columns fill the list: the last one shown takes what the others leave, also once the
+    // user has widened the dialog.
+    void theColumnsFillTheListAndTheDialogWidens()
+    {
+        llenarCatalogos();
+        elegir(2, [&] {
+            const auto anchoColumnas = [&] {
+                int ancho = 0;
+                for (int col = 1; col <= grid()->maxCols(); ++col)
+                    ancho += grid()->colHidden(col) ? 0 : grid()->columnWidth(col - 1);
+                return ancho;
+            };
+            QTRY_COMPARE(anchoColumnas(), grid()->viewport()->width());
+            const int ultima = grid()->columnWidth(3);
+            QVERIFY(m_frm->maximumWidth() > m_frm->width());
+            m_frm->resize(m_frm->width() + 200, m_frm->height());
+            QTRY_COMPARE(anchoColumnas(), grid()->viewport()->width());
+            QVERIFY(grid()->columnWidth(3) >= ultima + 150);
             m_frm->reject();
         });
     }

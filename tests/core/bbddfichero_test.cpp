@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "core/BBDDFichero.h"
+#include "core/Configuracion.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
@@ -152,11 +153,14 @@ TEST_F(BBDDFicheroTest, ExitCompactsKeepingDataAndEncryption)
     makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("0081")});
     const qint64 before = QFileInfo(base).size();
     gstrRutaBBDD = base;
+    // A file that only looks like a scratch file is not the compaction's to delete.
     folder.write(QStringLiteral("datos/basetemp.mcr"), "left over by a failed exit");
     CompactarAlSalir();
     EXPECT_TRUE(ui.messages.shown().isEmpty());
-    EXPECT_EQ(gstrRutaTemporal, folder.path(QStringLiteral("datos/basetemp.mcr")));
-    EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(QFileInfo(gstrRutaTemporal).absolutePath(), folder.path(QStringLiteral("datos")));
+    EXPECT_FALSE(QFileInfo::exists(gstrRutaTemporal));
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), (QStringList{QStringLiteral("base.mcr"), QStringLiteral("basetemp.mcr")}));
+    EXPECT_EQ(TempFolder::read(folder.path(QStringLiteral("datos/basetemp.mcr"))), QByteArray("left over by a failed exit"));
     EXPECT_LT(QFileInfo(base).size(), before);
     EXPECT_FALSE(TempFolder::read(base).startsWith("SQLite format 3"));
     EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("0081")}));
@@ -168,7 +172,8 @@ TEST_F(BBDDFicheroTest, ExitScratchStaysInAFolderWithADotInItsName)
     gstrRutaBBDD = folder.path(QStringLiteral("Datos.2008/base.mcr"));
     makeDatabase(gstrRutaBBDD, {QStringLiteral("0049")});
     CompactarAlSalir();
-    EXPECT_EQ(gstrRutaTemporal, folder.path(QStringLiteral("Datos.2008/basetemp.mcr")));
+    EXPECT_EQ(QFileInfo(gstrRutaTemporal).absolutePath(), folder.path(QStringLiteral("Datos.2008")));
+    EXPECT_FALSE(QFileInfo::exists(gstrRutaTemporal));
     EXPECT_EQ(filesIn(QStringLiteral("Datos.2008")), QStringList{QStringLiteral("base.mcr")});
     EXPECT_EQ(banksIn(gstrRutaBBDD), QStringList{QStringLiteral("0049")});
 }
@@ -373,5 +378,84 @@ TEST_F(CopiaSeguridadTest, AFullDiskKeepsTheOlderBackup)
     EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
     EXPECT_NE(gdbBaseDatos, nullptr);
 }
+
+// Another program (another user on a shared database) has the file open, outside any
+// transaction: nothing replaces the file under it, and it goes on writing.
+TEST_F(BBDDFicheroTest, ADatabaseAnotherProgramHasOpenIsNotReplaced)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    gobjConexion->openConnection(base);
+    std::unique_ptr<Database> other = Database::openInUse(base, TestDatabase::key());
+    const QByteArray before = TempFolder::read(base);
+    const QString enUso = QStringLiteral("No se pudo realizar la operación.La BBDD se encuentra abierta por otro usuario");
+
+    CompactarBBDD(QStringLiteral("R"));
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().text, enUso);
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    EXPECT_EQ(ui.messages.last().text, enUso);
+    EXPECT_FALSE(QFileInfo::exists(gstrRutaCopiaBBDD));
+    CompactarAlSalir();
+    EXPECT_EQ(ui.messages.shown().size(), 2);
+    EXPECT_EQ(TempFolder::read(base), before);
+
+    other->execute("INSERT INTO Bancos (Codigo) VALUES ('0081')");
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("0081")}));
+    // Once the other program has closed it, the file is the program's to compact.
+    other.reset();
+    gobjConexion->openConnection(base);
+    CompactarBBDD(QString());
+    EXPECT_EQ(ui.messages.last().text, LoadResString(10682));
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("0081")}));
+}
+
+struct NombresCase
+{
+    const char* live;
+    const char* backup;
+};
+
+class NombresCopiaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<NombresCase>
+{
+};
+
+// Whatever the two names, the live database keeps its rows, and the program says the backup was
+// made only when it is there and opens with them.
+TEST_P(NombresCopiaTest, TheLiveDatabaseSurvivesAndSuccessMeansABackup)
+{
+    const QString live = folder.path(QString::fromLatin1(GetParam().live));
+    makeDatabase(live, {QStringLiteral("0049"), QStringLiteral("2100")});
+    gstrRutaBBDD = live;
+    gstrRutaCopiaBBDD = folder.path(QString::fromLatin1(GetParam().backup));
+    gobjConexion->openConnection(live);
+    CopiaSeguridadBBDD();
+
+    const QStringList rows{QStringLiteral("0049"), QStringLiteral("2100")};
+    EXPECT_EQ(banksIn(live), rows);
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    if (ui.messages.last().text == QStringLiteral("La copia de seguridad se ha realizado correctamente.")) {
+        const QString almacen = strNombreAlmacen(gstrRutaCopiaBBDD);
+        EXPECT_EQ(banksIn(QFileInfo::exists(almacen) ? almacen : gstrRutaCopiaBBDD), rows);
+    } else {
+        EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    }
+    // No scratch file stays behind.
+    for (const char* sub : {"datos", "copia"}) {
+        for (const QString& name : QDir(folder.path(QString::fromLatin1(sub))).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp")) || name.endsWith(QStringLiteral("-journal"))) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pares, NombresCopiaTest,
+                         ::testing::Values(NombresCase{"datos/Copiatemp.mcr", "datos/Copia.mcr"},
+                                           NombresCase{"datos/Quelmar.mcr", "datos/Quelmartemp.mcr"},
+                                           NombresCase{"datos/base.mcr", "datos/basetemp.mdb"},
+                                           NombresCase{"datos/Copiatemp.mcr", "copia/Copia.mdb"},
+                                           NombresCase{"datos/base.mcr", "copia/copia.mdb"}));
 
 } // namespace

@@ -202,15 +202,15 @@ private Q_SLOTS:
 
         TraducirFormulario(&window);
 
-        QCOMPARE(grid->text(1, 0), QStringLiteral("IdUsuario"));
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Usuario"));
+        QCOMPARE(grid->headerText(1), QStringLiteral("IdUsuario"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Usuario"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Usuario"));
-        QCOMPARE(grid->text(3, 0), QStringLiteral("Activo"));
+        QCOMPARE(grid->headerText(3), QStringLiteral("Activo"));
         QCOMPARE(grid->horizontalHeader()->minimumHeight(), grid->horizontalHeader()->maximumHeight());
         QVERIFY(grid->horizontalHeader()->maximumHeight() >= grid->fontMetrics().height());
-        QCOMPARE(sprGrid->text(1, 0), QStringLiteral("Usuario"));
+        QCOMPARE(sprGrid->headerText(1), QStringLiteral("Usuario"));
         QCOMPARE(sprGrid->horizontalHeader()->maximumHeight(), designHeight);
-        QCOMPARE(taggedGrid->text(1, 0), QStringLiteral("0062"));
+        QCOMPARE(taggedGrid->headerText(1), QStringLiteral("0062"));
 
         const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
         if (!shots.isEmpty()) {

@@ -8,7 +8,10 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QtTest>
@@ -82,7 +85,7 @@ private Q_SLOTS:
         grid->spreadModel()->sort(1, Qt::AscendingOrder);
         grid->spreadModel()->sort(3, Qt::DescendingOrder);
         grid->setText(2, 1, QStringLiteral("nuevo"));
-        grid->setText(2, 0, QStringLiteral("Nombre - ASC"));
+        grid->setHeaderText(2, QStringLiteral("Nombre - ASC"));
         grid->setRows({});
         grid->setColumns({SpreadColumn{QStringLiteral("A")}});
         grid->setRows({SpreadRow{7, {QStringLiteral("x")}}});
@@ -100,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(grid->text(4, 2), QStringLiteral("1500,00"));
         QCOMPARE(grid->text(4, 3), QString());
         QCOMPARE(grid->text(1, 4), QStringLiteral("44"));
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
         QCOMPARE(model->data(model->index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
         QCOMPARE(model->data(model->index(3, 1), SpreadModel::IdRole), QVariant(44));
         QCOMPARE(model->data(model->index(0, 3), SpreadModel::ValueRole), QVariant(12.5));
@@ -200,18 +203,18 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         OrdenarSpread(grid.get(), 2, true);
         QCOMPARE(column(*grid, 2), (QStringList{QStringLiteral("Ana"), QStringLiteral("Ángel"), QStringLiteral("juliana"), QStringLiteral("Pedro")}));
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre - ASC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre - ASC"));
         OrdenarSpread(grid.get(), 2, false);
         QCOMPARE(column(*grid, 2), (QStringList{QStringLiteral("Pedro"), QStringLiteral("juliana"), QStringLiteral("Ángel"), QStringLiteral("Ana")}));
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre - DESC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre - DESC"));
         OrdenarSpread(grid.get(), 2, false);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre - ASC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre - ASC"));
         QCOMPARE(column(*grid, 2).first(), QStringLiteral("Ana"));
 
         // Another column starts again ascending and takes the mark.
         OrdenarSpread(grid.get(), 4, false);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre"));
-        QCOMPARE(grid->text(4, 0), QStringLiteral("Importe - ASC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
+        QCOMPARE(grid->headerText(4), QStringLiteral("Importe - ASC"));
         QCOMPARE(column(*grid, 4), (QStringList{QString(), QStringLiteral("-3,00"), QStringLiteral("12,50"), QStringLiteral("1500,00")}));
         // The record ids travel with their rows.
         QCOMPARE(grid->rowId(4), QVariant(2));
@@ -220,7 +223,7 @@ private Q_SLOTS:
         grid->setRows({SpreadRow{5, {5, QStringLiteral("x"), QString(), 7.0}}, SpreadRow{6, {6, QStringLiteral("y"), QString(), 1.0}}});
         OrdenarSpread(grid.get(), -1, false);
         QCOMPARE(column(*grid, 4), (QStringList{QStringLiteral("1,00"), QStringLiteral("7,00")}));
-        QCOMPARE(grid->text(4, 0), QStringLiteral("Importe - ASC"));
+        QCOMPARE(grid->headerText(4), QStringLiteral("Importe - ASC"));
     }
 
     void resetAlwaysStartsAscending()
@@ -228,9 +231,9 @@ private Q_SLOTS:
         auto grid = usersGrid();
         OrdenarSpread(grid.get(), 3, true);
         OrdenarSpread(grid.get(), 3, false);
-        QCOMPARE(grid->text(3, 0), QStringLiteral("Código - DESC"));
+        QCOMPARE(grid->headerText(3), QStringLiteral("Código - DESC"));
         OrdenarSpread(grid.get(), 3, true);
-        QCOMPARE(grid->text(3, 0), QStringLiteral("Código - ASC"));
+        QCOMPARE(grid->headerText(3), QStringLiteral("Código - ASC"));
         QCOMPARE(column(*grid, 3), (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B7"), QStringLiteral("C3")}));
     }
 
@@ -243,7 +246,7 @@ private Q_SLOTS:
         OrdenarSpread(first.get(), 3, false);          // first: descending, memory → ascending
         // The second grid's own next order would be descending; the shared memory says ascending.
         OrdenarSpread(second.get(), 3, false);
-        QCOMPARE(second->text(3, 0), QStringLiteral("Código - ASC"));
+        QCOMPARE(second->headerText(3), QStringLiteral("Código - ASC"));
         QCOMPARE(column(*second, 3).first(), QStringLiteral("A1"));
     }
 
@@ -252,23 +255,23 @@ private Q_SLOTS:
         auto grid = usersGrid();
         grid->setRows({});
         OrdenarSpread(grid.get(), 2, true);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
     }
 
     void searchFindsPartOfACellIgnoringCase()
     {
         auto grid = usersGrid();
-        qint16 col = 1;
-        qint16 row = 1;
+        qint32 col = 1;
+        qint32 row = 1;
         BuscarEnSpread(grid.get(), QStringLiteral("ana"), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{2});
         QCOMPARE(grid->activeRow(), 2);
-        QCOMPARE(col, qint16(1));
-        QCOMPARE(row, qint16(3));
+        QCOMPARE(col, qint32(1));
+        QCOMPARE(row, qint32(3));
         // The next search goes on below and finds Ana; then wraps to juliana again.
         BuscarEnSpread(grid.get(), QStringLiteral("ana"), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{4});
-        QCOMPARE(row, qint16(1));
+        QCOMPARE(row, qint32(1));
         BuscarEnSpread(grid.get(), QStringLiteral("ANA"), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{2});
         QVERIFY(m_ui->messages.shown().isEmpty());
@@ -277,23 +280,23 @@ private Q_SLOTS:
     void searchSkipsHiddenColumns()
     {
         auto grid = usersGrid();
-        qint16 col = 1;
-        qint16 row = 1;
+        qint32 col = 1;
+        qint32 row = 1;
         BuscarEnSpread(grid.get(), QStringLiteral("44"), col, row);
         QVERIFY(selectedRows(*grid).isEmpty());
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10751));
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Buscador"));
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
-        QCOMPARE(row, qint16(1));
+        QCOMPARE(row, qint32(1));
     }
 
     void searchStartsInsideTheRememberedRow()
     {
         auto grid = usersGrid();
         // From row 2, column 3: juliana (column 2) is behind the start, A1 is not "ana".
-        qint16 col = 3;
-        qint16 row = 2;
+        qint32 col = 3;
+        qint32 row = 2;
         BuscarEnSpread(grid.get(), QStringLiteral("ana"), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{4});
         // Text only above the start: the second pass finds it.
@@ -301,26 +304,26 @@ private Q_SLOTS:
         row = 3;
         BuscarEnSpread(grid.get(), QStringLiteral("pedro"), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{1});
-        QCOMPARE(row, qint16(2));
+        QCOMPARE(row, qint32(2));
     }
 
     void nothingFoundFromALaterRowSaysNoMore()
     {
         auto grid = usersGrid();
         grid->setRowSelected(1, true);
-        qint16 col = 2;
-        qint16 row = 3;
+        qint32 col = 2;
+        qint32 row = 3;
         BuscarEnSpread(grid.get(), QStringLiteral("zzz"), col, row);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10836));
-        QCOMPARE(row, qint16(3));
+        QCOMPARE(row, qint32(3));
         QVERIFY(selectedRows(*grid).isEmpty());
     }
 
     void anEmptyTextMatchesTheFirstShownCell()
     {
         auto grid = usersGrid();
-        qint16 col = 1;
-        qint16 row = 3;
+        qint32 col = 1;
+        qint32 row = 3;
         BuscarEnSpread(grid.get(), QString(), col, row);
         QCOMPARE(selectedRows(*grid), QList<int>{3});
     }
@@ -340,6 +343,86 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().text, LoadResString(10751));
         QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("Ana"), 0, 1), 0);
         QCOMPARE(m_ui->messages.shown().size(), 3);
+    }
+
+    // A grid with no current row has no cell to read: row 0 is no row, and never the header.
+    void noCurrentRowReadsNothing()
+    {
+        auto grid = usersGrid();
+        grid->setCurrentIndex(QModelIndex());
+        QCOMPARE(grid->activeRow(), 0);
+        QCOMPARE(grid->text(2, grid->activeRow()), QString());
+        QCOMPARE(grid->text(2, 5), QString());
+        grid->setText(2, 0, QStringLiteral("Cuenta"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
+        QVERIFY(!grid->currentId().isValid());
+    }
+
+    // After every load of rows the first row is current (not selected); an empty load has none.
+    void aLoadMakesTheFirstRowCurrent()
+    {
+        auto grid = usersGrid();
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(grid->text(2, grid->activeRow()), QStringLiteral("Pedro"));
+        QVERIFY(!grid->currentIndex().isValid() || !grid->isColumnHidden(grid->currentIndex().column()));
+        QVERIFY(selectedRows(*grid).isEmpty());
+        grid->setActiveCell(2, 3);
+        grid->setRows({SpreadRow{9, {9, QStringLiteral("Eva"), QStringLiteral("E1"), 1.0}},
+                       SpreadRow{8, {8, QStringLiteral("Luz"), QStringLiteral("L1"), 2.0}}});
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(grid->currentId(), QVariant(9));
+        grid->setRows({});
+        QCOMPARE(grid->activeRow(), 0);
+    }
+
+    // Tab leaves the grid for the next control; arrows move inside it.
+    void tabLeavesTheGrid()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto grid = usersGrid();
+        SpreadGrid* spr = grid.release();
+        spr->setParent(&window);
+        auto* after = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(spr);
+        layout->addWidget(after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(spr->hasFocus());
+        QTest::keyClick(spr, Qt::Key_Down);
+        QCOMPARE(spr->activeRow(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(after->hasFocus());
+    }
+
+    // The search goes on through long lists: past row 32767 and to the end.
+    void findNextReachesRowsOfALongList()
+    {
+        auto grid = std::make_unique<SpreadGrid>();
+        grid->setColumns({SpreadColumn{QStringLiteral("Nombre")}});
+        std::vector<SpreadRow> rows;
+        rows.reserve(40000);
+        for (int row = 1; row <= 40000; ++row)
+            rows.push_back({row, {row == 33000 || row == 39000 ? QStringLiteral("AGUJA %1").arg(row) : QStringLiteral("paja %1").arg(row)}});
+        grid->setRows(std::move(rows));
+        gintColBusqueda = 1;
+        gintFilaBusqueda = 1;
+        BuscarEnSpread(grid.get(), QStringLiteral("aguja"), gintColBusqueda, gintFilaBusqueda);
+        QCOMPARE(grid->activeRow(), 33000);
+        QCOMPARE(gintFilaBusqueda, 33001);
+        BuscarEnSpread(grid.get(), QStringLiteral("aguja"), gintColBusqueda, gintFilaBusqueda);
+        QCOMPARE(grid->activeRow(), 39000);
+        QCOMPARE(selectedRows(*grid), QList<int>{39000});
+        QCOMPARE(gintFilaBusqueda, 39001);
+        BuscarEnSpread(grid.get(), QStringLiteral("aguja"), gintColBusqueda, gintFilaBusqueda);
+        QCOMPARE(grid->activeRow(), 33000);
+        QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("aguja 39"), 1, 33001), 39000);
+        QVERIFY(m_ui->messages.shown().isEmpty());
     }
 
 private:

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ public:
             finalizadaVisible = frm->fraImpFinalizada()->isVisible();
             importandoVisible = frm->fraImportando()->isVisible();
             cursorEspera = QApplication::overrideCursor() != nullptr;
+            tamano = frm->size();
+            desplazamiento = frm->txtIncidencias()->verticalScrollBar()->maximum();
             QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         });
         m_timer.start();
@@ -36,6 +40,8 @@ public:
     bool finalizadaVisible = false;
     bool importandoVisible = false;
     bool cursorEspera = false;
+    QSize tamano;
+    int desplazamiento = -1; // how far the log box scrolls: 0 when it shows the whole log
 
 private:
     QTimer m_timer;

@@ -8,6 +8,8 @@
 #include "catalogs/cDivisasDB.h"
 #include "core/StringTable.h"
 #include "support/WindowFixture.h"
+#include "core/cConexion.h"
+#include "support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -102,6 +104,8 @@ private Q_SLOTS:
         QVERIFY(vigilante.finalizadaVisible);
         QVERIFY(!vigilante.importandoVisible);
         QVERIFY(!vigilante.cursorEspera);
+        // The whole log of the five files shows without scrolling.
+        QCOMPARE(vigilante.desplazamiento, 0);
         QCOMPARE(vigilante.texto,
                  QStringLiteral("Importando Divisas...\r\n\r\n\r\nImportación de Divisas Finalizada\r\n\r\n"
                                 "Importando Países...\r\n\r\n\r\nImportación de Países Finalizada\r\n\r\n"
@@ -140,6 +144,33 @@ private Q_SLOTS:
         ImportarFicherosInicio(m_tmr.get(), faltan);
         QCOMPARE(titulosPreguntas(), QStringList{"Importación de Países."});
         QVERIFY(vigilante.texto.startsWith(QStringLiteral("Importando Paises...\r\n\r\n\r\nImportación de Países Finalizada")));
+    }
+
+    // The same import from the start-up and from the Tools menu: the user sees one window.
+    void theLogLooksTheSameFromTheStartUpAndFromTheToolsMenu()
+    {
+        // The other catalogues are there already: the start-up reports no missing file.
+        gobjConexion->Execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1)");
+        gobjConexion->Execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0001', 'CL ALCALA 45', 'MADRID', 'MADRID')");
+        const QString ruta = m_instalacion->escribir(QStringLiteral("Divisas.ini"), TempFolder::read(muestra("Divisas.ini")));
+        responder(Msg::Yes, 1);
+        VigilanteModal vigilante;
+        bool faltan = false;
+        ImportarFicherosInicio(m_tmr.get(), faltan);
+        QCOMPARE(vigilante.veces, 1);
+        const QString texto = vigilante.texto;
+        const QSize tamano = vigilante.tamano;
+        QVERIFY(vigilante.finalizadaVisible);
+        QVERIFY(!vigilante.importandoVisible);
+
+        m_ui->files.queueAnswer(ruta);
+        EjecutarImportacion(ComandoImportacion::Divisas, m_tmr.get());
+        QCOMPARE(vigilante.veces, 2);
+        QCOMPARE(vigilante.texto, texto);
+        QVERIFY(vigilante.finalizadaVisible);
+        QVERIFY(!vigilante.importandoVisible);
+        QCOMPARE(vigilante.tamano, tamano);
+        QCOMPARE(vigilante.desplazamiento, 0);
     }
 
     void answeringNoImportsNothingAndShowsNothing()

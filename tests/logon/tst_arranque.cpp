@@ -12,6 +12,7 @@
 #include "logon/Inactividad.h"
 #include "logon/Main.h"
 #include "logon/frmLogon.h"
+#include "platform/Registry.h"
 #include "mainwindow/frmQMR.h"
 
 #include <QComboBox>
@@ -249,6 +250,56 @@ private Q_SLOTS:
         QVERIFY(ui.messages.shown().isEmpty());
         QVERIFY(frmQMR::instancia());
         QTRY_VERIFY(frmQMR::instancia()->isVisible());
+    }
+
+    // The real program left alone at its first start: nobody answers the start-up import's first
+    // question, the idle time of one minute runs out, and the program ends by itself, leaving the
+    // next start free to run.
+    void anUnansweredFirstStartEndsByItselfAndFreesTheNextStart()
+    {
+        TempFolder carpeta;
+        TempFolder runtime;
+        const QString registro = carpeta.path(QStringLiteral("registry.ini"));
+        QVERIFY(instalar(carpeta.path(QStringLiteral("quelmar")), registro));
+        Registry store(registro);
+        QVERIFY(store.setValue(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("InactivityTimer"), QStringLiteral("1")));
+        QVERIFY(!store.value(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("Usuario")).isValid());
+
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        entorno.insert(QStringLiteral("QUELMAR_REGISTRY"), registro);
+        const QString cerrojo = runtime.path(QStringLiteral("quelmar.lock"));
+
+        QProcess primero;
+        primero.setProcessEnvironment(entorno);
+        primero.start(QStringLiteral(QUELMAR_EXECUTABLE), {});
+        QVERIFY(primero.waitForStarted(30000));
+        // One idle minute, then the 30-second countdown, then the compaction.
+        const bool terminado = primero.waitForFinished(180000);
+        if (!terminado) {
+            primero.kill();
+            primero.waitForFinished();
+        }
+        QVERIFY2(terminado, "the program went on running with nobody answering");
+        QCOMPARE(primero.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(primero.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(cerrojo));
+        QVERIFY(QFileInfo::exists(carpeta.path(QStringLiteral("quelmar/datos/Quelmar.mcr"))));
+
+        // The next start takes the lock: it runs, where a refused one would only say so.
+        QProcess segundo;
+        segundo.setProcessEnvironment(entorno);
+        segundo.start(QStringLiteral(QUELMAR_EXECUTABLE), {});
+        QVERIFY(segundo.waitForStarted(30000));
+        qint64 titular = 0;
+        QString maquina;
+        QString programa;
+        QLockFile lectura(cerrojo);
+        QTRY_VERIFY_WITH_TIMEOUT(lectura.getLockInfo(&titular, &maquina, &programa) && titular == segundo.processId(), 30000);
+        QCOMPARE(segundo.state(), QProcess::Running);
+        segundo.kill();
+        segundo.waitForFinished();
     }
 
 private:

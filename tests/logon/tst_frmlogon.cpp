@@ -234,6 +234,20 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!frmQMR::instancia());
         QVERIFY(m_logon->isVisible());
+        // Whoever comes next must type the administrator's password again.
+        QCOMPARE(password()->text(), QString());
+        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        aceptar();
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Usuario/password incorrectos"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void thePasswordShowsAsStars()
+    {
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        mostrar();
+        QTest::keyClicks(password(), QStringLiteral("clave"));
+        QCOMPARE(password()->displayText(), QStringLiteral("*****"));
     }
 
     void aUserReachesTheMainWindow()
@@ -396,6 +410,10 @@ private Q_SLOTS:
         QTest::newRow("no connection") << QStringLiteral("https://www.halvern.es/ficheros") << false
                                        << dosLineas(11342, 11343) << QString();
         QTest::newRow("no address") << QStringLiteral("  ") << false << LoadResString(11345) << QString();
+        QTest::newRow("not a web address") << QStringLiteral("ftp://www.halvern.es/ficheros") << true
+                                           << QStringLiteral("Falta información, revise el fichero INI.") << QString();
+        QTest::newRow("a file") << QStringLiteral("/usr/bin/xterm") << true
+                                << QStringLiteral("Falta información, revise el fichero INI.") << QString();
     }
 
     void theDownloadPageIsOfferedOnce()

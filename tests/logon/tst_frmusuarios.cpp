@@ -73,8 +73,8 @@ private Q_SLOTS:
     void opensSortedByCodeWithItsCaptions()
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Gestión de Usuarios"));
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario - ASC"));
-        QCOMPARE(grid()->text(3, 0), QStringLiteral("Descripción de usuario"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario - ASC"));
+        QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción de usuario"));
         QCOMPARE(codes(), (QStringList{QStringLiteral("ADMIN"), QStringLiteral("ana"), QStringLiteral("berta"), QStringLiteral("luis")}));
         QCOMPARE(grid()->text(3, 4), QStringLiteral("Bravo Luis"));
         for (int col = 4; col <= 7; ++col)
@@ -100,8 +100,8 @@ private Q_SLOTS:
         QCOMPARE(searchBox()->maxLength(), 36);
         QCOMPARE(grid()->activeRow(), 1);
         QVERIFY(grid()->rowSelected(1));
-        QCOMPARE(gintColBusqueda, qint16(1));
-        QCOMPARE(gintFilaBusqueda, qint16(1));
+        QCOMPARE(gintColBusqueda, qint32(1));
+        QCOMPARE(gintFilaBusqueda, qint32(1));
 
         const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
         if (!shots.isEmpty())
@@ -193,28 +193,28 @@ private Q_SLOTS:
     void headerClicksSortAndMoveTheSearchStart()
     {
         clickCell(3, 2);
-        QCOMPARE(gintColBusqueda, qint16(3));
-        QCOMPARE(gintFilaBusqueda, qint16(3));
+        QCOMPARE(gintColBusqueda, qint32(3));
+        QCOMPARE(gintFilaBusqueda, qint32(3));
 
         clickHeader(2);
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario - DESC"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario - DESC"));
         QCOMPARE(codes().first(), QStringLiteral("luis"));
-        QCOMPARE(gintColBusqueda, qint16(2));
-        QCOMPARE(gintFilaBusqueda, qint16(1));
+        QCOMPARE(gintColBusqueda, qint32(2));
+        QCOMPARE(gintFilaBusqueda, qint32(1));
         clickHeader(2);
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario - ASC"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario - ASC"));
         QCOMPARE(codes().first(), QStringLiteral("ADMIN"));
 
         clickHeader(3);
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario"));
-        QCOMPARE(grid()->text(3, 0), QStringLiteral("Descripción de usuario - ASC"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario"));
+        QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción de usuario - ASC"));
         QCOMPARE(codes(), (QStringList{QStringLiteral("ana"), QStringLiteral("luis"), QStringLiteral("berta"), QStringLiteral("ADMIN")}));
 
         clickHeader(1);
-        QCOMPARE(grid()->text(3, 0), QStringLiteral("Descripción de usuario - ASC"));
+        QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción de usuario - ASC"));
         QCOMPARE(codes().first(), QStringLiteral("ana"));
-        QCOMPARE(gintColBusqueda, qint16(1));
-        QCOMPARE(gintFilaBusqueda, qint16(1));
+        QCOMPARE(gintColBusqueda, qint32(1));
+        QCOMPARE(gintFilaBusqueda, qint32(1));
     }
 
     void searchingWithTheButtonAndTheKeys()
@@ -231,8 +231,8 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(grid()->activeRow(), 4);
         QVERIFY(grid()->rowSelected(4));
-        QCOMPARE(gintColBusqueda, qint16(1));
-        QCOMPARE(gintFilaBusqueda, qint16(5));
+        QCOMPARE(gintColBusqueda, qint32(1));
+        QCOMPARE(gintFilaBusqueda, qint32(5));
 
         searchBox()->clear();
         teclear(searchBox(), QStringLiteral("Ó"));
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_F3);
         QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
         QVERIFY(m_ui->messages.shown().isEmpty());
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario"));
     }
 
     void addingAUserThroughTheEditWindow()
@@ -301,7 +301,7 @@ private Q_SLOTS:
         // Refilled in description order, while the header keeps its mark.
         QCOMPARE(codes(), (QStringList{QStringLiteral("pepe"), QStringLiteral("ana"), QStringLiteral("luis"),
                                        QStringLiteral("berta"), QStringLiteral("ADMIN")}));
-        QCOMPARE(grid()->text(2, 0), QStringLiteral("Usuario - ASC"));
+        QCOMPARE(grid()->headerText(2), QStringLiteral("Usuario - ASC"));
         QVERIFY(showsPicture(1, 2));
     }
 

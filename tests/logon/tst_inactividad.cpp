@@ -9,11 +9,13 @@
 #include "core/cConexion.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
+#include "logon/Main.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -265,7 +267,56 @@ private Q_SLOTS:
         QVERIFY(m_ui->messages.shown().isEmpty());
     }
 
+    // Nobody answers the first question of the start-up import: the idle time runs out while it
+    // waits. The program ends from there, releases its lock and shows nothing more.
+    void theCloseDownDuringTheStartUpEndsTheProgram()
+    {
+        m_entorno = std::make_unique<EntornoArranque>(1);
+        m_entorno->carpeta().write(QStringLiteral("Divisas.ini"), TempFolder::read(QStringLiteral(QUELMAR_FIXTURES_DIR "/catalogs/divisas.ini")));
+        const ino_t antes = m_entorno->inodo();
+        PreguntaSinRespuesta pregunta;
+        Messages::install(&pregunta);
+        TempFolder runtime;
+        QLockFile bloqueo(runtime.path(QStringLiteral("quelmar.lock")));
+
+        const bool sigue = Main(bloqueo);
+        Messages::install(&m_ui->messages);
+
+        QVERIFY(!sigue);
+        QVERIFY(!bloqueo.isLocked());
+        QCOMPARE(pregunta.titulos, QStringList{QStringLiteral("Importación de Divisas")});
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmLogon::instancia());
+        QVERIFY(!gobjConexion.exists());
+        QVERIFY(m_entorno->inodo() != antes);
+        liberarVentanas();
+        QVERIFY(pregunta.logon.isNull());
+        QLockFile otro(runtime.path(QStringLiteral("quelmar.lock")));
+        QVERIFY(otro.tryLock(0));
+    }
+
 private:
+    // Message boxes whose first question nobody answers: the idle close-down runs while it is
+    // shown, and the box then closes as one closed without an answer.
+    class PreguntaSinRespuesta : public Messages
+    {
+    public:
+        int show(const QString&, int, const QString& title) override
+        {
+            titulos << title;
+            if (titulos.size() == 1) {
+                logon = frmLogon::instancia();
+                gblnActividad = false;
+                agotarCuentaAtras();
+                if (logon)
+                    logon->TmrInactividad_Timer();
+            }
+            return Msg::No;
+        }
+        QStringList titulos;
+        QPointer<frmLogon> logon;
+    };
+
     frmLogon* cargar(qint32 limite)
     {
         m_entorno = std::make_unique<EntornoArranque>(limite);

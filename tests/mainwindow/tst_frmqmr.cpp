@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(ventana->tvwDatos()->topLevelItem(0)->text(0), QStringLiteral("REMESAS"));
         QVERIFY(ventana->sprGrid(0)->isVisible());
         QVERIFY(!ventana->sprGrid(1)->isVisible());
-        QCOMPARE(ventana->sprGrid(0)->text(2, 0), QStringLiteral("Descripción"));
+        QCOMPARE(ventana->sprGrid(0)->headerText(2), QStringLiteral("Descripción"));
         for (const char* name : {"lblNumOrdenes", "lblTotalAct", "lblTotalDesac"})
             QCOMPARE(ventana->findChild<QLabel*>(QString::fromLatin1(name))->text(), QStringLiteral("0"));
         QVERIFY(!ventana->TmrInactividad()->isActive());

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(recargas.count(), 0);
         QCOMPARE(m->ordenantes()->text(2, 1), QStringLiteral("Alfa Renovada"));
         QCOMPARE(m->ordenantes()->text(3, 1), QStringLiteral("Calle Nueva"));
-        QCOMPARE(m->ordenantes()->text(1, 0), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
+        QCOMPARE(m->ordenantes()->headerText(1), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
         QCOMPARE(m->caja("txtNombre")->text(), QStringLiteral("Alfa Renovada"));
         QCOMPARE(m->caja("txtEntidad")->text(), QStringLiteral("2100"));
         QVERIFY(!m->window->mblnHayCambioOrdenante());
@@ -372,6 +372,39 @@ private Q_SLOTS:
         QCOMPARE(m->mensajes().last().text, QStringLiteral("La Empresa seleccionada, ya está asociada."));
         QCOMPARE(m->mensajes().last().title, kTitulo);
         QCOMPARE(cuantos("SELECT count(*) FROM Cuentas_Ordenantes_Usuarios WHERE IdCuenta = ?", {m->a1}), 1);
+    }
+
+    // An imported payer whose accounts all belong to the other user: after a new account of its
+    // own, the accounts grid is loaded again, and key and name stay locked.
+    void anImportedPayerStaysLockedAfterANewAccount()
+    {
+        const QString k5 = QStringLiteral("00000003A");
+        ordenante(k5, QStringLiteral("Epsilon Importada"), 1);
+        cuenta(k5, ccc(QStringLiteral("0128"), QStringLiteral("0001"), QStringLiteral("5555555555")), {kOtroUsuario});
+        m->abrir();
+        QTest::mouseClick(m->control<QRadioButton>("OptOrdTodos"), Qt::LeftButton);
+        const int fila = static_cast<int>(columna(m->ordenantes(), 1).indexOf(k5)) + 1;
+        QVERIFY(fila > 0);
+        clicFila(m->ordenantes(), fila);
+        QCOMPARE(m->caja("txtIdOrdenante")->text(), k5);
+        QCOMPARE(m->cuentas()->maxRows(), 0);
+
+        m->pulsar("cmdAltaCuentas");
+        const QString nueva = ccc(QStringLiteral("1465"), QStringLiteral("0100"), QStringLiteral("4444444444"));
+        m->teclearCuenta(nueva);
+        m->pulsar("cmdAceptar");
+        QCOMPARE(cuentasDe(k5), 2);
+        QCOMPARE(columna(m->cuentas(), 1), QStringList{pantalla(nueva)});
+        QVERIFY(m->caja("txtIdOrdenante")->isReadOnly());
+        QVERIFY(m->caja("txtNombre")->isReadOnly());
+
+        reemplazar(m->caja("txtNombre"), QStringLiteral("Renombrada"));
+        QCOMPARE(m->caja("txtNombre")->text(), QStringLiteral("Epsilon Importada"));
+        QVERIFY(m->mensajes().shown().isEmpty());
+        m->mensajes().queueAnswer(Msg::Yes);
+        m->pulsar("cmdAceptar");
+        QCOMPARE(m->mensajes().last().text, QStringLiteral("El ordenante ya existe. ¿Desea actualizarlo?"));
+        QCOMPARE(nombreDe(k5), QStringLiteral("Epsilon Importada"));
     }
 
     void associatingAnotherUsersAccountLinksIt()

@@ -118,9 +118,9 @@ private Q_SLOTS:
         m->datos();
         frmMantenimientoOrdenantes* frm = m->abrir();
         SpreadGrid* grid = m->ordenantes();
-        QCOMPARE(grid->text(1, 0), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre"));
-        QCOMPARE(grid->text(3, 0), QStringLiteral("Domicilio"));
+        QCOMPARE(grid->headerText(1), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
+        QCOMPARE(grid->headerText(3), QStringLiteral("Domicilio"));
         // Under "Asociados a Usuario": the payers with an account of user 1 (not Delta).
         QCOMPARE(columna(grid, 1), (QStringList{K1, K2, K3}));
         QCOMPARE(columna(grid, 2), (QStringList{QStringLiteral("Alfa Sociedad"), QStringLiteral("Beta Comercial"),
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(!m->control<QCheckBox>("ChkImportado")->isChecked());
 
         // Its accounts of user 1, the first of them in the account panel.
-        QCOMPARE(m->cuentas()->text(1, 0), QStringLiteral("Cuenta"));
+        QCOMPARE(m->cuentas()->headerText(1), QStringLiteral("Cuenta"));
         QCOMPARE(columna(m->cuentas(), 1), (QStringList{pantalla(A1), pantalla(A3)}));
         QCOMPARE(columna(m->cuentas(), 2), (QStringList{QString::number(m->a1), QString::number(m->a3)}));
         QVERIFY(m->cuentas()->colHidden(2));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         m->abrir();
         QTest::mouseClick(m->control<QRadioButton>("OptOrdTodos"), Qt::LeftButton);
         QCOMPARE(columna(m->ordenantes(), 1), (QStringList{K1, K4, K2, K3}));
-        QCOMPARE(m->ordenantes()->text(1, 0), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
+        QCOMPARE(m->ordenantes()->headerText(1), QStringLiteral("Clave Empresa (NIF,CIF, NIE) - ASC"));
         QCOMPARE(m->caja("txtIdOrdenante")->text(), K1);
 
         QTest::mouseClick(m->control<QRadioButton>("OptOrdAsoc"), Qt::LeftButton);
@@ -286,17 +286,17 @@ private Q_SLOTS:
         m->abrir();
         SpreadGrid* grid = m->ordenantes();
         clicCabecera(grid, 2);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre - ASC"));
-        QCOMPARE(grid->text(1, 0), QStringLiteral("Clave Empresa (NIF,CIF, NIE)"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre - ASC"));
+        QCOMPARE(grid->headerText(1), QStringLiteral("Clave Empresa (NIF,CIF, NIE)"));
         clicCabecera(grid, 2);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Nombre - DESC"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre - DESC"));
         QCOMPARE(columna(grid, 1), (QStringList{K3, K2, K1}));
         QCOMPARE(grid->activeRow(), 1);
         QCOMPARE(m->caja("txtIdOrdenante")->text(), K3);
         QVERIFY(m->caja("txtIdOrdenante")->isReadOnly());
 
         clicCabecera(m->cuentas(), 1);
-        QCOMPARE(m->cuentas()->text(1, 0), QStringLiteral("Cuenta - ASC"));
+        QCOMPARE(m->cuentas()->headerText(1), QStringLiteral("Cuenta - ASC"));
         QCOMPARE(m->caja("txtCuenta")->text(), C1.mid(10));
     }
 
@@ -305,7 +305,7 @@ private Q_SLOTS:
         m->abrir();
         clicCabecera(m->ordenantes(), 1);
         clicCabecera(m->cuentas(), 1);
-        QCOMPARE(m->ordenantes()->text(1, 0), QStringLiteral("Clave Empresa (NIF,CIF, NIE)"));
+        QCOMPARE(m->ordenantes()->headerText(1), QStringLiteral("Clave Empresa (NIF,CIF, NIE)"));
         QVERIFY(m->control("FraContrato")->isVisible());
         QVERIFY(m->mensajes().shown().isEmpty());
         // A new payer can still be entered.

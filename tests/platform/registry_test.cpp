@@ -1,6 +1,8 @@
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 TEST(Registry, ValuesRoundTripWithPathsAndNamesInAnyCase)
@@ -49,4 +51,24 @@ TEST(Registry, DefaultPathComesFromTheEnvironment)
 {
     ScopedRegistry scoped;
     EXPECT_EQ(Registry::defaultPath(), scoped.filePath());
+}
+
+// The store may hold the database key: a new store and one that was readable by others are both
+// written for their owner only.
+TEST(Registry, TheStoreIsReadableByItsOwnerOnly)
+{
+    TempFolder folder;
+    const QString path = folder.path(QStringLiteral("registry.ini"));
+    Registry registry(path);
+    ASSERT_TRUE(registry.setValue(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("PasswordBD"), QStringLiteral("k")));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                         | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                         | QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ExeOwner;
+    EXPECT_EQ(QFile::permissions(path) & all, owner);
+
+    ASSERT_TRUE(QFile::setPermissions(path, owner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(registry.setValue(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("Usuario"), QStringLiteral("ana")));
+    EXPECT_EQ(QFile::permissions(path) & all, owner);
+    EXPECT_EQ(registry.value(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("PasswordBD")).toString(), QStringLiteral("k"));
 }

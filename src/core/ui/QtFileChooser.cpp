@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 QString startPath(const FileRequest& request)
@@ -12,6 +14,16 @@ QString startPath(const FileRequest& request)
     return QDir(request.folder).filePath(request.fileName);
 }
 } // namespace
+
+bool installQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
 
 QString QtFileChooser::openFileName(const FileRequest& request)
 {

@@ -14,6 +14,7 @@ SpreadGrid::SpreadGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setSortingEnabled(false);
     setWordWrap(false);
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
@@ -38,6 +39,12 @@ void SpreadGrid::setColumns(QList<SpreadColumn> columns)
 void SpreadGrid::setRows(std::vector<SpreadRow> rows)
 {
     m_model->setRows(std::move(rows));
+    for (int col = 0; col < maxCols() && maxRows() > 0; ++col) {
+        if (!isColumnHidden(col)) {
+            selectionModel()->setCurrentIndex(m_model->index(0, col), QItemSelectionModel::NoUpdate);
+            break;
+        }
+    }
 }
 
 void SpreadGrid::applyColumnVisibility()
@@ -58,17 +65,26 @@ int SpreadGrid::maxCols() const
 
 QString SpreadGrid::text(int col, int row) const
 {
-    if (row == 0)
-        return m_model->headerText(col - 1);
+    if (row < 1 || row > maxRows() || col < 1 || col > maxCols())
+        return {};
     return m_model->cellText(row - 1, col - 1);
 }
 
 void SpreadGrid::setText(int col, int row, const QString& text)
 {
-    if (row == 0)
-        m_model->setHeaderText(col - 1, text);
-    else
-        m_model->setCellValue(row - 1, col - 1, text);
+    if (row < 1 || row > maxRows() || col < 1 || col > maxCols())
+        return;
+    m_model->setCellValue(row - 1, col - 1, text);
+}
+
+QString SpreadGrid::headerText(int col) const
+{
+    return m_model->headerText(col - 1);
+}
+
+void SpreadGrid::setHeaderText(int col, const QString& text)
+{
+    m_model->setHeaderText(col - 1, text);
 }
 
 bool SpreadGrid::isNumberCell(int col) const

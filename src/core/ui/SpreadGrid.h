@@ -8,8 +8,12 @@
 // at a time), columns hidden as the model's columns say, no editing unless a column allows it.
 //
 // Members named in grid terms count as the old grid control did: data rows 1..maxRows(), columns
-// 1..maxCols(), row 0 the header row; they take (column, row) in that order. Everything else is
-// plain Qt (0-based model indexes).
+// 1..maxCols(); they take (column, row) in that order. The header row is read and written only
+// through headerText/setHeaderText, so a row number of 0 (no current row) never reads a header as
+// a cell. Everything else is plain Qt (0-based model indexes).
+//
+// Tab leaves the grid (arrows move inside it), and after every load of rows the first row is
+// current (not selected), so a window reading the current row always finds a data row or none.
 class SpreadGrid : public QTableView
 {
     Q_OBJECT
@@ -24,10 +28,13 @@ public:
 
     int maxRows() const;
     int maxCols() const;
-    // A cell's text; row 0 gives the header text.
+    // A cell's text; "" for a row or column outside the data (row 0 included).
     QString text(int col, int row) const;
-    // Writes a cell's value as text (a number column reads it as a number); row 0 the header.
+    // Writes a cell's value as text (a number column reads it as a number); a row or column
+    // outside the data is ignored.
     void setText(int col, int row, const QString& text);
+    QString headerText(int col) const;
+    void setHeaderText(int col, const QString& text);
     bool isNumberCell(int col) const;
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);

@@ -18,7 +18,7 @@ bool g_ordenDescendente = false;
 const QString kMarcaAsc = QStringLiteral(" - ASC");
 const QString kMarcaDesc = QStringLiteral(" - DESC");
 
-void avisoSinResultados(qint16 intFilaInicio)
+void avisoSinResultados(qint32 intFilaInicio)
 {
     MsgBox(LoadResString(intFilaInicio <= 1 ? 10751 : 10836), Msg::OkOnly | Msg::Information, LoadResString(10752));
 }
@@ -50,23 +50,23 @@ void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset)
         const bool columnaValida = lngCol >= 1 && lngCol <= columnas;
         if (blnReset)
             g_ordenDescendente = false;
-        const QString cabecera = columnaValida ? spr->text(lngCol, 0) : QString();
+        const QString cabecera = columnaValida ? spr->headerText(lngCol) : QString();
         if (!cabecera.contains(kMarcaAsc) && !cabecera.contains(kMarcaDesc))
             g_ordenDescendente = false;
         for (int col = 1; col <= columnas; ++col) {
-            QString texto = spr->text(col, 0);
+            QString texto = spr->headerText(col);
             if (texto.contains(kMarcaAsc) || texto.contains(kMarcaDesc))
-                spr->setText(col, 0, texto.remove(kMarcaAsc).remove(kMarcaDesc));
+                spr->setHeaderText(col, texto.remove(kMarcaAsc).remove(kMarcaDesc));
         }
         if (columnaValida)
-            spr->setText(lngCol, 0, spr->text(lngCol, 0) + (g_ordenDescendente ? kMarcaDesc : kMarcaAsc));
+            spr->setHeaderText(lngCol, spr->headerText(lngCol) + (g_ordenDescendente ? kMarcaDesc : kMarcaAsc));
         spr->setSortKey(lngCol, g_ordenDescendente ? Qt::DescendingOrder : Qt::AscendingOrder);
         g_ordenDescendente = !g_ordenDescendente;
     }
     spr->resortRows();
 }
 
-void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint16& intCol, qint16& intFila)
+void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qint32& intFila)
 {
     DeseleccionarSpread(spr);
     const QString buscado = strTexto.toUpper();
@@ -102,10 +102,10 @@ void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint16& intCol, qi
     spr->setRowSelected(encontrada, true);
     spr->showRow(encontrada);
     intCol = 1;
-    intFila = static_cast<qint16>(encontrada == filas ? 1 : encontrada + 1);
+    intFila = encontrada == filas ? 1 : encontrada + 1;
 }
 
-qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint16 intCol, qint16 intFila)
+qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint32 intCol, qint32 intFila)
 {
     if (intCol == 0 || strTexto.trimmed().isEmpty()) {
         avisoSinResultados(intFila);

@@ -19,13 +19,13 @@ void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset);
 // and the next search starts on the following row (row 1 after the last); otherwise a message says
 // there is none (text 10751 when the search began at row 1, else 10836) and the start stays.
 // Callers pass gintColBusqueda and gintFilaBusqueda.
-void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint16& intCol, qint16& intFila);
+void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qint32& intFila);
 
 // The first row from intFila down whose cell in column intCol holds the text (ignoring case); in a
 // number column, whose value equals the text read as an amount in the user's notation, to the
 // cent. The row is selected and shown. 0 (after the message) when none is found, when intCol is 0
 // or the text is blank.
-qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint16 intCol, qint16 intFila);
+qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint32 intCol, qint32 intFila);
 
 // No row selected.
 void DeseleccionarSpread(SpreadGrid* spr);
