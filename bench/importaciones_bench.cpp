@@ -6,7 +6,9 @@
 //
 //   importaciones_bench [records ...] [--repeticiones N] [--savepoints] [--temp-memoria]
 //
-// Each measurement is the best of N runs (default 3 for 10,000 records, 1 above). --savepoints
+// Both the wall time and the processor time of the process are measured (the latter does not
+// count waits for the disk, which on a busy machine swamp everything else). Each measurement is
+// the best of N runs (default 3 for 10,000 records, 1 above). --savepoints
 // runs the grouped imports with a savepoint per record instead of replaying a failed group;
 // --temp-memoria keeps the engine's temporary files in memory on both connections.
 
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -293,6 +296,35 @@ void leerFavoritos(platform::Database& db, const QString& ruta)
 
 // ---------------------------------------------------------------------------------------------
 
+// Wall and processor milliseconds since start.
+struct Tiempo
+{
+    double pared = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+class Cronometro
+{
+public:
+    Cronometro()
+        : m_cpu(cpuMs())
+    {
+        m_reloj.start();
+    }
+    Tiempo tiempo() const { return {static_cast<double>(m_reloj.nsecsElapsed()) / 1e6, cpuMs() - m_cpu}; }
+
+private:
+    QElapsedTimer m_reloj;
+    double m_cpu;
+};
+
 struct Caso
 {
     const char* nombre;
@@ -319,8 +351,8 @@ public:
         m_sink.filtro.blnCargarFiltroCaracteres();
     }
 
-    // Milliseconds of the import of `fichero` into a fresh database.
-    double importacion(const Caso& caso, const QString& fichero)
+    // The time of the import of `fichero` into a fresh database.
+    Tiempo importacion(const Caso& caso, const QString& fichero)
     {
         escribir(m_ini, "[Datos QMR]\r\n");
         const QString base = m_dir.filePath(QStringLiteral("importacion.mcr"));
@@ -328,25 +360,23 @@ public:
         gobjConexion->openConnection(base);
         if (m_tempMemoria)
             gobjConexion->database().execute("PRAGMA temp_store = MEMORY");
-        QElapsedTimer reloj;
-        reloj.start();
+        const Cronometro cronometro;
         (CImportacionOrdenantes(m_sink).*caso.importar)(fichero);
-        const double ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        const Tiempo tiempo = cronometro.tiempo();
         gobjConexion->closeConnection();
-        return ms;
+        return tiempo;
     }
 
-    double lector(const Caso& caso, const QString& fichero)
+    Tiempo lector(const Caso& caso, const QString& fichero)
     {
         const QString base = m_dir.filePath(QStringLiteral("lector.mcr"));
         crearBase(base);
         auto db = platform::Database::open(base, kKey);
         if (m_tempMemoria)
             db->execute("PRAGMA temp_store = MEMORY");
-        QElapsedTimer reloj;
-        reloj.start();
+        const Cronometro cronometro;
         caso.leer(*db, fichero);
-        return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        return cronometro.tiempo();
     }
 
     qsizetype incidencias() const { return m_sink.incidencias; }
@@ -392,21 +422,25 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     Medida medida(dir);
     medida.m_tempMemoria = tempMemoria;
-    std::printf("%-10s %8s %12s %12s %7s %10s\n", "import", "records", "import ms", "reader ms", "ratio", "records/s");
+    std::printf("%-10s %8s | %10s %10s %6s | %10s %10s %6s | %9s\n", "import", "records", "import ms", "reader ms", "ratio",
+                "import cpu", "reader cpu", "ratio", "records/s");
     try {
         for (const int n : tamanos) {
             const int veces = repeticiones > 0 ? repeticiones : (n <= 10000 ? 3 : 1);
             for (const Caso& caso : casos) {
                 const QString fichero = dir.filePath(QString::fromLatin1(caso.fichero));
                 escribir(fichero, CodePage::toWindows1252(caso.generar(n)));
-                double mejorImportacion = 1e300;
-                double mejorLector = 1e300;
+                Tiempo importacion{1e300, 1e300};
+                Tiempo lector{1e300, 1e300};
                 for (int v = 0; v < veces; ++v) {
-                    mejorImportacion = std::min(mejorImportacion, medida.importacion(caso, fichero));
-                    mejorLector = std::min(mejorLector, medida.lector(caso, fichero));
+                    const Tiempo i = medida.importacion(caso, fichero);
+                    const Tiempo l = medida.lector(caso, fichero);
+                    importacion = {std::min(importacion.pared, i.pared), std::min(importacion.cpu, i.cpu)};
+                    lector = {std::min(lector.pared, l.pared), std::min(lector.cpu, l.cpu)};
                 }
-                std::printf("%-10s %8d %12.1f %12.1f %7.2f %10.0f\n", caso.nombre, n, mejorImportacion, mejorLector,
-                            mejorImportacion / mejorLector, n / mejorImportacion * 1000.0);
+                std::printf("%-10s %8d | %10.1f %10.1f %6.2f | %10.1f %10.1f %6.2f | %9.0f\n", caso.nombre, n, importacion.pared,
+                            lector.pared, importacion.pared / lector.pared, importacion.cpu, lector.cpu, importacion.cpu / lector.cpu,
+                            n / importacion.pared * 1000.0);
                 std::fflush(stdout);
             }
         }

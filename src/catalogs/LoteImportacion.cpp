@@ -32,10 +32,16 @@ LoteImportacion::LoteImportacion(platform::Database& db)
 LoteImportacion::~LoteImportacion()
 {
     m_pendientes.clear();
+    confirmarTrasFallo();
+}
+
+void LoteImportacion::confirmarTrasFallo()
+{
     try {
         confirmar();
     } catch (const AppError&) {
-        // The commit itself failed (a full disk): the group is rolled back, its effects dropped.
+        // The commit itself failed (a full disk): the group is rolled back, its effects dropped,
+        // and the failure that ended the import is the one reported.
         m_tx.reset();
         m_efectos.clear();
     }
@@ -114,12 +120,7 @@ void LoteImportacion::ejecutar(Documento& doc)
         try {
             ejecutarConSavepoint(doc);
         } catch (...) {
-            try {
-                confirmar();
-            } catch (const AppError&) {
-                m_tx.reset(); // the document's failure is the one reported
-                m_efectos.clear();
-            }
+            confirmarTrasFallo();
             throw;
         }
         m_grupo.push_back(std::move(doc));
@@ -159,12 +160,7 @@ void LoteImportacion::repetir(Documento fallido)
             ejecutarConSavepoint(*doc);
         } catch (...) {
             m_pendientes.insert(m_pendientes.begin(), std::make_move_iterator(std::next(doc)), std::make_move_iterator(grupo.end()));
-            try {
-                confirmar();
-            } catch (const AppError&) {
-                m_tx.reset(); // the document's failure is the one reported
-                m_efectos.clear();
-            }
+            confirmarTrasFallo();
             throw;
         }
         m_grupo.push_back(std::move(*doc));

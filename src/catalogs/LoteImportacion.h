@@ -63,6 +63,8 @@ private:
     void repetir(Documento fallido);
     void ejecutarConSavepoint(const Documento& doc);
     void confirmar();
+    // confirmar() when a failure is already on its way out: never throws.
+    void confirmarTrasFallo();
     void abrir();
 
     platform::Database& m_db;

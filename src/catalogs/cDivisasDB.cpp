@@ -64,12 +64,12 @@ bool cDivisasDB::blnInsert_Divisas(const DivisaRecord& colDivisas)
             throw AppError(ErrorNumber::TypeMismatch, QString(),
                            QStringLiteral("El cambio \"%1\" de la divisa %2 no es un número.")
                                .arg(colDivisas.Cambio, strNormalizaSQL(colDivisas.IdDivisa)));
-        if (blnExiste_Divisas(colDivisas))
-            return gobjConexion->Execute(
-                "UPDATE Divisas SET Descripcion = ?, Caracteres = ?, Cambio = ? WHERE IdDivisa = ?",
-                {Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio, Q(colDivisas.IdDivisa)});
-        return gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Descripcion, Caracteres, Cambio) VALUES (?, ?, ?, ?)",
-                                     {Q(colDivisas.IdDivisa), Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio});
+        // A code already there is refused by the insert, which writes nothing; that one is updated.
+        if (gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Descripcion, Caracteres, Cambio) VALUES (?, ?, ?, ?)",
+                                  {Q(colDivisas.IdDivisa), Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio}, true))
+            return true;
+        return gobjConexion->Execute("UPDATE Divisas SET Descripcion = ?, Caracteres = ?, Cambio = ? WHERE IdDivisa = ?",
+                                     {Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio, Q(colDivisas.IdDivisa)});
     } catch (const AppError& error) {
         throw error.withSource(source("blnInsert_Divisas"));
     }
