@@ -5,7 +5,7 @@
 #include "imports/CImportacionOrdenantes.h"
 #include "catalogs/COficinasHVDB.h"
 #include "catalogs/CPaisesDb.h"
-#include "catalogs/LoteImportacion.h"
+#include "core/LoteImportacion.h"
 #include "core/Crc32.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"

@@ -5,7 +5,7 @@
 
 #include "ImportacionTestSupport.h"
 
-#include "catalogs/CImportacionOrdenantes.h"
+#include "imports/CImportacionOrdenantes.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"

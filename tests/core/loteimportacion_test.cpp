@@ -1,7 +1,7 @@
 // The group commit of the imports: groups without savepoints, replayed document by document after
 // a failure, end exactly as a run with a savepoint per document does.
 
-#include "catalogs/LoteImportacion.h"
+#include "core/LoteImportacion.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"
