@@ -12,6 +12,7 @@
 // runs the grouped imports with a savepoint per record instead of replaying a failed group;
 // --temp-memoria keeps the engine's temporary files in memory on both connections.
 
+#include "SinkMedida.h"
 #include "imports/CImportacionOrdenantes.h"
 #include "core/ImportacionSink.h"
 #include "core/LoteImportacion.h"
@@ -43,25 +44,6 @@ namespace {
 
 const QString kKey = QStringLiteral("clave-de-medida");
 
-struct SinkMedida : ImportacionSink
-{
-    FiltroCaracteres filtro;
-    qsizetype incidencias = 0;
-    void AnadirIncidencia(const QString& texto) override { incidencias += texto.size(); }
-    QString FiltrarCaracteres(const QString& texto) override
-    {
-        QString copia = texto;
-        return filtro.strFiltrarCaracteres(copia);
-    }
-    void Avisar(const QString&, int, const QString&) override {}
-};
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(ruta));
-}
 
 QByteArray leer(const QString& ruta)
 {
