@@ -132,6 +132,10 @@ int main(int argc, char** argv)
         fail(QStringLiteral("uso: quelmar_template SCHEMA SALIDA"));
         return 2;
     }
+    if (strPasswordBDConfigurada().isEmpty() || strPasswordAdminConfigurada().isEmpty()) {
+        fail(QStringLiteral("faltan los valores PasswordBD y PasswordAdmin en el registro"));
+        return 1;
+    }
     const QString schema = args.at(1);
     const QString target = QFileInfo(args.at(2)).absoluteFilePath();
     if (QFileInfo::exists(target)) {

@@ -17,9 +17,6 @@
 namespace {
 
 const QString kClaveMinimoIndicador = QStringLiteral("Valor Minimo Indicador Estado Divisa");
-// Delivered defaults of the two secrets; the registry store may replace them.
-const QString kPasswordBDDefecto = QStringLiteral("mulo47vex19");
-const QString kPasswordAdminDefecto = QStringLiteral("Bibliotecario");
 
 std::optional<double> readNumber(const QString& text)
 {
@@ -51,6 +48,11 @@ bool fileExists(const QString& path)
 void warn(const QString& text)
 {
     MsgBox(text, Msg::Exclamation, programTitle());
+}
+
+QString strSecretoConfigurado(const QString& nombre)
+{
+    return ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, nombre).toString();
 }
 
 } // namespace
@@ -154,6 +156,15 @@ bool blnCargarConfiguracion(QString& strUsuario)
     gstrURLImportacion = configIni("URLImportacion");
 
     gstrFicheroUsuarios = QStringLiteral("usuarios_empresa.ini");
+
+    // The two secrets come only from the installation's registry store.
+    for (const QString& nombre : {QStringLiteral("PasswordBD"), QStringLiteral("PasswordAdmin")}) {
+        if (strSecretoConfigurado(nombre).isEmpty()) {
+            warn(QStringLiteral("Falta el valor %1 en el registro.").arg(nombre) + QStringLiteral("\r\n") + LoadResString(11267));
+            return false;
+        }
+    }
+    gstrPasswordBD = strPasswordBDConfigurada();
     return true;
 }
 
@@ -190,12 +201,10 @@ void DetectarFormatoFecha()
 
 QString strPasswordBDConfigurada()
 {
-    const QString stored = ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("PasswordBD")).toString();
-    return stored.isEmpty() ? kPasswordBDDefecto : stored;
+    return strSecretoConfigurado(QStringLiteral("PasswordBD"));
 }
 
 QString strPasswordAdminConfigurada()
 {
-    const QString stored = ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("PasswordAdmin")).toString();
-    return stored.isEmpty() ? kPasswordAdminDefecto : stored;
+    return strSecretoConfigurado(QStringLiteral("PasswordAdmin"));
 }

@@ -7,9 +7,10 @@
 // The section of both INI files.
 inline const QString kSeccionINI = QStringLiteral("Datos QMR");
 
-// Reads the registry key and the two INI files into the program-wide variables and says whether
-// the program may start. Refusals show their message (warning icon, title "Quelmar") and give
-// false; strUsuario receives the last user's code.
+// Reads the registry key and the two INI files into the program-wide variables (the database key
+// into gstrPasswordBD, which the connection opens with) and says whether the program may start.
+// Refusals show their message (warning icon, title "Quelmar") and give false; a store without
+// "PasswordBD" or "PasswordAdmin" is refused last. strUsuario receives the last user's code.
 bool blnCargarConfiguracion(QString& strUsuario);
 
 // One value of an INI file, trimmed and cut to 254 characters. For the minimum amount key, ","
@@ -30,7 +31,7 @@ bool blnLeerValorRegistro(RootKey hKey, const QString& strClave, const QString& 
 void DetectarFormatoFecha();
 
 // The database key and the administrator's default word: registry values "PasswordBD" and
-// "PasswordAdmin", each with its delivered default when absent. Never shown or logged.
+// "PasswordAdmin", which the installation delivers; "" when absent. Never shown or logged.
 QString strPasswordBDConfigurada();
 QString strPasswordAdminConfigurada();
 

@@ -270,7 +270,6 @@ bool frmLogon::blnInicializar()
         m_TmrInactividad->start();
 
     try {
-        gstrPasswordBD = strPasswordBDConfigurada();
         if (!blnExisteBBDD()) {
             hide();
             return false;

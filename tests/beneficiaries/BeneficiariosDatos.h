@@ -95,16 +95,6 @@ inline QVariant txt(const char* text)
     return QVariant(QString::fromUtf8(text));
 }
 
-inline AppError errorDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const AppError& error) {
-        return error;
-    }
-    return AppError(0, QString(), QString());
-}
-
 } // namespace datos
 
 // A window for the fillers: remembers every text written, in order, and what was disabled.

@@ -4,8 +4,7 @@
 // name, click rows, headers and buttons, type into boxes.
 
 #include "BeneficiariosDatos.h"
-#include "support/TestDatabase.h"
-#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "core/Globales.h"
@@ -43,12 +42,8 @@ class VentanaBeneficiarios
 public:
     VentanaBeneficiarios()
     {
-        ResetGlobales();
-        gintIdioma = 1;
+        m_ui = std::make_unique<WindowFixture>();
         gstrURLDirSwift = QStringLiteral("https://www.swift.com/bsl/");
-        m_registry = std::make_unique<ScopedRegistry>();
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        m_db = std::make_unique<TestDatabase>();
         Desktop::install(&desktop);
     }
 
@@ -56,9 +51,7 @@ public:
     {
         frm.reset();
         Desktop::install(nullptr);
-        m_db.reset();
         m_ui.reset();
-        m_registry.reset();
     }
 
     // Spain, France (EU), Germany (EU), the United States and Canada.
@@ -188,7 +181,5 @@ public:
     QList<qint16> busquedas;
 
 private:
-    std::unique_ptr<ScopedRegistry> m_registry;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<WindowFixture> m_ui;
 };

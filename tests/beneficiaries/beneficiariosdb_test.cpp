@@ -91,7 +91,7 @@ TEST(UpdateBeneficiario, ABeneficiaryWithoutCodeIsRefused)
     TestDatabase database;
     CBeneficiariosDB db;
     for (const QVariant& cif : {nulo(), txt(""), txt("   ")}) {
-        const AppError error = datos::errorDe([&] { db.UpdateBeneficiario(registro(cif)); });
+        const AppError error = errorOf([&] { db.UpdateBeneficiario(registro(cif)); });
         EXPECT_EQ(error.number(), 5);
         EXPECT_EQ(error.source(), QStringLiteral("CBeneficiariosDB.UpdateBeneficiario"));
     }
@@ -102,7 +102,7 @@ TEST(UpdateBeneficiario, AFailureKeepsTheConnectionsSource)
 {
     TestDatabase database;
     database.close();
-    const AppError error = datos::errorDe([] { CBeneficiariosDB().UpdateBeneficiario(registro(txt("B1"))); });
+    const AppError error = errorOf([] { CBeneficiariosDB().UpdateBeneficiario(registro(txt("B1"))); });
     EXPECT_EQ(error.source(), QStringLiteral("CConexion.openrecordset"));
 }
 
@@ -149,7 +149,7 @@ TEST(UpdateCuenta, AnAccountIsNeverAddedWithoutAnOwner)
     TestDatabase database;
     CBeneficiariosDB db;
     for (const QVariant& propietario : {nulo(), txt(""), txt("0"), txt("-3"), txt("12abc"), txt("1 OR 1=1")}) {
-        const AppError error = datos::errorDe([&] { db.UpdateCuenta(cuentaRegistro(txt(""), propietario, txt("X1"), txt(""))); });
+        const AppError error = errorOf([&] { db.UpdateCuenta(cuentaRegistro(txt(""), propietario, txt("X1"), txt(""))); });
         EXPECT_EQ(error.number(), ErrorNumber::TypeMismatch) << propietario.toString().toStdString();
         EXPECT_EQ(error.source(), QStringLiteral("CBeneficiariosDB.UpdateCuenta"));
     }

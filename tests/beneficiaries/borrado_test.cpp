@@ -79,7 +79,7 @@ TEST(BorradoBeneficiario, AFailureOfALaterStepLeavesEverything)
     TestDatabase database;
     const DosConElMismoCodigo datos;
     gobjConexion->Execute("CREATE TRIGGER NoBorrar BEFORE DELETE ON Beneficiarios BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    const AppError error = datos::errorDe([&] { CBeneficiariosCtrl().blnBorraBeneficiario(QString::number(datos.id)); });
+    const AppError error = errorOf([&] { CBeneficiariosCtrl().blnBorraBeneficiario(QString::number(datos.id)); });
     EXPECT_EQ(error.source(), QStringLiteral("CConexion.Execute"));
     EXPECT_EQ(datos.filasDe(datos.id), 1 + 2 + 4 + 4);
 }

@@ -227,7 +227,7 @@ TEST(Favoritos, AFailureSetsTheIdToMinusOne)
     TestDatabase database;
     database.close();
     qint32 id = 7;
-    const AppError error = datos::errorDe([&] { CBeneficiariosDB().UpdateBeneficiariodeFavorito(favorito(QStringLiteral("N"), QStringLiteral("P")), id); });
+    const AppError error = errorOf([&] { CBeneficiariosDB().UpdateBeneficiariodeFavorito(favorito(QStringLiteral("N"), QStringLiteral("P")), id); });
     EXPECT_NE(error.number(), 0);
     EXPECT_EQ(id, -1);
 }

@@ -65,7 +65,7 @@ TEST(TiposCuentaFallos, ADatabaseFailureShowsOneBoxAndGivesNoKind)
 
     EXPECT_EQ(ctrl.ObtenerTipoCuenta(QStringLiteral("FR")), TipoCuenta::Invalida);
     ASSERT_EQ(ui.messages.shown().size(), 1);
-    const AppError error = datos::errorDe([] { gobjConexion->openrecordset("SELECT 1"); });
+    const AppError error = errorOf([] { gobjConexion->openrecordset("SELECT 1"); });
     EXPECT_EQ(ui.messages.last().text, QString::number(error.number()) + u' ' + error.description());
     EXPECT_EQ(ui.messages.last().title, QStringLiteral("Quelmar"));
     EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
@@ -77,9 +77,9 @@ TEST(TiposCuentaFallos, TheCataloguesOtherLookupsRaiseTheFailure)
     TestDatabase database;
     database.close();
     CBeneficiariosCtrl ctrl;
-    EXPECT_NE(datos::errorDe([&] { ctrl.blnPaisUE(QStringLiteral("FR")); }).number(), 0);
-    EXPECT_NE(datos::errorDe([&] { ctrl.strGetDescPais(QStringLiteral("FR")); }).number(), 0);
-    EXPECT_NE(datos::errorDe([&] { ctrl.blnExisteOficinaHV(QStringLiteral("0001")); }).number(), 0);
+    EXPECT_NE(errorOf([&] { ctrl.blnPaisUE(QStringLiteral("FR")); }).number(), 0);
+    EXPECT_NE(errorOf([&] { ctrl.strGetDescPais(QStringLiteral("FR")); }).number(), 0);
+    EXPECT_NE(errorOf([&] { ctrl.blnExisteOficinaHV(QStringLiteral("0001")); }).number(), 0);
 }
 
 TEST(CatalogoPaisesCargado, IsReadOnceAndAnswersWithoutTheDatabase)

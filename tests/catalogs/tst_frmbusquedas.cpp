@@ -4,7 +4,7 @@
 #include "core/Globales.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/cConexion.h"
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -94,17 +94,14 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        m_db = std::make_unique<TestDatabase>();
+        m_ui = std::make_unique<WindowFixture>();
         m_frm = std::make_unique<FrmBusquedas>();
     }
 
     void cleanup()
     {
         m_frm.reset();
-        m_db.reset();
-        QVERIFY(!m_ui->messages.hasUnanswered());
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_ui.reset();
     }
 
@@ -307,8 +304,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FrmBusquedas> m_frm;
 };
 

@@ -23,6 +23,8 @@ protected:
         setRegistry(QStringLiteral("PathINI"), mainIni);
         setRegistry(QStringLiteral("PathConfigINI"), configIni);
         setRegistry(QStringLiteral("Usuario"), QStringLiteral("ANA"));
+        setRegistry(QStringLiteral("PasswordBD"), QStringLiteral("clave-de-prueba"));
+        setRegistry(QStringLiteral("PasswordAdmin"), QStringLiteral("palabra-de-prueba"));
     }
 
     void writeMainIni(const QByteArray& extra)
@@ -203,13 +205,49 @@ TEST_F(ConfiguracionTest, RegistryClassSemantics)
     EXPECT_EQ(read, QString());
 }
 
-TEST_F(ConfiguracionTest, PasswordsComeFromTheRegistryWithDeliveredDefaults)
+TEST_F(ConfiguracionTest, PasswordsComeOnlyFromTheRegistry)
 {
-    EXPECT_FALSE(strPasswordBDConfigurada().isEmpty());
+    EXPECT_EQ(strPasswordBDConfigurada(), QStringLiteral("clave-de-prueba"));
     setRegistry(QStringLiteral("PasswordBD"), QStringLiteral("otra-clave"));
     EXPECT_EQ(strPasswordBDConfigurada(), QStringLiteral("otra-clave"));
     setRegistry(QStringLiteral("PasswordAdmin"), QStringLiteral("palabra"));
     EXPECT_EQ(strPasswordAdminConfigurada(), QStringLiteral("palabra"));
+
+    Registry().deleteValue(kClaveRegistroEscritura, QStringLiteral("PasswordBD"));
+    Registry().deleteValue(kClaveRegistroEscritura, QStringLiteral("PasswordAdmin"));
+    EXPECT_EQ(strPasswordBDConfigurada(), QString());
+    EXPECT_EQ(strPasswordAdminConfigurada(), QString());
+}
+
+TEST_F(ConfiguracionTest, TheLoadGivesTheConnectionItsKey)
+{
+    ASSERT_TRUE(load());
+    EXPECT_EQ(gstrPasswordBD, QStringLiteral("clave-de-prueba"));
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+}
+
+TEST_F(ConfiguracionTest, WithoutEitherSecretTheProgramDoesNotStart)
+{
+    for (const QString& nombre : {QStringLiteral("PasswordBD"), QStringLiteral("PasswordAdmin")}) {
+        setRegistry(QStringLiteral("PasswordBD"), QStringLiteral("clave-de-prueba"));
+        setRegistry(QStringLiteral("PasswordAdmin"), QStringLiteral("palabra-de-prueba"));
+        ResetGlobales();
+        ui.messages.clear();
+        Registry().deleteValue(kClaveRegistroEscritura, nombre);
+        EXPECT_FALSE(load()) << nombre.toStdString();
+        EXPECT_EQ(gstrPasswordBD, QString());
+        ASSERT_EQ(ui.messages.shown().size(), 1);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Falta el valor %1 en el registro.\r\nConsulte con el administrador.").arg(nombre));
+        EXPECT_EQ(ui.messages.last().icon(), int(Msg::Exclamation));
+        EXPECT_EQ(ui.messages.last().title, QStringLiteral("Quelmar"));
+    }
+}
+
+TEST(InstalacionPorDefecto, DeliversBothSecretsInItsRegistryStore)
+{
+    const Registry delivered(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/registry.ini"));
+    EXPECT_EQ(delivered.value(kClaveRegistroLectura, QStringLiteral("PasswordBD")).toString(), QStringLiteral("mulo47vex19"));
+    EXPECT_EQ(delivered.value(kClaveRegistroLectura, QStringLiteral("PasswordAdmin")).toString(), QStringLiteral("Bibliotecario"));
 }
 
 TEST(DetectarFormatoFecha, FollowsTheLocale)

@@ -17,12 +17,7 @@ protected:
     // The error the file CRC raises, or a number of 0 when it raised none.
     static AppError errorOf(const QString& path)
     {
-        try {
-            strCRC32Fichero(path);
-        } catch (const AppError& error) {
-            return error;
-        }
-        return AppError(0, {}, {});
+        return ::errorOf([&path] { strCRC32Fichero(path); });
     }
 
     TempFolder folder;

@@ -2,7 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/ui/frmAbout.h"
-#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,9 +22,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         m_window = std::make_unique<frmAbout>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -32,7 +30,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY(!m_ui->messages.hasUnanswered());
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_window.reset();
         m_ui.reset();
     }
@@ -102,7 +100,7 @@ private:
         return found;
     }
 
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<frmAbout> m_window;
 };
 

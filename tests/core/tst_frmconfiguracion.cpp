@@ -5,7 +5,7 @@
 #include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
-#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +26,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         gstrRutaExportacion = QStringLiteral("/datos/quelmar/envios");
         gstrRutaHistorico = QStringLiteral("/datos/quelmar/historico");
         gstrRutaCopiaBBDD = QStringLiteral("/copias/Quelmar.mcr");
@@ -35,8 +34,6 @@ private Q_SLOTS:
         gstrFicheroCuentasValidas = QStringLiteral("/datos/quelmar/cuentas.ini");
         glngInactivityTimer = 15;
         glngMinutosInactivo = 7;
-        m_registry = std::make_unique<ScopedRegistry>();
-        m_ui = std::make_unique<ScopedScriptedUi>();
         m_window = std::make_unique<FrmConfiguracion>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -48,11 +45,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
-        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_window.reset();
         m_ui.reset();
-        m_registry.reset();
     }
 
     void showsTranslatedCaptionsAndTheConfiguredFolders()
@@ -198,8 +193,7 @@ private:
         return ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("InactivityTimer")).toString();
     }
 
-    std::unique_ptr<ScopedRegistry> m_registry;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FrmConfiguracion> m_window;
     QLineEdit* m_box = nullptr;
     QPushButton* m_accept = nullptr;

@@ -5,7 +5,7 @@
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
-#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -66,14 +66,12 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
     }
 
     void cleanup()
     {
-        QVERIFY(!m_ui->messages.hasUnanswered());
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_ui.reset();
     }
 
@@ -345,7 +343,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
 };
 
 QTEST_MAIN(TstSpread)

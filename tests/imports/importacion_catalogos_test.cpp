@@ -18,17 +18,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-AppError errorDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const AppError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error raised";
-    return AppError(0, QString(), QString());
-}
-
 class Importacion : public ImportacionTest
 {
 protected:
@@ -79,7 +68,7 @@ TEST_F(Importacion, CrcIsTheFilesCrcInLowerCase)
 {
     const QString ruta = m_instalacion->escribir(QStringLiteral("x.ini"), "123456789");
     EXPECT_EQ(CImportacionOrdenantes::Comprobar_CRC(ruta), QStringLiteral("cbf43926"));
-    const AppError error = errorDe([&] { CImportacionOrdenantes::Comprobar_CRC(ruta + QStringLiteral(".no")); });
+    const AppError error = errorOf([&] { CImportacionOrdenantes::Comprobar_CRC(ruta + QStringLiteral(".no")); });
     EXPECT_EQ(error.source(), QStringLiteral("CImportacionOrdenantes.Comprobar_CRC"));
     EXPECT_EQ(error.number(), ErrorNumber::FileNotFound);
 }
@@ -181,7 +170,7 @@ TEST_F(Importacion, CountriesTakeTheirFlagAndReportMissingFields)
 TEST_F(Importacion, ABlankFlagEndsTheCountriesWithATypeMismatch)
 {
     const QString ruta = m_instalacion->fixture(QStringLiteral("paises_ue_blanco.ini"), QStringLiteral("Paises.ini"));
-    const AppError error = errorDe([&] { m_importacion.Importacion_Paises(ruta); });
+    const AppError error = errorOf([&] { m_importacion.Importacion_Paises(ruta); });
     EXPECT_EQ(error.number(), ErrorNumber::TypeMismatch);
     EXPECT_EQ(error.source(), QStringLiteral("CImportacionOrdenantes.Importacion_Paises"));
     EXPECT_EQ(columna("SELECT PaisSwf FROM Paises ORDER BY PaisSwf"), (QStringList{"DE", "ES"}));
@@ -283,7 +272,7 @@ TEST_F(Importacion, AFailureInTheMiddleKeepsTheWholeOldTable)
                 ? QStringLiteral("%1XXXDESCRIPCION    %2\n").arg(i, 3, 10, QLatin1Char('0')).arg(QStringLiteral("1,5"), 11)
                 : oficina(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData(), "MADRID", "MADRID", "CL MAYOR") + u'\n';
         const QString ruta = m_instalacion->escribir(QStringLiteral("Nuevo.ini"), ansi(texto));
-        const AppError error = errorDe([&] { (m_importacion.*caso.importar)(ruta); });
+        const AppError error = errorOf([&] { (m_importacion.*caso.importar)(ruta); });
         EXPECT_TRUE(error.description().contains(QStringLiteral("rechazada")));
         EXPECT_EQ(columna(caso.filas), antes);
         EXPECT_EQ(m_instalacion->crc(QString::fromLatin1(caso.clave)), QString());
@@ -321,7 +310,7 @@ TEST_F(Importacion, AFailureInTheDatabaseIsRaisedWithTheImportsSource)
 {
     const QString ruta = m_instalacion->fixture(QStringLiteral("oficinas.ini"), QStringLiteral("Oficinas-HV.ini"));
     m_db->close();
-    const AppError error = errorDe([&] { m_importacion.Importacion_OficinasHV(ruta); });
+    const AppError error = errorOf([&] { m_importacion.Importacion_OficinasHV(ruta); });
     EXPECT_EQ(error.source(), QStringLiteral("CImportacionOrdenantes.Importacion_OficinasHV"));
     EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC OficinasHV")), QString());
 }

@@ -5,7 +5,7 @@
 
 #include "imports/CImportacionOrdenantes.h"
 #include "imports/ImportacionCatalogos.h"
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include <QtTest>
 
@@ -26,11 +26,9 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
+        m_ui = std::make_unique<WindowFixture>();
         gstrFicheroUsuarios = QStringLiteral("usuarios_empresa.ini");
-        m_ui = std::make_unique<ScopedScriptedUi>();
         m_instalacion = std::make_unique<Instalacion>();
-        m_db = std::make_unique<TestDatabase>();
         m_tmr = std::make_unique<QTimer>();
         m_tmr->setInterval(50000);
     }
@@ -39,10 +37,8 @@ private Q_SLOTS:
     {
         QVERIFY(!frmImportando::cargado());
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(!m_ui->messages.hasUnanswered());
-        QVERIFY(!m_ui->files.hasUnanswered());
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_tmr.reset();
-        m_db.reset();
         m_instalacion.reset();
         m_ui.reset();
     }
@@ -165,9 +161,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<Instalacion> m_instalacion;
-    std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTimer> m_tmr;
 };
 

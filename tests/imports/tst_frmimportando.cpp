@@ -5,7 +5,7 @@
 
 #include "imports/CImportacionOrdenantes.h"
 #include "imports/frmImportando.h"
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -46,8 +46,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         m_instalacion = std::make_unique<Instalacion>();
     }
 
@@ -56,7 +55,7 @@ private Q_SLOTS:
         if (frmImportando* frm = frmImportando::cargado())
             frm->Descargar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!m_ui->messages.hasUnanswered());
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         m_instalacion.reset();
         m_ui.reset();
     }
@@ -206,7 +205,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<Instalacion> m_instalacion;
 };
 

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -45,6 +46,16 @@ bool instalar(const QString& carpeta, const QString& registro)
     if (script.exitCode() != 0)
         qWarning("%s", script.readAllStandardError().constData());
     return script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+}
+
+// Whether the process has ended or waits in an event loop: with the program's start-up, only a
+// message box runs one before the logon window (the kernel names the main thread's wait).
+bool terminadoOEsperando(const QProcess& proceso)
+{
+    if (proceso.state() == QProcess::NotRunning)
+        return true;
+    QFile espera(QStringLiteral("/proc/%1/wchan").arg(proceso.processId()));
+    return espera.open(QIODevice::ReadOnly) && espera.readAll().contains("poll");
 }
 
 } // namespace
@@ -133,8 +144,9 @@ private Q_SLOTS:
 
         QProcess segundo;
         QVERIFY(arrancar(segundo, segundaInstalacion.path(QStringLiteral("registry.ini"))));
-        // Given time to reach its start-up sequence, had it gone on.
-        QTest::qWait(3000);
+        // It refuses with its message; had it gone on, its start-up would have taken the template
+        // before waiting on anything.
+        QTRY_VERIFY_WITH_TIMEOUT(terminadoOEsperando(segundo), 30000);
         QVERIFY(QFileInfo::exists(plantilla));
         QVERIFY(!QFileInfo::exists(segundaInstalacion.path(QStringLiteral("quelmar/datos/Quelmar.mcr"))));
 

@@ -3,6 +3,7 @@
 // the ways out.
 
 #include "logon/EntornoArranque.h"
+#include "support/WindowFixture.h"
 
 #include "core/Globales.h"
 #include "core/StringTable.h"
@@ -50,8 +51,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         m_fin = std::make_unique<FinRegistrado>();
         m_entorno = std::make_unique<EntornoArranque>();
         m_desktop.opened.clear();
@@ -65,8 +65,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
-        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         frmQMR::Descargar();
         frmLogon::Descargar();
         frmLogon::setAbrirUsuarios({});
@@ -492,7 +491,7 @@ private:
     }
 
     ScriptedDesktop m_desktop;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FinRegistrado> m_fin;
     std::unique_ptr<EntornoArranque> m_entorno;
     QPointer<frmLogon> m_logon;

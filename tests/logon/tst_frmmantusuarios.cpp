@@ -1,7 +1,7 @@
 // The user edit window as an administrator meets it: adding a user, changing one, the refusals of
 // Accept in their order, and what lands in the users table.
 
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include "core/Globales.h"
 #include "core/StringTable.h"
@@ -48,11 +48,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
-        m_registry = std::make_unique<ScopedRegistry>();
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        m_database = std::make_unique<TestDatabase>();
+        m_ui = std::make_unique<WindowFixture>();
         m_admin = insertUser(QStringLiteral("ADMIN"), strHashPassword(QStringLiteral("Jefe-1")), QStringLiteral("Administrador"),
                              QStringLiteral("1111000000000000"));
         m_ana = insertUser(QStringLiteral("ana"), strHashPassword(QStringLiteral("Ana-1")), QStringLiteral("Ana López"), QStringLiteral("0000"));
@@ -61,14 +57,10 @@ private Q_SLOTS:
     void cleanup()
     {
         // Everything goes first, so that a failed check leaves nothing behind for the next test.
-        const bool unanswered = m_ui->messages.hasUnanswered();
-        const int pending = m_ui->messages.pendingAnswers();
+        const QString leftOver = m_ui->leftOver();
         m_window.reset();
-        m_database.reset();
         m_ui.reset();
-        m_registry.reset();
-        QVERIFY2(!unanswered, "a question was left without an answer");
-        QCOMPARE(pending, 0);
+        QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver));
     }
 
     void aNewUserStartsEmptyWithTranslatedCaptions()
@@ -296,7 +288,7 @@ private Q_SLOTS:
         if (alta)
             type("txtUsuario", QStringLiteral("pepe"));
         type("txtDescripcion", QStringLiteral("Pepe"));
-        m_database->close();
+        m_ui->database()->close();
         QTest::mouseClick(button("cmdAceptar"), Qt::LeftButton);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("Error en Actualización:\n")));
@@ -304,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().title, kTituloMant);
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Critical));
         QVERIFY(m_window->isVisible());
-        m_database->reopen();
+        m_ui->database()->reopen();
     }
 
     void aUserThatIsGoneLeavesTheBoxesEmpty()
@@ -317,14 +309,14 @@ private Q_SLOTS:
 
     void aFailedLoadShowsTheErrorWithItsSource()
     {
-        m_database->close();
+        m_ui->database()->close();
         open(m_ana, false);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("CUsuarioDB.GetUsuario"));
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Modificar datos de Usuario"));
-        m_database->reopen();
+        m_ui->database()->reopen();
     }
 
 private:
@@ -379,9 +371,7 @@ private:
     }
     qint64 userCount() const { return valueOf("SELECT count(*) FROM Usuarios").toLongLong(); }
 
-    std::unique_ptr<ScopedRegistry> m_registry;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<frmMantUsuarios> m_window;
     qint32 m_admin = 0;
     qint32 m_ana = 0;

@@ -2,7 +2,7 @@
 // last-administrator rule, switching users on and off, and adding and changing users through the
 // edit window opened modally from it.
 
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include "core/Globales.h"
 #include "core/ui/SpreadGrid.h"
@@ -52,11 +52,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
-        m_registry = std::make_unique<ScopedRegistry>();
-        m_ui = std::make_unique<ScopedScriptedUi>();
-        m_database = std::make_unique<TestDatabase>();
+        m_ui = std::make_unique<WindowFixture>();
         // Code order and description order differ.
         m_admin = insertUser(QStringLiteral("ADMIN"), QStringLiteral("Responsable del sistema"), QStringLiteral("1111000000000000"));
         m_ana = insertUser(QStringLiteral("ana"), QStringLiteral("Ana López"), QStringLiteral("0000"));
@@ -68,14 +64,10 @@ private Q_SLOTS:
     void cleanup()
     {
         // Everything goes first, so that a failed check leaves nothing behind for the next test.
-        const bool unanswered = m_ui->messages.hasUnanswered();
-        const int pending = m_ui->messages.pendingAnswers();
+        const QString leftOver = m_ui->leftOver();
         m_window.reset();
-        m_database.reset();
         m_ui.reset();
-        m_registry.reset();
-        QVERIFY2(!unanswered, "a question was left without an answer");
-        QCOMPARE(pending, 0);
+        QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver));
     }
 
     void opensSortedByCodeWithItsCaptions()
@@ -362,7 +354,7 @@ private Q_SLOTS:
     void theCloseDownMayCloseEverythingWhileTheEditWindowIsOpen()
     {
         onEditWindow([this](frmMantUsuarios* frm) {
-            m_database->close();
+            m_ui->database()->close();
             m_window->close();
             frm->close();
         });
@@ -370,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(m_modalSeen);
         QVERIFY(!m_window->isVisible());
         QVERIFY(m_ui->messages.shown().isEmpty());
-        m_database->reopen();
+        m_ui->database()->reopen();
     }
 
     void theCloseButtonTellsTheCallerToReloadEscDoesNot()
@@ -388,7 +380,7 @@ private Q_SLOTS:
 
     void anErrorShowsItsDescriptionTitledWithItsSource()
     {
-        m_database->close();
+        m_ui->database()->close();
         QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("CUsuariosDB.Count_Admin"));
@@ -401,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.shown().size(), 2);
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("CUsuarioDB.GetUsuario"));
         QVERIFY(grid()->updatesEnabled());
-        m_database->reopen();
+        m_ui->database()->reopen();
         QCOMPARE(column("Activo", m_ana).toInt(), -1);
     }
 
@@ -507,9 +499,7 @@ private:
         timer->start();
     }
 
-    std::unique_ptr<ScopedRegistry> m_registry;
-    std::unique_ptr<ScopedScriptedUi> m_ui;
-    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<frmUsuarios> m_window;
     qint32 m_admin = 0;
     qint32 m_ana = 0;

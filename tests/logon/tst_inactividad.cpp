@@ -3,6 +3,7 @@
 // follows when nobody answers, also with windows open.
 
 #include "logon/EntornoArranque.h"
+#include "support/WindowFixture.h"
 
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -64,14 +65,13 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         m_fin = std::make_unique<FinRegistrado>();
     }
 
     void cleanup()
     {
-        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         frmQMR::Descargar();
         frmLogon::Descargar();
         FrmCerrarApp::Descargar();
@@ -275,7 +275,7 @@ private:
     }
     static QTimer* timer(QWidget* window) { return window->findChild<QTimer*>(QStringLiteral("TmrInactividad")); }
 
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FinRegistrado> m_fin;
     std::unique_ptr<EntornoArranque> m_entorno;
 };

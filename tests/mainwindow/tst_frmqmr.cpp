@@ -3,6 +3,7 @@
 // and its idle watch with the automatic close.
 
 #include "logon/EntornoArranque.h"
+#include "support/WindowFixture.h"
 
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "imports/VigilanteModal.h"
@@ -59,16 +60,13 @@ private Q_SLOTS:
 
     void init()
     {
-        ResetGlobales();
-        gintIdioma = 1;
-        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
         m_fin = std::make_unique<FinRegistrado>();
     }
 
     void cleanup()
     {
-        QVERIFY2(!m_ui->messages.hasUnanswered(), "a question was left without an answer");
-        QCOMPARE(m_ui->messages.pendingAnswers(), 0);
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
         frmQMR::Descargar();
         frmLogon::Descargar();
         FrmCerrarApp::Descargar();
@@ -436,7 +434,7 @@ private:
         return frmQMR::Mostrar();
     }
 
-    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FinRegistrado> m_fin;
     std::unique_ptr<EntornoArranque> m_entorno;
 };

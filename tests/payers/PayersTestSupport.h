@@ -143,17 +143,6 @@ protected:
                                         .arg(QString::fromLatin1(table)));
     }
 
-    static AppError errorDe(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const AppError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error was raised";
-        return AppError(0, QString(), QString());
-    }
-
     TestDatabase database;
     ScopedScriptedUi ui;
 };

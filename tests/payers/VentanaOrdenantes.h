@@ -3,7 +3,7 @@
 // What the payer window's tests share: a fresh database with two users, the payers and accounts
 // they need, the window opened over it, and the user's ways of typing and clicking.
 
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 #include "core/Globales.h"
 #include "core/ui/SpreadGrid.h"
@@ -135,12 +135,8 @@ class Entorno
 public:
     Entorno()
     {
-        ResetGlobales();
-        gintIdioma = 1;
+        ui = std::make_unique<WindowFixture>();
         glngIdUsuario = kUsuario;
-        registry = std::make_unique<ScopedRegistry>();
-        ui = std::make_unique<ScopedScriptedUi>();
-        database = std::make_unique<TestDatabase>();
         sql("INSERT INTO Usuarios (IdUsuario, CodUsuario, Nombre, Permisos) VALUES (1, 'ana', 'Ana Pérez', '0000')");
         sql("INSERT INTO Usuarios (IdUsuario, CodUsuario, Nombre, Permisos) VALUES (2, 'luis', 'Luis Gil', '0000')");
         frmMantenimientoOrdenantes::setBuscador({});
@@ -151,10 +147,7 @@ public:
     {
         window.reset();
         frmMantenimientoOrdenantes::setBuscador({});
-        database.reset();
         ui.reset();
-        registry.reset();
-        ResetGlobales();
     }
 
     // Payers K1 to K4 with their accounts, as their comments say.
@@ -216,11 +209,9 @@ public:
     }
 
     // Checks that no question was left without an answer and no answer was left over.
-    bool mensajesEnOrden() const { return !ui->messages.hasUnanswered() && ui->messages.pendingAnswers() == 0; }
+    bool mensajesEnOrden() const { return ui->leftOver().isEmpty(); }
 
-    std::unique_ptr<ScopedRegistry> registry;
-    std::unique_ptr<ScopedScriptedUi> ui;
-    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<WindowFixture> ui;
     std::unique_ptr<frmMantenimientoOrdenantes> window;
     qlonglong a1 = 0, a2 = 0, a3 = 0, b1 = 0, b2 = 0, c1 = 0, d1 = 0;
 };

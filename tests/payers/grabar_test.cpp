@@ -249,7 +249,7 @@ TEST_F(GrabarTest, ThePayerAndItsAccountAreStoredTogetherOrNotAtAll)
     form.cambioOrdenante = form.cambioCuenta = true;
     form.tagAltaOrdenante = QStringLiteral("Alta");
     insercionesFallan("Cuentas_Ordenantes_Usuarios");
-    const AppError error = errorDe([this] { guardar(); });
+    const AppError error = errorOf([this] { guardar(); });
     EXPECT_EQ(error.source(), QStringLiteral("COrdenantesCtrl.Updateordenante"));
     EXPECT_EQ(cuantos("SELECT count(*) FROM Ordenantes"), 0);
     EXPECT_EQ(cuentas(), 0);
@@ -423,14 +423,14 @@ TEST_F(GrabarTest, FailuresCarryTheMembersSource)
 {
     payer(QStringLiteral("B12345674"));
     database.close();
-    EXPECT_EQ(errorDe([this] { ctrl.LoadDatosOrdenante(form, QStringLiteral("A1")); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.LoadDatosOrdenante(form, QStringLiteral("A1")); }).source(),
               QStringLiteral("COrdenantesCtrl.LoadDatosOrdenante"));
-    EXPECT_EQ(errorDe([this] { ctrl.Load_datos_Cuenta(QStringLiteral("1"), QStringLiteral("A1"), form); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.Load_datos_Cuenta(QStringLiteral("1"), QStringLiteral("A1"), form); }).source(),
               QStringLiteral("CordenantesCtrl.rellenar_cuenta"));
-    EXPECT_EQ(errorDe([this] { ctrl.DeleteCuenta(form); }).source(), QStringLiteral("CordenantesCtrl.DeleteCuenta"));
+    EXPECT_EQ(errorOf([this] { ctrl.DeleteCuenta(form); }).source(), QStringLiteral("CordenantesCtrl.DeleteCuenta"));
     typed(kA);
-    EXPECT_EQ(errorDe([this] { ctrl.ActuaCuenta(form, QString()); }).source(), QStringLiteral("CordenantesCtrl.ActuaCuenta"));
-    EXPECT_EQ(errorDe([this] { ctrl.DeleteOrdenante(QString(), QStringLiteral("A1")); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.ActuaCuenta(form, QString()); }).source(), QStringLiteral("CordenantesCtrl.ActuaCuenta"));
+    EXPECT_EQ(errorOf([this] { ctrl.DeleteOrdenante(QString(), QStringLiteral("A1")); }).source(),
               QStringLiteral("COrdenantesCtrl.DeleteOrdenante"));
     database.reopen();
 }

@@ -195,16 +195,16 @@ TEST_F(ExportacionTest, KeysFromNamesAndNumbers)
 TEST_F(ExportacionTest, FailuresNameTheMember)
 {
     database.close();
-    EXPECT_EQ(errorDe([this] { ctrl.LoadOrdenanteExport(QStringLiteral("5"), frm); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.LoadOrdenanteExport(QStringLiteral("5"), frm); }).source(),
               QStringLiteral("COrdenantesCtrl.LoadOrdenanteExport"));
-    EXPECT_EQ(errorDe([this] { ctrl.LoadOrdenanteExportacion(kBeta, QStringLiteral("B2"), frm); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.LoadOrdenanteExportacion(kBeta, QStringLiteral("B2"), frm); }).source(),
               QStringLiteral("COrdenantesDB.GetOrdenante"));
-    EXPECT_EQ(errorDe([this] { ctrl.GetIdOrdenante(QStringLiteral("Beta")); }).source(), QStringLiteral("COrdenantesCtrl.GetIdOrdenante"));
-    EXPECT_EQ(errorDe([this] { ctrl.LoadSpreadOrdenantesUsuario(true); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.GetIdOrdenante(QStringLiteral("Beta")); }).source(), QStringLiteral("COrdenantesCtrl.GetIdOrdenante"));
+    EXPECT_EQ(errorOf([this] { ctrl.LoadSpreadOrdenantesUsuario(true); }).source(),
               QStringLiteral("COrdenantesCtrl.LoadSpreadOrdenantesUsuario"));
-    EXPECT_EQ(errorDe([this] { ctrl.DeleteAsociacion(1, QStringLiteral("A1")); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.DeleteAsociacion(1, QStringLiteral("A1")); }).source(),
               QStringLiteral("COrdenantesCtrl.DeleteAsociacion"));
-    EXPECT_EQ(errorDe([this] { ctrl.blnExisteOficinaHV(QStringLiteral("0001")); }).source(),
+    EXPECT_EQ(errorOf([this] { ctrl.blnExisteOficinaHV(QStringLiteral("0001")); }).source(),
               QStringLiteral("COficinasHVDB.blnExisteOficinaHV"));
     database.reopen();
 }

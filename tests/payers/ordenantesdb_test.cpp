@@ -135,7 +135,7 @@ TEST_F(PayersTest, ASuffixOfFourCharactersIsRefusedBeforeAnyStatement)
     for (OrdenanteRecord registro : {completo(QStringLiteral("B12345674")), corto(QStringLiteral("B12345674"), QStringLiteral("x"))}) {
         registro.remove(QStringLiteral("strSufijo"));
         registro.add(QStringLiteral("strSufijo"), QStringLiteral("1234"));
-        const AppError error = errorDe([&] { COrdenantesDB().UpdateOrdenante(registro); });
+        const AppError error = errorOf([&] { COrdenantesDB().UpdateOrdenante(registro); });
         EXPECT_EQ(error.number(), ErrorRegistro::ArgumentoNoValido);
         EXPECT_EQ(error.source(), QStringLiteral("COrdenantesDB.UpdateOrdenante"));
         EXPECT_EQ(registro.text(QStringLiteral("strSufijo")), QStringLiteral("1234"));
@@ -200,7 +200,7 @@ TEST_F(PayersTest, ARecordOfNoKnownFormWritesNothing)
 {
     OrdenanteRecord registro = corto(QStringLiteral("B12345674"), QStringLiteral("Alfa"));
     registro.add(QStringLiteral("strCuenta"), QStringLiteral("12345678061234567890"));
-    const AppError error = errorDe([&] { COrdenantesDB().UpdateOrdenante(registro); });
+    const AppError error = errorOf([&] { COrdenantesDB().UpdateOrdenante(registro); });
     EXPECT_EQ(error.number(), ErrorRegistro::ArgumentoNoValido);
     EXPECT_EQ(error.source(), QStringLiteral("COrdenantesDB.UpdateOrdenante"));
     EXPECT_EQ(cuantos("SELECT count(*) FROM Ordenantes"), 0);
@@ -280,7 +280,7 @@ TEST_F(PayersTest, AFailedPayerDeleteLeavesEverything)
     gdbBaseDatos->executeScript(
         QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON Ordenantes BEGIN SELECT RAISE(ABORT, 'fallo de prueba'); END;"));
 
-    const AppError error = errorDe([] { COrdenantesDB().DeleteOrdenante(QString(), QStringLiteral("A1")); });
+    const AppError error = errorOf([] { COrdenantesDB().DeleteOrdenante(QString(), QStringLiteral("A1")); });
     EXPECT_EQ(error.source(), QStringLiteral("COrdenantesDB.DeleteOrdenante"));
     EXPECT_TRUE(error.description().contains(QStringLiteral("fallo de prueba")));
     EXPECT_EQ(enlaces(a), 1);
@@ -327,7 +327,7 @@ TEST_F(PayersTest, AnAccountWriteThatFailsHalfWayLeavesNothing)
 {
     ordenante(QStringLiteral("A1"), QStringLiteral("Alfa"));
     insercionesFallan("Cuentas_Ordenantes_Usuarios");
-    const AppError error = errorDe([] {
+    const AppError error = errorOf([] {
         COrdenantesDB().blninsertarCuenta(cuentaRegistro(QStringLiteral("A1"), QStringLiteral("11112222331234567890")));
     });
     EXPECT_EQ(error.source(), QStringLiteral("COrdenantesDB.blninsertarCuenta"));
@@ -339,14 +339,14 @@ TEST_F(PayersTest, AccountRecordsThatLackAnItemOrNameNoUserAreRefused)
     COrdenantesDB db;
     CuentaOrdenanteRecord sinAlias = cuentaRegistro(QStringLiteral("A1"), QStringLiteral("11112222331234567890"));
     sinAlias.remove(QStringLiteral("strAliasCuenta"));
-    EXPECT_EQ(errorDe([&] { db.blninsertarCuenta(sinAlias); }).number(), ErrorRegistro::ArgumentoNoValido);
-    const AppError usuario = errorDe([&] {
+    EXPECT_EQ(errorOf([&] { db.blninsertarCuenta(sinAlias); }).number(), ErrorRegistro::ArgumentoNoValido);
+    const AppError usuario = errorOf([&] {
         db.blninsertarCuenta(cuentaRegistro(QStringLiteral("A1"), QStringLiteral("11112222331234567890")), QStringLiteral("siete"));
     });
     EXPECT_EQ(usuario.number(), ErrorNumber::TypeMismatch);
     EXPECT_EQ(usuario.source(), QStringLiteral("COrdenantesDB.blninsertarCuenta"));
     const CuentaOrdenanteRecord sinId = cuentaRegistro(QStringLiteral("A1"), QStringLiteral("11112222331234567890"));
-    EXPECT_EQ(errorDe([&] { db.blnModificarCuenta(sinId); }).source(), QStringLiteral("COrdenantesDB.blnModificarCuenta"));
+    EXPECT_EQ(errorOf([&] { db.blnModificarCuenta(sinId); }).source(), QStringLiteral("COrdenantesDB.blnModificarCuenta"));
     EXPECT_EQ(cuantos("SELECT count(*) FROM Cuentas_Ordenantes"), 0);
 }
 
@@ -458,11 +458,11 @@ TEST_F(PayersTest, FailuresNameTheStoreOperation)
 {
     database.close();
     COrdenantesDB db;
-    EXPECT_EQ(errorDe([&] { db.lngCount_Ordenantes(); }).source(), QStringLiteral("COrdenantesDB.lngCount_Ordenantes"));
-    EXPECT_EQ(errorDe([&] { db.DeleteOrdenante(QString(), QStringLiteral("A1")); }).source(),
+    EXPECT_EQ(errorOf([&] { db.lngCount_Ordenantes(); }).source(), QStringLiteral("COrdenantesDB.lngCount_Ordenantes"));
+    EXPECT_EQ(errorOf([&] { db.DeleteOrdenante(QString(), QStringLiteral("A1")); }).source(),
               QStringLiteral("COrdenantesDB.DeleteOrdenante"));
     OrdenanteRecord registro = completo(QStringLiteral("A1"));
-    EXPECT_EQ(errorDe([&] { db.UpdateOrdenante(registro); }).number(), ErrorNumber::ObjectNotSet);
+    EXPECT_EQ(errorOf([&] { db.UpdateOrdenante(registro); }).number(), ErrorNumber::ObjectNotSet);
     database.reopen();
 }
 

@@ -63,7 +63,7 @@ TEST_F(PayersTest, ATypeOfFourCharactersIsAnError)
 {
     TempFolder folder;
     gstrFicheroCuentasValidas = folder.write(QStringLiteral("tipos.ini"), "a=100\r\nb=1234\r\n");
-    AppError largo = errorDe([] { COrdenantesCtrl::Rellenar_strcuentas(); });
+    AppError largo = errorOf([] { COrdenantesCtrl::Rellenar_strcuentas(); });
     EXPECT_EQ(largo.source(), QStringLiteral("COrdenantesCtrl.Rellenar_strcuentas"));
     EXPECT_TRUE(largo.description().contains(QStringLiteral("1234")));
     EXPECT_TRUE(ui.messages.shown().isEmpty());
@@ -76,14 +76,14 @@ TEST_F(PayersTest, AnUnreadableTypesFileIsAnError)
     QFile::setPermissions(gstrFicheroCuentasValidas, QFileDevice::Permissions());
     QFile probe(gstrFicheroCuentasValidas);
     if (!probe.open(QIODevice::ReadOnly)) {
-        AppError ilegible = errorDe([] { COrdenantesCtrl::Rellenar_strcuentas(); });
+        AppError ilegible = errorOf([] { COrdenantesCtrl::Rellenar_strcuentas(); });
         EXPECT_EQ(ilegible.number(), ErrorNumber::PermissionDenied);
         EXPECT_EQ(ilegible.source(), QStringLiteral("COrdenantesCtrl.Rellenar_strcuentas"));
     }
     // A file that opens but cannot be read (with rights that open any file, the only one left).
     if (QFileInfo(QStringLiteral("/proc/self/mem")).isFile()) {
         gstrFicheroCuentasValidas = QStringLiteral("/proc/self/mem");
-        AppError lectura = errorDe([] { COrdenantesCtrl::Rellenar_strcuentas(); });
+        AppError lectura = errorOf([] { COrdenantesCtrl::Rellenar_strcuentas(); });
         EXPECT_EQ(lectura.number(), 57);
         EXPECT_EQ(lectura.source(), QStringLiteral("COrdenantesCtrl.Rellenar_strcuentas"));
     }

@@ -16,12 +16,7 @@ namespace {
 
 long errorNumberOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.number();
-    }
-    return 0;
+    return errorOf(action).number();
 }
 
 class DatabaseTest : public ::testing::Test

@@ -70,8 +70,19 @@ TEST(Plantilla, HoldsTheBanksAndAnAdministratorUnderTheConfiguredKey)
 TEST(Plantilla, AMissingSchemaLeavesNoFile)
 {
     ScopedRegistry registry;
+    Registry store(registry.filePath());
+    store.setValue(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("PasswordBD"), QStringLiteral("clave del registro"));
+    store.setValue(QStringLiteral("SOFTWARE\\QMR"), QStringLiteral("PasswordAdmin"), QStringLiteral("Palabra Inicial"));
     TempFolder folder;
     EXPECT_NE(runTool({folder.path(QStringLiteral("no-hay.sql")), folder.path(QStringLiteral("inicio.mcr"))}), 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Plantilla, WithoutTheSecretsOfTheRegistryNothingIsBuilt)
+{
+    ScopedRegistry registry;
+    TempFolder folder;
+    EXPECT_NE(runTool({TestDatabase::schemaPath(), folder.path(QStringLiteral("inicio.mcr"))}), 0);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
