@@ -68,10 +68,8 @@ void FiltroCaracteres::vaciar()
 
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
 {
-    if (!filterFileExists()) {
-        m_cargado = false;
+    if (!filterFileExists())
         return false;
-    }
 
     vaciar();
     QFile file(gstrFicheroFiltro);

@@ -30,8 +30,8 @@ public:
 
     FiltroCaracteres();
 
-    // Loads the file named by gstrFicheroFiltro. False, with the lists unchanged but no longer
-    // applied, when no file is configured or it does not exist. Otherwise the filter is emptied and read again: a first
+    // Loads the file named by gstrFicheroFiltro. False, with nothing changed, when no file is
+    // configured or it does not exist. Otherwise the filter is emptied and read again: a first
     // line without the header, or a file that ends after it, gives true with an empty filter.
     // An existing file that cannot be read leaves the filter empty and gives false, as a missing
     // file does, so that the caller does not go on as if the filter applied.
@@ -40,8 +40,9 @@ public:
     // Filters the caller's text in place and returns it; its length never changes. Each
     // character is looked up by its code-page-850 code (characters that code page lacks by
     // their best fit, else "?"): a listed substitute replaces it, an invalid code makes it a
-    // blank, any other character stays. A filter that was not loaded from an existing file leaves
-    // the text as it is; the file is looked for once, when the filter is loaded, not per text.
+    // blank, any other character stays. A filter never loaded from an existing file (or whose
+    // last load could not read it) leaves the text as it is; the file is looked for when the
+    // filter is loaded, not per text.
     QString strFiltrarCaracteres(QString& texto) const;
 
     // The loaded entries with a substitute, in file order.

@@ -286,6 +286,7 @@ TEST_F(Importacion, AFailureInTheMiddleKeepsTheWholeOldTable)
 TEST_F(Importacion, TextsAreStoredUnfilteredWhenTheFilterFileIsGone)
 {
     QFile::remove(gstrFicheroFiltro);
+    m_sink.filtro = FiltroCaracteres(); // the window loads a fresh filter, which finds no file
     EXPECT_FALSE(m_sink.filtro.blnCargarFiltroCaracteres());
     const QString ruta = m_instalacion->escribir(QStringLiteral("Oficinas-HV.ini"),
                                                  ansi(oficina("0215", "A CORUÑA", "A CORUÑA", "RÚA REAL 5") + u'\n'));
