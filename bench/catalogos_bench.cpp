@@ -2,6 +2,7 @@
 // offices of 5,000 records through the character filter (each run replaces the table), and a
 // favourites file of 20,000 transfers into an empty beneficiaries table.
 
+#include "SinkMedida.h"
 #include "imports/CImportacionOrdenantes.h"
 #include "core/ImportacionSink.h"
 #include "core/ClassRegistry.h"
@@ -19,25 +20,6 @@ namespace {
 
 const QString kKey = QStringLiteral("clave-de-medida");
 
-struct SinkMedida : ImportacionSink
-{
-    FiltroCaracteres filtro;
-    qsizetype incidencias = 0;
-    void AnadirIncidencia(const QString& texto) override { incidencias += texto.size(); }
-    QString FiltrarCaracteres(const QString& texto) override
-    {
-        QString copia = texto;
-        return filtro.strFiltrarCaracteres(copia);
-    }
-    void Avisar(const QString&, int, const QString&) override {}
-};
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile file(ruta);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
 
 // An installation in the folder: database, registry store, main INI file and character filter.
 void instalar(const QTemporaryDir& dir)

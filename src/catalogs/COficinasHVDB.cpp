@@ -31,11 +31,11 @@ qint32 COficinasHVDB::lngCount_OficinasHV()
 bool COficinasHVDB::blnInsert_OficinasHV(const OficinaHVRecord& colOficinasHV)
 {
     try {
-        if (blnExisteOficinaHV(colOficinasHV.ClaveOficina))
-            return false;
+        // A key already there is refused by the table, which writes nothing.
         return gobjConexion->Execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES (?, ?, ?, ?)",
                                      {Q(colOficinasHV.ClaveOficina), Q(colOficinasHV.Domicilio), Q(colOficinasHV.Plaza),
-                                      Q(colOficinasHV.Provincia)});
+                                      Q(colOficinasHV.Provincia)},
+                                     true);
     } catch (const AppError& error) {
         throw error.withSource(source("blnInsert_OficinasHV"));
     }

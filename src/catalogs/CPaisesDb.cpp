@@ -41,11 +41,12 @@ bool CPaisesDb::blnExistePais(const QString& strIdPais)
 bool CPaisesDb::blnInsert_Paises(const PaisRecord& colPaises)
 {
     try {
-        if (blnExistePais(colPaises.PaisSwf))
-            return gobjConexion->Execute("UPDATE Paises SET PaisDGA = ?, Descripcion = ?, UE = ? WHERE PaisSwf = ?",
-                                         {Q(colPaises.PaisDGA), Q(colPaises.Descripcion), colPaises.UE, Q(colPaises.PaisSwf)});
-        return gobjConexion->Execute("INSERT INTO Paises (PaisDGA, Descripcion, PaisSwf, UE) VALUES (?, ?, ?, ?)",
-                                     {Q(colPaises.PaisDGA), Q(colPaises.Descripcion), Q(colPaises.PaisSwf), colPaises.UE});
+        // A code already there is refused by the insert, which writes nothing; that one is updated.
+        if (gobjConexion->Execute("INSERT INTO Paises (PaisDGA, Descripcion, PaisSwf, UE) VALUES (?, ?, ?, ?)",
+                                  {Q(colPaises.PaisDGA), Q(colPaises.Descripcion), Q(colPaises.PaisSwf), colPaises.UE}, true))
+            return true;
+        return gobjConexion->Execute("UPDATE Paises SET PaisDGA = ?, Descripcion = ?, UE = ? WHERE PaisSwf = ?",
+                                     {Q(colPaises.PaisDGA), Q(colPaises.Descripcion), colPaises.UE, Q(colPaises.PaisSwf)});
     } catch (const AppError& error) {
         throw error.withSource(source("blnInsert_Paises"));
     }

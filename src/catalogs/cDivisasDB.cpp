@@ -21,9 +21,9 @@ QVariant Q(const QString& value)
     return strNormalizaSQL(value);
 }
 
-// The rate as the files write it: the locale's decimal separator, "," or "." all mean the
-// decimal point.
-std::optional<double> cambioDe(const QString& text)
+} // namespace
+
+std::optional<double> cDivisasDB::dblCambio(const QString& text)
 {
     QString number = text.trimmed();
     number.replace(QLocale().decimalPoint(), QStringLiteral("."));
@@ -34,8 +34,6 @@ std::optional<double> cambioDe(const QString& text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 platform::Recordset cDivisasDB::GetDivisas()
 {
@@ -61,17 +59,17 @@ qint32 cDivisasDB::lngCount_Divisas()
 bool cDivisasDB::blnInsert_Divisas(const DivisaRecord& colDivisas)
 {
     try {
-        const std::optional<double> cambio = cambioDe(colDivisas.Cambio);
+        const std::optional<double> cambio = dblCambio(colDivisas.Cambio);
         if (!cambio)
             throw AppError(ErrorNumber::TypeMismatch, QString(),
                            QStringLiteral("El cambio \"%1\" de la divisa %2 no es un número.")
                                .arg(colDivisas.Cambio, strNormalizaSQL(colDivisas.IdDivisa)));
-        if (blnExiste_Divisas(colDivisas))
-            return gobjConexion->Execute(
-                "UPDATE Divisas SET Descripcion = ?, Caracteres = ?, Cambio = ? WHERE IdDivisa = ?",
-                {Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio, Q(colDivisas.IdDivisa)});
-        return gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Descripcion, Caracteres, Cambio) VALUES (?, ?, ?, ?)",
-                                     {Q(colDivisas.IdDivisa), Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio});
+        // A code already there is refused by the insert, which writes nothing; that one is updated.
+        if (gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Descripcion, Caracteres, Cambio) VALUES (?, ?, ?, ?)",
+                                  {Q(colDivisas.IdDivisa), Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio}, true))
+            return true;
+        return gobjConexion->Execute("UPDATE Divisas SET Descripcion = ?, Caracteres = ?, Cambio = ? WHERE IdDivisa = ?",
+                                     {Q(colDivisas.Descripcion), Q(colDivisas.Caracteres), *cambio, Q(colDivisas.IdDivisa)});
     } catch (const AppError& error) {
         throw error.withSource(source("blnInsert_Divisas"));
     }

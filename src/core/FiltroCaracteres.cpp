@@ -63,6 +63,7 @@ void FiltroCaracteres::vaciar()
     m_lblConversion = QStringLiteral("/");
     m_lblInvalidos = QStringLiteral("/");
     m_tabla.fill(kQueda);
+    m_cargado = false;
 }
 
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
@@ -78,6 +79,7 @@ bool FiltroCaracteres::blnCargarFiltroCaracteres()
     if (file.error() != QFileDevice::NoError)
         return false;
 
+    m_cargado = true;
     const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
     if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
         return true;
@@ -125,7 +127,7 @@ void FiltroCaracteres::construirTabla()
 
 QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
 {
-    if (!filterFileExists())
+    if (!m_cargado)
         return texto;
     for (QChar& ch : texto) {
         const int action = m_tabla[static_cast<std::size_t>(CodePage::charToOem850(ch) & 0xFF)];

@@ -40,8 +40,9 @@ public:
     // Filters the caller's text in place and returns it; its length never changes. Each
     // character is looked up by its code-page-850 code (characters that code page lacks by
     // their best fit, else "?"): a listed substitute replaces it, an invalid code makes it a
-    // blank, any other character stays. When the filter file does not exist at the moment of the
-    // call, the text is left as it is.
+    // blank, any other character stays. A filter never loaded from an existing file (or whose
+    // last load could not read it) leaves the text as it is; the file is looked for when the
+    // filter is loaded, not per text.
     QString strFiltrarCaracteres(QString& texto) const;
 
     // The loaded entries with a substitute, in file order.
@@ -61,4 +62,6 @@ private:
     QString m_lblInvalidos;
     // What each code-page-850 code turns into: kQueda, kBlanco or a Windows-1252 code.
     std::array<int, 256> m_tabla{};
+    // The file existed and was read at the last load.
+    bool m_cargado = false;
 };

@@ -218,6 +218,33 @@ TEST_F(DatabaseTest, NestedTransactionsAreSavepoints)
     EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 2);
 }
 
+TEST_F(DatabaseTest, JoinedInnerTransactionsOpenNoSavepointAndReportAnUndoneOne)
+{
+    Transaction outer(*db);
+    {
+        platform::JoinedTransactions juntas(*db);
+        {
+            Transaction inner(*db);
+            db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+            // No savepoint is open: releasing one by its name fails.
+            EXPECT_NE(errorOf([&] { db->execute("RELEASE quelmar_tx"); }).number(), 0);
+            inner.commit();
+        }
+        EXPECT_FALSE(juntas.failed());
+        {
+            Transaction inner(*db);
+            db->execute("INSERT INTO Remesas (Descripcion) VALUES ('b')");
+        } // cannot be undone alone: the scope says so
+        EXPECT_TRUE(juntas.failed());
+    }
+    {
+        // Outside the scope an inner transaction is a savepoint again.
+        Transaction inner(*db);
+        db->execute("INSERT INTO Remesas (Descripcion) VALUES ('c')");
+    }
+    EXPECT_EQ(db->query("SELECT group_concat(Descripcion, '') AS Todas FROM Remesas").text("Todas"), QStringLiteral("ab"));
+}
+
 TEST_F(DatabaseTest, ALockedFileIsInUse)
 {
     std::unique_ptr<Database> other = Database::open(path, TestDatabase::key());
