@@ -2,6 +2,7 @@
 
 #include "catalogs/CPaisesDb.h"
 #include "core/Globals.h"
+#include "core/IdFila.h"
 #include "core/Tools.h"
 #include "core/cConexion.h"
 #include "orders/ValoresOrdenes.h"
@@ -28,7 +29,7 @@ QVariant idColumna(const RegistroOrdenante& registro, const QString& clave)
     const QVariant valor = registro.item(clave);
     if (blnVacio(valor))
         return {};
-    const std::optional<qlonglong> id = idDe(valor);
+    const std::optional<qlonglong> id = IdFila(valor);
     if (!id)
         throw noConvertible(clave, valor);
     return *id;
@@ -102,7 +103,7 @@ platform::Recordset COrdenesDB::GetOrdenesRemesa(qint32 IdRemesa)
 bool COrdenesDB::UpdateOrden(const OrdenRecord& colOrden)
 {
     // Every value is read (a missing key raises) before anything is written.
-    const std::optional<qlonglong> idOrden = idDe(colOrden.item(QStringLiteral("IdOrden")));
+    const std::optional<qlonglong> idOrden = IdFila(colOrden.item(QStringLiteral("IdOrden")));
     const bool blnNueva = strTrim(colOrden.text(QStringLiteral("IdOrden"))) == QLatin1String("0");
     QVariantList valores;
     valores << idColumna(colOrden, QStringLiteral("IdRemesa")) << idColumna(colOrden, QStringLiteral("IdBeneficiario"))
@@ -114,7 +115,7 @@ bool COrdenesDB::UpdateOrden(const OrdenRecord& colOrden)
     if (blnNueva)
         valores << textoColumna(colOrden, QStringLiteral("TipoProducto"));
     const QVariant estado = colOrden.item(QStringLiteral("Estado"));
-    const std::optional<qlonglong> lngEstado = idDe(estado);
+    const std::optional<qlonglong> lngEstado = IdFila(estado);
     if (!lngEstado)
         throw noConvertible(QStringLiteral("Estado"), estado);
     valores << *lngEstado;
@@ -178,7 +179,7 @@ bool COrdenesDB::SaveImporteOrdenes(double dblImporte, qint32 lngOrden)
 QVariant COrdenesDB::GetImporteOrdenes(const QVariant& lngOrden)
 {
     platform::Recordset rs = gobjConexion->openrecordset("SELECT Importe AS importe FROM Ordenes WHERE IdOrden = ?",
-                                                         {idParam(lngOrden)});
+                                                         {IdFilaParam(lngOrden)});
     return rs.eof() ? QVariant() : rs.field(std::string_view("importe"));
 }
 
@@ -201,7 +202,7 @@ platform::Recordset COrdenesDB::GetOrdenesBenefRemesaExport(qint32 IdRemesa)
 
 qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
 {
-    const std::optional<qlonglong> codOrden = idDe(strCOrden.item(QStringLiteral("CodOrden")));
+    const std::optional<qlonglong> codOrden = IdFila(strCOrden.item(QStringLiteral("CodOrden")));
 
     QVariantList valores;
     valores.reserve(14);
@@ -209,7 +210,7 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
     if (blnNulo(remesa)) {
         valores << QVariant();
     } else {
-        const std::optional<qlonglong> id = idDe(remesa);
+        const std::optional<qlonglong> id = IdFila(remesa);
         if (!id)
             throw noConvertible(QStringLiteral("CodRemesa"), remesa);
         valores << *id;
@@ -222,7 +223,7 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
     if (blnNulo(estado)) {
         valores << QVariant();
     } else {
-        const std::optional<qlonglong> lngEstado = idDe(estado);
+        const std::optional<qlonglong> lngEstado = IdFila(estado);
         if (!lngEstado)
             throw noConvertible(QStringLiteral("Estado"), estado);
         valores << EstadoOrden::almacenado(static_cast<int>(*lngEstado));
@@ -256,8 +257,8 @@ qint32 COrdenesDB::CountOrdenes_remesa(const QString& strIdRemesa, bool blnActiv
 {
     if (blnActivas)
         return static_cast<qint32>(
-            cuenta("SELECT count(IdOrden) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1", {idParam(strIdRemesa)}));
-    return static_cast<qint32>(cuenta("SELECT count(IdOrden) AS n FROM Ordenes WHERE IdRemesa = ?", {idParam(strIdRemesa)}));
+            cuenta("SELECT count(IdOrden) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1", {IdFilaParam(strIdRemesa)}));
+    return static_cast<qint32>(cuenta("SELECT count(IdOrden) AS n FROM Ordenes WHERE IdRemesa = ?", {IdFilaParam(strIdRemesa)}));
 }
 
 bool COrdenesDB::blnTieneDatosIE(const QString& strIdOrden)
@@ -265,7 +266,7 @@ bool COrdenesDB::blnTieneDatosIE(const QString& strIdOrden)
     platform::Recordset rs = gobjConexion->openrecordset(
         "SELECT IndicadorEstado AS strIE, CodigoEstadistico AS strCE, PaisMercancia AS strPaisMerc, "
         "ConceptoPagoExterior AS strConceptoExterior FROM Ordenes WHERE IdOrden = ?",
-        {idParam(strIdOrden)});
+        {IdFilaParam(strIdOrden)});
     if (rs.eof() || blnEnBlanco(rs, "strIE"))
         return false;
     const QString strIE = strTrim(rs.text("strIE"));

@@ -1,5 +1,6 @@
 #include "orders/CRemesasCtrl.h"
 
+#include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-QDate hoy()
-{
-    return QDate::currentDate();
-}
+
 
 } // namespace
 
@@ -120,7 +118,7 @@ RemesaRecord CRemesasCtrl::ConstruirCol(const FormularioRemesa& frm)
         registro.add(QStringLiteral("IdRemesa"),
                      static_cast<qlonglong>(vntParteEntera(frm.lblIdRemesa(), QString(QLocale().decimalPoint()))));
         registro.add(QStringLiteral("Descripcion"), strTrim(strEscapaComillas(frm.TxtDescRemesa())));
-        registro.add(QStringLiteral("FEmision"), hoy().toString(QStringLiteral("MM-dd-yyyy")));
+        registro.add(QStringLiteral("FEmision"), Clock::today().toString(QStringLiteral("MM-dd-yyyy")));
         return registro;
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral(" CRemesasCtrl.ContruirCol "));

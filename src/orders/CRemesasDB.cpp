@@ -1,6 +1,7 @@
 #include "orders/CRemesasDB.h"
 
 #include "core/Globals.h"
+#include "core/IdFila.h"
 #include "core/cConexion.h"
 #include "orders/COrdenesDB.h"
 #include "orders/ValoresOrdenes.h"
@@ -29,7 +30,7 @@ QString descripcionRegistro(const RemesaRecord& registro)
 // The record's "IdRemesa": 0 for a batch to create; a value that is no id names no batch.
 QVariant idRegistro(const RemesaRecord& registro, bool& blnNueva)
 {
-    const QVariant id = idParam(registro.item(QStringLiteral("IdRemesa")));
+    const QVariant id = IdFilaParam(registro.item(QStringLiteral("IdRemesa")));
     blnNueva = !id.isNull() && id.toLongLong() == 0;
     return id;
 }
@@ -145,7 +146,7 @@ bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)
 {
     return conFuente("  CRemesasDB.Comprobar_Remesa_Export  ", [&strIdRemesa] {
         platform::Recordset rs = gobjConexion->openrecordset("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?",
-                                                             {idParam(strIdRemesa)});
+                                                             {IdFilaParam(strIdRemesa)});
         if (rs.eof())
             return false;
         const QString strDescripcion = rs.text("Descripcion");
@@ -236,7 +237,7 @@ bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)
 {
     return conFuente("  CRemesasDB.Comprobar_Remesa_Update_Importe  ", [&strIdRemesa] {
         return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND Importe <= 0",
-                      {idParam(strIdRemesa)})
+                      {IdFilaParam(strIdRemesa)})
                == 0;
     });
 }
@@ -245,7 +246,7 @@ bool CRemesasDB::blnRemTieneCheques(const QString& strIdRemesa)
 {
     return conFuente("  CRemesasDB.blnRemTieneCheques  ", [&strIdRemesa] {
         return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND IdTipoProducto = '2'",
-                      {idParam(strIdRemesa)})
+                      {IdFilaParam(strIdRemesa)})
                > 0;
     });
 }

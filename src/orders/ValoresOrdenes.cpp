@@ -5,45 +5,11 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace valores_ordenes {
 
 bool blnNulo(const QVariant& value)
 {
     return !value.isValid() || value.isNull();
-}
-
-std::optional<qlonglong> idDe(const QVariant& value)
-{
-    if (blnNulo(value))
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 9.0e15)
-            return std::nullopt;
-        return static_cast<qlonglong>(number);
-    }
-    default:
-        break;
-    }
-    bool ok = false;
-    const qlonglong id = strTrim(value.toString()).toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(id) : std::nullopt;
-}
-
-QVariant idParam(const QVariant& value)
-{
-    const std::optional<qlonglong> id = idDe(value);
-    return id ? QVariant(*id) : QVariant();
 }
 
 std::optional<QDate> fechaDe(const QVariant& value, bool blnMesPrimero)

@@ -11,13 +11,6 @@ namespace valores_ordenes {
 
 bool blnNulo(const QVariant& value);
 
-// An id written in decimal (blanks around it ignored), or held as a whole number; nothing for
-// anything else, which names no row.
-std::optional<qlonglong> idDe(const QVariant& value);
-
-// The id to bind: NULL, which matches no row, when the value is not an id.
-QVariant idParam(const QVariant& value);
-
 // A date from a record or a window: a QDate, ISO text ("yyyy-mm-dd", a time after it ignored),
 // or day, month and year separated by "/", "-" or "." in the order given (month first when
 // blnMesPrimero), the year of two digits read as 20YY. Nothing for a text that is no real day.

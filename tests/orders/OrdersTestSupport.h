@@ -2,6 +2,7 @@
 
 #include "support/TestDatabase.h"
 
+#include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "orders/FormularioRemesa.h"
@@ -45,6 +46,7 @@ protected:
     {
         EXPECT_FALSE(ui.messages.hasUnanswered());
         ResetGlobales();
+        Clock::reset();
         QLocale::setDefault(QLocale::c());
     }
 

@@ -1,5 +1,8 @@
 #include "OrdersTestSupport.h"
 
+#include "core/Clock.h"
+#include "orders/CHistoricosCtrl.h"
+#include "orders/CHistoricosDB.h"
 #include "orders/CRemesasCtrl.h"
 
 #include <QDate>
@@ -114,8 +117,13 @@ protected:
 
 TEST_F(Cascada, ABatchGoesWithEverythingThatHangsOffItAlone)
 {
+    EXPECT_TRUE(CHistoricosCtrl().TieneHistoricos(a));
+    EXPECT_EQ(CHistoricosDB().GetArchivoHistorico(h1), f1);
     ctrl.DeleteRemesa(a);
     soloQuedaB(false);
+    EXPECT_FALSE(CHistoricosCtrl().TieneHistoricos(a));
+    EXPECT_TRUE(CHistoricosCtrl().TieneHistoricos(b));
+    EXPECT_EQ(CHistoricosDB().GetArchivoHistorico(h1), QString());
 }
 
 TEST_F(Cascada, OverwritingKeepsTheBatchRowAndItsId)
@@ -169,6 +177,7 @@ TEST_F(RemesasCtrl, TheDialogLoadsAnExistingBatchAndRefusesAMissingOne)
 
 TEST_F(RemesasCtrl, TheDialogsRecordDoublesApostrophesAndCarriesToday)
 {
+    Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59)));
     const struct
     {
         const char* id;
@@ -191,13 +200,14 @@ TEST_F(RemesasCtrl, TheDialogsRecordDoublesApostrophesAndCarriesToday)
         if (*caso.descripcion) {
             EXPECT_EQ(registro.text(QStringLiteral("Descripcion")), QString::fromUtf8(caso.descripcion));
         }
-        EXPECT_EQ(registro.text(QStringLiteral("FEmision")), QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")));
+        EXPECT_EQ(registro.text(QStringLiteral("FEmision")), QStringLiteral("02-29-2024"));
     }
 }
 
 TEST_F(RemesasCtrl, SavingFromTheDialogSetsTodayARenameKeepsTheDate)
 {
-    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    const QString hoy = QStringLiteral("2024-03-05");
     FakeFormularioRemesa nueva;
     nueva.id = QStringLiteral("0");
     nueva.descripcion = QStringLiteral("O'Neill");
