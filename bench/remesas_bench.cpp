@@ -135,6 +135,20 @@ void BM_GetOrdenesBenefRemesaExport(benchmark::State& state)
 }
 BENCHMARK(BM_GetOrdenesBenefRemesaExport)->Unit(benchmark::kMillisecond);
 
+// The same query stepped through without reading the columns: what the database itself costs.
+void BM_RecorrerOrdenesBenefRemesaExport(benchmark::State& state)
+{
+    BaseLlena();
+    COrdenesDB db;
+    for (auto _ : state) {
+        qint64 filas = 0;
+        for (platform::Recordset rs = db.GetOrdenesBenefRemesaExport(1); !rs.eof(); rs.moveNext())
+            ++filas;
+        benchmark::DoNotOptimize(filas);
+    }
+}
+BENCHMARK(BM_RecorrerOrdenesBenefRemesaExport)->Unit(benchmark::kMillisecond);
+
 // An import writes its orders inside the transaction of its group of documents.
 void BM_UpdateOrdenImport(benchmark::State& state)
 {
