@@ -162,7 +162,9 @@ CREATE TABLE Ordenes (
     IdTipoProducto        TEXT COLLATE NOCASE_U,
     Estado                INTEGER
 );
-CREATE INDEX Ordenes_Remesa ON Ordenes (IdRemesa, Estado);
+-- The batch index also carries product and amount, so the per-batch counts and sums of the
+-- batch lists are read from it alone.
+CREATE INDEX Ordenes_Remesa ON Ordenes (IdRemesa, Estado, IdTipoProducto, Importe);
 CREATE INDEX Ordenes_Beneficiario ON Ordenes (IdBeneficiario);
 CREATE INDEX Ordenes_Cuenta ON Ordenes (IdCuenta);
 
