@@ -6,7 +6,7 @@
 #include "catalogs/COficinasHVDB.h"
 #include "catalogs/CPaisesDb.h"
 #include "core/Globals.h"
-#include "core/MostrarError.h"
+#include "core/ui/MostrarError.h"
 #include "core/StringTable.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"

@@ -1,8 +1,8 @@
 #include "beneficiaries/PanelCuentaBeneficiario.h"
 
 #include "beneficiaries/TipoCuenta.h"
-#include "core/Controles.h"
-#include "core/Formularios.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,13 +3,13 @@
 #include <QPointer>
 
 #include "catalogs/CBusquedasCtrl.h"
-#include "core/Controles.h"
-#include "core/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/MostrarError.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 

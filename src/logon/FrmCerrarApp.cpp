@@ -1,10 +1,10 @@
 #include "logon/FrmCerrarApp.h"
 
-#include "core/Controles.h"
-#include "core/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/VentanaUnica.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/VentanaUnica.h"
 #include "platform/Messages.h"
 
 #include <QFrame>

@@ -1,22 +1,21 @@
 #include "logon/frmLogon.h"
 
-#include "catalogs/ImportacionCatalogos.h"
-#include "core/Controles.h"
+#include "imports/ImportacionCatalogos.h"
+#include "core/ui/Controles.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
-#include "core/Formularios.h"
+#include "core/ui/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
+#include "core/ui/KeyPreview.h"
 #include "core/StringTable.h"
-#include "core/VentanaUnica.h"
+#include "core/ui/VentanaUnica.h"
 #include "core/BBDDFichero.h"
 #include "core/cConexion.h"
-#include "logon/CUsuariosCtrl.h"
+#include "users/CUsuariosCtrl.h"
 #include "logon/frmUsuarios.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmNuevaPassword.h"
-#include "mainwindow/frmQMR.h"
 #include "platform/AppError.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
@@ -46,6 +45,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloLogonFallido = QStringLiteral("Usuario/password incorrectos");
 
 frmLogon::AbrirUsuarios g_abrirUsuarios = frmLogon::abrirUsuariosPorDefecto();
+frmLogon::VentanaPrincipal g_ventanaPrincipal;
 
 // The banner over the logon fields.
 QPixmap banner(const QSize& size, const QFont& base)
@@ -211,6 +211,11 @@ void frmLogon::Descargar()
 void frmLogon::setAbrirUsuarios(AbrirUsuarios abrir)
 {
     g_abrirUsuarios = std::move(abrir);
+}
+
+void frmLogon::setVentanaPrincipal(VentanaPrincipal ventana)
+{
+    g_ventanaPrincipal = std::move(ventana);
 }
 
 frmLogon::AbrirUsuarios frmLogon::abrirUsuariosPorDefecto()
@@ -421,7 +426,8 @@ void frmLogon::cmdAceptar_Click()
     if (!blnConectado)
         return;
     GuardarUltimoUsuario(strCodigo);
-    frmQMR::Mostrar();
+    if (g_ventanaPrincipal.mostrar)
+        g_ventanaPrincipal.mostrar();
     Descargar();
     InstalarGanchoRaton(glngInactivityTimer);
 }
@@ -562,7 +568,8 @@ void frmLogon::CierreInactividad()
     DescargarFormularios();
     CerrarConexionYCompactar();
     Descargar();
-    frmQMR::Descargar();
+    if (g_ventanaPrincipal.descargar)
+        g_ventanaPrincipal.descargar();
     QuitarGanchoRaton(glngInactivityTimer);
     FinalizarPrograma();
 }

@@ -1,20 +1,20 @@
 #include "mainwindow/frmQMR.h"
 #include "beneficiaries/FrmMtoBeneficiarios.h"
-#include "catalogs/ImportacionCatalogos.h"
+#include "imports/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
 #include "core/Comandos.h"
-#include "core/Controles.h"
-#include "core/Formularios.h"
-#include "core/FrmConfiguracion.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
-#include "core/VentanaUnica.h"
-#include "core/frmAbout.h"
-#include "logon/CUsuariosCtrl.h"
+#include "core/ui/VentanaUnica.h"
+#include "core/ui/frmAbout.h"
+#include "users/CUsuariosCtrl.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
@@ -581,6 +581,11 @@ void frmQMR::Descargar()
         ventana.m_TmrInactividad->stop();
         ventana.close();
     });
+}
+
+void frmQMR::InstalarEnLogon()
+{
+    frmLogon::setVentanaPrincipal({[] { Mostrar(); }, [] { Descargar(); }});
 }
 
 void frmQMR::RegistrarComandosPropios()

@@ -78,6 +78,8 @@ public:
     // Unloads the window as the program does (no question; the mouse watch goes) and releases
     // it. Harmless when none is loaded.
     static void Descargar();
+    // Makes a user's logon show this window and the logon window's idle close-down unload it.
+    static void InstalarEnLogon();
 
     // Window state read and written by other windows.
     bool blnRemesasExpand = false;     // remembered expanded state of the tree's root

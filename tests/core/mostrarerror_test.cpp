@@ -1,4 +1,4 @@
-#include "core/MostrarError.h"
+#include "core/ui/MostrarError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

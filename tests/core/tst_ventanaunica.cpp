@@ -1,6 +1,6 @@
 // The program-wide instance of a window loaded once: loading, unloading, forgetting.
 
-#include "core/VentanaUnica.h"
+#include "core/ui/VentanaUnica.h"
 
 #include <QDialog>
 #include <QtTest>
