@@ -73,8 +73,6 @@ private:
     void cargarFiltro();
     void ajustarAlContenido();
 
-    static QPointer<frmImportando> s_instancia;
-
     QGroupBox* m_fraImportando;
     QLabel* m_Label1;
     QLabel* m_Gif89a1;
