@@ -63,6 +63,7 @@ void FiltroCaracteres::vaciar()
     m_lblConversion = QStringLiteral("/");
     m_lblInvalidos = QStringLiteral("/");
     m_tabla.fill(kQueda);
+    m_cargado = false;
 }
 
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
@@ -78,6 +79,7 @@ bool FiltroCaracteres::blnCargarFiltroCaracteres()
     if (file.error() != QFileDevice::NoError)
         return false;
 
+    m_cargado = true;
     const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
     if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
         return true;
@@ -127,6 +129,12 @@ QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
 {
     if (!filterFileExists())
         return texto;
+    aplicar(texto);
+    return texto;
+}
+
+void FiltroCaracteres::aplicar(QString& texto) const
+{
     for (QChar& ch : texto) {
         const int action = m_tabla[static_cast<std::size_t>(CodePage::charToOem850(ch) & 0xFF)];
         if (action == kBlanco)
@@ -134,5 +142,4 @@ QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
         else if (action != kQueda)
             ch = CodePage::windows1252ToChar(static_cast<unsigned char>(action));
     }
-    return texto;
 }

@@ -44,6 +44,12 @@ public:
     // call, the text is left as it is.
     QString strFiltrarCaracteres(QString& texto) const;
 
+    // True once blnCargarFiltroCaracteres has read a filter file.
+    bool blnCargado() const { return m_cargado; }
+    // Filters the text in place as strFiltrarCaracteres does, without looking for the file again:
+    // for a run that checked the file once before writing many texts.
+    void aplicar(QString& texto) const;
+
     // The loaded entries with a substitute, in file order.
     const QList<Elemento>& cboCaracteres() const { return m_cboCaracteres; }
     // "/" followed by each code with a substitute and "/" ("/164/165/").
@@ -61,4 +67,5 @@ private:
     QString m_lblInvalidos;
     // What each code-page-850 code turns into: kQueda, kBlanco or a Windows-1252 code.
     std::array<int, 256> m_tabla{};
+    bool m_cargado = false;
 };
