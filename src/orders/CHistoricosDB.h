@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+// The send history: one Historicos row per generated send file (its day and the path of its
+// archived copy), linked to the batches it carried through Remesas_Historico. The batch delete
+// cascade reads the links and the copies' paths here; rows and links are removed through
+// CRemesasDB. Every failure is an AppError with the source "CHistoricosDB.<member>".
+class CHistoricosDB
+{
+public:
+    // lngIdHistorico, strFechaGeneracion, strDescripcion of every entry linked to the batch, in
+    // no set order; the caller closes it.
+    platform::Recordset GetHistoricosRemesa(qint32 IdRemesa);
+    // The path of the entry's archived copy; "" when there is no such entry.
+    QString GetArchivoHistorico(qint32 IdHistorico);
+};

@@ -1,0 +1,251 @@
+#include "orders/CRemesasDB.h"
+
+#include "core/Globals.h"
+#include "core/cConexion.h"
+#include "orders/COrdenesDB.h"
+#include "orders/ValoresOrdenes.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+using namespace valores_ordenes;
+
+namespace {
+
+template <typename Action>
+auto conFuente(const char* source, Action&& action) -> decltype(action())
+{
+    try {
+        return action();
+    } catch (const AppError& error) {
+        throw error.withSource(QString::fromLatin1(source));
+    }
+}
+
+QString descripcionRegistro(const RemesaRecord& registro)
+{
+    return strTextoValor(registro.item(QStringLiteral("Descripcion")));
+}
+
+// The record's "IdRemesa": 0 for a batch to create; a value that is no id names no batch.
+QVariant idRegistro(const RemesaRecord& registro, bool& blnNueva)
+{
+    const QVariant id = idParam(registro.item(QStringLiteral("IdRemesa")));
+    blnNueva = !id.isNull() && id.toLongLong() == 0;
+    return id;
+}
+
+QString fechaRegistro(const RemesaRecord& registro, bool blnMesPrimero)
+{
+    const QVariant valor = registro.item(QStringLiteral("FEmision"));
+    const std::optional<QDate> fecha = fechaDe(valor, blnMesPrimero);
+    if (!fecha)
+        throw AppError(ErrorNumber::TypeMismatch, QString(),
+                       QStringLiteral("No coinciden los tipos: \"%1\" no es una fecha.").arg(strTextoValor(valor)));
+    return fechaISO(*fecha);
+}
+
+qlonglong cuenta(std::string_view sql, const QVariantList& params)
+{
+    platform::Recordset rs = gobjConexion->openrecordset(sql, params);
+    return rs.eof() ? 0 : rs.integer(std::string_view("n"));
+}
+
+} // namespace
+
+platform::Recordset CRemesasDB::GetRemesas()
+{
+    return conFuente("  GetRemesas  ", [] {
+        return gobjConexion->openrecordset("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision "
+                                           "FROM Remesas R ORDER BY R.Descripcion");
+    });
+}
+
+platform::Recordset CRemesasDB::GetRemesasSpr()
+{
+    return conFuente("  CRemesasDB.GetRemesasSpr  ", [] {
+        return gobjConexion->openrecordset(
+            "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
+            "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes "
+            "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
+            "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
+            "ORDER BY R.Descripcion");
+    });
+}
+
+platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
+{
+    return conFuente("  CRemesasDB.GetRemesa  ", [IdRemesa] {
+        return gobjConexion->openrecordset(
+            "SELECT Descripcion AS strDescripcion, FEmision AS fecFEmision FROM Remesas WHERE IdRemesa = ?", {IdRemesa});
+    });
+}
+
+void CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
+{
+    conFuente("  CRemesasDB.UpdateRemesa  ", [&StrCRemesas] {
+        bool blnNueva = false;
+        const QVariant id = idRegistro(StrCRemesas, blnNueva);
+        const QString descripcion = strNormalizaSQL(descripcionRegistro(StrCRemesas));
+        const QString fecha = fechaRegistro(StrCRemesas, true);
+        if (blnNueva)
+            gobjConexion->Execute("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, ?)", {descripcion, fecha});
+        else
+            gobjConexion->Execute("UPDATE Remesas SET Descripcion = ?, FEmision = ? WHERE IdRemesa = ?", {descripcion, fecha, id});
+    });
+}
+
+void CRemesasDB::DeleteRemesa(qint32 IdRemesa)
+{
+    conFuente("CRemesasDB.DeleteRemesa",
+              [IdRemesa] { gobjConexion->Execute("DELETE FROM Remesas WHERE IdRemesa = ?", {IdRemesa}); });
+}
+
+platform::Recordset CRemesasDB::rsGetActivos(qint32 lngremesa)
+{
+    return conFuente("  CRemesasDB.rsGetActivos  ", [lngremesa] {
+        return gobjConexion->openrecordset(
+            "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
+            "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+            "WHERE O.Estado = 1 AND O.IdRemesa = ? GROUP BY R.IdRemesa",
+            {lngremesa});
+    });
+}
+
+platform::Recordset CRemesasDB::rsGetTotales(qint32 lngremesa)
+{
+    return conFuente("  CRemesasDB.rsGetTotales  ", [lngremesa] {
+        return gobjConexion->openrecordset(
+            "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
+            "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+            "WHERE O.IdRemesa = ? GROUP BY R.IdRemesa",
+            {lngremesa});
+    });
+}
+
+void CRemesasDB::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
+{
+    conFuente("  CRemesasDB.SaveDescRemesa  ", [&strDesc, lngremesa] {
+        gobjConexion->Execute("UPDATE Remesas SET Descripcion = ? WHERE IdRemesa = ?", {strNormalizaSQL(strDesc), lngremesa});
+    });
+}
+
+platform::Recordset CRemesasDB::GetRemesaOpcion()
+{
+    return conFuente(" CRemesasDB.GetRemesaOpcion ", [] {
+        return gobjConexion->openrecordset(
+            "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, "
+            "(SELECT Sum(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1) AS sumimporte, "
+            "(SELECT count(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1 "
+            "AND O.IdTipoProducto = '2') AS CuentaCheques "
+            "FROM Remesas R ORDER BY R.Descripcion");
+    });
+}
+
+bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)
+{
+    return conFuente("  CRemesasDB.Comprobar_Remesa_Export  ", [&strIdRemesa] {
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?",
+                                                             {idParam(strIdRemesa)});
+        if (rs.eof())
+            return false;
+        const QString strDescripcion = rs.text("Descripcion");
+        rs.close();
+        if (COrdenesDB().CountOrdenes_remesa(strIdRemesa, true) > 0)
+            return true;
+        MsgBox(QStringLiteral("La remesa : ") + strRestauraComillas(strDescripcion) + QStringLiteral(" no se puede exportar. ")
+                   + QStringLiteral("\r\nNo tiene ningún documento asociado. \r\nExportación cancelada. "),
+               Msg::OkOnly | Msg::Information, QStringLiteral(" Exportación"));
+        return false;
+    });
+}
+
+void CRemesasDB::UpdateFechaRemesa(const QString& strFecha, qint32 lngCodRemesa)
+{
+    conFuente("  CRemesasDB.UpdateFechaRemesa  ", [&strFecha, lngCodRemesa] {
+        const std::optional<QDate> fecha = fechaDe(strFecha, blnMesPrimeroLocal());
+        if (!fecha)
+            return;
+        gobjConexion->Execute("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?", {fechaISO(*fecha), lngCodRemesa});
+    });
+}
+
+qint32 CRemesasDB::UpdateRemesaImportacion(const RemesaRecord& StrCRemesas)
+{
+    return conFuente("  CRemesasDB.UpdateRemesaImportacion  ", [&StrCRemesas] {
+        bool blnNueva = false;
+        const QVariant id = idRegistro(StrCRemesas, blnNueva);
+        const QString descripcion = descripcionRegistro(StrCRemesas);
+        const QString fecha = fechaRegistro(StrCRemesas, blnMesPrimeroLocal());
+        if (!blnNueva) {
+            gobjConexion->Execute("UPDATE Remesas SET Descripcion = ?, FEmision = ? WHERE IdRemesa = ?",
+                                  {strNormalizaSQL(descripcion), fecha, id});
+            return static_cast<qint32>(id.toLongLong());
+        }
+        platform::Database& db = gobjConexion->database();
+        db.execute("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, ?)", {strEscapaComillas(descripcion), fecha});
+        return static_cast<qint32>(db.lastInsertId());
+    });
+}
+
+platform::Recordset CRemesasDB::GetRemesaHist(qint32 IdRemesa)
+{
+    return conFuente("  CRemesasDB.GetRemesaHist  ", [IdRemesa] {
+        return gobjConexion->openrecordset(
+            "SELECT RH.IdRemesa AS IdRemesa, RH.IdHistorico AS IdHistorico FROM Remesas_Historico RH WHERE RH.IdRemesa = ?",
+            {IdRemesa});
+    });
+}
+
+qint32 CRemesasDB::GetRemesasHist(qint32 IdHistorico)
+{
+    return conFuente("CRemesasDB.GetRemesasHist", [IdHistorico] {
+        return static_cast<qint32>(cuenta("SELECT count(IdRemesa) AS n FROM Remesas_Historico WHERE IdHistorico = ?", {IdHistorico}));
+    });
+}
+
+bool CRemesasDB::DeleteRemesasHist(qint32 IdRemesa, qint32 IdHistorico)
+{
+    return conFuente("  CRemesasDB.DeleteRemesasHist  ", [IdRemesa, IdHistorico] {
+        if (IdHistorico == 0)
+            return gobjConexion->Execute("DELETE FROM Remesas_Historico WHERE IdRemesa = ?", {IdRemesa});
+        return gobjConexion->Execute("DELETE FROM Remesas_Historico WHERE IdRemesa = ? AND IdHistorico = ?", {IdRemesa, IdHistorico});
+    });
+}
+
+bool CRemesasDB::DeleteHist(qint32 IdHistorico)
+{
+    return conFuente("  CRemesasDB.DeleteHist  ", [IdHistorico] {
+        return gobjConexion->Execute("DELETE FROM Historicos WHERE IdHistorico = ?", {IdHistorico});
+    });
+}
+
+qint32 CRemesasDB::lngBuscarDescripcion(const QString& strDescripcion, bool blnUltima)
+{
+    return conFuente("  CRemesasDB.lngBuscarDescripcion  ", [&strDescripcion, blnUltima] {
+        const QString buscada = QString(strDescripcion).replace(u'|', u'/');
+        const std::string_view sql =
+            blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+                                         "ORDER BY IdRemesa DESC LIMIT 1")
+                      : std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+                                         "ORDER BY IdRemesa LIMIT 1");
+        return static_cast<qint32>(cuenta(sql, {buscada}));
+    });
+}
+
+bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)
+{
+    return conFuente("  CRemesasDB.Comprobar_Remesa_Update_Importe  ", [&strIdRemesa] {
+        return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND Importe <= 0",
+                      {idParam(strIdRemesa)})
+               == 0;
+    });
+}
+
+bool CRemesasDB::blnRemTieneCheques(const QString& strIdRemesa)
+{
+    return conFuente("  CRemesasDB.blnRemTieneCheques  ", [&strIdRemesa] {
+        return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND IdTipoProducto = '2'",
+                      {idParam(strIdRemesa)})
+               > 0;
+    });
+}
