@@ -89,11 +89,7 @@ FormatoAEB::FormatoAEB(const FiltroCaracteres& filtro, const TypeOrdenante& orde
     : m_filtro(filtro)
     , m_ordenante(ordenante)
 {
-    QString nif = ordenante.strIdOrdenante;
-    QString prueba = nif;
-    if (blnValidaNIF(prueba) || blnValidaCIF(nif))
-        nif = nif.toUpper();
-    m_nif = filtrado(trozo(nif, 1, 9));
+    m_nif = filtrado(trozo(strMayusculasSiValido(ordenante.strIdOrdenante), 1, 9));
     QString sufijo = ordenante.strSufijo;
     if (sufijo.size() < 3)
         sufijo = QString(3 - sufijo.size(), u'0') + sufijo;
@@ -119,13 +115,17 @@ QString FormatoAEB::strFechaAEB(const QDate& fecha)
     return fecha.toString(QStringLiteral("ddMMyy"));
 }
 
+QString FormatoAEB::strMayusculasSiValido(const QString& strId)
+{
+    QString prueba = strId;
+    if (blnValidaNIF(prueba) || blnValidaCIF(strId))
+        return strId.toUpper();
+    return strId;
+}
+
 QString FormatoAEB::strIdentificador(const QString& strId)
 {
-    QString id = strTrim(strId);
-    QString prueba = id;
-    if (blnValidaNIF(prueba) || blnValidaCIF(id))
-        return id.toUpper();
-    return id;
+    return strMayusculasSiValido(strTrim(strId));
 }
 
 bool FormatoAEB::blnEntidadHalvern() const

@@ -68,7 +68,9 @@ public:
 
     // "ddmmyy".
     static QString strFechaAEB(const QDate& fecha);
-    // A tax identifier trimmed and upper-cased when it is a valid NIF or CIF; otherwise as given.
+    // A tax identifier upper-cased when it is a valid NIF or CIF; otherwise as given.
+    static QString strMayusculasSiValido(const QString& strId);
+    // The same, trimmed first.
     static QString strIdentificador(const QString& strId);
 
 private:
