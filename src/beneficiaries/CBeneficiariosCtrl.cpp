@@ -6,6 +6,7 @@
 #include "catalogs/COficinasHVDB.h"
 #include "catalogs/CPaisesDb.h"
 #include "core/Globals.h"
+#include "core/MostrarError.h"
 #include "core/StringTable.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -15,11 +16,6 @@
 #include <QStringList>
 
 namespace {
-
-void MuestraError(const AppError& error)
-{
-    MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Exclamation, TextoIdioma(1202));
-}
 
 bool blnTipoListado(qint16 intTipo, bool blnNacionales, bool blnTodas)
 {
@@ -206,7 +202,7 @@ qint16 CBeneficiariosCtrl::ObtenerTipoCuenta(const QString& strCodPaisCta)
             return TipoCuenta::NoUE;
         return paises.blnExistePais(strCodPaisCta) ? TipoCuenta::NoUE : TipoCuenta::Invalida;
     } catch (const AppError& error) {
-        MuestraError(error);
+        MostrarError(error, TextoIdioma(1202));
         return TipoCuenta::Invalida;
     }
 }
@@ -270,7 +266,7 @@ bool CBeneficiariosCtrl::blnTieneCheques(const QString& strBeneficiario)
         platform::Recordset rs = db.rsGetChequesBeneficiario(db.ObtieneIdBeneficiario(strBeneficiario));
         return !rs.eof() && rs.integer("NumReg") > 0;
     } catch (const AppError& error) {
-        MuestraError(error);
+        MostrarError(error, TextoIdioma(1202));
         return false;
     }
 }

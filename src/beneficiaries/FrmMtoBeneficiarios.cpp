@@ -1,6 +1,7 @@
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/PanelCuentaBeneficiario.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
 #include "catalogs/FrmBusquedas.h"
@@ -10,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/KeyPreview.h"
+#include "core/MostrarError.h"
 #include "core/SpreadGrid.h"
 #include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
@@ -49,11 +51,6 @@ enum ColCuenta { ColCuentaMostrada = 1, ColIdCuenta = 2 };
 QString tituloQuelmar()
 {
     return TextoIdioma(1202);
-}
-
-void MuestraErrorConFuente(const AppError& error)
-{
-    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
 }
 
 int mayuscula(int intTecla)
@@ -99,18 +96,15 @@ FrmMtoBeneficiarios::FrmMtoBeneficiarios(QWidget* parent)
 
 FrmMtoBeneficiarios::~FrmMtoBeneficiarios() = default;
 
-void FrmMtoBeneficiarios::setBusqueda(BusquedaCodigos busqueda)
+void FrmMtoBeneficiarios::setBusqueda(AbrirBusqueda busqueda)
 {
     m_busqueda = std::move(busqueda);
 }
 
 QLineEdit* FrmMtoBeneficiarios::caja(QWidget* padre, const char* nombre, int intLongitud, int intAnchoCaracteres)
 {
-    QLineEdit* txt = crearCaja(padre, QString::fromLatin1(nombre), intLongitud, intAnchoCaracteres);
     // The short boxes are as wide as what they hold; the others take the width of their row.
-    if (intAnchoCaracteres > 0)
-        txt->setFixedWidth(txt->fontMetrics().horizontalAdvance(QString(intAnchoCaracteres, u'W')) + 12);
-    return txt;
+    return crearCaja(padre, QString::fromLatin1(nombre), intLongitud, intAnchoCaracteres, intAnchoCaracteres > 0);
 }
 
 QLabel* FrmMtoBeneficiarios::etiqueta(QWidget* padre, const char* nombre, const QString& texto, const char* tag)
@@ -120,19 +114,14 @@ QLabel* FrmMtoBeneficiarios::etiqueta(QWidget* padre, const char* nombre, const 
 
 QPushButton* FrmMtoBeneficiarios::boton(QWidget* padre, const char* nombre, const QString& texto, const char* tag)
 {
-    QPushButton* cmd = crearBoton(padre, QString::fromLatin1(nombre), tag);
-    if (!tag)
-        cmd->setText(texto);
-    return cmd;
+    return tag ? crearBoton(padre, QString::fromLatin1(nombre), tag) : crearBotonTexto(padre, QString::fromLatin1(nombre), texto, true);
 }
 
 QPushButton* FrmMtoBeneficiarios::botonPuntos(QWidget* padre, const char* nombre)
 {
-    auto* cmd = new QPushButton(QStringLiteral("..."), padre);
-    cmd->setObjectName(QString::fromLatin1(nombre));
-    cmd->setAutoDefault(false);
+    // A click leaves the focus in the box it looks up for.
+    QPushButton* cmd = crearBotonSeleccion(padre, QString::fromLatin1(nombre));
     cmd->setFocusPolicy(Qt::TabFocus);
-    cmd->setFixedWidth(cmd->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     return cmd;
 }
 
@@ -257,101 +246,21 @@ void FrmMtoBeneficiarios::construir()
     beneficiario->addWidget(lblPaisBenef, 6, 0);
     beneficiario->addLayout(paisBenef, 6, 1);
 
-    fraCuenta = new QGroupBox(Image2);
-    fraCuenta->setObjectName(QStringLiteral("fraCuenta"));
-    fraCuenta->setProperty(kPropiedadTag, QStringLiteral("0015"));
-    fraCuenta->setStyleSheet(titulosEnNegrita);
-
-    QLabel* lblPaisCta = etiqueta(fraCuenta, "lblPaisCta", QStringLiteral("Pais"));
-    txtCodPais = caja(fraCuenta, "txtCodPais", 2, 3);
-    lblPaisCta->setBuddy(txtCodPais);
-    cmdSelPais = botonPuntos(fraCuenta, "cmdSelPais");
-    lblDescPais = etiquetaConBorde(fraCuenta, "lblDescPais");
-    auto* pais = new QHBoxLayout;
-    pais->addWidget(lblPaisCta);
-    pais->addSpacing(8);
-    pais->addWidget(txtCodPais);
-    pais->addWidget(cmdSelPais);
-    pais->addWidget(lblDescPais, 1);
-
-    // The account row: captions above the boxes; the one-box account lies over the four parts.
-    lblEntidad = etiqueta(fraCuenta, "lblEntidad", QStringLiteral("Entidad"));
-    lblOficina = etiqueta(fraCuenta, "lblOficina", QString(), "0013");
-    lblDC = etiqueta(fraCuenta, "lblDC", QString(), "0014");
-    lblNumeroCuenta = etiqueta(fraCuenta, "lblNumeroCuenta", QString(), "0015");
-    txtEntidad = caja(fraCuenta, "txtEntidad", 4, 4);
-    txtOficina = caja(fraCuenta, "txtOficina", 4, 4);
-    txtDC = caja(fraCuenta, "txtDC", 2, 2);
-    txtCuenta = caja(fraCuenta, "txtCuenta", 10, 10);
-    cmdSelEntidad = botonPuntos(fraCuenta, "cmdSelEntidad");
-    cmdSelOficina = botonPuntos(fraCuenta, "cmdSelOficina");
-    cmdSelOficina->hide();
-    txtDescCuenta = caja(fraCuenta, "txtDescCuenta", 34, 0);
-    auto* cuenta = new QGridLayout;
-    cuenta->setHorizontalSpacing(6);
-    cuenta->setVerticalSpacing(2);
-    cuenta->addWidget(lblEntidad, 0, 0);
-    cuenta->addWidget(lblOficina, 0, 1);
-    cuenta->addWidget(lblDC, 0, 2);
-    cuenta->addWidget(lblNumeroCuenta, 0, 3);
-    cuenta->addWidget(txtEntidad, 1, 0);
-    cuenta->addWidget(txtOficina, 1, 1);
-    cuenta->addWidget(txtDC, 1, 2);
-    cuenta->addWidget(txtCuenta, 1, 3);
-    cuenta->addWidget(cmdSelEntidad, 1, 4);
-    cuenta->addWidget(cmdSelOficina, 1, 5);
-    cuenta->addWidget(txtDescCuenta, 1, 0, 1, 7);
-    cuenta->setColumnStretch(6, 1);
-
-    // The IBAN row: "ES" and its check digits, then the five groups of the account.
-    filaIBAN = new QWidget(fraCuenta);
-    filaIBAN->setObjectName(QStringLiteral("filaIBAN"));
-    lblIBANEtq = etiqueta(filaIBAN, "lblIBANEtq", QStringLiteral("IBAN"));
-    QFont subrayada = lblIBANEtq->font();
-    subrayada.setUnderline(true);
-    lblIBANEtq->setFont(subrayada);
-    auto grupo = [&](const char* nombre) {
-        QLabel* lbl = etiquetaConBorde(filaIBAN, nombre);
-        lbl->setAlignment(Qt::AlignCenter);
-        lbl->setFixedWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("WW00")) + 12);
-        return lbl;
-    };
-    lblIBAN = grupo("lblIBAN");
-    static const char* const nombresDatos[] = {"lblDatosIBAN1", "lblDatosIBAN2", "lblDatosIBAN3", "lblDatosIBAN4", "lblDatosIBAN5"};
-    static const char* const nombresSep[] = {"lblSep1", "lblSep2", "lblSep3", "lblSep4", "lblSep5"};
-    auto* iban = new QHBoxLayout(filaIBAN);
-    iban->setContentsMargins(0, 4, 0, 4);
-    iban->setSpacing(4);
-    iban->addWidget(lblIBANEtq);
-    iban->addSpacing(8);
-    iban->addWidget(lblIBAN);
-    for (int i = 0; i < 5; ++i) {
-        lblSep[i] = etiqueta(filaIBAN, nombresSep[i], QStringLiteral("-"));
-        lblDatosIBAN[i] = grupo(nombresDatos[i]);
-        iban->addWidget(lblSep[i]);
-        iban->addWidget(lblDatosIBAN[i]);
-    }
-    iban->addStretch(1);
-
-    lblDirSwift = etiqueta(fraCuenta, "lblDirSwift", QStringLiteral("Dirección Swift"));
-    txtDirSwift = caja(fraCuenta, "txtDirSwift", 11, 11);
-    lblDirSwift->setBuddy(txtDirSwift);
-    cmdDirSwift = botonPuntos(fraCuenta, "cmdDirSwift");
-    auto* swift = new QHBoxLayout;
-    swift->addWidget(txtDirSwift);
-    swift->addWidget(cmdDirSwift);
-    swift->addStretch(1);
-    lblTipoCuenta = oculta(fraCuenta, "lblTipoCuenta");
-
-    auto* marcoCuenta = new QVBoxLayout(fraCuenta);
-    marcoCuenta->addLayout(pais);
-    marcoCuenta->addSpacing(6);
-    marcoCuenta->addLayout(cuenta);
-    marcoCuenta->addWidget(filaIBAN);
-    marcoCuenta->addSpacing(4);
-    marcoCuenta->addWidget(lblDirSwift);
-    marcoCuenta->addLayout(swift);
-    marcoCuenta->addStretch(1);
+    fraCuenta = new PanelCuentaBeneficiario(Image2);
+    txtCodPais = fraCuenta->txtCodPais();
+    cmdSelPais = fraCuenta->cmdSelPais();
+    lblDescPais = fraCuenta->lblDescPais();
+    lblEntidad = fraCuenta->lblEntidad();
+    txtEntidad = fraCuenta->txtEntidad();
+    txtOficina = fraCuenta->txtOficina();
+    txtDC = fraCuenta->txtDC();
+    txtCuenta = fraCuenta->txtCuenta();
+    cmdSelEntidad = fraCuenta->cmdSelEntidad();
+    txtDescCuenta = fraCuenta->txtDescCuenta();
+    lblIBAN = fraCuenta->lblIBAN();
+    txtDirSwift = fraCuenta->txtDirSwift();
+    cmdDirSwift = fraCuenta->cmdDirSwift();
+    lblTipoCuenta = fraCuenta->lblTipoCuenta();
 
     auto* derecha = new QVBoxLayout(Image2);
     derecha->addWidget(fraBeneficiario);
@@ -373,7 +282,7 @@ void FrmMtoBeneficiarios::construir()
     principal->addLayout(botones);
 
     m_cajasBeneficiario = {txtCodBen, txtNombre, txtPlaza, txtCP, txtLocalidad, txtEmail, txtCodPaisBenef};
-    m_cajasCuenta = {txtCodPais, txtEntidad, txtOficina, txtDC, txtCuenta, txtDescCuenta, txtDirSwift};
+    m_cajasCuenta = fraCuenta->cajas();
 }
 
 template <typename Accion>
@@ -383,7 +292,7 @@ void FrmMtoBeneficiarios::Protegido(Accion&& accion)
     try {
         accion();
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
     --m_intEnManejador;
 }
@@ -477,7 +386,7 @@ void FrmMtoBeneficiarios::cargar()
         GestionaBotonesAltaBaja(true);
         fraCuenta->setEnabled(sprCuentas->maxRows() > 0);
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
     sprBeneficiarios->setFocus();
 }
@@ -495,14 +404,7 @@ QLineEdit* FrmMtoBeneficiarios::cajaDe(ControlBeneficiario control) const
     case ControlBeneficiario::txtLocalidad: return txtLocalidad;
     case ControlBeneficiario::txtEmail: return txtEmail;
     case ControlBeneficiario::txtCodPaisBenef: return txtCodPaisBenef;
-    case ControlBeneficiario::txtCodPais: return txtCodPais;
-    case ControlBeneficiario::txtEntidad: return txtEntidad;
-    case ControlBeneficiario::txtOficina: return txtOficina;
-    case ControlBeneficiario::txtDC: return txtDC;
-    case ControlBeneficiario::txtCuenta: return txtCuenta;
-    case ControlBeneficiario::txtDescCuenta: return txtDescCuenta;
-    case ControlBeneficiario::txtDirSwift: return txtDirSwift;
-    default: return nullptr;
+    default: return fraCuenta->caja(control);
     }
 }
 
@@ -512,8 +414,7 @@ QLabel* FrmMtoBeneficiarios::etiquetaDe(ControlBeneficiario control) const
     case ControlBeneficiario::lblCodBen: return lblCodBen;
     case ControlBeneficiario::lblCifBenef: return lblCifBenef;
     case ControlBeneficiario::lblCuenta: return lblCuenta;
-    case ControlBeneficiario::lblEntidad: return lblEntidad;
-    default: return nullptr;
+    default: return fraCuenta->etiqueta(control);
     }
 }
 
@@ -580,7 +481,7 @@ void FrmMtoBeneficiarios::CargaBeneficiarios()
         txtBuscar->setEnabled(blnConFilas);
         CmdBuscar->setEnabled(blnConFilas);
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -592,7 +493,7 @@ void FrmMtoBeneficiarios::RellenaBeneficiario()
         mblnCargando = false;
     } catch (const AppError& error) {
         mblnCargando = false;
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -601,7 +502,7 @@ void FrmMtoBeneficiarios::RellenaCuenta()
     try {
         CBeneficiariosCtrl().GetDatosCuentaElegida(*this);
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -685,7 +586,7 @@ void FrmMtoBeneficiarios::sprBeneficiarios_Click(int intCol, int intFila)
         gintColBusqueda = static_cast<qint16>(qMax(intCol, 1));
         gintFilaBusqueda = static_cast<qint16>(intFila + 1);
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -814,9 +715,7 @@ void FrmMtoBeneficiarios::LimpiaPantalla()
         mblnCargando = true;
         lblCodBen->clear();
         lblCuenta->clear();
-        lblIBAN->clear();
-        for (QLabel* lbl : lblDatosIBAN)
-            lbl->clear();
+        fraCuenta->LimpiarIBAN();
         txtCodPais->setEnabled(true);
         cmdSelPais->setEnabled(true);
         mblnCargando = false;
@@ -824,7 +723,7 @@ void FrmMtoBeneficiarios::LimpiaPantalla()
         mblnCambioCuenta = false;
     } catch (const AppError& error) {
         mblnCargando = false;
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -847,9 +746,7 @@ void FrmMtoBeneficiarios::CambiaTipoCuenta(const QString& strTipo)
         if (blnVaciar) {
             for (QLineEdit* txt : {txtEntidad, txtOficina, txtDC, txtCuenta, txtDirSwift, txtDescCuenta})
                 txt->setText(QString());
-            lblIBAN->clear();
-            for (QLabel* lbl : lblDatosIBAN)
-                lbl->clear();
+            fraCuenta->LimpiarIBAN();
             mblnCargando = true;
             mblnCargando = false;
         }
@@ -860,7 +757,7 @@ void FrmMtoBeneficiarios::CambiaTipoCuenta(const QString& strTipo)
         cmdSelPais->setEnabled(true);
     } catch (const AppError& error) {
         mblnCargando = false;
-        MuestraErrorConFuente(error);
+        MostrarError(error);
     }
 }
 
@@ -870,10 +767,8 @@ void FrmMtoBeneficiarios::ConfiguraPantallaCuenta()
     const qint16 intTipo = strPais.isEmpty() ? TipoCuenta::NoUE : CBeneficiariosCtrl().ObtenerTipoCuenta(strPais.left(2));
     if (intTipo == TipoCuenta::Nacional) {
         CambiaTipoCuenta(kNacional);
-        lblEntidad->setText(QStringLiteral("Entidad"));
     } else if (intTipo == TipoCuenta::UE) {
         CambiaTipoCuenta(kUE);
-        lblEntidad->setText(QStringLiteral("IBAN"));
     } else {
         // Another country keeps the free-text account and the SWIFT address.
         const QString strCuenta = txtDescCuenta->text();
@@ -881,27 +776,8 @@ void FrmMtoBeneficiarios::ConfiguraPantallaCuenta()
         CambiaTipoCuenta(kNoUE);
         txtDescCuenta->setText(strCuenta);
         txtDirSwift->setText(strSwift);
-        lblEntidad->setText(QStringLiteral("Cuenta"));
     }
-
-    const bool blnNacional = intTipo == TipoCuenta::Nacional;
-    for (QWidget* control : std::initializer_list<QWidget*>{lblOficina, lblDC, lblNumeroCuenta, txtEntidad, txtOficina, txtDC,
-                                                            txtCuenta, cmdSelEntidad})
-        control->setHidden(!blnNacional);
-    cmdSelOficina->hide();
-    txtDescCuenta->setHidden(blnNacional);
-    lblEntidad->show();
-    // Without the IBAN row the SWIFT row moves up into its place.
-    filaIBAN->setHidden(!blnNacional);
-    lblIBANEtq->setHidden(!blnNacional);
-    lblIBAN->setHidden(!blnNacional);
-    for (int i = 0; i < 5; ++i) {
-        lblSep[i]->setHidden(!blnNacional);
-        lblDatosIBAN[i]->setHidden(!blnNacional);
-    }
-    lblDirSwift->show();
-    txtDirSwift->show();
-    cmdDirSwift->show();
+    fraCuenta->Disponer(intTipo == TipoCuenta::Nacional || intTipo == TipoCuenta::UE ? intTipo : TipoCuenta::NoUE);
 }
 
 // The IBAN row of a Spanish account follows every keystroke; its check digits appear once the
@@ -912,26 +788,14 @@ void FrmMtoBeneficiarios::MuestraIBAN()
     const QString strOficina = strTrim(txtOficina->text());
     const QString strDC = strTrim(txtDC->text());
     const QString strCuenta = strTrim(txtCuenta->text());
+    QString strIBAN;
     if (strEntidad.size() == 4 && strOficina.size() == 4 && strDC.size() == 2 && strCuenta.size() == 10) {
         if (CBeneficiariosCtrl().ObtenerTipoCuenta(strTrim(txtCodPais->text()).left(2)) == TipoCuenta::Nacional)
-            lblIBAN->setText(strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true));
+            strIBAN = strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true);
         else
-            lblIBAN->setText(strCalculaIBAN(strTrim(txtDescCuenta->text()), false));
-    } else {
-        lblIBAN->clear();
+            strIBAN = strCalculaIBAN(strTrim(txtDescCuenta->text()), false);
     }
-    const QString strNumero = txtCuenta->text();
-    lblDatosIBAN[0]->setText(txtEntidad->text());
-    lblDatosIBAN[1]->setText(txtOficina->text());
-    if (strNumero.isEmpty()) {
-        lblDatosIBAN[2]->setText(txtDC->text());
-        lblDatosIBAN[3]->clear();
-        lblDatosIBAN[4]->clear();
-    } else {
-        lblDatosIBAN[2]->setText(txtDC->text() + strNumero.left(2));
-        lblDatosIBAN[3]->setText(strNumero.mid(2, 4));
-        lblDatosIBAN[4]->setText(strNumero.mid(6, 4));
-    }
+    fraCuenta->MostrarIBAN(strIBAN);
 }
 
 // What a change of a box's text sets off, typed or written by code; it never marks an edit.
@@ -1078,7 +942,7 @@ bool FrmMtoBeneficiarios::blnEliminaBeneficiario()
             MsgBox(LoadResString(10129) + u'\r' + LoadResString(10130), Msg::OkOnly | Msg::Information, TextoIdioma(675));
         return true;
     } catch (const AppError& error) {
-        MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Exclamation, tituloQuelmar());
+        MostrarError(error, tituloQuelmar());
         return false;
     }
 }
@@ -1110,14 +974,14 @@ bool FrmMtoBeneficiarios::blnEliminaCuenta()
             MsgBox(QStringLiteral("Error en borrado de cuenta."), Msg::OkOnly, programTitle());
         return true;
     } catch (const AppError& error) {
-        MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Exclamation, tituloQuelmar());
+        MostrarError(error, tituloQuelmar());
         return false;
     }
 }
 
 void FrmMtoBeneficiarios::cmdSelPais_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(this, 1) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, TipoBusqueda::Paises) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtCodPais, strCodigo);
@@ -1128,7 +992,7 @@ void FrmMtoBeneficiarios::cmdSelPais_Click()
 
 void FrmMtoBeneficiarios::cmdSelPaisBenef_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(this, 1) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, TipoBusqueda::Paises) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtCodPaisBenef, strCodigo);
@@ -1140,7 +1004,7 @@ void FrmMtoBeneficiarios::cmdSelPaisBenef_Click()
 // A bank picked from the list is no edit of the account by itself.
 void FrmMtoBeneficiarios::cmdSelEntidad_Click()
 {
-    const QString strCodigo = m_busqueda ? m_busqueda(this, 5) : QString();
+    const QString strCodigo = m_busqueda ? m_busqueda(this, TipoBusqueda::Bancos) : QString();
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtEntidad, strCodigo);
@@ -1682,7 +1546,7 @@ void AbrirMantenimientoBeneficiarios(QWidget* parent)
             return;
         }
     } catch (const AppError& error) {
-        MuestraErrorConFuente(error);
+        MostrarError(error);
         return;
     }
     // The inactivity close-down may close the parent while the window is open.

@@ -3,6 +3,7 @@
 #include "beneficiaries/BeneficiarioRecord.h"
 #include "beneficiaries/CuentaBeneficiarioRecord.h"
 #include "beneficiaries/FormularioBeneficiario.h"
+#include "core/Busqueda.h"
 
 #include <QDialog>
 #include <QList>
@@ -14,13 +15,9 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class PanelCuentaBeneficiario;
 class QPushButton;
 class SpreadGrid;
-
-// Opens the modal lookup dialog of one list (1 countries, 2 the bank's own offices, 5 banks) over
-// the window given and gives the trimmed code the user accepted; "" when the dialog was closed
-// without a choice.
-using BusquedaCodigos = std::function<QString(QWidget* parent, qint16 ibusqueda)>;
 
 // The beneficiary maintenance window. On the left the list of every beneficiary, with its search
 // and add and delete buttons, and below it the accounts of the beneficiary shown; on the right the
@@ -42,7 +39,7 @@ public:
 
     // The lookup dialog behind the three "..." buttons; the program's own (FrmBusquedas) unless
     // another is set.
-    void setBusqueda(BusquedaCodigos busqueda);
+    void setBusqueda(AbrirBusqueda busqueda);
 
     // Fills the beneficiary list in the store's order and enables the search when it has rows.
     void CargaBeneficiarios();
@@ -143,7 +140,7 @@ private:
     QLabel* etiquetaDe(ControlBeneficiario control) const;
     int lngCountPaises() const;
 
-    BusquedaCodigos m_busqueda;
+    AbrirBusqueda m_busqueda;
 
     // Left half
     QWidget* SSPanel1 = nullptr;
@@ -171,28 +168,19 @@ private:
     QLabel* lblCifBenef = nullptr;
     QLabel* lblCuenta = nullptr;
 
-    // The account
-    QGroupBox* fraCuenta = nullptr;
+    // The account: the panel and, for the handlers, its controls
+    PanelCuentaBeneficiario* fraCuenta = nullptr;
     QLineEdit* txtCodPais = nullptr;
     QPushButton* cmdSelPais = nullptr;
     QLabel* lblDescPais = nullptr;
     QLabel* lblEntidad = nullptr;
-    QLabel* lblOficina = nullptr;
-    QLabel* lblDC = nullptr;
-    QLabel* lblNumeroCuenta = nullptr;
     QLineEdit* txtEntidad = nullptr;
     QLineEdit* txtOficina = nullptr;
     QLineEdit* txtDC = nullptr;
     QLineEdit* txtCuenta = nullptr;
     QPushButton* cmdSelEntidad = nullptr;
-    QPushButton* cmdSelOficina = nullptr;
     QLineEdit* txtDescCuenta = nullptr;
-    QWidget* filaIBAN = nullptr;
-    QLabel* lblIBANEtq = nullptr;
     QLabel* lblIBAN = nullptr;
-    QLabel* lblDatosIBAN[5] = {};
-    QLabel* lblSep[5] = {};
-    QLabel* lblDirSwift = nullptr;
     QLineEdit* txtDirSwift = nullptr;
     QPushButton* cmdDirSwift = nullptr;
     QLabel* lblTipoCuenta = nullptr;

@@ -3,9 +3,11 @@
 #include <QPointer>
 
 #include "catalogs/CBusquedasCtrl.h"
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
+#include "core/MostrarError.h"
 #include "core/SpreadGrid.h"
 #include "core/SpreadHelpers.h"
 #include "platform/AppError.h"
@@ -30,14 +32,6 @@ struct Columna
     int ancho = 0; // in characters; 0: hidden
 };
 
-QPushButton* boton(QWidget* parent, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setMinimumWidth(90);
-    return b;
-}
-
 } // namespace
 
 FrmBusquedas::FrmBusquedas(QWidget* parent)
@@ -46,19 +40,17 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     setObjectName(QStringLiteral("FrmBusquedas"));
     setWindowTitle(kCaptionDiseno);
 
-    m_sprBusqueda = new SpreadGrid(this);
-    m_sprBusqueda->setObjectName(QStringLiteral("sprBusqueda"));
-    m_sprBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_sprBusqueda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sprBusqueda = crearRejilla(this, QStringLiteral("sprBusqueda"), {});
     m_sprBusqueda->horizontalHeader()->setStretchLastSection(false);
     m_sprBusqueda->viewport()->installEventFilter(this);
 
-    m_txtBuscar = new QLineEdit(this);
-    m_txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    m_txtBuscar->setMaxLength(36);
-    m_CmdBuscar = boton(this, "CmdBuscar", QStringLiteral("&Buscar"));
-    m_cmdAceptar = boton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
-    m_cmdCancelar = boton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), 36, 20);
+    m_CmdBuscar = crearBotonTexto(this, QStringLiteral("CmdBuscar"), QStringLiteral("&Buscar"));
+    m_cmdAceptar = crearBotonTexto(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
+    m_cmdCancelar = crearBotonTexto(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    // Enter presses the button that has the focus, as in every dialog of the system.
+    for (QPushButton* button : {m_CmdBuscar, m_cmdAceptar, m_cmdCancelar})
+        button->setAutoDefault(true);
 
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(m_txtBuscar, 1);
@@ -219,7 +211,7 @@ void FrmBusquedas::sprBusqueda_HeaderClick(int col)
     try {
         OrdenarSpread(m_sprBusqueda, col, false);
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
+        MostrarError(error);
     }
 }
 
@@ -267,11 +259,11 @@ bool FrmBusquedas::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString strElegirEnBusquedas(QWidget* parent, qint16 ibusqueda)
+QString strElegirEnBusquedas(QWidget* parent, TipoBusqueda tipo)
 {
     // The idle close-down may delete the dialog while it is shown.
     QPointer<FrmBusquedas> busqueda = new FrmBusquedas(parent);
-    busqueda->ibusqueda = ibusqueda;
+    busqueda->ibusqueda = static_cast<qint16>(tipo);
     busqueda->exec();
     QString codigo;
     if (busqueda) {

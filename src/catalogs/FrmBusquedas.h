@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Busqueda.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -54,6 +56,6 @@ private:
     QPushButton* m_cmdCancelar;
 };
 
-// Shows the lookup dialog of the kind (1 countries, 2 the bank's offices, 5 banks) modally over
+// The lookup hook of the windows: shows the lookup dialog of the kind modally over
 // parent and gives the chosen code, or "" when nothing was chosen or the dialog was closed.
-QString strElegirEnBusquedas(QWidget* parent, qint16 ibusqueda);
+QString strElegirEnBusquedas(QWidget* parent, TipoBusqueda tipo);

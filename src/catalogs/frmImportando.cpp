@@ -1,8 +1,10 @@
 #include "catalogs/frmImportando.h"
 
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
+#include "core/VentanaUnica.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -36,18 +38,14 @@ static void iniciarRecursos()
     Q_INIT_RESOURCE(catalogs);
 }
 
-QPointer<frmImportando> frmImportando::s_instancia;
-
 frmImportando* frmImportando::instancia()
 {
-    if (!s_instancia)
-        s_instancia = new frmImportando;
-    return s_instancia;
+    return VentanaUnica<frmImportando>::cargar([] { return new frmImportando; });
 }
 
 frmImportando* frmImportando::cargado()
 {
-    return s_instancia;
+    return VentanaUnica<frmImportando>::cargada();
 }
 
 frmImportando::frmImportando(QWidget* parent)
@@ -58,17 +56,14 @@ frmImportando::frmImportando(QWidget* parent)
     setWindowTitle(QStringLiteral("Importación de ficheros"));
 
     // While an import runs
-    m_fraImportando = new QGroupBox(this);
-    m_fraImportando->setObjectName(QStringLiteral("fraImportando"));
-    m_Label1 = new QLabel(QStringLiteral("Importando Datos ..."), m_fraImportando);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_fraImportando = crearMarco(this, QStringLiteral("fraImportando"));
+    m_Label1 = crearEtiqueta(m_fraImportando, QStringLiteral("Label1"), nullptr, nullptr, QStringLiteral("Importando Datos ..."));
     QFont grande = m_Label1->font();
     grande.setPointSize(12);
     grande.setBold(true);
     m_Label1->setFont(grande);
     m_Label1->setAlignment(Qt::AlignCenter);
-    m_Gif89a1 = new QLabel(m_fraImportando);
-    m_Gif89a1->setObjectName(QStringLiteral("Gif89a1"));
+    m_Gif89a1 = crearEtiqueta(m_fraImportando, QStringLiteral("Gif89a1"));
     m_Gif89a1->setAlignment(Qt::AlignCenter);
     m_Gif89a1->setFixedSize(272, 44);
     m_movie = new QMovie(rutaAnimacion(), QByteArray(), m_Gif89a1);
@@ -81,11 +76,9 @@ frmImportando::frmImportando(QWidget* parent)
     importando->addWidget(m_Gif89a1, 0, Qt::AlignHCenter);
 
     // Once the imports have finished; it lies over the other frame when both are visible.
-    m_fraImpFinalizada = new QGroupBox(this);
-    m_fraImpFinalizada->setObjectName(QStringLiteral("fraImpFinalizada"));
+    m_fraImpFinalizada = crearMarco(this, QStringLiteral("fraImpFinalizada"));
     m_fraImpFinalizada->setAutoFillBackground(true);
-    auto* Label2 = new QLabel(QStringLiteral("Importación finalizada "), m_fraImpFinalizada);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* Label2 = crearEtiqueta(m_fraImpFinalizada, QStringLiteral("Label2"), nullptr, nullptr, QStringLiteral("Importación finalizada "));
     QFont mayor = Label2->font();
     mayor.setPointSizeF(13.5);
     mayor.setBold(true);
@@ -102,9 +95,7 @@ frmImportando::frmImportando(QWidget* parent)
     m_txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtIncidencias->setUndoRedoEnabled(false);
 
-    m_cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    m_cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    m_cmdAceptar->setMinimumWidth(81);
+    m_cmdAceptar = crearBotonTexto(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
     // The only button: Enter closes the window once the import has finished.
     m_cmdAceptar->setDefault(true);
 
@@ -112,11 +103,9 @@ frmImportando::frmImportando(QWidget* parent)
     m_cboCaracteres = new QComboBox(this);
     m_cboCaracteres->setObjectName(QStringLiteral("cboCaracteres"));
     m_cboCaracteres->setVisible(false);
-    m_lblConversion = new QLabel(this);
-    m_lblConversion->setObjectName(QStringLiteral("lblConversion"));
+    m_lblConversion = crearEtiqueta(this, QStringLiteral("lblConversion"));
     m_lblConversion->setVisible(false);
-    m_lblInvalidos = new QLabel(this);
-    m_lblInvalidos->setObjectName(QStringLiteral("lblInvalidos"));
+    m_lblInvalidos = crearEtiqueta(this, QStringLiteral("lblInvalidos"));
     m_lblInvalidos->setVisible(false);
 
     auto* marcos = new QGridLayout;
@@ -143,8 +132,7 @@ frmImportando::frmImportando(QWidget* parent)
 
 frmImportando::~frmImportando()
 {
-    if (s_instancia == this)
-        s_instancia = nullptr;
+    VentanaUnica<frmImportando>::olvidar(this);
 }
 
 void frmImportando::cargarFiltro()
@@ -187,8 +175,7 @@ void frmImportando::MostrarModal()
 
 void frmImportando::Descargar()
 {
-    if (s_instancia == this)
-        s_instancia = nullptr;
+    VentanaUnica<frmImportando>::olvidar(this);
     hide();
     deleteLater();
 }

@@ -70,8 +70,6 @@ private:
     explicit frmImportando(QWidget* parent = nullptr);
     void cargarFiltro();
 
-    static QPointer<frmImportando> s_instancia;
-
     QGroupBox* m_fraImportando;
     QLabel* m_Label1;
     QLabel* m_Gif89a1;

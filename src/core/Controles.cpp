@@ -1,21 +1,93 @@
 #include "core/Controles.h"
 
 #include "core/Formularios.h"
+#include "core/SpreadGrid.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+int intAnchoCaracteres(const QWidget* control, int n)
+{
+    return control->fontMetrics().horizontalAdvance(QLatin1Char('0')) * n + 14;
+}
 
 QPushButton* crearBoton(QWidget* parent, const QString& name, const char* tag, bool plano)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    if (tag)
+        button->setProperty(kPropiedadTag, QString::fromLatin1(tag));
     button->setFlat(plano);
     button->setAutoDefault(false);
     button->setMinimumWidth(90);
     return button;
+}
+
+QPushButton* crearBotonTexto(QWidget* parent, const QString& name, const QString& texto, bool plano)
+{
+    QPushButton* button = crearBoton(parent, name, nullptr, plano);
+    button->setText(texto);
+    return button;
+}
+
+QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name)
+{
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    QSizePolicy politica = button->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(politica);
+    return button;
+}
+
+QRadioButton* crearOpcion(QWidget* parent, const QString& name, const char* tag)
+{
+    auto* option = new QRadioButton(parent);
+    option->setObjectName(name);
+    if (tag)
+        option->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    return option;
+}
+
+QCheckBox* crearCasilla(QWidget* parent, const QString& name, const char* tag)
+{
+    auto* check = new QCheckBox(parent);
+    check->setObjectName(name);
+    if (tag)
+        check->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    return check;
+}
+
+QGroupBox* crearMarco(QWidget* parent, const QString& name, const char* tag)
+{
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(name);
+    if (tag)
+        frame->setProperty(kPropiedadTag, QString::fromLatin1(tag));
+    return frame;
+}
+
+SpreadGrid* crearRejilla(QWidget* parent, const QString& name, QList<SpreadColumn> columnas)
+{
+    auto* grid = new SpreadGrid(parent);
+    grid->setObjectName(name);
+    grid->setColumns(std::move(columnas));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette colores = grid->palette();
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        colores.setColor(grupo, QPalette::Highlight, grid->palette().color(QPalette::Active, QPalette::Highlight));
+        colores.setColor(grupo, QPalette::HighlightedText, grid->palette().color(QPalette::Active, QPalette::HighlightedText));
+    }
+    grid->setPalette(colores);
+    return grid;
 }
 
 QLabel* crearEtiqueta(QWidget* parent, const QString& name, const char* tag, QWidget* buddy, const QString& text)
@@ -29,12 +101,16 @@ QLabel* crearEtiqueta(QWidget* parent, const QString& name, const char* tag, QWi
     return label;
 }
 
-QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres)
+QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool fija)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * anchoEnCaracteres / 2 + 12);
+    const int ancho = intAnchoCaracteres(box, anchoEnCaracteres);
+    if (fija)
+        box->setFixedWidth(ancho);
+    else
+        box->setMinimumWidth(ancho);
     return box;
 }
 

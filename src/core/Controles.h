@@ -1,28 +1,59 @@
 #pragma once
 
+#include "core/SpreadModel.h"
+
+#include <QList>
 #include <QPalette>
 #include <QString>
 
+class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
+class SpreadGrid;
 
 // Building blocks of the program's windows. Each control gets its control name (objectName, by
 // which tests and the translator find it) and, where it has one, the four-digit code of its text
 // in the "tag" property that TraducirFormulario reads.
 
-// A command button (flat unless plano is false) that Enter does not press unless it has the focus.
+// The width of a box for n characters in the control's font, frame included. Every box of the
+// program is measured by this one rule.
+int intAnchoCaracteres(const QWidget* control, int n);
+
+// A command button with its text code (flat unless plano is false), at least 90 wide, that Enter
+// does not press unless it has the focus.
 QPushButton* crearBoton(QWidget* parent, const QString& name, const char* tag, bool plano = true);
+
+// The same with a literal caption, for the buttons whose text has no code.
+QPushButton* crearBotonTexto(QWidget* parent, const QString& name, const QString& texto, bool plano = false);
+
+// The "…" button beside a box that opens a lookup: just wide enough for "...", and keeping its
+// place in the layout while it is hidden.
+QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name);
+
+// An option button and a check box with their text codes (none: no text).
+QRadioButton* crearOpcion(QWidget* parent, const QString& name, const char* tag);
+QCheckBox* crearCasilla(QWidget* parent, const QString& name, const char* tag = nullptr);
+
+// A frame with a title (its text code; none: no title) around a group of controls.
+QGroupBox* crearMarco(QWidget* parent, const QString& name, const char* tag = nullptr);
+
+// A read-only grid of whole rows, one selected at a time, whose selection keeps the highlight
+// colours when the grid does not have the focus.
+SpreadGrid* crearRejilla(QWidget* parent, const QString& name, QList<SpreadColumn> columnas);
 
 // A label with its text code, or with a literal text when it has none; the buddy gets the focus
 // through the label's accelerator.
 QLabel* crearEtiqueta(QWidget* parent, const QString& name, const char* tag = nullptr,
                       QWidget* buddy = nullptr, const QString& text = {});
 
-// A one-line box of at most maxLength characters, wide enough for about anchoEnCaracteres.
-QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres);
+// A one-line box of at most maxLength characters, at least (fija: exactly) as wide as
+// intAnchoCaracteres gives for anchoEnCaracteres.
+QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool fija = false);
 
 // A password box of at most 20 characters that shows "*" for each character typed.
 QLineEdit* crearCajaPassword(QWidget* parent, const QString& name);

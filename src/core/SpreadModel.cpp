@@ -273,6 +273,8 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     }
     case IdRole:
         return m_rows[static_cast<size_t>(index.row())].id;
+    case EstadoRole:
+        return m_rows[static_cast<size_t>(index.row())].estado;
     default:
         return {};
     }

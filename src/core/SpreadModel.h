@@ -28,6 +28,9 @@ struct SpreadRow
     QVariant id;                      // the record id, given back through IdRole
     QList<QVariant> cells;            // one per column; Number: a number, Picture: QPixmap/QIcon/QImage,
                                       // Check: bool; a missing or null cell shows empty
+    QVariant estado{};                // what the row stands for beyond its cells (a batch with send
+                                      // history…), given back through EstadoRole; the windows decide
+                                      // by it, never by the picture a cell shows
 };
 
 class SpreadModel : public QAbstractTableModel
@@ -38,6 +41,7 @@ public:
     enum Role {
         IdRole = Qt::UserRole + 1,    // the row's record id
         ValueRole,                    // the cell's stored value (numbers as numbers)
+        EstadoRole,                   // the row's state (SpreadRow::estado)
     };
 
     explicit SpreadModel(QObject* parent = nullptr);

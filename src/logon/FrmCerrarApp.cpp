@@ -1,8 +1,10 @@
 #include "logon/FrmCerrarApp.h"
 
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
+#include "core/VentanaUnica.h"
 #include "platform/Messages.h"
 
 #include <QFrame>
@@ -13,38 +15,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QPointer<FrmCerrarApp> g_instancia;
-
-QLabel* etiqueta(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-} // namespace
-
 FrmCerrarApp::FrmCerrarApp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FrmCerrarApp"));
     setWindowTitle(programTitle());
-    g_instancia = this;
+    VentanaUnica<FrmCerrarApp>::registrar(this);
 
     auto* Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setFrameShadow(QFrame::Sunken);
-    auto* Label1 = etiqueta(Frame1, QStringLiteral("Label1"), QStringLiteral("La aplicación se cerrará en "));
-    m_Label3 = etiqueta(Frame1, QStringLiteral("Label3"), QStringLiteral("00:30"));
+    auto* Label1 = crearEtiqueta(Frame1, QStringLiteral("Label1"), nullptr, nullptr, QStringLiteral("La aplicación se cerrará en "));
+    m_Label3 = crearEtiqueta(Frame1, QStringLiteral("Label3"), nullptr, nullptr, QStringLiteral("00:30"));
     m_Label3->setAlignment(Qt::AlignCenter);
     QFont negrita = m_Label3->font();
     negrita.setBold(true);
     m_Label3->setFont(negrita);
     m_Label3->setMinimumWidth(m_Label3->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 8);
-    auto* Label2 = etiqueta(Frame1, QStringLiteral("Label2"), QStringLiteral("segundos."));
+    auto* Label2 = crearEtiqueta(Frame1, QStringLiteral("Label2"), nullptr, nullptr, QStringLiteral("segundos."));
     m_cmdCancelar = new QPushButton(QStringLiteral("   &Cancelar"), Frame1);
     m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     m_cmdCancelar->setMinimumWidth(100);
@@ -85,7 +74,7 @@ FrmCerrarApp::~FrmCerrarApp() = default;
 
 FrmCerrarApp* FrmCerrarApp::instancia()
 {
-    return g_instancia.data();
+    return VentanaUnica<FrmCerrarApp>::cargada();
 }
 
 qint32 FrmCerrarApp::Mostrar(QWidget* parent)
@@ -99,12 +88,10 @@ qint32 FrmCerrarApp::Mostrar(QWidget* parent)
 
 void FrmCerrarApp::Descargar()
 {
-    if (FrmCerrarApp* ventana = g_instancia.data()) {
-        g_instancia = nullptr;
-        ventana->m_TmrFin->stop();
-        ventana->hide();
-        ventana->deleteLater();
-    }
+    VentanaUnica<FrmCerrarApp>::descargar([](FrmCerrarApp& ventana) {
+        ventana.m_TmrFin->stop();
+        ventana.hide();
+    });
 }
 
 void FrmCerrarApp::TmrFin_Timer()
@@ -120,7 +107,7 @@ void FrmCerrarApp::TmrFin_Timer()
     } else if (m_mintSegundos == 30) {
         m_TmrFin->stop();
         glngMinutosInactivo = -1;
-        g_instancia = nullptr;
+        VentanaUnica<FrmCerrarApp>::olvidar(this);
         done(QDialog::Accepted);
     }
 }
@@ -130,6 +117,6 @@ void FrmCerrarApp::cmdCancelar_Click()
     glngMinutosInactivo = 0;
     gblnActividad = false;
     m_TmrFin->stop();
-    g_instancia = nullptr;
+    VentanaUnica<FrmCerrarApp>::olvidar(this);
     done(QDialog::Rejected);
 }

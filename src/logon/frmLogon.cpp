@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
 #include "core/StringTable.h"
+#include "core/VentanaUnica.h"
 #include "core/BBDDFichero.h"
 #include "core/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
@@ -44,7 +45,6 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kTituloLogonFallido = QStringLiteral("Usuario/password incorrectos");
 
-QPointer<frmLogon> g_instancia;
 frmLogon::AbrirUsuarios g_abrirUsuarios = frmLogon::abrirUsuariosPorDefecto();
 
 // The banner over the logon fields.
@@ -175,18 +175,18 @@ frmLogon::~frmLogon() = default;
 
 frmLogon* frmLogon::instancia()
 {
-    return g_instancia.data();
+    return VentanaUnica<frmLogon>::cargada();
 }
 
 frmLogon* frmLogon::Cargar()
 {
-    if (frmLogon* cargada = g_instancia.data())
-        return cargada;
-    auto* ventana = new frmLogon;
-    ventana->setAttribute(Qt::WA_QuitOnClose, false);
-    g_instancia = ventana;
-    ventana->Form_Load();
-    return ventana;
+    return VentanaUnica<frmLogon>::cargar(
+        [] {
+            auto* ventana = new frmLogon;
+            ventana->setAttribute(Qt::WA_QuitOnClose, false);
+            return ventana;
+        },
+        [](frmLogon& ventana) { ventana.Form_Load(); });
 }
 
 frmLogon* frmLogon::Mostrar()
@@ -201,14 +201,11 @@ frmLogon* frmLogon::Mostrar()
 
 void frmLogon::Descargar()
 {
-    frmLogon* ventana = g_instancia.data();
-    if (!ventana)
-        return;
-    g_instancia = nullptr;
-    ventana->m_descargando = true;
-    ventana->m_TmrInactividad->stop();
-    ventana->close();
-    ventana->deleteLater();
+    VentanaUnica<frmLogon>::descargar([](frmLogon& ventana) {
+        ventana.m_descargando = true;
+        ventana.m_TmrInactividad->stop();
+        ventana.close();
+    });
 }
 
 void frmLogon::setAbrirUsuarios(AbrirUsuarios abrir)
@@ -515,7 +512,7 @@ void frmLogon::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    g_instancia = nullptr;
+    VentanaUnica<frmLogon>::olvidar(this);
     m_descargando = true;
     m_TmrInactividad->stop();
     deleteLater();

@@ -3,6 +3,7 @@
 #include "core/FiltroTeclas.h"
 #include "core/Controles.h"
 #include "core/Formularios.h"
+#include "core/MostrarError.h"
 #include "core/StringTable.h"
 #include "core/ValidaTeclas.h"
 #include "platform/AppError.h"
@@ -18,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void mostrarError(const AppError& error)
-{
-    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
-}
 
 void avisoMantenimiento(const QString& texto)
 {
@@ -107,7 +103,7 @@ void frmMantUsuarios::Form_Load()
     try {
         TraducirFormulario(this);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
     adjustSize();
     CentrarFormulario(this);
@@ -133,7 +129,7 @@ void frmMantUsuarios::CargarDatos()
         m_chkActivo->setChecked(form.chkActivo);
         m_chkActivo->setEnabled(form.chkActivoHabilitado);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 

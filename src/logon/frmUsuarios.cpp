@@ -4,6 +4,7 @@
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/KeyPreview.h"
+#include "core/MostrarError.h"
 #include "core/SpreadGrid.h"
 #include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
@@ -135,7 +136,7 @@ frmUsuarios::frmUsuarios(QWidget* parent)
     try {
         TraducirFormulario(this);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
     RefrescarLista();
     gintColBusqueda = 1;
@@ -152,11 +153,6 @@ const QPixmap& frmUsuarios::imagen(int intIndice) const
     return m_ilsImagenes[intIndice == 2 ? 1 : 0];
 }
 
-void frmUsuarios::mostrarError(const AppError& error)
-{
-    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
-}
-
 void frmUsuarios::RefrescarLista()
 {
     try {
@@ -165,7 +161,7 @@ void frmUsuarios::RefrescarLista()
         OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
         activarFila(1);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 
@@ -230,7 +226,7 @@ void frmUsuarios::cmdAlta_Click()
     try {
         abrirMantenimiento(0, true);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 
@@ -242,7 +238,7 @@ void frmUsuarios::cmdModificar_Click()
             return;
         abrirMantenimiento(id, false);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 
@@ -265,7 +261,7 @@ void frmUsuarios::cmdBaja_Click()
         else
             MsgBox(LoadResString(10613) + QLatin1Char('\n') + LoadResString(10614), Msg::OkOnly | Msg::Information, titulo);
     } catch (const AppError& error) {
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 
@@ -292,7 +288,7 @@ void frmUsuarios::sprUsuarios_DblClick(int intCol, int intRow)
         m_sprUsuarios->setUpdatesEnabled(true);
     } catch (const AppError& error) {
         m_sprUsuarios->setUpdatesEnabled(true);
-        mostrarError(error);
+        MostrarError(error);
     }
 }
 

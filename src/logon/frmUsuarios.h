@@ -52,7 +52,6 @@ private:
     bool Form_KeyDown(QKeyEvent* event);
     // Opens the edit window for a new user (0) or the given one; the grid is filled again after.
     void abrirMantenimiento(qint32 lngUsuario, bool blnAlta);
-    void mostrarError(const AppError& error);
 
     SpreadGrid* m_sprUsuarios;
     QLineEdit* m_txtBuscar;

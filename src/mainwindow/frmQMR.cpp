@@ -3,6 +3,8 @@
 #include "catalogs/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
+#include "core/Comandos.h"
+#include "core/Controles.h"
 #include "core/Formularios.h"
 #include "core/FrmConfiguracion.h"
 #include "core/Globales.h"
@@ -10,6 +12,7 @@
 #include "core/SpreadGrid.h"
 #include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
+#include "core/VentanaUnica.h"
 #include "core/frmAbout.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/FrmCerrarApp.h"
@@ -50,89 +53,129 @@ const QString kRaiz = QStringLiteral("REMESAS");
 constexpr int kRolClave = Qt::UserRole + 1;  // a tree node's key ("R", "R12")
 constexpr int kRolImagen = Qt::UserRole + 2; // a tree node's picture number
 
-QPointer<frmQMR> g_instancia;
+// The command table: every menu item, submenu, menu separator and toolbar button of the window,
+// in menu order. It gives the menus and the toolbar their items and the command states their
+// rules; the commands themselves are registered by name (core/Comandos.h).
+enum class Tipo { Menu, Item, Separador, Boton };
 
-QHash<QString, frmQMR::Comando>& comandosRegistrados()
+// What decides whether an item is enabled when a set of command states is applied: nothing (the
+// item keeps its designed state), its command being registered, a flag of the set as well, or,
+// for a submenu, an enabled item inside it (and its flag, when it has one).
+enum class Regla { Fija, Registrado, Estado, Submenu };
+
+struct FilaComando
 {
-    static QHash<QString, frmQMR::Comando> comandos;
-    return comandos;
+    Tipo tipo;
+    const char* nombre;             // control name: menu item or submenu ("mnuHerram_Config"); a
+                                    // button with no menu item is named and run by its key
+    const char* menu;               // the parent menu; "" the menu bar
+    int codigo;                     // caption and help-context number; 0: the caption is texto
+    const char* texto;              // caption when there is no number
+    const char* clave;              // toolbar key of the item's button; nullptr: none
+    const char* icono;              // menu icon key; nullptr: none
+    Regla regla;
+    bool EstadoComandos::*estado;   // the flag of Estado (and of a Submenu that has one)
+    bool visible;
+    int atajo;                      // shortcut key; 0: none
+    bool requiereFiltro;            // refused while the character filter is not loaded
+};
+
+using E = EstadoComandos;
+constexpr auto F = Regla::Fija;
+constexpr auto R = Regla::Registrado;
+constexpr auto S = Regla::Estado;
+constexpr auto M = Regla::Submenu;
+
+constexpr FilaComando kComandos[] = {
+    {Tipo::Menu, "mnuArchivo", "", 0, "&Archivo", nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Generar_Fich_Envio", "mnuArchivo", 501, nullptr, "EXPORTAR", "EXPORTAR", S, &E::blnExportar, true, 0, true},
+    {Tipo::Item, "mnuArchivo_Importar_CSB", "mnuArchivo", 502, nullptr, "IMPORTAR", "IMPORTAR", S, &E::blnImportar, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Importar_BeneCSB", "mnuArchivo", 503, nullptr, nullptr, "IMPORTAR", S, &E::blnImportar, true, 0, false},
+    {Tipo::Menu, "mnuArchivo_ImpSec", "mnuArchivo", 504, nullptr, nullptr, "IMPORTAR", M, nullptr, true, 0, false},
+    {Tipo::Item, "mnuArchivo_ImportarDatos", "mnuArchivo_ImpSec", 0, "Importacion Secuencial", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Plantilla", "mnuArchivo_ImpSec", 0, "Elaborar Plantilla", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Separador, "", "mnuArchivo", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Cambio_Usuario", "mnuArchivo", 508, nullptr, "USUARIO", "USUARIO", S, &E::blnUsuario, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Salir", "mnuArchivo", 509, nullptr, "SALIR", "SALIR", S, &E::blnSalir, true, 0, false},
+
+    {Tipo::Menu, "mnuEdicion", "", 0, "&Edición", nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Alta", "mnuEdicion", 511, nullptr, "NUEVO", "NUEVO", S, &E::blnAlta, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Baja", "mnuEdicion", 512, nullptr, "BORRAR", "BORRAR", S, &E::blnBaja, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Modificacion", "mnuEdicion", 513, nullptr, "EDITAR", "EDITAR", S, &E::blnModificacion, true, 0, false},
+    {Tipo::Item, "mnuEdicion_AMasivas", "mnuEdicion", 0, "A&ltas masivas", nullptr, nullptr, F, nullptr, false, 0, false},
+    {Tipo::Item, "mnuEdicion_ModiMasivas", "mnuEdicion", 514, nullptr, "EDITAR_M", "MASIVO", S, &E::blnModifMasiva, true, 0, false},
+    {Tipo::Item, "mnu_Cambio_Moneda", "mnuEdicion", 0, "Cambio Moneda", nullptr, nullptr, S, &E::blnCambioMoneda, false, 0, false},
+    {Tipo::Separador, "", "mnuEdicion", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Activar", "mnuEdicion", 515, nullptr, "ON", "ON", S, &E::blnMarcar, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Desactivar", "mnuEdicion", 516, nullptr, "OFF", "OFF", S, &E::blnDesmarcar, true, 0, false},
+    {Tipo::Separador, "", "mnuEdicion", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuEdicion_Buscar", "mnuEdicion", 517, nullptr, "BUSCAR", "BUSCAR", S, &E::blnBuscar, true, 0, false},
+    {Tipo::Item, "mnuEdicion_BuscarSig", "mnuEdicion", 518, nullptr, nullptr, nullptr, S, &E::blnBuscar, true, Qt::Key_F3, false},
+
+    {Tipo::Menu, "mnuHerram", "", 530, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Menu, "mnuHerram_Informes", "mnuHerram", 531, nullptr, nullptr, "INFORME", M, &E::blnInformes, true, 0, false},
+    {Tipo::Item, "mnuHerram_Informes_Ordenes", "mnuHerram_Informes", 532, nullptr, nullptr, "INFORME", R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Informes_Benef", "mnuHerram_Informes", 533, nullptr, nullptr, "INFORME", R, nullptr, true, 0, false},
+    {Tipo::Separador, "", "mnuHerram", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Mante_Beneficiarios", "mnuHerram", 534, nullptr, "BENEFICIARIOS", "BENEFICIARIOS", S, &E::blnBeneficiarios, true, 0, false},
+    {Tipo::Item, "mnuHerram_Mante_Ordenantes", "mnuHerram", 535, nullptr, "ORDENANTES", "ORDENANTES", S, &E::blnOrdenantes, true, 0, false},
+    {Tipo::Item, "mnuHerram_Eurocalc", "mnuHerram", 536, nullptr, nullptr, nullptr, S, &E::blnEurocalc, false, 0, false},
+    {Tipo::Item, "mnuHerram_Historicos", "mnuHerram", 537, nullptr, "HISTORICOS", "HISTORICO", S, &E::blnHistoricos, true, 0, false},
+    {Tipo::Item, "mnuHerram_ConsultaLog", "mnuHerram", 538, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Separador, "", "mnuHerram", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Config", "mnuHerram", 539, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Menu, "mnuHerram_ImpFile", "mnuHerram", 0, "Importación de &Ficheros", nullptr, nullptr, M, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_ImpDiv", "mnuHerram_ImpFile", 0, "de &Divisas", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_ImpUser", "mnuHerram_ImpFile", 0, "de &Usuarios", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_ImpPaises", "mnuHerram_ImpFile", 0, "de &Países", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_ImpOficinasHV", "mnuHerram_ImpFile", 0, "de &Oficinas HV", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_ImpFavoritos", "mnuHerram_ImpFile", 0, "de &Favoritos", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Menu, "mnuHerram_HerramBD", "mnuHerram", 0, "Herramientas de la BD", nullptr, nullptr, M, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Compact", "mnuHerram_HerramBD", 0, "Com&pactar Base de datos", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Reparar", "mnuHerram_HerramBD", 0, "&Reparar Base de datos", nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_CopiaSegur", "mnuHerram_HerramBD", 0, "&Copia de Seguridad", nullptr, nullptr, R, nullptr, true, 0, false},
+    // The language menu is kept, hidden: the program speaks Spanish only.
+    {Tipo::Menu, "mnuIdioma", "mnuHerram", 0, "Idioma", nullptr, nullptr, F, nullptr, false, 0, false},
+    {Tipo::Item, "mnuIdioma_Esp", "mnuIdioma", 0, "Español", nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuIdioma_Ing", "mnuIdioma", 0, "Inglés", nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuIdioma_Cat", "mnuIdioma", 0, "Catalán", nullptr, nullptr, F, nullptr, true, 0, false},
+
+    {Tipo::Menu, "mnuAyuda", "", 0, "A&yuda", nullptr, nullptr, F, nullptr, true, 0, false},
+    {Tipo::Item, "mnuAyuda_Ayuda", "mnuAyuda", 551, nullptr, "AYUDA", "AYUDA", S, &E::blnAyuda, true, 0, false},
+    {Tipo::Item, "mnuAyuda_Primera_Ejec", "mnuAyuda", 0, "Primera ejecución", nullptr, nullptr, F, nullptr, false, 0, false},
+    {Tipo::Item, "mnuAyuda_AcercaDe", "mnuAyuda", 553, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
+
+    // Toolbar buttons with no menu item: named, and run, by their key.
+    {Tipo::Boton, "ALTAS_M", nullptr, 0, "Altas Masivas", "ALTAS_M", nullptr, F, nullptr, false, 0, false},
+    {Tipo::Boton, "CAMBIO_MONEDA", nullptr, 0, nullptr, "CAMBIO_MONEDA", nullptr, S, &E::blnCambiamoneda, false, 0, false},
+    {Tipo::Boton, "INFORMES", nullptr, 531, nullptr, "INFORMES", nullptr, S, &E::blnInformes, true, 0, false},
+    {Tipo::Boton, "EUROCALCULADORA", nullptr, 536, nullptr, "EUROCALCULADORA", nullptr, S, &E::blnEurocalc, false, 0, false},
+};
+
+// The toolbar, left to right, by key; "|" is a separator and "-" a hidden one.
+constexpr const char* kBarra[] = {
+    "EXPORTAR", "IMPORTAR",  "|",     "NUEVO", "BORRAR", "EDITAR",          "ALTAS_M", "EDITAR_M", "CAMBIO_MONEDA",
+    "|",        "BENEFICIARIOS", "ORDENANTES", "|",  "ON",     "OFF",             "|",       "INFORMES", "|",
+    "EUROCALCULADORA", "-", "HISTORICOS", "BUSCAR", "AYUDA", "|", "USUARIO", "SALIR",
+};
+
+const FilaComando* filaDe(const QString& strNombre)
+{
+    for (const FilaComando& fila : kComandos) {
+        if (fila.tipo != Tipo::Separador && strNombre == QLatin1String(fila.nombre))
+            return &fila;
+    }
+    return nullptr;
 }
 
-// The toolbar, button by button: key, tooltip code, visible. An empty key is a separator.
-struct BotonBarra
+const FilaComando* filaDeClave(const QString& strClave)
 {
-    const char* clave;
-    int codigo;
-    bool visible;
-};
-
-constexpr BotonBarra kBotones[] = {
-    {"EXPORTAR", 501, true},   {"IMPORTAR", 502, true},        {"", 0, true},
-    {"NUEVO", 511, true},      {"BORRAR", 512, true},          {"EDITAR", 513, true},
-    {"ALTAS_M", 0, false},     {"EDITAR_M", 514, true},        {"CAMBIO_MONEDA", 0, false},
-    {"", 0, true},             {"BENEFICIARIOS", 534, true},   {"ORDENANTES", 535, true},
-    {"", 0, true},             {"ON", 515, true},              {"OFF", 516, true},
-    {"", 0, true},             {"INFORMES", 531, true},        {"", 0, true},
-    {"EUROCALCULADORA", 536, false}, {"", 0, false},           {"HISTORICOS", 537, true},
-    {"BUSCAR", 517, true},     {"AYUDA", 551, true},           {"", 0, true},
-    {"USUARIO", 508, true},    {"SALIR", 509, true},
-};
-
-// The command of each toolbar key, in the order the keys are compared.
-struct ComandoBarra
-{
-    const char* clave;
-    const char* comando;
-};
-
-constexpr ComandoBarra kComandosBarra[] = {
-    {"EXPORTAR", "mnuArchivo_Generar_Fich_Envio"},
-    {"IMPORTAR", "mnuArchivo_Importar_CSB"},
-    {"NUEVO", "mnuEdicion_Alta"},
-    {"BORRAR", "mnuEdicion_Baja"},
-    {"EDITAR", "mnuEdicion_Modificacion"},
-    {"EDITAR_M", "mnuEdicion_ModiMasivas"},
-    {"BENEFICIARIOS", "mnuHerram_Mante_Beneficiarios"},
-    {"ORDENANTES", "mnuHerram_Mante_Ordenantes"},
-    {"ON", "mnuEdicion_Activar"},
-    {"OFF", "mnuEdicion_Desactivar"},
-    {"INFORMES", "INFORMES"},
-    {"HISTORICOS", "mnuHerram_Historicos"},
-    {"BUSCAR", "mnuEdicion_Buscar"},
-    {"AYUDA", "mnuAyuda_Ayuda"},
-    {"USUARIO", "mnuArchivo_Cambio_Usuario"},
-    {"SALIR", "mnuArchivo_Salir"},
-};
-
-// The menu icons, by icon key.
-struct IconoMenu
-{
-    const char* clave;
-    const char* menu;
-};
-
-constexpr IconoMenu kIconosMenu[] = {
-    {"EXPORTAR", "mnuArchivo_Generar_Fich_Envio"},
-    {"IMPORTAR", "mnuArchivo_Importar_CSB"},
-    {"IMPORTAR", "mnuArchivo_Importar_BeneCSB"},
-    {"IMPORTAR", "mnuArchivo_ImpSec"},
-    {"USUARIO", "mnuArchivo_Cambio_Usuario"},
-    {"SALIR", "mnuArchivo_Salir"},
-    {"NUEVO", "mnuEdicion_Alta"},
-    {"BORRAR", "mnuEdicion_Baja"},
-    {"EDITAR", "mnuEdicion_Modificacion"},
-    {"MASIVO", "mnuEdicion_ModiMasivas"},
-    {"ON", "mnuEdicion_Activar"},
-    {"OFF", "mnuEdicion_Desactivar"},
-    {"BUSCAR", "mnuEdicion_Buscar"},
-    {"INFORME", "mnuHerram_Informes"},
-    {"INFORME", "mnuHerram_Informes_Ordenes"},
-    {"INFORME", "mnuHerram_Informes_Benef"},
-    {"BENEFICIARIOS", "mnuHerram_Mante_Beneficiarios"},
-    {"ORDENANTES", "mnuHerram_Mante_Ordenantes"},
-    {"HISTORICO", "mnuHerram_Historicos"},
-    {"AYUDA", "mnuAyuda_Ayuda"},
-};
+    for (const FilaComando& fila : kComandos) {
+        if (fila.clave && strClave == QLatin1String(fila.clave))
+            return &fila;
+    }
+    return nullptr;
+}
 
 // What a menu text looks like as a tooltip: no mnemonic marks, no blanks around it.
 QString textoSinMarcas(QString texto)
@@ -170,13 +213,6 @@ QPixmap logo(const QSize& size, const QFont& base)
     painter.setPen(Qt::white);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Halvern"));
     return pixmap;
-}
-
-QLabel* etiqueta(QWidget* parent, const QString& name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 } // namespace
@@ -272,26 +308,7 @@ frmQMR::frmQMR(QWidget* parent)
         {11, estilo->standardIcon(QStyle::SP_DriveHDIcon)},
     };
 
-    m_comandos = {
-        {QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [this] { mnuArchivo_Generar_Fich_Envio_Click(); }},
-        {QStringLiteral("mnuArchivo_Cambio_Usuario"), [this] { mnuArchivo_Cambio_Usuario_Click(); }},
-        {QStringLiteral("mnuArchivo_Salir"), [this] { mnuArchivo_Salir_Click(); }},
-        {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
-        {QStringLiteral("mnuHerram_Mante_Beneficiarios"), [this] { AbrirMantenimientoBeneficiarios(this); }},
-        {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
-        {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, m_TmrInactividad); }},
-        {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, m_TmrInactividad); }},
-        {QStringLiteral("mnuHerram_ImpPaises"), [this] { EjecutarImportacion(ComandoImportacion::Paises, m_TmrInactividad); }},
-        {QStringLiteral("mnuHerram_ImpOficinasHV"),
-         [this] { EjecutarImportacion(ComandoImportacion::OficinasHV, m_TmrInactividad); }},
-        {QStringLiteral("mnuHerram_ImpFavoritos"),
-         [this] { EjecutarImportacion(ComandoImportacion::Favoritos, m_TmrInactividad); }},
-        {QStringLiteral("mnuHerram_Compact"), [this] { mnuHerram_Compact_Click(); }},
-        {QStringLiteral("mnuHerram_Reparar"), [this] { mnuHerram_Reparar_Click(); }},
-        {QStringLiteral("mnuHerram_CopiaSegur"), [this] { mnuHerram_CopiaSegur_Click(); }},
-        {QStringLiteral("mnuAyuda_Ayuda"), [this] { mnuAyuda_Ayuda_Click(); }},
-        {QStringLiteral("mnuAyuda_AcercaDe"), [this] { mnuAyuda_AcercaDe_Click(); }},
-    };
+    RegistrarComandosPropios();
 
     CrearMenus();
     CrearBarra();
@@ -335,64 +352,26 @@ QMenu* frmQMR::nuevoMenu(QMenu* padre, const QString& strNombre, int intCodigo, 
 
 void frmQMR::CrearMenus()
 {
-    QMenu* mnuArchivo = nuevoMenu(nullptr, QStringLiteral("mnuArchivo"), 0, QStringLiteral("&Archivo"));
-    nuevaAccion(mnuArchivo, QStringLiteral("mnuArchivo_Generar_Fich_Envio"), 501);
-    nuevaAccion(mnuArchivo, QStringLiteral("mnuArchivo_Importar_CSB"), 502);
-    nuevaAccion(mnuArchivo, QStringLiteral("mnuArchivo_Importar_BeneCSB"), 503);
-    QMenu* mnuArchivo_ImpSec = nuevoMenu(mnuArchivo, QStringLiteral("mnuArchivo_ImpSec"), 504);
-    nuevaAccion(mnuArchivo_ImpSec, QStringLiteral("mnuArchivo_ImportarDatos"), 0, QStringLiteral("Importacion Secuencial"));
-    nuevaAccion(mnuArchivo_ImpSec, QStringLiteral("mnuArchivo_Plantilla"), 0, QStringLiteral("Elaborar Plantilla"));
-    mnuArchivo->addSeparator();
-    nuevaAccion(mnuArchivo, QStringLiteral("mnuArchivo_Cambio_Usuario"), 508);
-    nuevaAccion(mnuArchivo, QStringLiteral("mnuArchivo_Salir"), 509);
-
-    QMenu* mnuEdicion = nuevoMenu(nullptr, QStringLiteral("mnuEdicion"), 0, QStringLiteral("&Edición"));
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Alta"), 511);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Baja"), 512);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Modificacion"), 513);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_AMasivas"), 0, QStringLiteral("A&ltas masivas"))->setVisible(false);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_ModiMasivas"), 514);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnu_Cambio_Moneda"), 0, QStringLiteral("Cambio Moneda"))->setVisible(false);
-    mnuEdicion->addSeparator();
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Activar"), 515);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Desactivar"), 516);
-    mnuEdicion->addSeparator();
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_Buscar"), 517);
-    nuevaAccion(mnuEdicion, QStringLiteral("mnuEdicion_BuscarSig"), 518)->setShortcut(QKeySequence(Qt::Key_F3));
-
-    QMenu* mnuHerram = nuevoMenu(nullptr, QStringLiteral("mnuHerram"), 530);
-    QMenu* mnuHerram_Informes = nuevoMenu(mnuHerram, QStringLiteral("mnuHerram_Informes"), 531);
-    nuevaAccion(mnuHerram_Informes, QStringLiteral("mnuHerram_Informes_Ordenes"), 532);
-    nuevaAccion(mnuHerram_Informes, QStringLiteral("mnuHerram_Informes_Benef"), 533);
-    mnuHerram->addSeparator();
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_Mante_Beneficiarios"), 534);
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_Mante_Ordenantes"), 535);
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_Eurocalc"), 536)->setVisible(false);
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_Historicos"), 537);
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_ConsultaLog"), 538);
-    mnuHerram->addSeparator();
-    nuevaAccion(mnuHerram, QStringLiteral("mnuHerram_Config"), 539);
-    QMenu* mnuHerram_ImpFile = nuevoMenu(mnuHerram, QStringLiteral("mnuHerram_ImpFile"), 0, QStringLiteral("Importación de &Ficheros"));
-    nuevaAccion(mnuHerram_ImpFile, QStringLiteral("mnuHerram_ImpDiv"), 0, QStringLiteral("de &Divisas"));
-    nuevaAccion(mnuHerram_ImpFile, QStringLiteral("mnuHerram_ImpUser"), 0, QStringLiteral("de &Usuarios"));
-    nuevaAccion(mnuHerram_ImpFile, QStringLiteral("mnuHerram_ImpPaises"), 0, QStringLiteral("de &Países"));
-    nuevaAccion(mnuHerram_ImpFile, QStringLiteral("mnuHerram_ImpOficinasHV"), 0, QStringLiteral("de &Oficinas HV"));
-    nuevaAccion(mnuHerram_ImpFile, QStringLiteral("mnuHerram_ImpFavoritos"), 0, QStringLiteral("de &Favoritos"));
-    QMenu* mnuHerram_HerramBD = nuevoMenu(mnuHerram, QStringLiteral("mnuHerram_HerramBD"), 0, QStringLiteral("Herramientas de la BD"));
-    nuevaAccion(mnuHerram_HerramBD, QStringLiteral("mnuHerram_Compact"), 0, QStringLiteral("Com&pactar Base de datos"));
-    nuevaAccion(mnuHerram_HerramBD, QStringLiteral("mnuHerram_Reparar"), 0, QStringLiteral("&Reparar Base de datos"));
-    nuevaAccion(mnuHerram_HerramBD, QStringLiteral("mnuHerram_CopiaSegur"), 0, QStringLiteral("&Copia de Seguridad"));
-    // The language menu is kept, hidden: the program speaks Spanish only.
-    QMenu* mnuIdioma = nuevoMenu(mnuHerram, QStringLiteral("mnuIdioma"), 0, QStringLiteral("Idioma"));
-    nuevaAccion(mnuIdioma, QStringLiteral("mnuIdioma_Esp"), 0, QStringLiteral("Español"));
-    nuevaAccion(mnuIdioma, QStringLiteral("mnuIdioma_Ing"), 0, QStringLiteral("Inglés"));
-    nuevaAccion(mnuIdioma, QStringLiteral("mnuIdioma_Cat"), 0, QStringLiteral("Catalán"));
-    mnuIdioma->menuAction()->setVisible(false);
-
-    QMenu* mnuAyuda = nuevoMenu(nullptr, QStringLiteral("mnuAyuda"), 0, QStringLiteral("A&yuda"));
-    nuevaAccion(mnuAyuda, QStringLiteral("mnuAyuda_Ayuda"), 551);
-    nuevaAccion(mnuAyuda, QStringLiteral("mnuAyuda_Primera_Ejec"), 0, QStringLiteral("Primera ejecución"))->setVisible(false);
-    nuevaAccion(mnuAyuda, QStringLiteral("mnuAyuda_AcercaDe"), 553);
+    QHash<QString, QMenu*> menus;
+    for (const FilaComando& fila : kComandos) {
+        if (fila.tipo == Tipo::Boton)
+            continue;
+        QMenu* padre = menus.value(QString::fromLatin1(fila.menu));
+        const QString nombre = QString::fromLatin1(fila.nombre);
+        const QString texto = fila.texto ? QString::fromUtf8(fila.texto) : QString();
+        if (fila.tipo == Tipo::Separador) {
+            padre->addSeparator();
+        } else if (fila.tipo == Tipo::Menu) {
+            QMenu* menu = nuevoMenu(padre, nombre, fila.codigo, texto);
+            menu->menuAction()->setVisible(fila.visible);
+            menus.insert(nombre, menu);
+        } else {
+            QAction* item = nuevaAccion(padre, nombre, fila.codigo, texto);
+            item->setVisible(fila.visible);
+            if (fila.atajo != 0)
+                item->setShortcut(QKeySequence(fila.atajo));
+        }
+    }
 }
 
 void frmQMR::CrearBarra()
@@ -405,19 +384,23 @@ void frmQMR::CrearBarra()
     m_tbrBarra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, m_tbrBarra);
     int indice = 0;
-    for (const BotonBarra& boton : kBotones) {
+    for (const char* elemento : kBarra) {
         ++indice;
-        const QString clave = QString::fromLatin1(boton.clave);
-        QAction* accion = clave.isEmpty() ? m_tbrBarra->addSeparator() : m_tbrBarra->addAction(m_ilsIcons.value(clave), clave);
-        accion->setProperty("index", indice);
-        accion->setVisible(boton.visible);
-        if (clave.isEmpty())
+        const QString clave = QString::fromLatin1(elemento);
+        const FilaComando* fila = filaDeClave(clave);
+        if (!fila) {
+            QAction* separador = m_tbrBarra->addSeparator();
+            separador->setProperty("index", indice);
+            separador->setVisible(clave != QLatin1String("-"));
             continue;
+        }
+        const QString texto = fila->tipo == Tipo::Boton && fila->texto ? QString::fromUtf8(fila->texto) : clave;
+        QAction* accion = m_tbrBarra->addAction(m_ilsIcons.value(clave), texto);
+        accion->setProperty("index", indice);
+        accion->setVisible(fila->visible);
         accion->setObjectName(clave);
-        if (clave == QLatin1String("ALTAS_M"))
-            accion->setText(QStringLiteral("Altas Masivas"));
-        if (boton.codigo > 0)
-            accion->setProperty(kPropiedadTag, QStringLiteral("%1").arg(boton.codigo, 4, 10, QLatin1Char('0')));
+        if (fila->codigo > 0)
+            accion->setProperty(kPropiedadTag, QStringLiteral("%1").arg(fila->codigo, 4, 10, QLatin1Char('0')));
     }
     connect(m_tbrBarra, &QToolBar::actionTriggered, this, &frmQMR::tbrBarra_ButtonClick);
 }
@@ -435,7 +418,7 @@ void frmQMR::CrearPaneles()
     m_tvwDatos->setHeaderHidden(true);
     m_tvwDatos->setColumnCount(1);
     m_tvwDatos->setMinimumWidth(180);
-    auto* imgLogo = etiqueta(izquierda, QStringLiteral("imgLogo"));
+    auto* imgLogo = crearEtiqueta(izquierda, QStringLiteral("imgLogo"));
     imgLogo->setFrameShape(QFrame::Box);
     imgLogo->setFixedHeight(67);
     imgLogo->setScaledContents(true);
@@ -454,7 +437,7 @@ void frmQMR::CrearPaneles()
     gris.setColor(QPalette::Window, QColor(128, 128, 128));
     picVarios->setPalette(gris);
 
-    m_lblRemSel = etiqueta(picVarios, QStringLiteral("lblRemSel"), QStringLiteral("Remesas "));
+    m_lblRemSel = crearEtiqueta(picVarios, QStringLiteral("lblRemSel"), nullptr, nullptr, QStringLiteral("Remesas "));
     QFont titulo = m_lblRemSel->font();
     titulo.setBold(true);
     titulo.setPointSize(12);
@@ -462,9 +445,9 @@ void frmQMR::CrearPaneles()
     QPalette blanco = m_lblRemSel->palette();
     blanco.setColor(QPalette::WindowText, Qt::white);
     m_lblRemSel->setPalette(blanco);
-    m_lblMemo = etiqueta(picVarios, QStringLiteral("lblMemo"));
+    m_lblMemo = crearEtiqueta(picVarios, QStringLiteral("lblMemo"));
     m_lblMemo->setVisible(false);
-    m_lblMoneda = etiqueta(picVarios, QStringLiteral("lblMoneda"));
+    m_lblMoneda = crearEtiqueta(picVarios, QStringLiteral("lblMoneda"));
     m_lblMoneda->setVisible(false);
 
     for (int i = 0; i < 2; ++i) {
@@ -503,11 +486,10 @@ void frmQMR::CrearPaneles()
     totales->setHorizontalSpacing(16);
     totales->setVerticalSpacing(2);
     auto cuenta = [&](int columna, int indice, const char* codigo, const QString& nombre) {
-        auto* campo = etiqueta(fraTotales, QStringLiteral("lblCampo"));
+        auto* campo = crearEtiqueta(fraTotales, QStringLiteral("lblCampo"), codigo);
         campo->setProperty("index", indice);
-        campo->setProperty(kPropiedadTag, QString::fromLatin1(codigo));
         campo->setAlignment(Qt::AlignCenter);
-        auto* valor = etiqueta(fraTotales, nombre, QStringLiteral("0"));
+        auto* valor = crearEtiqueta(fraTotales, nombre, nullptr, nullptr, QStringLiteral("0"));
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valor->setAutoFillBackground(true);
         QPalette azul = valor->palette();
@@ -553,14 +535,14 @@ void frmQMR::CrearPaneles()
     auto* stbCobros = new QStatusBar(this);
     stbCobros->setObjectName(QStringLiteral("stbCobros"));
     setStatusBar(stbCobros);
-    auto* panel1 = etiqueta(stbCobros, QStringLiteral("stbCobros_Panel1"), QStringLiteral("Elemento Seleccionado :"));
+    auto* panel1 = crearEtiqueta(stbCobros, QStringLiteral("stbCobros_Panel1"), nullptr, nullptr, QStringLiteral("Elemento Seleccionado :"));
     panel1->setFrameShape(QFrame::Panel);
     panel1->setFrameShadow(QFrame::Sunken);
     auto* panel2 = new QFrame(stbCobros);
     panel2->setFrameShape(QFrame::Panel);
     panel2->setFrameShadow(QFrame::Sunken);
-    m_lblPanel2Imagen = etiqueta(panel2, QStringLiteral("stbCobros_Panel2Imagen"));
-    m_lblPanel2 = etiqueta(panel2, QStringLiteral("stbCobros_Panel2"));
+    m_lblPanel2Imagen = crearEtiqueta(panel2, QStringLiteral("stbCobros_Panel2Imagen"));
+    m_lblPanel2 = crearEtiqueta(panel2, QStringLiteral("stbCobros_Panel2"));
     auto* capaPanel2 = new QHBoxLayout(panel2);
     capaPanel2->setContentsMargins(4, 0, 4, 0);
     capaPanel2->addWidget(m_lblPanel2Imagen);
@@ -569,7 +551,7 @@ void frmQMR::CrearPaneles()
     stbCobros->addWidget(panel2, 1);
 
     // The animated logo at the end of the toolbar, when the program folder holds it.
-    m_Gif89 = etiqueta(this, QStringLiteral("Gif89"));
+    m_Gif89 = crearEtiqueta(this, QStringLiteral("Gif89"));
     m_Gif89->setVisible(false);
 
     connect(m_tvwDatos, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { tvwDatos_NodeClick(item); });
@@ -580,17 +562,13 @@ void frmQMR::CrearPaneles()
 
 frmQMR* frmQMR::instancia()
 {
-    return g_instancia.data();
+    return VentanaUnica<frmQMR>::cargada();
 }
 
 frmQMR* frmQMR::Mostrar()
 {
-    frmQMR* ventana = g_instancia.data();
-    if (!ventana) {
-        ventana = new frmQMR;
-        g_instancia = ventana;
-        ventana->Form_Load();
-    }
+    setBuscadorVentanaPrincipal([]() -> VentanaPrincipal* { return VentanaUnica<frmQMR>::cargada(); });
+    frmQMR* ventana = VentanaUnica<frmQMR>::cargar([] { return new frmQMR; }, [](frmQMR& nueva) { nueva.Form_Load(); });
     ventana->showMaximized();
     ventana->activateWindow();
     return ventana;
@@ -598,22 +576,48 @@ frmQMR* frmQMR::Mostrar()
 
 void frmQMR::Descargar()
 {
-    frmQMR* ventana = g_instancia.data();
-    if (!ventana)
-        return;
-    g_instancia = nullptr;
-    ventana->m_descargando = true;
-    ventana->m_TmrInactividad->stop();
-    ventana->close();
-    ventana->deleteLater();
+    VentanaUnica<frmQMR>::descargar([](frmQMR& ventana) {
+        ventana.m_descargando = true;
+        ventana.m_TmrInactividad->stop();
+        ventana.close();
+    });
 }
 
-void frmQMR::RegistrarComando(const QString& strNombre, Comando comando)
+void frmQMR::RegistrarComandosPropios()
 {
-    if (comando)
-        comandosRegistrados().insert(strNombre, std::move(comando));
-    else
-        comandosRegistrados().remove(strNombre);
+    static bool registrados = false;
+    if (registrados)
+        return;
+    registrados = true;
+    // The window's own commands run on the window that runs them.
+    const auto propio = [](void (frmQMR::*metodo)()) {
+        return [metodo](VentanaPrincipal& ventana) {
+            if (auto* qmr = dynamic_cast<frmQMR*>(&ventana))
+                (qmr->*metodo)();
+        };
+    };
+    const auto importacion = [](ComandoImportacion tipo) {
+        return [tipo](VentanaPrincipal& ventana) {
+            auto* qmr = dynamic_cast<frmQMR*>(&ventana);
+            EjecutarImportacion(tipo, qmr ? qmr->TmrInactividad() : nullptr);
+        };
+    };
+    RegistrarComando(QStringLiteral("mnuArchivo_Cambio_Usuario"), propio(&frmQMR::mnuArchivo_Cambio_Usuario_Click));
+    RegistrarComando(QStringLiteral("mnuArchivo_Salir"), propio(&frmQMR::mnuArchivo_Salir_Click));
+    RegistrarComando(QStringLiteral("mnuHerram_Mante_Ordenantes"), propio(&frmQMR::mnuHerram_Mante_Ordenantes_Click));
+    RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"),
+                     [](VentanaPrincipal& ventana) { AbrirMantenimientoBeneficiarios(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuHerram_Config"), propio(&frmQMR::mnuHerram_Config_Click));
+    RegistrarComando(QStringLiteral("mnuHerram_ImpDiv"), importacion(ComandoImportacion::Divisas));
+    RegistrarComando(QStringLiteral("mnuHerram_ImpUser"), importacion(ComandoImportacion::Usuarios));
+    RegistrarComando(QStringLiteral("mnuHerram_ImpPaises"), importacion(ComandoImportacion::Paises));
+    RegistrarComando(QStringLiteral("mnuHerram_ImpOficinasHV"), importacion(ComandoImportacion::OficinasHV));
+    RegistrarComando(QStringLiteral("mnuHerram_ImpFavoritos"), importacion(ComandoImportacion::Favoritos));
+    RegistrarComando(QStringLiteral("mnuHerram_Compact"), propio(&frmQMR::mnuHerram_Compact_Click));
+    RegistrarComando(QStringLiteral("mnuHerram_Reparar"), propio(&frmQMR::mnuHerram_Reparar_Click));
+    RegistrarComando(QStringLiteral("mnuHerram_CopiaSegur"), propio(&frmQMR::mnuHerram_CopiaSegur_Click));
+    RegistrarComando(QStringLiteral("mnuAyuda_Ayuda"), propio(&frmQMR::mnuAyuda_Ayuda_Click));
+    RegistrarComando(QStringLiteral("mnuAyuda_AcercaDe"), propio(&frmQMR::mnuAyuda_AcercaDe_Click));
 }
 
 void frmQMR::Form_Load()
@@ -688,9 +692,11 @@ void frmQMR::CargarArbol()
 
 void frmQMR::AsignaIconosMenu()
 {
-    for (const IconoMenu& par : kIconosMenu) {
-        if (QAction* item = accion(QString::fromLatin1(par.menu)))
-            item->setIcon(m_ilsIcons.value(QString::fromLatin1(par.clave)));
+    for (const FilaComando& fila : kComandos) {
+        if (!fila.icono || fila.tipo == Tipo::Boton)
+            continue;
+        if (QAction* item = accion(QString::fromLatin1(fila.nombre)))
+            item->setIcon(m_ilsIcons.value(QString::fromLatin1(fila.icono)));
     }
 }
 
@@ -798,16 +804,14 @@ void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
 void frmQMR::Carga_Spr_remesas()
 {
     // The batches subsystem fills the grid (one row per batch, by description); the mode, the
-    // counts and the command states follow what the grid holds, its first row deciding the
-    // history commands.
+    // counts and the command states follow what the grid holds, the state of its first row
+    // deciding the history commands.
     m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
     VaciaTotales();
     mlngIdRemesa = 0;
     EstadoComandos estado = EstadoComandos::SinRemesas();
     if (m_sprGrid[0]->maxRows() > 0) {
-        const QVariant imagen = m_sprGrid[0]->spreadModel()->cellValue(0, 0);
-        const bool historico = imagen.canConvert<QIcon>()
-                               && imagen.value<QIcon>().cacheKey() == m_ilsMoreIcons.value(1).cacheKey();
+        const bool historico = m_sprGrid[0]->spreadModel()->row(0).estado.toInt() == int(EstadoRemesa::ConHistorico);
         estado = historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico();
     }
     CargaBotones(estado);
@@ -828,9 +832,71 @@ void frmQMR::Carga_Spr_ordenes()
 
 void frmQMR::VaciaTotales()
 {
-    m_lblNumOrdenes->setText(QStringLiteral("0"));
-    m_lblTotalAct->setText(QStringLiteral("0"));
-    m_lblTotalDesac->setText(QStringLiteral("0"));
+    MostrarTotales(TotalesRemesa());
+}
+
+TotalesRemesa frmQMR::Totales() const
+{
+    return {m_lblNumOrdenes->text().toInt(), m_lblTotalAct->text().toInt(), m_lblTotalDesac->text().toInt()};
+}
+
+void frmQMR::MostrarTotales(const TotalesRemesa& totales)
+{
+    m_lblNumOrdenes->setText(QString::number(totales.NumOrdenes));
+    m_lblTotalAct->setText(QString::number(totales.Activos));
+    m_lblTotalDesac->setText(QString::number(totales.Desactivos));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What other code asks of the window
+
+void frmQMR::RecargarArbol()
+{
+    CompExpand();
+    CargarArbol();
+    ActivarExpand();
+}
+
+void frmQMR::SeleccionarRemesa(qint32 idRemesa)
+{
+    const QString clave = QStringLiteral("R%1").arg(idRemesa);
+    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it) {
+        if ((*it)->data(0, kRolClave).toString() == clave) {
+            tvwDatos_NodeClick(*it);
+            return;
+        }
+    }
+}
+
+qint32 frmQMR::FilaRecordada(RejillaPrincipal rejilla) const
+{
+    return rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd;
+}
+
+void frmQMR::RecordarFila(RejillaPrincipal rejilla, qint32 fila)
+{
+    (rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd) = fila;
+}
+
+void frmQMR::RecordarBusqueda(const QString& texto, qint16 columna)
+{
+    strBusqueda = texto;
+    ColElegida = columna;
+    blnBusqueda = true;
+}
+
+void frmQMR::PararInactividad()
+{
+    m_TmrInactividad->stop();
+    glngMinutosInactivo = 0;
+}
+
+void frmQMR::ReanudarInactividad()
+{
+    if (glngInactivityTimer <= 0)
+        return;
+    m_TmrInactividad->start();
+    glngMinutosInactivo = 0;
 }
 
 void frmQMR::Form_Activate()
@@ -866,9 +932,9 @@ void frmQMR::RefrescaGrid()
 bool frmQMR::event(QEvent* event)
 {
     const bool resultado = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && g_instancia == this)
+    if (event->type() == QEvent::WindowActivate && VentanaUnica<frmQMR>::esCargada(this))
         Form_Activate();
-    else if (event->type() == QEvent::WindowDeactivate && g_instancia == this)
+    else if (event->type() == QEvent::WindowDeactivate && VentanaUnica<frmQMR>::esCargada(this))
         CompExpand();
     return resultado;
 }
@@ -892,112 +958,67 @@ SpreadGrid* frmQMR::sprGrid(int index) const
     return index == 0 || index == 1 ? m_sprGrid[index] : nullptr;
 }
 
-bool frmQMR::blnComandoDisponible(const QString& strNombre) const
-{
-    if (strNombre == QLatin1String("mnuArchivo_Generar_Fich_Envio"))
-        return comandosRegistrados().contains(strNombre);
-    return m_comandos.contains(strNombre) || comandosRegistrados().contains(strNombre);
-}
-
 void frmQMR::HabilitarAccion(const QString& strNombre, bool blnFlag)
 {
-    // A toolbar button runs the command of its key.
-    QString comando = strNombre;
-    for (const ComandoBarra& par : kComandosBarra) {
-        if (strNombre == QLatin1String(par.clave))
-            comando = QString::fromLatin1(par.comando);
-    }
+    // A toolbar button runs the command of its item.
+    const FilaComando* fila = filaDe(strNombre);
+    if (!fila)
+        fila = filaDeClave(strNombre);
+    const QString comando = fila ? QString::fromLatin1(fila->nombre) : strNombre;
     if (QAction* item = accion(strNombre))
-        item->setEnabled(blnFlag && blnComandoDisponible(comando));
+        item->setEnabled(blnFlag && blnComandoRegistrado(comando));
 }
 
 void frmQMR::CargaBotones(const EstadoComandos& e)
 {
-    const std::pair<const char*, bool> botones[] = {
-        {"EXPORTAR", e.blnExportar},         {"IMPORTAR", e.blnImportar},     {"NUEVO", e.blnAlta},
-        {"BORRAR", e.blnBaja},               {"EDITAR", e.blnModificacion},   {"EDITAR_M", e.blnModifMasiva},
-        {"CAMBIO_MONEDA", e.blnCambiamoneda}, {"BENEFICIARIOS", e.blnBeneficiarios}, {"ORDENANTES", e.blnOrdenantes},
-        {"ON", e.blnMarcar},                 {"OFF", e.blnDesmarcar},         {"INFORMES", e.blnInformes},
-        {"EUROCALCULADORA", e.blnEurocalc},  {"HISTORICOS", e.blnHistoricos}, {"BUSCAR", e.blnBuscar},
-        {"AYUDA", e.blnAyuda},               {"USUARIO", e.blnUsuario},       {"SALIR", e.blnSalir},
-    };
-    for (const auto& [clave, flag] : botones)
-        HabilitarAccion(QString::fromLatin1(clave), flag);
+    for (const FilaComando& fila : kComandos) {
+        if (fila.clave && fila.regla == Regla::Estado)
+            HabilitarAccion(QString::fromLatin1(fila.clave), e.*fila.estado);
+    }
 }
 
 void frmQMR::CargaMenus(const EstadoComandos& e)
 {
-    const std::pair<const char*, bool> items[] = {
-        {"mnuArchivo_Generar_Fich_Envio", e.blnExportar},
-        {"mnuArchivo_Importar_BeneCSB", e.blnImportar},
-        {"mnuArchivo_Importar_CSB", e.blnImportar},
-        {"mnuEdicion_Alta", e.blnAlta},
-        {"mnuEdicion_Baja", e.blnBaja},
-        {"mnuEdicion_Modificacion", e.blnModificacion},
-        {"mnuEdicion_ModiMasivas", e.blnModifMasiva},
-        {"mnuHerram_Mante_Beneficiarios", e.blnBeneficiarios},
-        {"mnuHerram_Mante_Ordenantes", e.blnOrdenantes},
-        {"mnuEdicion_Activar", e.blnMarcar},
-        {"mnuEdicion_Desactivar", e.blnDesmarcar},
-        {"mnuHerram_Eurocalc", e.blnEurocalc},
-        {"mnuHerram_Historicos", e.blnHistoricos},
-        {"mnuEdicion_Buscar", e.blnBuscar},
-        {"mnuEdicion_BuscarSig", e.blnBuscar},
-        {"mnuAyuda_Ayuda", e.blnAyuda},
-        {"mnuArchivo_Cambio_Usuario", e.blnUsuario},
-        {"mnuArchivo_Salir", e.blnSalir},
-        {"mnu_Cambio_Moneda", e.blnCambioMoneda},
-    };
-    for (const auto& [nombre, flag] : items)
-        HabilitarAccion(QString::fromLatin1(nombre), flag);
-    accion(QStringLiteral("mnu_Cambio_Moneda"))->setVisible(false);
-    ActualizarSubmenus(e.blnInformes);
-}
-
-void frmQMR::ActualizarSubmenus(bool blnInformes)
-{
-    // Items that no state touches are there whenever their command is.
-    const char* const siempre[] = {
-        "mnuArchivo_ImportarDatos", "mnuArchivo_Plantilla", "mnuHerram_ConsultaLog",   "mnuHerram_Config",
-        "mnuHerram_ImpDiv",         "mnuHerram_ImpUser",    "mnuHerram_ImpPaises",     "mnuHerram_ImpOficinasHV",
-        "mnuHerram_ImpFavoritos",   "mnuHerram_Compact",    "mnuHerram_Reparar",       "mnuHerram_CopiaSegur",
-        "mnuAyuda_AcercaDe",        "mnuHerram_Informes_Ordenes", "mnuHerram_Informes_Benef",
-    };
-    for (const char* nombre : siempre)
-        HabilitarAccion(QString::fromLatin1(nombre), true);
-    // A submenu with nothing to offer is disabled; the reports submenu follows its state as well.
-    const std::pair<const char*, bool> submenus[] = {
-        {"mnuArchivo_ImpSec", true}, {"mnuHerram_ImpFile", true}, {"mnuHerram_HerramBD", true}, {"mnuHerram_Informes", blnInformes},
-    };
-    for (const auto& [nombre, flag] : submenus) {
-        QAction* submenu = accion(QString::fromLatin1(nombre));
+    for (const FilaComando& fila : kComandos) {
+        if (fila.tipo == Tipo::Boton || fila.regla != Regla::Estado)
+            continue;
+        const QString nombre = QString::fromLatin1(fila.nombre);
+        HabilitarAccion(nombre, e.*fila.estado);
+        if (!fila.visible)
+            accion(nombre)->setVisible(false);
+    }
+    // Items that no state touches are there whenever their command is; then a submenu with
+    // nothing to offer is disabled, and one with a flag follows it as well.
+    for (const FilaComando& fila : kComandos) {
+        if (fila.regla == Regla::Registrado)
+            HabilitarAccion(QString::fromLatin1(fila.nombre), true);
+    }
+    for (const FilaComando& fila : kComandos) {
+        if (fila.regla != Regla::Submenu)
+            continue;
+        QAction* submenu = accion(QString::fromLatin1(fila.nombre));
         bool alguno = false;
         for (const QAction* item : submenu->menu()->actions())
             alguno = alguno || item->isEnabled();
-        submenu->setEnabled(flag && alguno);
+        submenu->setEnabled((!fila.estado || e.*fila.estado) && alguno);
     }
 }
 
 void frmQMR::EjecutarComando(const QString& strNombre)
 {
-    if (const auto interno = m_comandos.find(strNombre); interno != m_comandos.end()) {
-        (*interno)();
+    const FilaComando* fila = filaDe(strNombre);
+    if (fila && fila->requiereFiltro && !gblnFiltroCaracteres) {
+        MsgBox(QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"),
+               Msg::OkOnly | Msg::Information, QStringLiteral("Exportación"));
         return;
     }
-    const auto registrado = comandosRegistrados().find(strNombre);
-    if (registrado != comandosRegistrados().end())
-        (*registrado)(*this);
+    EjecutarComandoRegistrado(strNombre, *this);
 }
 
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)
 {
-    const QString clave = boton->objectName();
-    for (const ComandoBarra& par : kComandosBarra) {
-        if (clave == QLatin1String(par.clave)) {
-            EjecutarComando(QString::fromLatin1(par.comando));
-            return;
-        }
-    }
+    if (const FilaComando* fila = filaDeClave(boton->objectName()))
+        EjecutarComando(QString::fromLatin1(fila->nombre));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1005,14 +1026,7 @@ void frmQMR::tbrBarra_ButtonClick(QAction* boton)
 
 void frmQMR::mnuArchivo_Generar_Fich_Envio_Click()
 {
-    if (!gblnFiltroCaracteres) {
-        MsgBox(QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"),
-               Msg::OkOnly | Msg::Information, QStringLiteral("Exportación"));
-        return;
-    }
-    const auto exportar = comandosRegistrados().find(QStringLiteral("mnuArchivo_Generar_Fich_Envio"));
-    if (exportar != comandosRegistrados().end())
-        (*exportar)(*this);
+    EjecutarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"));
 }
 
 void frmQMR::mnuArchivo_Cambio_Usuario_Click()
@@ -1111,8 +1125,7 @@ void frmQMR::closeEvent(QCloseEvent* event)
 void frmQMR::TerminarSesion()
 {
     CerrarConexionYCompactar();
-    if (g_instancia == this)
-        g_instancia = nullptr;
+    VentanaUnica<frmQMR>::olvidar(this);
     m_descargando = true;
     m_TmrInactividad->stop();
     deleteLater();
@@ -1156,7 +1169,6 @@ void frmQMR::CierreInactividad()
     if (!gblnModificandoOrden)
         Descargar();
     QuitarGanchoRaton(glngInactivityTimer);
-    if (g_instancia == this)
-        g_instancia = nullptr;
+    VentanaUnica<frmQMR>::olvidar(this);
     FinalizarPrograma();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/VentanaPrincipal.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QString>
-
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -55,19 +55,19 @@ struct EstadoComandos
 // the program (compacting the database) on exit, or returns to the logon window on a change of
 // user.
 //
-// Commands. Every menu item and toolbar button is a QAction named as its control ("mnuHerram_Config")
-// or, on the toolbar, by its key ("EXPORTAR"). A command that another part of the program provides
-// is registered by the menu item's name with RegistrarComando before the window is created (the
-// report chooser of the toolbar, which has no menu item, by "INFORMES"); an item whose command is
-// not there is shown disabled. The send-file command first refuses while the character filter is
-// not loaded.
-class frmQMR : public QMainWindow
+// Commands. One table lists every menu item and toolbar button, each a QAction named as its control
+// ("mnuHerram_Config") or, on the toolbar, by its key ("EXPORTAR"), with its caption number, icon
+// and the rule of its state; the menus, the toolbar and the command states are made from it. What
+// an item runs is looked up by the item's name among the registered commands (core/Comandos.h):
+// the window registers its own once, the other parts of the program register theirs with the same
+// call before the window is shown (the report chooser of the toolbar, which has no menu item, by
+// "INFORMES"). An item whose command is not registered is shown disabled. The send-file command
+// first refuses while the character filter is not loaded.
+class frmQMR : public QMainWindow, public VentanaPrincipal
 {
     Q_OBJECT
 
 public:
-    using Comando = std::function<void(frmQMR&)>;
-
     explicit frmQMR(QWidget* parent = nullptr);
     ~frmQMR() override;
 
@@ -78,8 +78,6 @@ public:
     // Unloads the window as the program does (no question; the mouse watch goes) and releases
     // it. Harmless when none is loaded.
     static void Descargar();
-    // The command run by the menu item (or toolbar key) of that name; an empty function removes it.
-    static void RegistrarComando(const QString& strNombre, Comando comando);
 
     // Window state read and written by other windows.
     bool blnRemesasExpand = false;     // remembered expanded state of the tree's root
@@ -114,6 +112,23 @@ public:
     void CargaBotones(const EstadoComandos& estado);
     void CargaMenus(const EstadoComandos& estado);
 
+    // What the batch, order, export and import code asks of the window.
+    QWidget* widget() override { return this; }
+    void RecargarArbol() override;
+    qint32 IdRemesaSeleccionada() const override { return mlngIdRemesa; }
+    void SeleccionarRemesa(qint32 idRemesa) override;
+    void RecargarRemesas() override { Carga_Spr_remesas(); }
+    void RecargarOrdenes() override { Carga_Spr_ordenes(); }
+    qint32 FilaRecordada(RejillaPrincipal rejilla) const override;
+    void RecordarFila(RejillaPrincipal rejilla, qint32 fila) override;
+    TotalesRemesa Totales() const override;
+    void MostrarTotales(const TotalesRemesa& totales) override;
+    QString UltimaBusqueda() const override { return strBusqueda; }
+    qint16 ColumnaBusqueda() const override { return ColElegida; }
+    void RecordarBusqueda(const QString& texto, qint16 columna) override;
+    void PararInactividad() override;
+    void ReanudarInactividad() override;
+
     // Controls by name, for the windows and classes that work on this one.
     QAction* accion(const QString& strNombre) const;
     SpreadGrid* sprGrid(int index) const;
@@ -144,6 +159,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static void RegistrarComandosPropios();
     void CrearMenus();
     void CrearBarra();
     void CrearPaneles();
@@ -153,9 +169,7 @@ private:
     void RefrescaGrid();
     void AsignaIconosMenu();
     void EjecutarComando(const QString& strNombre);
-    bool blnComandoDisponible(const QString& strNombre) const;
     void HabilitarAccion(const QString& strNombre, bool blnFlag);
-    void ActualizarSubmenus(bool blnInformes);
     void CierreInactividad();
     void TerminarSesion();
     QAction* nuevaAccion(QMenu* menu, const QString& strNombre, int intCodigo, const QString& strTexto = {});
@@ -164,7 +178,6 @@ private:
     int indiceDe(const QTreeWidgetItem* nod) const;
     int numeroNodos() const;
 
-    QHash<QString, std::function<void()>> m_comandos;
     QHash<QString, QAction*> m_acciones;
     QHash<QString, QIcon> m_ilsIcons;
     QHash<int, QIcon> m_ilsMoreIcons;

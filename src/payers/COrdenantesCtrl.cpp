@@ -415,8 +415,8 @@ bool COrdenantesCtrl::UpdateOrdenante(FormularioOrdenantes& Myform, const QStrin
             }
             int respuesta = Msg::Yes;
             if (db.ExisteOrdenante(Myform.texto(Caja::txtIdOrdenante)))
-                respuesta = MsgBox(QStringLiteral("El ordenante ya existe. ¿Desea actualizarlo?"), Msg::Question | Msg::YesNo,
-                                   Myform.caption());
+                respuesta = Myform.Preguntar(QStringLiteral("El ordenante ya existe. ¿Desea actualizarlo?"),
+                                             Msg::Question | Msg::YesNo, Myform.caption());
             if (respuesta == Msg::Yes) {
                 const QString clave = Myform.texto(Caja::txtIdOrdenante);
                 QString nif = clave;
@@ -453,10 +453,10 @@ bool COrdenantesCtrl::UpdateOrdenante(FormularioOrdenantes& Myform, const QStrin
             const QString clave = registro.text(QStringLiteral("strIdOrdenante"));
             const int filas = Myform.sprCuentaMaxRows();
             const int activa = Myform.sprCuentaActiveRow();
-            const auto preguntaModificar = [] {
-                return MsgBox(QStringLiteral("La cuenta ya existe para el ordenante seleccionado.") + kCRLF
-                                  + QStringLiteral("¿Desea modificarla?"),
-                              Msg::Information | Msg::YesNo, tituloEmpresas())
+            const auto preguntaModificar = [&Myform] {
+                return Myform.Preguntar(QStringLiteral("La cuenta ya existe para el ordenante seleccionado.") + kCRLF
+                                            + QStringLiteral("¿Desea modificarla?"),
+                                        Msg::Information | Msg::YesNo, tituloEmpresas())
                     == Msg::Yes;
             };
             bool almacenar = false;

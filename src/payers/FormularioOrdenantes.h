@@ -27,6 +27,11 @@ public:
 
     virtual ~FormularioOrdenantes() = default;
 
+    // A question of the save (its text, MsgBox style and title) and the answer, Msg::Yes or
+    // Msg::No. The window asks the user with a message box; a caller without a user (an import)
+    // answers as it was told. The rules never ask by themselves.
+    virtual int Preguntar(const QString& texto, int estilo, const QString& titulo) = 0;
+
     // The window's caption, the title of some of its questions.
     virtual QString caption() const = 0;
     virtual QString texto(Caja caja) const = 0;

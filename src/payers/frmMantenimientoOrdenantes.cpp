@@ -2,11 +2,13 @@
 
 #include "catalogs/FrmBusquedas.h"
 
+#include "core/Controles.h"
 #include "core/FiltroTeclas.h"
 #include "core/Formularios.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/KeyPreview.h"
+#include "core/MostrarError.h"
 #include "core/SpreadGrid.h"
 #include "core/SpreadHelpers.h"
 #include "core/StringTable.h"
@@ -42,80 +44,15 @@ const QString kEntidadHalvern = QStringLiteral("9912");
 const QString kSaltoLinea = QStringLiteral("\n");
 
 // The lookup the pickers open.
-frmMantenimientoOrdenantes::Buscador& buscador()
+AbrirBusqueda& buscador()
 {
-    static frmMantenimientoOrdenantes::Buscador instancia = strElegirEnBusquedas;
+    static AbrirBusqueda instancia = strElegirEnBusquedas;
     return instancia;
 }
 
 QString tituloEmpresas()
 {
     return LoadResString(10621);
-}
-
-QLabel* etiqueta(QWidget* parent, const QString& name, const QString& tagOTexto, QWidget* buddy, bool blnTag = true)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    if (blnTag)
-        label->setProperty(kPropiedadTag, tagOTexto);
-    else
-        label->setText(tagOTexto);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// A box as wide as its characters: a short one (codes and numbers) keeps that width, a long one
-// takes the room the panel gives it.
-QLineEdit* cajaTexto(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool blnFija = false)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    const int ancho = box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * anchoEnCaracteres + 14;
-    if (blnFija)
-        box->setFixedWidth(ancho);
-    else
-        box->setMinimumWidth(ancho);
-    return box;
-}
-
-QPushButton* boton(QWidget* parent, const QString& name, const QString& tagOTexto, bool blnTag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    if (blnTag)
-        button->setProperty(kPropiedadTag, tagOTexto);
-    else
-        button->setText(tagOTexto);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QRadioButton* opcion(QWidget* parent, const QString& name, const char* tag)
-{
-    auto* option = new QRadioButton(parent);
-    option->setObjectName(name);
-    option->setProperty(kPropiedadTag, QString::fromLatin1(tag));
-    return option;
-}
-
-// A grid of whole rows, one selected at a time, read-only; the selection keeps the highlight
-// colours when the grid does not have the focus.
-SpreadGrid* rejilla(QWidget* parent, const QString& name, QList<SpreadColumn> columnas)
-{
-    auto* grid = new SpreadGrid(parent);
-    grid->setObjectName(name);
-    grid->setColumns(std::move(columnas));
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QPalette colores = grid->palette();
-    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
-        colores.setColor(grupo, QPalette::Highlight, grid->palette().color(QPalette::Active, QPalette::Highlight));
-        colores.setColor(grupo, QPalette::HighlightedText, grid->palette().color(QPalette::Active, QPalette::HighlightedText));
-    }
-    grid->setPalette(colores);
-    return grid;
 }
 
 void fondoBlanco(SpreadGrid* grid)
@@ -147,7 +84,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent)
     try {
         TraducirFormulario(this);
     } catch (const AppError& error) {
-        errorVentana(error);
+        MostrarError(error, caption());
     }
     CargaInicial();
     GestionaBotones(-2);
@@ -158,7 +95,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent)
 
 frmMantenimientoOrdenantes::~frmMantenimientoOrdenantes() = default;
 
-void frmMantenimientoOrdenantes::setBuscador(Buscador nuevo)
+void frmMantenimientoOrdenantes::setBuscador(AbrirBusqueda nuevo)
 {
     buscador() = std::move(nuevo);
 }
@@ -174,24 +111,22 @@ void frmMantenimientoOrdenantes::construirVentana()
     negrita.setBold(true);
     m_lblUsuario->setFont(negrita);
 
-    m_FraOrdenantes = new QGroupBox(this);
-    m_FraOrdenantes->setObjectName(QStringLiteral("FraOrdenantes"));
-    m_FraOrdenantes->setProperty(kPropiedadTag, QStringLiteral("0075"));
-    m_OptOrdAsoc = opcion(m_FraOrdenantes, QStringLiteral("OptOrdAsoc"), "0071");
-    m_OptOrdTodos = opcion(m_FraOrdenantes, QStringLiteral("OptOrdTodos"), "0072");
+    m_FraOrdenantes = crearMarco(this, QStringLiteral("FraOrdenantes"), "0075");
+    m_OptOrdAsoc = crearOpcion(m_FraOrdenantes, QStringLiteral("OptOrdAsoc"), "0071");
+    m_OptOrdTodos = crearOpcion(m_FraOrdenantes, QStringLiteral("OptOrdTodos"), "0072");
     m_OptOrdAsoc->setChecked(true);
     auto* filtroOrdenantes = new QHBoxLayout(m_FraOrdenantes);
     filtroOrdenantes->setContentsMargins(8, 4, 8, 4);
     filtroOrdenantes->addWidget(m_OptOrdAsoc);
     filtroOrdenantes->addWidget(m_OptOrdTodos);
     filtroOrdenantes->addStretch(1);
-    m_cmdAltaOrdenante = boton(this, QStringLiteral("cmdAltaOrdenante"), QStringLiteral("&Alta"), false);
-    m_cmdBajaOrdenante = boton(this, QStringLiteral("cmdBajaOrdenante"), QStringLiteral("0004"), true);
+    m_cmdAltaOrdenante = crearBotonTexto(this, QStringLiteral("cmdAltaOrdenante"), QStringLiteral("&Alta"));
+    m_cmdBajaOrdenante = crearBoton(this, QStringLiteral("cmdBajaOrdenante"), "0004", false);
 
     SpreadColumn clave{QStringLiteral("0083")};
     SpreadColumn nombre{QStringLiteral("0074")};
     SpreadColumn domicilio{QStringLiteral("0017")};
-    m_sprOrdenantes = rejilla(this, QStringLiteral("sprOrdenantes"), {clave, nombre, domicilio});
+    m_sprOrdenantes = crearRejilla(this, QStringLiteral("sprOrdenantes"), {clave, nombre, domicilio});
     // The key column shows its whole header, sort mark included.
     const int anchoClave = m_sprOrdenantes->fontMetrics().horizontalAdvance(
                                LoadResString(10083) + QStringLiteral(" - DESC")) + 24;
@@ -200,31 +135,29 @@ void frmMantenimientoOrdenantes::construirVentana()
     m_sprOrdenantes->horizontalHeader()->setStretchLastSection(true);
     m_sprOrdenantes->setMinimumSize(anchoClave + 200 + 160, 190);
 
-    m_Frame1 = new QGroupBox(this);
-    m_Frame1->setObjectName(QStringLiteral("Frame1"));
-    m_Frame1->setProperty(kPropiedadTag, QStringLiteral("1271"));
-    m_OptCUeAsoc = opcion(m_Frame1, QStringLiteral("OptCUeAsoc"), "0071");
-    m_OptCueTodos = opcion(m_Frame1, QStringLiteral("OptCueTodos"), "0072");
+    m_Frame1 = crearMarco(this, QStringLiteral("Frame1"), "1271");
+    m_OptCUeAsoc = crearOpcion(m_Frame1, QStringLiteral("OptCUeAsoc"), "0071");
+    m_OptCueTodos = crearOpcion(m_Frame1, QStringLiteral("OptCueTodos"), "0072");
     m_OptCUeAsoc->setChecked(true);
     auto* filtroCuentas = new QHBoxLayout(m_Frame1);
     filtroCuentas->setContentsMargins(8, 4, 8, 4);
     filtroCuentas->addWidget(m_OptCUeAsoc);
     filtroCuentas->addWidget(m_OptCueTodos);
     filtroCuentas->addStretch(1);
-    m_cmdAltaCuentas = boton(this, QStringLiteral("cmdAltaCuentas"), QStringLiteral("Al&ta"), false);
-    m_cmdBajaCuentas = boton(this, QStringLiteral("cmdBajaCuentas"), QStringLiteral("Ba&ja"), false);
+    m_cmdAltaCuentas = crearBotonTexto(this, QStringLiteral("cmdAltaCuentas"), QStringLiteral("Al&ta"));
+    m_cmdBajaCuentas = crearBotonTexto(this, QStringLiteral("cmdBajaCuentas"), QStringLiteral("Ba&ja"));
 
     SpreadColumn cuenta{QStringLiteral("0015")};
     SpreadColumn idCuenta{QStringLiteral("IdCuenta")};
     idCuenta.hidden = true;
-    m_sprCuenta = rejilla(this, QStringLiteral("sprCuenta"), {cuenta, idCuenta});
+    m_sprCuenta = crearRejilla(this, QStringLiteral("sprCuenta"), {cuenta, idCuenta});
     m_sprCuenta->horizontalHeader()->setStretchLastSection(true);
     m_sprCuenta->setMinimumSize(anchoClave + 200 + 160, 130);
 
-    m_cmdAsociar = boton(this, QStringLiteral("cmdAsociar"), QStringLiteral("0070"), true);
-    m_cmdDesasociar = boton(this, QStringLiteral("cmdDesasociar"), QStringLiteral("0569"), true);
-    m_cmdAsocTodos = boton(this, QStringLiteral("cmdAsocTodos"), QStringLiteral("Asociar T&odas"), false);
-    m_cmdDesasocTodos = boton(this, QStringLiteral("cmdDesasocTodos"), QStringLiteral("D&esasociar Todas"), false);
+    m_cmdAsociar = crearBoton(this, QStringLiteral("cmdAsociar"), "0070", false);
+    m_cmdDesasociar = crearBoton(this, QStringLiteral("cmdDesasociar"), "0569", false);
+    m_cmdAsocTodos = crearBotonTexto(this, QStringLiteral("cmdAsocTodos"), QStringLiteral("Asociar T&odas"));
+    m_cmdDesasocTodos = crearBotonTexto(this, QStringLiteral("cmdDesasocTodos"), QStringLiteral("D&esasociar Todas"));
 
     const auto filaFiltro = [](QGroupBox* marco, QPushButton* alta, QPushButton* baja) {
         auto* fila = new QHBoxLayout;
@@ -253,21 +186,20 @@ void frmMantenimientoOrdenantes::construirVentana()
     m_fradatosOrd = new QWidget(m_fraOrdenante);
     m_fradatosOrd->setObjectName(QStringLiteral("fradatosOrd"));
 
-    m_txtIdOrdenante = cajaTexto(m_fradatosOrd, QStringLiteral("txtIdOrdenante"), 9, 9, true);
-    m_TxtSufijo = cajaTexto(m_fradatosOrd, QStringLiteral("TxtSufijo"), 3, 3, true);
-    m_txtNombre = cajaTexto(m_fradatosOrd, QStringLiteral("txtNombre"), 36, 30);
-    m_txtPlaza = cajaTexto(m_fradatosOrd, QStringLiteral("txtPlaza"), 31, 22);
-    m_txtNumero = cajaTexto(m_fradatosOrd, QStringLiteral("txtNumero"), 5, 5, true);
-    m_txtLocalidad = cajaTexto(m_fradatosOrd, QStringLiteral("txtLocalidad"), 36, 30);
-    m_txtRepresentante = cajaTexto(m_fradatosOrd, QStringLiteral("txtRepresentante"), 36, 30);
-    m_txtDomicilio = cajaTexto(m_fradatosOrd, QStringLiteral("txtDomicilio"), 36, 30);
+    m_txtIdOrdenante = crearCaja(m_fradatosOrd, QStringLiteral("txtIdOrdenante"), 9, 9, true);
+    m_TxtSufijo = crearCaja(m_fradatosOrd, QStringLiteral("TxtSufijo"), 3, 3, true);
+    m_txtNombre = crearCaja(m_fradatosOrd, QStringLiteral("txtNombre"), 36, 30);
+    m_txtPlaza = crearCaja(m_fradatosOrd, QStringLiteral("txtPlaza"), 31, 22);
+    m_txtNumero = crearCaja(m_fradatosOrd, QStringLiteral("txtNumero"), 5, 5, true);
+    m_txtLocalidad = crearCaja(m_fradatosOrd, QStringLiteral("txtLocalidad"), 36, 30);
+    m_txtRepresentante = crearCaja(m_fradatosOrd, QStringLiteral("txtRepresentante"), 36, 30);
+    m_txtDomicilio = crearCaja(m_fradatosOrd, QStringLiteral("txtDomicilio"), 36, 30);
     m_txtIdOrdenante->setReadOnly(true);
 
     m_fraImportado = new QFrame(m_fradatosOrd);
     m_fraImportado->setObjectName(QStringLiteral("fraImportado"));
-    m_ChkImportado = new QCheckBox(m_fraImportado);
-    m_ChkImportado->setObjectName(QStringLiteral("ChkImportado"));
-    auto* lblImportado = etiqueta(m_fraImportado, QStringLiteral("lblImportado"), QStringLiteral("0078"), m_ChkImportado);
+    m_ChkImportado = crearCasilla(m_fraImportado, QStringLiteral("ChkImportado"));
+    auto* lblImportado = crearEtiqueta(m_fraImportado, QStringLiteral("lblImportado"), "0078", m_ChkImportado);
     auto* importado = new QHBoxLayout(m_fraImportado);
     importado->setContentsMargins(0, 0, 0, 0);
     importado->addWidget(m_ChkImportado);
@@ -278,55 +210,47 @@ void frmMantenimientoOrdenantes::construirVentana()
     datos->setContentsMargins(0, 0, 0, 0);
     datos->setHorizontalSpacing(8);
     datos->setVerticalSpacing(6);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblIdOrdenante"), QStringLiteral("0083"), m_txtIdOrdenante), 0, 0);
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblIdOrdenante"), "0083", m_txtIdOrdenante), 0, 0);
     datos->addWidget(m_txtIdOrdenante, 0, 1, Qt::AlignLeft);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblSufijo"), QStringLiteral("Sufijo"), m_TxtSufijo, false), 0, 2,
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblSufijo"), nullptr, m_TxtSufijo, QStringLiteral("Sufijo")), 0, 2,
                      Qt::AlignRight);
     datos->addWidget(m_TxtSufijo, 0, 3, Qt::AlignLeft);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblNombre"), QStringLiteral("0074"), m_txtNombre), 1, 0);
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblNombre"), "0074", m_txtNombre), 1, 0);
     datos->addWidget(m_txtNombre, 1, 1, 1, 3);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblPlaza"), QStringLiteral("0017"), m_txtPlaza), 2, 0);
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblPlaza"), "0017", m_txtPlaza), 2, 0);
     datos->addWidget(m_txtPlaza, 2, 1);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblNumero"), QStringLiteral("Num"), m_txtNumero, false), 2, 2,
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblNumero"), nullptr, m_txtNumero, QStringLiteral("Num")), 2, 2,
                      Qt::AlignRight);
     datos->addWidget(m_txtNumero, 2, 3, Qt::AlignLeft);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblLocalidad"), QStringLiteral("Localidad"), m_txtLocalidad, false),
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblLocalidad"), nullptr, m_txtLocalidad, QStringLiteral("Localidad")),
                      3, 0);
     datos->addWidget(m_txtLocalidad, 3, 1, 1, 3);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblRepresentante"), QStringLiteral("0081"), m_txtRepresentante),
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblRepresentante"), "0081", m_txtRepresentante),
                      4, 0);
     datos->addWidget(m_txtRepresentante, 4, 1, 1, 3);
-    datos->addWidget(etiqueta(m_fradatosOrd, QStringLiteral("lblDomicilio"), QStringLiteral("0082"), m_txtDomicilio), 5, 0);
+    datos->addWidget(crearEtiqueta(m_fradatosOrd, QStringLiteral("lblDomicilio"), "0082", m_txtDomicilio), 5, 0);
     datos->addWidget(m_txtDomicilio, 5, 1, 1, 3);
     datos->addWidget(m_fraImportado, 6, 1, 1, 3);
     datos->setColumnStretch(1, 1);
 
-    m_FraContrato = new QGroupBox(m_fraOrdenante);
-    m_FraContrato->setObjectName(QStringLiteral("FraContrato"));
-    m_FraContrato->setProperty(kPropiedadTag, QStringLiteral("0015"));
-    m_txtEntidad = cajaTexto(m_FraContrato, QStringLiteral("txtEntidad"), 4, 4, true);
-    m_txtOficina = cajaTexto(m_FraContrato, QStringLiteral("txtOficina"), 4, 4, true);
-    m_txtDC = cajaTexto(m_FraContrato, QStringLiteral("txtDC"), 2, 2, true);
-    m_txtCuenta = cajaTexto(m_FraContrato, QStringLiteral("txtCuenta"), 10, 10, true);
-    m_txtalias = cajaTexto(m_FraContrato, QStringLiteral("txtalias"), 30, 26);
-    m_txtDescCta = cajaTexto(m_FraContrato, QStringLiteral("txtDescCta"), 30, 26);
-    m_cmdSelEntidad = boton(m_FraContrato, QStringLiteral("cmdSelEntidad"), QStringLiteral("..."), false);
-    m_cmdSelOficina = boton(m_FraContrato, QStringLiteral("cmdSelOficina"), QStringLiteral("..."), false);
-    for (QPushButton* picker : {m_cmdSelEntidad, m_cmdSelOficina}) {
-        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-        QSizePolicy politica = picker->sizePolicy();
-        politica.setRetainSizeWhenHidden(true);
-        picker->setSizePolicy(politica);
-    }
+    m_FraContrato = crearMarco(m_fraOrdenante, QStringLiteral("FraContrato"), "0015");
+    m_txtEntidad = crearCaja(m_FraContrato, QStringLiteral("txtEntidad"), 4, 4, true);
+    m_txtOficina = crearCaja(m_FraContrato, QStringLiteral("txtOficina"), 4, 4, true);
+    m_txtDC = crearCaja(m_FraContrato, QStringLiteral("txtDC"), 2, 2, true);
+    m_txtCuenta = crearCaja(m_FraContrato, QStringLiteral("txtCuenta"), 10, 10, true);
+    m_txtalias = crearCaja(m_FraContrato, QStringLiteral("txtalias"), 30, 26);
+    m_txtDescCta = crearCaja(m_FraContrato, QStringLiteral("txtDescCta"), 30, 26);
+    m_cmdSelEntidad = crearBotonSeleccion(m_FraContrato, QStringLiteral("cmdSelEntidad"));
+    m_cmdSelOficina = crearBotonSeleccion(m_FraContrato, QStringLiteral("cmdSelOficina"));
     m_cmdSelOficina->setVisible(false);
 
     auto* numeros = new QGridLayout;
     numeros->setHorizontalSpacing(4);
     numeros->setVerticalSpacing(2);
-    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblEntidad"), QStringLiteral("0012"), m_txtEntidad), 0, 0);
-    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblOficina"), QStringLiteral("0013"), m_txtOficina), 0, 2);
-    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblDC"), QStringLiteral("0014"), m_txtDC), 0, 4);
-    numeros->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblCuenta"), QStringLiteral("0015"), m_txtCuenta), 0, 5);
+    numeros->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblEntidad"), "0012", m_txtEntidad), 0, 0);
+    numeros->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblOficina"), "0013", m_txtOficina), 0, 2);
+    numeros->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblDC"), "0014", m_txtDC), 0, 4);
+    numeros->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblCuenta"), "0015", m_txtCuenta), 0, 5);
     numeros->addWidget(m_txtEntidad, 1, 0);
     numeros->addWidget(m_cmdSelEntidad, 1, 1);
     numeros->addWidget(m_txtOficina, 1, 2);
@@ -365,9 +289,9 @@ void frmMantenimientoOrdenantes::construirVentana()
 
     auto* textos = new QGridLayout;
     textos->setHorizontalSpacing(8);
-    textos->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblalias"), QStringLiteral("0080"), m_txtalias), 0, 0);
+    textos->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblalias"), "0080", m_txtalias), 0, 0);
     textos->addWidget(m_txtalias, 0, 1);
-    textos->addWidget(etiqueta(m_FraContrato, QStringLiteral("lblDescCta"), QStringLiteral("0659"), m_txtDescCta), 1, 0);
+    textos->addWidget(crearEtiqueta(m_FraContrato, QStringLiteral("lblDescCta"), "0659", m_txtDescCta), 1, 0);
     textos->addWidget(m_txtDescCta, 1, 1);
     textos->setColumnStretch(1, 1);
 
@@ -388,8 +312,8 @@ void frmMantenimientoOrdenantes::construirVentana()
     politicaContrato.setRetainSizeWhenHidden(true);
     m_FraContrato->setSizePolicy(politicaContrato);
 
-    m_cmdAceptar = boton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Ace&ptar"), false);
-    m_cmdCancelar = boton(this, QStringLiteral("cmdCancelar"), QStringLiteral("0002"), true);
+    m_cmdAceptar = crearBotonTexto(this, QStringLiteral("cmdAceptar"), QStringLiteral("Ace&ptar"));
+    m_cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0002", false);
     for (QPushButton* button : {m_cmdAceptar, m_cmdCancelar})
         button->setMinimumWidth(100);
     auto* botones = new QHBoxLayout;
@@ -484,7 +408,7 @@ void frmMantenimientoOrdenantes::CargaInicial()
         m_mblnHayCambioCuenta = false;
         m_mblnHayCambioOrdenante = false;
     } catch (const AppError& error) {
-        errorVentana(error);
+        MostrarError(error, caption());
     }
 }
 
@@ -1194,22 +1118,22 @@ void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
 // ---------------------------------------------------------------------------------------------
 // Pickers and closing
 
-QString frmMantenimientoOrdenantes::elegirCodigo(qint16 ibusqueda)
+QString frmMantenimientoOrdenantes::elegirCodigo(TipoBusqueda tipo)
 {
-    const Buscador& abrir = buscador();
-    return abrir ? abrir(this, ibusqueda) : QString();
+    const AbrirBusqueda& abrir = buscador();
+    return abrir ? abrir(this, tipo) : QString();
 }
 
 void frmMantenimientoOrdenantes::cmdSelEntidad_Click()
 {
-    const QString codigo = elegirCodigo(5);
+    const QString codigo = elegirCodigo(TipoBusqueda::Bancos);
     if (!codigo.isEmpty())
         m_txtEntidad->setText(codigo);
 }
 
 void frmMantenimientoOrdenantes::cmdSelOficina_Click()
 {
-    const QString codigo = elegirCodigo(2);
+    const QString codigo = elegirCodigo(TipoBusqueda::OficinasHV);
     if (!codigo.isEmpty())
         m_txtOficina->setText(codigo);
 }
@@ -1224,6 +1148,11 @@ void frmMantenimientoOrdenantes::reject()
 
 // ---------------------------------------------------------------------------------------------
 // What the payer rules read and write
+
+int frmMantenimientoOrdenantes::Preguntar(const QString& texto, int estilo, const QString& titulo)
+{
+    return MsgBox(texto, estilo, titulo);
+}
 
 QString frmMantenimientoOrdenantes::caption() const
 {
@@ -1282,11 +1211,6 @@ void frmMantenimientoOrdenantes::errorGrabacion(const AppError& error)
 {
     MsgBox(LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
            tituloEmpresas());
-}
-
-void frmMantenimientoOrdenantes::errorVentana(const AppError& error)
-{
-    MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::Exclamation, caption());
 }
 
 // ---------------------------------------------------------------------------------------------

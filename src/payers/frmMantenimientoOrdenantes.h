@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Busqueda.h"
 #include "payers/FormularioOrdenantes.h"
 
 #include <QDialog>
@@ -37,7 +38,6 @@ class frmMantenimientoOrdenantes : public QDialog, public FormularioOrdenantes
 public:
     // Opens the lookup dialog of a catalogue (2 the bank's own offices, 5 banks) modally over
     // parent and gives the code chosen, trimmed; "" when the user chose nothing.
-    using Buscador = std::function<QString(QWidget* parent, qint16 ibusqueda)>;
 
     explicit frmMantenimientoOrdenantes(QWidget* parent = nullptr);
     ~frmMantenimientoOrdenantes() override;
@@ -47,7 +47,7 @@ public:
     QString strAuxCuentas;
 
     // The lookup the pickers open; tests put a scripted one in its place. An empty one gives "".
-    static void setBuscador(Buscador buscador);
+    static void setBuscador(AbrirBusqueda buscador);
 
     // The new-payer command.
     void cmdAltaOrdenante_Click();
@@ -59,6 +59,7 @@ public:
     void GestionaBotonesEdicionCtas();
 
     // FormularioOrdenantes
+    int Preguntar(const QString& texto, int estilo, const QString& titulo) override;
     QString caption() const override;
     QString texto(Caja caja) const override;
     void setTexto(Caja caja, const QString& texto) override;
@@ -128,12 +129,11 @@ private:
     void bloquear(std::initializer_list<QLineEdit*> cajas, bool blnBloquear);
     // The payer key of the payers grid's active row.
     QString claveFilaActiva() const;
-    QString elegirCodigo(qint16 ibusqueda);
+    QString elegirCodigo(TipoBusqueda tipo);
 
     // The messages of the loaders, of the payer save and of the first load.
     void errorCarga(const AppError& error);
     void errorGrabacion(const AppError& error);
-    void errorVentana(const AppError& error);
 
     QLabel* m_lblUsuario;
     QGroupBox* m_FraOrdenantes;

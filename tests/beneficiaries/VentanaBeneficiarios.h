@@ -75,8 +75,8 @@ public:
     bool abrir()
     {
         frm = std::make_unique<FrmMtoBeneficiarios>();
-        frm->setBusqueda([this](QWidget*, qint16 tipo) {
-            busquedas << tipo;
+        frm->setBusqueda([this](QWidget*, TipoBusqueda tipo) {
+            busquedas << static_cast<qint16>(tipo);
             return respuestaBusqueda;
         });
         frm->show();

@@ -212,9 +212,9 @@ private Q_SLOTS:
             });
         };
         pulsar("cmdAceptar");
-        QCOMPARE(strElegirEnBusquedas(&padre, 5), QStringLiteral("0049"));
+        QCOMPARE(strElegirEnBusquedas(&padre, TipoBusqueda::Bancos), QStringLiteral("0049"));
         pulsar("cmdCancelar");
-        QCOMPARE(strElegirEnBusquedas(&padre, 1), QString());
+        QCOMPARE(strElegirEnBusquedas(&padre, TipoBusqueda::Paises), QString());
         QVERIFY(padre.findChildren<FrmBusquedas*>().isEmpty());
     }
 

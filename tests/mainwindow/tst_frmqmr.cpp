@@ -7,10 +7,12 @@
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "catalogs/VigilanteModal.h"
 
+#include "core/Comandos.h"
 #include "core/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/SpreadGrid.h"
 #include "core/StringTable.h"
+#include "core/VentanaPrincipal.h"
 #include "core/cConexion.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
@@ -68,8 +70,8 @@ private Q_SLOTS:
         frmQMR::Descargar();
         frmLogon::Descargar();
         FrmCerrarApp::Descargar();
-        frmQMR::RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), {});
-        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), {});
+        RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), {});
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), {});
         QuitarGanchoRaton(1);
         liberarVentanas();
         m_entorno.reset();
@@ -145,12 +147,105 @@ private Q_SLOTS:
     void aRegisteredCommandIsOfferedAndRun()
     {
         int runs = 0;
-        frmQMR::RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), [&runs](frmQMR&) { ++runs; });
+        RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), [&runs](VentanaPrincipal&) { ++runs; });
         frmQMR* ventana = mostrar();
         QAction* item = ventana->accion(QStringLiteral("mnuHerram_ConsultaLog"));
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(runs, 1);
+    }
+
+    void whatTheBatchCodeAsksReachesTheLoadedWindow()
+    {
+        frmQMR* ventana = mostrar(2);
+        VentanaPrincipal* principal = VentanaPrincipalActual();
+        QCOMPARE(principal, static_cast<VentanaPrincipal*>(ventana));
+        QCOMPARE(principal->widget(), static_cast<QWidget*>(ventana));
+
+        principal->MostrarTotales({5, 3, 2});
+        QCOMPARE(ventana->findChild<QLabel*>(QStringLiteral("lblNumOrdenes"))->text(), QStringLiteral("5"));
+        QCOMPARE(ventana->findChild<QLabel*>(QStringLiteral("lblTotalAct"))->text(), QStringLiteral("3"));
+        QCOMPARE(ventana->findChild<QLabel*>(QStringLiteral("lblTotalDesac"))->text(), QStringLiteral("2"));
+        QCOMPARE(principal->Totales(), (TotalesRemesa{5, 3, 2}));
+        principal->RecargarRemesas();
+        QCOMPARE(principal->Totales(), TotalesRemesa());
+
+        // The rebuilt tree keeps the root as the user left it.
+        ventana->tvwDatos()->topLevelItem(0)->setExpanded(false);
+        principal->RecargarArbol();
+        QCOMPARE(ventana->tvwDatos()->topLevelItemCount(), 1);
+        QVERIFY(!ventana->tvwDatos()->topLevelItem(0)->isExpanded());
+        QVERIFY(!ventana->blnRemesasExpand);
+
+        // A batch the tree does not hold changes nothing.
+        principal->SeleccionarRemesa(77);
+        QCOMPARE(principal->IdRemesaSeleccionada(), 0);
+        QCOMPARE(ventana->lblMemo(), QStringLiteral("Remesas"));
+
+        principal->RecordarFila(RejillaPrincipal::Ordenes, 4);
+        QCOMPARE(ventana->lngRowSelOrd, 4);
+        QCOMPARE(principal->FilaRecordada(RejillaPrincipal::Remesas), 0);
+        principal->RecordarBusqueda(QStringLiteral("PEREZ"), 2);
+        QCOMPARE(ventana->strBusqueda, QStringLiteral("PEREZ"));
+        QCOMPARE(ventana->ColElegida, qint16(2));
+        QVERIFY(ventana->blnBusqueda);
+
+        // The idle watch: off during a long operation, on again with the count reset.
+        QTimer* tmr = ventana->TmrInactividad();
+        principal->PararInactividad();
+        QVERIFY(!tmr->isActive());
+        glngMinutosInactivo = 3;
+        principal->ReanudarInactividad();
+        QVERIFY(tmr->isActive());
+        QCOMPARE(glngMinutosInactivo, 0);
+        glngInactivityTimer = 0;
+        principal->PararInactividad();
+        principal->ReanudarInactividad();
+        QVERIFY(!tmr->isActive());
+
+        frmQMR::Descargar();
+        QVERIFY(!VentanaPrincipalActual());
+    }
+
+    void theHistoryCommandsFollowTheFirstBatchsState()
+    {
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
+        frmQMR* ventana = mostrar();
+        SpreadGrid* remesas = ventana->sprGrid(0);
+        // The picture says otherwise: the state of the row decides.
+        SpreadRow fila{7, {QVariant::fromValue(ventana->ilsMoreIcons(2)), QStringLiteral("ENERO")}};
+        fila.estado = int(EstadoRemesa::ConHistorico);
+        remesas->setRows({fila});
+        ventana->Carga_Spr_remesas();
+        QVERIFY(ventana->accion(QStringLiteral("HISTORICOS"))->isEnabled());
+        QVERIFY(ventana->accion(QStringLiteral("mnuHerram_Historicos"))->isEnabled());
+
+        fila.cells[0] = QVariant::fromValue(ventana->ilsMoreIcons(1));
+        fila.estado = int(EstadoRemesa::SinHistorico);
+        remesas->setRows({fila});
+        ventana->Carga_Spr_remesas();
+        QVERIFY(!ventana->accion(QStringLiteral("HISTORICOS"))->isEnabled());
+        QVERIFY(ventana->accion(QStringLiteral("mnuEdicion_Baja"))->isVisible());
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), {});
+    }
+
+    void everyWayToTheSendFileRefusesWithoutTheFilter()
+    {
+        int exports = 0;
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](VentanaPrincipal&) { ++exports; });
+        frmQMR* ventana = mostrar();
+        ventana->CargaMenus(EstadoComandos::ConOrdenes());
+        ventana->CargaBotones(EstadoComandos::ConOrdenes());
+        gblnFiltroCaracteres = false;
+        ventana->accion(QStringLiteral("mnuArchivo_Generar_Fich_Envio"))->trigger();
+        ventana->accion(QStringLiteral("EXPORTAR"))->trigger();
+        QCOMPARE(exports, 0);
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Exportación"));
+
+        gblnFiltroCaracteres = true;
+        ventana->accion(QStringLiteral("EXPORTAR"))->trigger();
+        QCOMPARE(exports, 1);
     }
 
     void thePayersEntryOpensThePayerWindowWithTheAccountTypes()
@@ -209,7 +304,7 @@ private Q_SLOTS:
     void theExportRefusesWithoutTheCharacterFilter()
     {
         int exports = 0;
-        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](frmQMR&) { ++exports; });
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](VentanaPrincipal&) { ++exports; });
         frmQMR* ventana = mostrar();
         gblnFiltroCaracteres = false;
         ventana->mnuArchivo_Generar_Fich_Envio_Click();
@@ -228,7 +323,7 @@ private Q_SLOTS:
     void aCatalogueImportOfTheToolsMenuSetsTheFilterFlag()
     {
         int exports = 0;
-        frmQMR::RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](frmQMR&) { ++exports; });
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [&exports](VentanaPrincipal&) { ++exports; });
         frmQMR* ventana = mostrar();
         gstrRutaImportacion = m_entorno->carpeta().path() + QStringLiteral("/");
         const QString divisas = m_entorno->carpeta().write(QStringLiteral("Divisas.ini"),

@@ -7,7 +7,9 @@
 #include "payers/FormularioExportacionOrdenante.h"
 #include "payers/FormularioOrdenantes.h"
 #include "platform/AppError.h"
+#include "platform/Messages.h"
 
+#include <QStringList>
 #include <QVariantList>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,15 @@ inline void PrintTo(const QString& text, std::ostream* os)
 class FakeFormularioOrdenantes : public FormularioOrdenantes
 {
 public:
+    // Asks through the scripted boxes, as the window does; with a fixed answer (an import) it
+    // answers alone and only records the question.
+    int Preguntar(const QString& texto, int estilo, const QString& titulo) override
+    {
+        if (!respuestaFija)
+            return MsgBox(texto, estilo, titulo);
+        preguntas << texto;
+        return *respuestaFija;
+    }
     QString caption() const override { return QStringLiteral("Mantenimiento de Empresas"); }
     QString texto(Caja caja) const override
     {
@@ -71,6 +82,8 @@ public:
     QString tagAltaOrdenante;
     std::vector<std::pair<QString, QString>> filas; // display form, IdCuenta
     int filaActiva = 0;
+    std::optional<int> respuestaFija;
+    QStringList preguntas;
 };
 
 // The export window's payer boxes.

@@ -144,6 +144,23 @@ TEST_F(GrabarTest, AStoredPayerIsChangedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(cuantos("SELECT Importada FROM Ordenantes"), 1) << "the window never clears the imported mark";
 }
 
+TEST_F(GrabarTest, WithoutAUserTheQuestionsTakeTheGivenAnswerInTheirOrder)
+{
+    ordenante(QStringLiteral("B12345674"), QStringLiteral("Viejo"));
+    const qlonglong a = cuenta(QStringLiteral("B12345674"), kA);
+    payer(QStringLiteral("B12345674"));
+    typed(kA);
+    form.cambioOrdenante = form.cambioCuenta = true;
+    form.respuestaFija = Msg::Yes;
+    EXPECT_TRUE(guardar());
+    EXPECT_TRUE(ui.messages.shown().isEmpty()) << "no box while an import saves";
+    EXPECT_EQ(form.preguntas, (QStringList{QStringLiteral("El ordenante ya existe. ¿Desea actualizarlo?"),
+                                           QStringLiteral("La cuenta ya existe para el ordenante seleccionado.\r\n¿Desea modificarla?")}));
+    EXPECT_EQ(valor("SELECT Nombre FROM Ordenantes").toString(), QStringLiteral("Alfa SA"));
+    EXPECT_EQ(alias(a), QStringLiteral("Nueva"));
+    EXPECT_EQ(cuentas(), 1);
+}
+
 TEST_F(GrabarTest, DecliningThePayerStillDecidesTheAccount)
 {
     ordenante(QStringLiteral("B12345674"), QStringLiteral("Viejo"));

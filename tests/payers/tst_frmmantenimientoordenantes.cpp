@@ -413,9 +413,9 @@ private Q_SLOTS:
         m->abrir();
         QList<qint16> pedidos;
         QString respuesta = QStringLiteral("9912");
-        frmMantenimientoOrdenantes::setBuscador([&](QWidget* parent, qint16 ibusqueda) {
+        frmMantenimientoOrdenantes::setBuscador([&](QWidget* parent, TipoBusqueda ibusqueda) {
             [&] { QCOMPARE(parent, static_cast<QWidget*>(m->window.get())); }();
-            pedidos << ibusqueda;
+            pedidos << static_cast<qint16>(ibusqueda);
             return respuesta;
         });
         m->pulsar("cmdSelEntidad");

@@ -1,0 +1,14 @@
+#include "core/MostrarError.h"
+
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+void MostrarError(const AppError& error)
+{
+    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
+}
+
+void MostrarError(const AppError& error, const QString& titulo)
+{
+    MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::OkOnly | Msg::Exclamation, titulo);
+}
