@@ -1,5 +1,6 @@
 #include "bankfile/export/CExportImport.h"
 #include "bankfile/export/ExportacionSink.h"
+#include "core/Clock.h"
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -70,6 +71,7 @@ protected:
         gstrRutaExportacion = carpeta.path(QStringLiteral("envios")) + u'/';
         gstrRutaHistorico = carpeta.path(QStringLiteral("historico"));
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
         ejecutar("INSERT INTO Ordenantes (IdOrdenante, Nombre, Plaza, Numero, Localidad, Sufijo) VALUES (?, ?, ?, ?, ?, ?)",
                  {QStringLiteral("A28000032"), QStringLiteral("ACME SA"), QStringLiteral("Calle Mayor"), QStringLiteral("12"),
                   QStringLiteral("Madrid"), QStringLiteral("000")});
@@ -79,6 +81,7 @@ protected:
 
     void TearDown() override
     {
+        Clock::reset();
         gstrFicheroFiltro.clear();
         gstrRutaExportacion.clear();
         gstrRutaHistorico.clear();
@@ -139,7 +142,6 @@ protected:
             lista += QString::number(id) + u'~';
         cambiarNb = elegida;
         CExportImport exportacion(sink, filtro);
-        exportacion.setHoy([] { return QDate(2008, 3, 5); });
         exportacion.setIntervaloEventos(0);
         const ResultadoExportacion resultado =
             exportacion.Exportacion_global({QStringLiteral("ACME SA"), QStringLiteral("A28000032"), cuenta}, lista,
@@ -405,7 +407,6 @@ protected:
     {
         cambiarNb = elegir;
         CExportImport exportacion(sink, filtro);
-        exportacion.setHoy([] { return QDate(2008, 3, 5); });
         const bool resultado = exportacion.bBuscarArchivos(nombre, elegida, cambiarNb);
         rutaExport = exportacion.mstrFicheroExport;
         rutaHist = exportacion.mstrFicheroHistorico;

@@ -4,6 +4,7 @@
 #include "bankfile/export/FormatoAEB.h"
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/CatalogoPaises.h"
+#include "core/Clock.h"
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
@@ -24,8 +25,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -144,7 +148,6 @@ qint64 centimos(const QString& texto, qint32 idOrden)
 CExportImport::CExportImport(ExportacionSink& sink, const FiltroCaracteres& filtro)
     : m_sink(sink)
     , m_filtro(filtro)
-    , m_hoy([] { return QDate::currentDate(); })
 {
 }
 
@@ -202,7 +205,7 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
         }
     }
 
-    const QString fecha = FormatoAEB::strFechaAEB(m_hoy());
+    const QString fecha = FormatoAEB::strFechaAEB(Clock::today());
     const QString ordenante = nombreParaFichero(str6Ordenante);
     if (blnCambiarNb) {
         mstrFicheroExport = rutaElegida;
@@ -252,42 +255,90 @@ void CExportImport::Rellena_Type_Remesa(const platform::Recordset& rs)
     tRemesa.FEmision = QDate::fromString(rs.text("fecFEmision").left(10), Qt::ISODate);
 }
 
+// The columns of the export query that the order loader reads, found by name once per recordset.
+struct CExportImport::ColumnasOrden
+{
+    enum Columna {
+        Remesa, intIdBenef, importe, codOrden, strGastos, strObservaciones, Estado, strIndicadorEstado, strCodEstad,
+        strPaisMercancia, strConceptoPagoExterior, strDivisa, strTipoProducto, strCifBenef, strNBBenef, strDirBenef,
+        strCPBenef, strEmail, strPlazaBenef, strPais, strIso, strSwift, strCuenta, Total
+    };
+
+    explicit ColumnasOrden(const platform::Recordset& rs)
+    {
+        static constexpr std::array<std::string_view, Total> nombres = {
+            "Remesa", "intIdBenef", "importe", "codOrden", "strGastos", "strObservaciones", "Estado", "strIndicadorEstado",
+            "strCodEstad", "strPaisMercancia", "strConceptoPagoExterior", "strDivisa", "strTipoProducto", "strCifBenef",
+            "strNBBenef", "strDirBenef", "strCPBenef", "strEmail", "strPlazaBenef", "strPais", "strIso", "strSwift", "strCuenta"};
+        const int n = rs.fieldCount();
+        for (std::size_t c = 0; c < nombres.size(); ++c) {
+            indices[c] = -1;
+            for (int i = 0; i < n; ++i) {
+                if (rs.fieldName(i).compare(QLatin1String(nombres[c].data(), static_cast<qsizetype>(nombres[c].size())),
+                                            Qt::CaseInsensitive) == 0) {
+                    indices[c] = i;
+                    break;
+                }
+            }
+            if (indices[c] < 0)
+                throw AppError(ErrorNumber::ItemNotFound, QStringLiteral("CExportImport.Rellenar_TypeOrden_Remesa_Export"),
+                               QStringLiteral("Elemento no encontrado en esta colección: ") + QLatin1String(nombres[c].data()));
+        }
+    }
+
+    QVariant valor(const platform::Recordset& rs, Columna c) const { return rs.field(indices[c]); }
+    QString texto(const platform::Recordset& rs, Columna c) const
+    {
+        const QVariant v = valor(rs, c);
+        return v.isNull() ? QString(QLatin1String("")) : v.toString();
+    }
+    qint32 numero(const platform::Recordset& rs, Columna c) const { return static_cast<qint32>(valor(rs, c).toLongLong()); }
+
+    std::array<int, Total> indices{};
+};
+
 qint64 CExportImport::Rellenar_TypeOrden_Remesa_Export(const platform::Recordset& rsOrdenes)
 {
+    return rellenarOrden(rsOrdenes, ColumnasOrden(rsOrdenes));
+}
+
+qint64 CExportImport::rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& c)
+{
+    using C = ColumnasOrden;
     VaciaTypeOrden();
     VaciaTypeBenef();
     TypeOrden& o = tOrden;
     TypeBenef& b = tBenef;
-    const auto numero = [&rsOrdenes](std::string_view columna) { return static_cast<qint32>(rsOrdenes.integer(columna)); };
 
-    o.CodRemesa = numero("Remesa");
-    o.IdBenef = numero("intIdBenef");
+    o.CodRemesa = c.numero(rs, C::Remesa);
+    o.IdBenef = c.numero(rs, C::intIdBenef);
     b.IdBeneficiario = o.IdBenef;
-    const qint64 lngCentimos = centimos(rsOrdenes.text("importe"), numero("codOrden"));
+    const qint64 lngCentimos = centimos(c.texto(rs, C::importe), c.numero(rs, C::codOrden));
     o.Importe = static_cast<double>(lngCentimos) / 100.0;
-    o.Gastos = rsOrdenes.text("strGastos");
-    o.Observaciones = rsOrdenes.text("strObservaciones");
-    o.Estado = static_cast<qint16>(rsOrdenes.integer("Estado"));
-    o.IndicadorEstado = rsOrdenes.text("strIndicadorEstado");
-    o.CodigoEstadistico = rsOrdenes.text("strCodEstad");
-    o.PaisMercancia = rsOrdenes.text("strPaisMercancia");
-    o.ConceptoPagoExterior = rsOrdenes.text("strConceptoPagoExterior");
-    o.IdDivisa = rsOrdenes.text("strDivisa");
-    o.TipoProducto = rsOrdenes.text("strTipoProducto");
+    o.Gastos = c.texto(rs, C::strGastos);
+    o.Observaciones = c.texto(rs, C::strObservaciones);
+    o.Estado = static_cast<qint16>(c.numero(rs, C::Estado));
+    o.IndicadorEstado = c.texto(rs, C::strIndicadorEstado);
+    o.CodigoEstadistico = c.texto(rs, C::strCodEstad);
+    o.PaisMercancia = c.texto(rs, C::strPaisMercancia);
+    o.ConceptoPagoExterior = c.texto(rs, C::strConceptoPagoExterior);
+    o.IdDivisa = c.texto(rs, C::strDivisa);
+    o.TipoProducto = c.texto(rs, C::strTipoProducto);
 
-    b.CifBeneficiario = FormatoAEB::strIdentificador(rsOrdenes.text("strCifBenef"));
-    b.Nombre = rsOrdenes.text("strNBBenef");
-    b.Plaza = rsOrdenes.text("strDirBenef");
-    b.CP = rsOrdenes.text("strCPBenef");
-    b.Email = rsOrdenes.text("strEmail");
-    b.Localidad = rsOrdenes.text("strPlazaBenef");
-    b.Pais = rsOrdenes.text("strPais");
-    b.Iso = rsOrdenes.text("strIso");
-    b.Swift = rsOrdenes.text("strSwift");
-    if (!rsOrdenes.isNull("strCuenta")) {
-        const QString cuenta = rsOrdenes.text("strCuenta");
-        b.PrefijoIBAN = cuenta.left(4);
-        b.BBAN = cuenta.mid(4);
+    b.CifBeneficiario = FormatoAEB::strIdentificador(c.texto(rs, C::strCifBenef));
+    b.Nombre = c.texto(rs, C::strNBBenef);
+    b.Plaza = c.texto(rs, C::strDirBenef);
+    b.CP = c.texto(rs, C::strCPBenef);
+    b.Email = c.texto(rs, C::strEmail);
+    b.Localidad = c.texto(rs, C::strPlazaBenef);
+    b.Pais = c.texto(rs, C::strPais);
+    b.Iso = c.texto(rs, C::strIso);
+    b.Swift = c.texto(rs, C::strSwift);
+    const QVariant cuenta = c.valor(rs, C::strCuenta);
+    if (!cuenta.isNull()) {
+        const QString texto = cuenta.toString();
+        b.PrefijoIBAN = texto.left(4);
+        b.BBAN = texto.mid(4);
     }
     return lngCentimos;
 }
@@ -381,12 +432,21 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     if (!formato.blnEntidadHalvern())
         m_sink.txtIncidencias(LoadResString(11357) + kCrLf);
 
-    const QDate hoy = m_hoy();
+    const QDate hoy = Clock::today();
     const QDate fecProceso = leerFecha(g.strFecha);
     escribir(formato.RegistroCabeceraOrdenante(hoy, fecProceso.isValid() ? fecProceso : hoy, g.strdetcargo));
 
     const CatalogoPaises paises = CatalogoPaises::cargar();
     CBeneficiariosCtrl beneficiarios(paises);
+    QHash<QString, QString> descripciones;
+    const auto descripcionPais = [&](const QString& codigo) {
+        if (codigo.isEmpty())
+            return QString();
+        auto it = descripciones.constFind(codigo);
+        if (it == descripciones.cend())
+            it = descripciones.insert(codigo, beneficiarios.strGetDescPais(codigo));
+        return it.value();
+    };
     CRemesasDB remesasDB;
     COrdenesDB ordenesDB;
     QElapsedTimer reloj;
@@ -410,20 +470,20 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
 
                 qint64 sumaRemesa = 0;
                 platform::Recordset rsOrdenes = ordenesDB.GetOrdenesBenefRemesaExport(id);
+                const ColumnasOrden columnas(rsOrdenes);
                 while (!rsOrdenes.eof() && gblnContinuarProceso) {
-                    if (rsOrdenes.integer("Estado") == 1) {
-                        const qint64 lngCentimos = Rellenar_TypeOrden_Remesa_Export(rsOrdenes);
+                    if (columnas.numero(rsOrdenes, ColumnasOrden::Estado) == 1) {
+                        const qint64 lngCentimos = rellenarOrden(rsOrdenes, columnas);
                         if (lngCentimos < 0)
                             throw AppError(ErrorRegistro::ArgumentoNoValido, QStringLiteral("CExportImport.Exportacion_global"),
                                            QStringLiteral("El documento %1 de la remesa %2 tiene un importe negativo.")
-                                               .arg(rsOrdenes.integer("codOrden"))
+                                               .arg(columnas.numero(rsOrdenes, ColumnasOrden::codOrden))
                                                .arg(tRemesa.Descripcion));
                         ++mlngOrdenesRemesa;
                         sumaRemesa += lngCentimos;
                         sumaTotal += lngCentimos;
                         detalle.clear();
-                        formato.RegistroDetalle(tOrden, lngCentimos, tBenef,
-                                                tBenef.Pais.isEmpty() ? QString() : beneficiarios.strGetDescPais(tBenef.Pais), detalle);
+                        formato.RegistroDetalle(tOrden, lngCentimos, tBenef, descripcionPais(tBenef.Pais), detalle);
                         escribir(detalle);
                     }
                     rsOrdenes.moveNext();

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class ExportacionSink;
 class FiltroCaracteres;
 class FormatoAEB;
@@ -82,8 +80,6 @@ public:
     void Rellena_Type_Remesa(const platform::Recordset& rs);
     qint64 Rellenar_TypeOrden_Remesa_Export(const platform::Recordset& rsOrdenes);
 
-    // The day of generation (tests set it); today by default.
-    void setHoy(std::function<QDate()> hoy) { m_hoy = std::move(hoy); }
     // Least time between two calls of the sink's DoEvents and ProgressBar1 while orders are
     // written (50 ms; tests use 0 to see every order).
     void setIntervaloEventos(int intMilisegundos) { m_intervaloEventos = intMilisegundos; }
@@ -97,6 +93,8 @@ public:
 
 private:
     struct Generacion;
+    struct ColumnasOrden;
+    qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
     ResultadoExportacion generar(Generacion& g);
     void escribir(const QString& strRegistro);
     void escribir(const QStringList& registros);
@@ -105,6 +103,5 @@ private:
     ExportacionSink& m_sink;
     const FiltroCaracteres& m_filtro;
     FicheroBanco m_fichero;
-    std::function<QDate()> m_hoy;
     int m_intervaloEventos = 50;
 };
