@@ -129,6 +129,12 @@ QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
 {
     if (!m_cargado)
         return texto;
+    aplicar(texto);
+    return texto;
+}
+
+void FiltroCaracteres::aplicar(QString& texto) const
+{
     for (QChar& ch : texto) {
         const int action = m_tabla[static_cast<std::size_t>(CodePage::charToOem850(ch) & 0xFF)];
         if (action == kBlanco)
@@ -136,5 +142,4 @@ QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
         else if (action != kQueda)
             ch = CodePage::windows1252ToChar(static_cast<unsigned char>(action));
     }
-    return texto;
 }

@@ -45,6 +45,12 @@ public:
     // filter is loaded, not per text.
     QString strFiltrarCaracteres(QString& texto) const;
 
+    // True once blnCargarFiltroCaracteres has read a filter file.
+    bool blnCargado() const { return m_cargado; }
+    // Filters the text in place as strFiltrarCaracteres does, without looking for the file again:
+    // for a run that checked the file once before writing many texts.
+    void aplicar(QString& texto) const;
+
     // The loaded entries with a substitute, in file order.
     const QList<Elemento>& cboCaracteres() const { return m_cboCaracteres; }
     // "/" followed by each code with a substitute and "/" ("/164/165/").

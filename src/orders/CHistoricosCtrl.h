@@ -1,11 +1,33 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include <vector>
+
+// One row of the history grid.
+struct FilaHistorico
+{
+    QString strDescripcion;      // the path of the archived copy
+    QString strFechaGeneracion;  // the day of generation in the locale's date order
+    qint32 lngIdHistorico = 0;
+};
 
 // Rules of the send history.
 class CHistoricosCtrl
 {
 public:
+    // The entries of the batch, in the order the store gives them. With both bounds given (dates
+    // in the locale's order, or ISO), only the entries whose day lies between them, both
+    // included; with either bound empty, every entry. A failure is raised with the source
+    // "CHistoricosCtrl.LoadSpreadHistorico".
+    std::vector<FilaHistorico> LoadSpreadHistorico(qint32 IdRemesa, const QString& strFechaDesde,
+                                                   const QString& strFechaHasta);
+    // Removes the batch's link to the entry; when no batch is linked to it any more, the entry too,
+    // in the same transaction, and then its archived copy (a regular file only; a missing one is
+    // no error). True when the link was removed. A failure is raised with nothing removed, source
+    // "CHistoricosCtrl.DeleteHistoricoRemesa".
+    bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa);
     // True when the batch is linked to at least one history entry. A failure is raised with
     // the source "CHistoricosCtrl.TieneHistoricos".
     bool TieneHistoricos(qint32 IdRemesa);

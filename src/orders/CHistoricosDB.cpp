@@ -1,7 +1,11 @@
 #include "orders/CHistoricosDB.h"
 
 #include "core/cConexion.h"
+#include "orders/ValoresOrdenes.h"
 #include "platform/AppError.h"
+
+#include <QList>
+#include <optional>
 
 platform::Recordset CHistoricosDB::GetHistoricosRemesa(qint32 IdRemesa)
 {
@@ -23,5 +27,29 @@ QString CHistoricosDB::GetArchivoHistorico(qint32 IdHistorico)
         return rs.eof() ? QString() : rs.text("strDescripcion");
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CHistoricosDB.GetArchivoHistorico"));
+    }
+}
+
+bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas)
+{
+    try {
+        QList<qlonglong> ids;
+        for (const QString& texto : strArrayRemesas) {
+            const std::optional<qlonglong> id = valores_ordenes::idDe(texto);
+            if (!id)
+                throw AppError(ErrorNumber::TypeMismatch, QString(), QStringLiteral("No coinciden los tipos"));
+            ids.append(*id);
+        }
+        platform::Database& db = gobjConexion->database();
+        platform::Transaction transaccion(db);
+        db.execute("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES (?, ?)",
+                   {valores_ordenes::fechaISO(colHistorico.FechaGeneracion), colHistorico.Descripcion});
+        const qlonglong idHistorico = db.lastInsertId();
+        for (const qlonglong id : std::as_const(ids))
+            db.execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)", {id, idHistorico});
+        transaccion.commit();
+        return !ids.isEmpty();
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("CHistoricosDB.UpdateHistorico"));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "orders/HistoricoRecord.h"
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The send history: one Historicos row per generated send file (its day and the path of its
 // archived copy), linked to the batches it carried through Remesas_Historico. The batch delete
@@ -11,6 +13,11 @@
 class CHistoricosDB
 {
 public:
+    // Adds the entry and links every batch of the list (ids in decimal) to it, all or nothing
+    // (inside the caller's transaction when one is open). True when the entry and at least one
+    // link were written; an empty list writes the entry alone and gives false. An id that is not
+    // a number raises AppError 13 and writes nothing.
+    bool UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas);
     // lngIdHistorico, strFechaGeneracion, strDescripcion of every entry linked to the batch, in
     // no set order; the caller closes it.
     platform::Recordset GetHistoricosRemesa(qint32 IdRemesa);

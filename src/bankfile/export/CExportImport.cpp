@@ -1,0 +1,569 @@
+#include "bankfile/export/CExportImport.h"
+
+#include "bankfile/export/ExportacionSink.h"
+#include "bankfile/export/FormatoAEB.h"
+#include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/CatalogoPaises.h"
+#include "core/Clock.h"
+#include "core/FiltroCaracteres.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "core/cConexion.h"
+#include "orders/CHistoricosDB.h"
+#include "orders/COrdenesDB.h"
+#include "orders/CRemesasDB.h"
+#include "orders/ValoresOrdenes.h"
+#include "payers/COrdenantesDB.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <array>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTituloExportacion = QStringLiteral("Exportación");
+
+bool esSeparador(QChar ch)
+{
+    return ch == u'/' || ch == u'\\';
+}
+
+// A folder and a file name joined, whether or not the folder ends with a separator.
+QString unir(const QString& carpeta, const QString& nombre)
+{
+    if (carpeta.isEmpty() || esSeparador(carpeta.back()))
+        return carpeta + nombre;
+    return carpeta + u'/' + nombre;
+}
+
+bool existeCarpeta(const QString& carpeta)
+{
+    const QString limpia = strTrim(carpeta);
+    return !limpia.isEmpty() && QFileInfo(limpia).isDir();
+}
+
+bool existe(const QString& ruta)
+{
+    return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
+}
+
+// The payer's name as part of a file name: without path separators, the characters a file name
+// cannot hold and control characters, so the name stays inside its folder.
+QString nombreParaFichero(const QString& nombre)
+{
+    QString limpio = nombre;
+    strQuitaCaracteresFichero(limpio);
+    limpio.removeIf([](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.category() == QChar::Other_Control; });
+    return limpio;
+}
+
+// The first free name base + n + extension in the folder (n empty, then 1, 2, … up to 32767),
+// creating the folder when it is missing.
+QString primerLibre(const QString& carpeta, const QString& base, const QString& extension)
+{
+    const QString limpia = strTrim(carpeta);
+    if (!QFileInfo(limpia).isDir())
+        QDir().mkpath(limpia);
+    for (qint32 contador = 0; contador <= std::numeric_limits<qint16>::max(); ++contador) {
+        const QString candidato = unir(limpia, base + (contador == 0 ? QString() : QString::number(contador)) + extension);
+        if (!existe(candidato))
+            return candidato;
+    }
+    throw AppError(6, QStringLiteral("CExportImport"), QStringLiteral("Desbordamiento"));
+}
+
+QString mensajeRutaNoValida(const QString& linea1, const QString& linea2)
+{
+    return QStringList{linea1, linea2, QString(), QStringLiteral("Si desea modificar el directorio de destino de estos ficheros"),
+                       QStringLiteral("consulte con su administrador o reinstale la aplicación.")}
+        .join(kCrLf);
+}
+
+QString carpetaPrograma()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+// The processing date as the export window gives it (the locale's date order, or ISO); a null
+// date when it is none.
+QDate leerFecha(const QString& texto)
+{
+    return valores_ordenes::fechaDe(texto, valores_ordenes::blnMesPrimeroLocal()).value_or(QDate());
+}
+
+// An amount as the export query writes it ("1234.50", "-0.75", "" for none) in cents.
+// Raises AppError 13 for a text that is not such an amount.
+qint64 centimos(const QString& texto, qint32 idOrden)
+{
+    const QString t = strTrim(texto);
+    if (t.isEmpty())
+        return 0;
+    qsizetype i = 0;
+    bool negativo = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        negativo = t[0] == u'-';
+        ++i;
+    }
+    qint64 enteros = 0;
+    qsizetype cifras = 0;
+    for (; i < t.size() && t[i].isDigit(); ++i, ++cifras) {
+        if (enteros > 99'999'999'999'999LL)
+            cifras = -1000;
+        enteros = enteros * 10 + t[i].digitValue();
+    }
+    qint64 decimales = 0;
+    qsizetype cifrasDecimales = 0;
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        for (++i; i < t.size() && t[i].isDigit(); ++i, ++cifrasDecimales) {
+            if (cifrasDecimales < 2)
+                decimales = decimales * 10 + t[i].digitValue();
+            else if (cifrasDecimales == 2 && t[i].digitValue() >= 5)
+                ++decimales;
+        }
+    }
+    if (cifrasDecimales == 1)
+        decimales *= 10;
+    if (i != t.size() || cifras < 0 || (cifras == 0 && cifrasDecimales == 0))
+        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("CExportImport.Rellenar_TypeOrden_Remesa_Export"),
+                       QStringLiteral("El importe \"%1\" del documento %2 no es válido.").arg(t).arg(idOrden));
+    const qint64 valor = enteros * 100 + decimales;
+    return negativo ? -valor : valor;
+}
+
+} // namespace
+
+CExportImport::CExportImport(ExportacionSink& sink, const FiltroCaracteres& filtro)
+    : m_sink(sink)
+    , m_filtro(filtro)
+{
+}
+
+CExportImport::~CExportImport() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString& strRutaExport, bool& blnCambiarNb)
+{
+    bool resultado = true;
+    QString carpetaElegida;
+    QString nombreElegido;
+
+    if (blnCambiarNb) {
+        qsizetype corte = strRutaExport.size() - 1;
+        while (corte >= 0 && !esSeparador(strRutaExport[corte]))
+            --corte;
+        carpetaElegida = strRutaExport.left(corte + 1);
+        nombreElegido = strRutaExport.mid(corte + 1);
+        const bool nombreValido = !nombreElegido.isEmpty() && nombreElegido != QLatin1String(".")
+                                  && nombreElegido != QLatin1String("..");
+        if (!nombreValido || !existeCarpeta(carpetaElegida.isEmpty() ? QStringLiteral(".") : carpetaElegida)) {
+            m_sink.MsgBox(LoadResString(10748), Msg::OkOnly | Msg::Exclamation, programTitle());
+            resultado = false;
+        } else if (!existeCarpeta(gstrRutaHistorico)) {
+            m_sink.MsgBox(LoadResString(10749), Msg::OkOnly | Msg::Exclamation, programTitle());
+            resultado = false;
+        }
+    } else {
+        if (!existeCarpeta(gstrRutaExportacion)) {
+            m_sink.MsgBox(mensajeRutaNoValida(QStringLiteral("No se ha definido una ruta valida para la Exportación en el INI."),
+                                              QStringLiteral("El fichero de exportación se generará en el directorio raiz de su aplicación.")),
+                          Msg::OkOnly | Msg::Information, programTitle());
+            gstrRutaExportacion = carpetaPrograma();
+        }
+        if (!existeCarpeta(gstrRutaHistorico)) {
+            m_sink.MsgBox(mensajeRutaNoValida(QStringLiteral("No se ha definido una ruta valida para el Historico en el INI."),
+                                              QStringLiteral("El fichero de historico se generará en el directorio raiz de su aplicación.")),
+                          Msg::OkOnly | Msg::Information, programTitle());
+            gstrRutaHistorico = carpetaPrograma();
+        }
+    }
+    if (!resultado)
+        return false;
+
+    QString rutaElegida;
+    if (blnCambiarNb) {
+        rutaElegida = unir(carpetaElegida, nombreElegido);
+        if (existe(rutaElegida)) {
+            const QString pregunta = LoadResString(11082) + kCrLf + rutaElegida + kCrLf + LoadResString(11083) + kCrLf
+                                     + LoadResString(11084);
+            if (m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) != Msg::Yes)
+                blnCambiarNb = false;
+        }
+    }
+
+    const QString fecha = FormatoAEB::strFechaAEB(Clock::today());
+    const QString ordenante = nombreParaFichero(str6Ordenante);
+    if (blnCambiarNb) {
+        mstrFicheroExport = rutaElegida;
+        const qsizetype punto = nombreElegido.lastIndexOf(u'.');
+        const bool conExtension = punto > 0;
+        mstrFicheroHistorico = primerLibre(gstrRutaHistorico, conExtension ? nombreElegido.left(punto) : nombreElegido,
+                                           conExtension ? nombreElegido.mid(punto) : QString());
+    } else {
+        mstrFicheroExport = primerLibre(gstrRutaExportacion, ordenante + u'_' + fecha, QStringLiteral(".txt"));
+        mstrFicheroHistorico = primerLibre(gstrRutaHistorico, QStringLiteral("hist") + ordenante + u'_' + fecha,
+                                           QStringLiteral(".txt"));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loaders
+
+void CExportImport::Rellena_Type_Ordenante(const platform::Recordset& rs)
+{
+    VaciaTypeOrdenante();
+    TypeOrdenante& o = tOrdenante;
+    o.strIdOrdenante = FormatoAEB::strMayusculasSiValido(rs.text("strIdOrdenante"));
+    o.strNombre = rs.text("strNombre");
+    o.strPlaza = rs.text("strPlaza");
+    o.strNumero = rs.text("strNumero");
+    o.strLocalidad = rs.text("strLocalidad");
+    o.strNombreRepresentante = rs.text("strNombreRepresentante");
+    o.strDomicilioRepresentante = rs.text("strDomicilioRepresentante");
+    o.strDescCuenta = rs.text("strDescCuenta");
+    o.strAliasCuenta = rs.text("strAliasCuenta");
+    const QString sufijo = rs.text("strSufijo");
+    o.strSufijo = sufijo.size() < 3 ? QString(3 - sufijo.size(), u'0') + sufijo : sufijo;
+    const QString cuenta = rs.text("strCuenta");
+    if (!rs.isNull("strIdCuenta") && cuenta.size() >= 20) {
+        o.strEntidad = cuenta.mid(0, 4);
+        o.strOficina = cuenta.mid(4, 4);
+        o.strDC = cuenta.mid(8, 2);
+        o.strNumCuenta = cuenta.right(10);
+    }
+}
+
+void CExportImport::Rellena_Type_Remesa(const platform::Recordset& rs)
+{
+    VaciaTypeRemesa();
+    tRemesa.Descripcion = rs.text("strDescripcion");
+    tRemesa.FEmision = QDate::fromString(rs.text("fecFEmision").left(10), Qt::ISODate);
+}
+
+// The columns of the export query that the order loader reads, found by name once per recordset.
+struct CExportImport::ColumnasOrden
+{
+    enum Columna {
+        Remesa, intIdBenef, importe, codOrden, strGastos, strObservaciones, Estado, strIndicadorEstado, strCodEstad,
+        strPaisMercancia, strConceptoPagoExterior, strDivisa, strTipoProducto, strCifBenef, strNBBenef, strDirBenef,
+        strCPBenef, strEmail, strPlazaBenef, strPais, strIso, strSwift, strCuenta, Total
+    };
+
+    explicit ColumnasOrden(const platform::Recordset& rs)
+    {
+        static constexpr std::array<std::string_view, Total> nombres = {
+            "Remesa", "intIdBenef", "importe", "codOrden", "strGastos", "strObservaciones", "Estado", "strIndicadorEstado",
+            "strCodEstad", "strPaisMercancia", "strConceptoPagoExterior", "strDivisa", "strTipoProducto", "strCifBenef",
+            "strNBBenef", "strDirBenef", "strCPBenef", "strEmail", "strPlazaBenef", "strPais", "strIso", "strSwift", "strCuenta"};
+        const int n = rs.fieldCount();
+        for (std::size_t c = 0; c < nombres.size(); ++c) {
+            indices[c] = -1;
+            for (int i = 0; i < n; ++i) {
+                if (rs.fieldName(i).compare(QLatin1String(nombres[c].data(), static_cast<qsizetype>(nombres[c].size())),
+                                            Qt::CaseInsensitive) == 0) {
+                    indices[c] = i;
+                    break;
+                }
+            }
+            if (indices[c] < 0)
+                throw AppError(ErrorNumber::ItemNotFound, QStringLiteral("CExportImport.Rellenar_TypeOrden_Remesa_Export"),
+                               QStringLiteral("Elemento no encontrado en esta colección: ") + QLatin1String(nombres[c].data()));
+        }
+    }
+
+    QVariant valor(const platform::Recordset& rs, Columna c) const { return rs.field(indices[c]); }
+    QString texto(const platform::Recordset& rs, Columna c) const
+    {
+        const QVariant v = valor(rs, c);
+        return v.isNull() ? QString(QLatin1String("")) : v.toString();
+    }
+    qint32 numero(const platform::Recordset& rs, Columna c) const { return static_cast<qint32>(valor(rs, c).toLongLong()); }
+
+    std::array<int, Total> indices{};
+};
+
+qint64 CExportImport::Rellenar_TypeOrden_Remesa_Export(const platform::Recordset& rsOrdenes)
+{
+    return rellenarOrden(rsOrdenes, ColumnasOrden(rsOrdenes));
+}
+
+qint64 CExportImport::rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& c)
+{
+    using C = ColumnasOrden;
+    VaciaTypeOrden();
+    VaciaTypeBenef();
+    TypeOrden& o = tOrden;
+    TypeBenef& b = tBenef;
+
+    o.CodRemesa = c.numero(rs, C::Remesa);
+    o.IdBenef = c.numero(rs, C::intIdBenef);
+    b.IdBeneficiario = o.IdBenef;
+    const qint64 lngCentimos = centimos(c.texto(rs, C::importe), c.numero(rs, C::codOrden));
+    o.Importe = static_cast<double>(lngCentimos) / 100.0;
+    o.Gastos = c.texto(rs, C::strGastos);
+    o.Observaciones = c.texto(rs, C::strObservaciones);
+    o.Estado = static_cast<qint16>(c.numero(rs, C::Estado));
+    o.IndicadorEstado = c.texto(rs, C::strIndicadorEstado);
+    o.CodigoEstadistico = c.texto(rs, C::strCodEstad);
+    o.PaisMercancia = c.texto(rs, C::strPaisMercancia);
+    o.ConceptoPagoExterior = c.texto(rs, C::strConceptoPagoExterior);
+    o.IdDivisa = c.texto(rs, C::strDivisa);
+    o.TipoProducto = c.texto(rs, C::strTipoProducto);
+
+    b.CifBeneficiario = FormatoAEB::strIdentificador(c.texto(rs, C::strCifBenef));
+    b.Nombre = c.texto(rs, C::strNBBenef);
+    b.Plaza = c.texto(rs, C::strDirBenef);
+    b.CP = c.texto(rs, C::strCPBenef);
+    b.Email = c.texto(rs, C::strEmail);
+    b.Localidad = c.texto(rs, C::strPlazaBenef);
+    b.Pais = c.texto(rs, C::strPais);
+    b.Iso = c.texto(rs, C::strIso);
+    b.Swift = c.texto(rs, C::strSwift);
+    const QVariant cuenta = c.valor(rs, C::strCuenta);
+    if (!cuenta.isNull()) {
+        const QString texto = cuenta.toString();
+        b.PrefijoIBAN = texto.left(4);
+        b.BBAN = texto.mid(4);
+    }
+    return lngCentimos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+struct CExportImport::Generacion
+{
+    OrdenanteExportacion ordenante;
+    QStringList remesas;         // the ids as listed
+    QString strFecha;
+    QString strdetcargo;
+    qint32 lngContSumaOrdenes = 0;
+    QString strOficina;
+};
+
+void CExportImport::escribir(const QString& strRegistro)
+{
+    m_fichero.EscribirRegistro(strRegistro);
+    ++mlngRegistros;
+    ++mlngRegistrosRemesa;
+}
+
+void CExportImport::escribir(const QStringList& registros)
+{
+    for (const QString& registro : registros)
+        escribir(registro);
+}
+
+ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacion& mColOrdenante, const QString& strRemesas,
+                                                       const QString& strFecha, const QString& strdetcargo,
+                                                       const QString& strRutaExport, bool& blnCambiarNb,
+                                                       qint32 lngContSumaOrdenes, const QString& strOficina)
+{
+    gblnContinuarProceso = true;
+    mlngTotalOrdenes = 0;
+    if (!m_filtro.blnCargado())
+        return {EstadoExportacion::Rechazada, 0};
+
+    Generacion g;
+    g.ordenante = mColOrdenante;
+    g.remesas = strRemesas.left(strRemesas.size() - 1).split(u'~', Qt::SkipEmptyParts);
+    g.strFecha = strFecha;
+    g.strdetcargo = strdetcargo;
+    g.lngContSumaOrdenes = lngContSumaOrdenes;
+    g.strOficina = strOficina;
+
+    if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
+        return {EstadoExportacion::Rechazada, 0};
+    m_sink.TxtRutaExport(mstrFicheroExport);
+    m_sink.TxtRutaHist(mstrFicheroHistorico);
+
+    try {
+        return generar(g);
+    } catch (const AppError& error) {
+        m_fichero.Descartar_Fichero();
+        if (error.number() != ErrorNumber::PermissionDenied && error.number() != 52)
+            throw;
+        m_sink.MsgBox(QStringLiteral("El fichero seleccionado para la exportación está en uso o protegido para escritura."),
+                      Msg::OkOnly | Msg::Information, kTituloExportacion);
+        return {EstadoExportacion::Fallida, 0};
+    }
+}
+
+void CExportImport::avisoImporte(const QString& strTexto, bool blnCaja)
+{
+    m_fichero.Descartar_Fichero();
+    if (blnCaja)
+        m_sink.MsgBox(QString(strTexto).replace(QStringLiteral("el  tamaño"), QStringLiteral("el tamaño")),
+                      Msg::OkOnly | Msg::Information, kTituloExportacion);
+    m_sink.txtIncidencias(strTexto + kCrLf);
+}
+
+ResultadoExportacion CExportImport::generar(Generacion& g)
+{
+    m_fichero.Abrir_Fichero_log(mstrFicheroExport);
+
+    platform::Recordset rsOrdenante = COrdenantesDB().GetOrdenante(g.ordenante.idOrdenante, g.ordenante.idCuenta);
+    if (rsOrdenante.eof())
+        throw AppError(ErrorNumber::NoCurrentRecord, QStringLiteral("CExportImport.Exportacion_global"),
+                       QStringLiteral("No existe la cuenta de cargo %1 del ordenante %2.").arg(g.ordenante.idCuenta, g.ordenante.idOrdenante));
+    Rellena_Type_Ordenante(rsOrdenante);
+    const QString cuentaCargo = rsOrdenante.text("strCuenta");
+    rsOrdenante.close();
+    if (tOrdenante.strEntidad.isEmpty())
+        throw AppError(ErrorRegistro::ArgumentoNoValido, QStringLiteral("CExportImport.Exportacion_global"),
+                       QStringLiteral("La cuenta de cargo %1 del ordenante %2 no tiene 20 dígitos.").arg(cuentaCargo, g.ordenante.idOrdenante));
+
+    const FormatoAEB formato(m_filtro, tOrdenante);
+    if (!formato.blnEntidadHalvern())
+        m_sink.txtIncidencias(LoadResString(11357) + kCrLf);
+
+    const QDate hoy = Clock::today();
+    const QDate fecProceso = leerFecha(g.strFecha);
+    escribir(formato.RegistroCabeceraOrdenante(hoy, fecProceso.isValid() ? fecProceso : hoy, g.strdetcargo));
+
+    const CatalogoPaises paises = CatalogoPaises::cargar();
+    CBeneficiariosCtrl beneficiarios(paises);
+    QHash<QString, QString> descripciones;
+    const auto descripcionPais = [&](const QString& codigo) {
+        if (codigo.isEmpty())
+            return QString();
+        auto it = descripciones.constFind(codigo);
+        if (it == descripciones.cend())
+            it = descripciones.insert(codigo, beneficiarios.strGetDescPais(codigo));
+        return it.value();
+    };
+    CRemesasDB remesasDB;
+    COrdenesDB ordenesDB;
+    QElapsedTimer reloj;
+    reloj.start();
+    QStringList detalle;
+    qint64 sumaTotal = 0;
+    QList<qint32> ids;
+
+    for (const QString& texto : std::as_const(g.remesas)) {
+        const std::optional<qlonglong> idLeido = valores_ordenes::idDe(texto);
+        const qint32 id = static_cast<qint32>(idLeido.value_or(0));
+        mlngRegistrosRemesa = 0;
+        if (idLeido) {
+            ids.append(id);
+            platform::Recordset rsRemesa = remesasDB.GetRemesa(id);
+            if (!rsRemesa.eof()) {
+                Rellena_Type_Remesa(rsRemesa);
+                rsRemesa.close();
+                const bool cheques = remesasDB.blnRemTieneCheques(QString::number(id));
+                escribir(formato.RegistroCabeceraTipo(cheques ? g.strOficina : QString()));
+
+                qint64 sumaRemesa = 0;
+                platform::Recordset rsOrdenes = ordenesDB.GetOrdenesBenefRemesaExport(id);
+                const ColumnasOrden columnas(rsOrdenes);
+                while (!rsOrdenes.eof() && gblnContinuarProceso) {
+                    if (columnas.numero(rsOrdenes, ColumnasOrden::Estado) == 1) {
+                        const qint64 lngCentimos = rellenarOrden(rsOrdenes, columnas);
+                        if (lngCentimos < 0)
+                            throw AppError(ErrorRegistro::ArgumentoNoValido, QStringLiteral("CExportImport.Exportacion_global"),
+                                           QStringLiteral("El documento %1 de la remesa %2 tiene un importe negativo.")
+                                               .arg(columnas.numero(rsOrdenes, ColumnasOrden::codOrden))
+                                               .arg(tRemesa.Descripcion));
+                        ++mlngOrdenesRemesa;
+                        sumaRemesa += lngCentimos;
+                        sumaTotal += lngCentimos;
+                        detalle.clear();
+                        formato.RegistroDetalle(tOrden, lngCentimos, tBenef, descripcionPais(tBenef.Pais), detalle);
+                        escribir(detalle);
+                    }
+                    rsOrdenes.moveNext();
+                    if (reloj.elapsed() >= m_intervaloEventos) {
+                        if (g.lngContSumaOrdenes > 0)
+                            m_sink.ProgressBar1(static_cast<int>(std::min<qint64>(
+                                1000, (static_cast<qint64>(mlngOrdenesRemesa) + mlngTotalOrdenes) * 1000 / g.lngContSumaOrdenes)));
+                        m_sink.DoEvents();
+                        reloj.restart();
+                    }
+                }
+                rsOrdenes.close();
+                mlngTotalOrdenes += mlngOrdenesRemesa;
+
+                if (sumaRemesa > FormatoAEB::kImporteMaximo) {
+                    avisoImporte(QStringLiteral("El importe total de la remesa ") + tRemesa.Descripcion
+                                     + QStringLiteral(" supera el  tamaño establecido para dicho valor en el formato AEB."),
+                                 false);
+                    return {EstadoExportacion::Fallida, 0};
+                }
+                ++mlngRegistrosRemesa;
+                m_fichero.EscribirRegistro(formato.RegistroPie(sumaRemesa, mlngOrdenesRemesa, mlngRegistrosRemesa));
+                ++mlngRegistros;
+            }
+        }
+        mlngOrdenesRemesa = 0;
+        m_sink.DoEvents();
+        if (!gblnContinuarProceso)
+            break;
+    }
+
+    if (!gblnContinuarProceso) {
+        m_fichero.Descartar_Fichero();
+        m_sink.txtIncidencias(QStringLiteral("Exportación Interrumpida por el Usuario.") + kCrLf);
+        return {EstadoExportacion::Cancelada, 0};
+    }
+    if (sumaTotal > FormatoAEB::kImporteMaximo) {
+        avisoImporte(QStringLiteral("El importe total de las remesas supera el  tamaño establecido para dicho valor en el formato AEB."),
+                     true);
+        return {EstadoExportacion::Fallida, 0};
+    }
+    ++mlngRegistros;
+    m_fichero.EscribirRegistro(formato.RegistroPieGlobal(sumaTotal, mlngTotalOrdenes, mlngRegistros));
+
+    // The send file and its copy are finished beside their names; both are put in place and the
+    // history and the issue dates recorded together, or nothing is.
+    m_fichero.Terminar_Fichero();
+    FicheroBanco historico;
+    if (!historico.Abrir_Fichero_log(mstrFicheroHistorico))
+        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Exportacion_global"),
+                       strDescripcionError(ErrorNumber::PermissionDenied));
+    historico.CopiarDe(m_fichero.rutaTemporal());
+    historico.Terminar_Fichero();
+
+    platform::Transaction transaccion(gobjConexion->database());
+    QStringList idsTexto;
+    for (const qint32 id : std::as_const(ids)) {
+        remesasDB.UpdateFechaRemesa(g.strFecha, id);
+        idsTexto.append(QString::number(id));
+    }
+    HistoricoRecord colHistorico;
+    colHistorico.FechaGeneracion = hoy;
+    colHistorico.Descripcion = mstrFicheroHistorico;
+    CHistoricosDB().UpdateHistorico(colHistorico, idsTexto);
+
+    historico.Colocar_Fichero();
+    bool blnColocado = false;
+    try {
+        m_fichero.Colocar_Fichero();
+        blnColocado = true;
+        transaccion.commit();
+    } catch (...) {
+        QFile::remove(mstrFicheroHistorico);
+        if (blnColocado)
+            QFile::remove(mstrFicheroExport);
+        throw;
+    }
+
+    m_sink.txtIncidencias(LoadResString(10736) + kCrLf + LoadResString(10737) + QStringLiteral(" en ") + kCrLf + u'\''
+                          + mstrFicheroExport + u'\'' + kCrLf);
+    m_sink.ProgressBar1(1000);
+    return {EstadoExportacion::Completa, mlngTotalOrdenes};
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "bankfile/export/FicheroBanco.h"
+#include "bankfile/export/RegistrosPago.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class ExportacionSink;
+class FiltroCaracteres;
+class FormatoAEB;
+namespace platform {
+class Recordset;
+}
+
+// The export window's payer choice.
+struct OrdenanteExportacion
+{
+    QString NbOrdenante;  // the payer's name, for the file names
+    QString idOrdenante;  // the payer's tax identifier
+    QString idCuenta;     // the 20-digit charge account
+};
+
+// How a generation ended; the export window decides from it.
+enum class EstadoExportacion {
+    Completa,    // the send file, its history copy, the history entry and the issue dates are in place
+    Cancelada,   // the user cancelled: nothing was written
+    Rechazada,   // no names could be chosen (a missing folder) or no filter is loaded: nothing was written
+    Fallida,     // the file could not be written, or an amount does not fit: reported, nothing was written
+};
+
+struct ResultadoExportacion
+{
+    EstadoExportacion estado = EstadoExportacion::Rechazada;
+    qint32 Ordenes = 0;   // orders written into the file
+};
+
+// The bank-file class on the export side: one object serves one generation of a send file for
+// one payer account. It holds the payment document being written (RegistrosPago), the send file
+// (FicheroBanco) and the counters of the file, and reports to the export window through its sink.
+class CExportImport : public RegistrosPago
+{
+public:
+    // The filter must stay loaded and the sink alive for the life of the object.
+    CExportImport(ExportacionSink& sink, const FiltroCaracteres& filtro);
+    ~CExportImport() override;
+
+    // Writes the send file of the batches strRemesas (ids each followed by "~") for the payer
+    // account, copies it into the history folder and records it: the history entry linked to
+    // every listed batch and the processing date as each batch's issue date, in one transaction.
+    // All or nothing: after a Cancel, a refusal or a failure no file, no copy, no entry and no
+    // date has changed, and no temporary file is left. strFecha is the processing date (the day
+    // of generation when it is not a date), strdetcargo the charge detail, strOficina the office
+    // collecting cheques, lngContSumaOrdenes the active orders of the batches (the progress base).
+    // Files in use or protected against writing are reported with a message box; an amount that
+    // does not fit its field in the incidence box or a message box. A database failure, a payer
+    // account that does not exist or is shorter than 20 digits, and an active order with a
+    // negative amount raise AppError, with nothing written.
+    ResultadoExportacion Exportacion_global(const OrdenanteExportacion& mColOrdenante, const QString& strRemesas,
+                                            const QString& strFecha, const QString& strdetcargo,
+                                            const QString& strRutaExport, bool& blnCambiarNb,
+                                            qint32 lngContSumaOrdenes, const QString& strOficina);
+
+    // Chooses the send file's path and its history copy's (mstrFicheroExport,
+    // mstrFicheroHistorico). Automatic names are the payer's name (without the characters a file
+    // name cannot hold), "_", the date "ddmmyy", a number from 1 on when the name is taken, and
+    // ".txt", in the configured folders (the installation folder, announced once, when one is
+    // empty or missing); the history copy's begins with "hist". A name chosen by the user
+    // (blnCambiarNb) is kept, after a question when that file exists (No clears blnCambiarNb and
+    // names automatically); its history copy is numbered the same way when its name is taken.
+    // Nothing is created: the files appear when the generation completes. False, after a
+    // message, when the folder of the chosen name or the history folder does not exist.
+    bool bBuscarArchivos(const QString& str6Ordenante, const QString& strRutaExport, bool& blnCambiarNb);
+
+    // Loaders: the current row of the recordset into the records, column names matched without
+    // regard to case. Rellenar_TypeOrden_Remesa_Export gives the amount in cents, read from the
+    // query's two-decimal text.
+    void Rellena_Type_Ordenante(const platform::Recordset& rs);
+    void Rellena_Type_Remesa(const platform::Recordset& rs);
+    qint64 Rellenar_TypeOrden_Remesa_Export(const platform::Recordset& rsOrdenes);
+
+    // Least time between two calls of the sink's DoEvents and ProgressBar1 while orders are
+    // written (50 ms; tests use 0 to see every order).
+    void setIntervaloEventos(int intMilisegundos) { m_intervaloEventos = intMilisegundos; }
+
+    QString mstrFicheroExport;
+    QString mstrFicheroHistorico;
+    qint32 mlngRegistros = 0;
+    qint32 mlngRegistrosRemesa = 0;
+    qint32 mlngOrdenesRemesa = 0;
+    qint32 mlngTotalOrdenes = 0;
+
+private:
+    struct Generacion;
+    struct ColumnasOrden;
+    qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
+    ResultadoExportacion generar(Generacion& g);
+    void escribir(const QString& strRegistro);
+    void escribir(const QStringList& registros);
+    void avisoImporte(const QString& strTexto, bool blnCaja);
+
+    ExportacionSink& m_sink;
+    const FiltroCaracteres& m_filtro;
+    FicheroBanco m_fichero;
+    int m_intervaloEventos = 50;
+};

@@ -1,0 +1,278 @@
+#include "bankfile/export/FicheroBanco.h"
+
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr qsizetype kTamanoBloque = 1 << 16;
+qint64 s_limiteBytes = 0;
+qint16 s_ultimoNumero = 0;
+
+qint16 numeroLibre()
+{
+    s_ultimoNumero = static_cast<qint16>(s_ultimoNumero % 511 + 1);
+    return s_ultimoNumero;
+}
+
+long numeroError(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorNumber::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+    case EISDIR:
+    case ENOTDIR:
+    case EEXIST:
+        return ErrorNumber::PermissionDenied;
+    default:
+        return 57;
+    }
+}
+
+QString descripcion(long numero)
+{
+    if (numero == ErrorNumber::DiskFull)
+        return QStringLiteral("Disco lleno");
+    return strDescripcionError(numero);
+}
+
+// The entry of a renamed file is made durable by syncing its folder.
+void sincronizarCarpeta(const QString& ruta)
+{
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(ruta).absolutePath());
+    const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FicheroBanco::FicheroBanco() = default;
+
+FicheroBanco::~FicheroBanco()
+{
+    Descartar_Fichero();
+}
+
+void FicheroBanco::setLimiteBytesParaPruebas(qint64 bytes)
+{
+    s_limiteBytes = bytes;
+}
+
+bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
+{
+    Descartar_Fichero();
+    const QFileInfo info(strFichero);
+    if (strFichero.isEmpty() || !info.exists() || info.isDir())
+        return false;
+    auto fichero = std::make_unique<QFile>(strFichero);
+    if (!info.isFile() || !fichero->open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
+        return false;
+    }
+    m_contenido = fichero->readAll();
+    if (fichero->error() != QFileDevice::NoError) {
+        m_contenido.clear();
+        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
+        return false;
+    }
+    fichero->close();
+    m_posicion = 0;
+    m_ruta = strFichero;
+    m_modo = Modo::Lectura;
+    m_numero = numeroLibre();
+    return true;
+}
+
+bool FicheroBanco::Abrir_Fichero_log(const QString& strFichero)
+{
+    Descartar_Fichero();
+    m_ruta = strFichero;
+    const QFileInfo destino(strFichero);
+    if (strFichero.isEmpty() || destino.isDir() || (destino.exists() && !destino.isWritable()))
+        return false;
+    const QFileInfo carpeta(destino.absolutePath());
+    if (!carpeta.isDir())
+        return false;
+    auto temporal = std::make_unique<QTemporaryFile>(QDir(carpeta.absoluteFilePath()).filePath(u'.' + destino.fileName() + QStringLiteral(".XXXXXX")));
+    temporal->setAutoRemove(false);
+    if (!temporal->open())
+        return false;
+    temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Our own buffer feeds the file in blocks; unbuffered writes report the system's error.
+    const QString temporalRuta = temporal->fileName();
+    temporal->close();
+    auto fichero = std::make_unique<QFile>(temporalRuta);
+    if (!fichero->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        QFile::remove(temporalRuta);
+        return false;
+    }
+    m_fichero = std::move(fichero);
+    m_pendiente.clear();
+    m_pendiente.reserve(kTamanoBloque + 128);
+    m_escritos = 0;
+    m_modo = Modo::Escritura;
+    m_numero = numeroLibre();
+    return true;
+}
+
+QString FicheroBanco::rutaTemporal() const
+{
+    return m_fichero ? m_fichero->fileName() : QString();
+}
+
+void FicheroBanco::fallo(const char* origen, int error)
+{
+    Descartar_Fichero();
+    const long numero = numeroError(error);
+    throw AppError(numero, QString::fromLatin1(origen), descripcion(numero));
+}
+
+void FicheroBanco::volcar()
+{
+    const char* datos = m_pendiente.constData();
+    qint64 resto = m_pendiente.size();
+    while (resto > 0) {
+        qint64 cabe = resto;
+        if (s_limiteBytes > 0) {
+            cabe = std::min(resto, s_limiteBytes - m_escritos);
+            if (cabe <= 0)
+                fallo("CExportImport.EscribirRegistro", ENOSPC);
+        }
+        errno = 0;
+        const qint64 escrito = m_fichero->write(datos, cabe);
+        if (escrito <= 0)
+            fallo("CExportImport.EscribirRegistro", errno != 0 ? errno : EIO);
+        datos += escrito;
+        resto -= escrito;
+        m_escritos += escrito;
+    }
+    m_pendiente.clear();
+}
+
+void FicheroBanco::EscribirRegistro(const QString& strRegistro)
+{
+    if (m_modo != Modo::Escritura) {
+        Descartar_Fichero();
+        throw AppError(52, QStringLiteral("CExportImport.EscribirRegistro"),
+                       QStringLiteral("Nombre o número de archivo incorrecto"));
+    }
+    m_pendiente += CodePage::toWindows1252(strRegistro, ' ');
+    m_pendiente += "\r\n";
+    if (m_pendiente.size() >= kTamanoBloque)
+        volcar();
+}
+
+void FicheroBanco::CopiarDe(const QString& strOrigen)
+{
+    if (m_modo != Modo::Escritura) {
+        Descartar_Fichero();
+        throw AppError(52, QStringLiteral("CExportImport.CopiarDe"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    }
+    QFile origen(strOrigen);
+    if (!origen.open(QIODevice::ReadOnly))
+        fallo("CExportImport.CopiarDe", EIO);
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(kTamanoBloque);
+        if (bloque.isEmpty() && origen.error() != QFileDevice::NoError)
+            fallo("CExportImport.CopiarDe", EIO);
+        m_pendiente += bloque;
+        volcar();
+    }
+}
+
+void FicheroBanco::Terminar_Fichero()
+{
+    if (m_modo != Modo::Escritura)
+        throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    volcar();
+    if (::fsync(m_fichero->handle()) != 0)
+        fallo("CExportImport.Cerrar_Fichero", errno);
+    m_fichero->close();
+    if (m_fichero->error() != QFileDevice::NoError)
+        fallo("CExportImport.Cerrar_Fichero", EIO);
+    m_modo = Modo::Terminado;
+}
+
+void FicheroBanco::Colocar_Fichero()
+{
+    if (m_modo != Modo::Terminado)
+        throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    std::error_code codigo;
+    fs::rename(fs::path(QFile::encodeName(m_fichero->fileName()).toStdString()),
+               fs::path(QFile::encodeName(m_ruta).toStdString()), codigo);
+    if (codigo)
+        fallo("CExportImport.Cerrar_Fichero", codigo.value());
+    sincronizarCarpeta(m_ruta);
+    m_fichero.reset();
+    m_modo = Modo::Ninguno;
+    m_numero = 0;
+}
+
+void FicheroBanco::Cerrar_Fichero()
+{
+    switch (m_modo) {
+    case Modo::Escritura:
+        Terminar_Fichero();
+        Colocar_Fichero();
+        break;
+    case Modo::Terminado:
+        Colocar_Fichero();
+        break;
+    case Modo::Lectura:
+    case Modo::Ninguno:
+        Descartar_Fichero();
+        break;
+    }
+}
+
+void FicheroBanco::Descartar_Fichero()
+{
+    if (m_fichero) {
+        m_fichero->close();
+        QFile::remove(m_fichero->fileName());
+        m_fichero.reset();
+    }
+    m_pendiente.clear();
+    m_contenido.clear();
+    m_posicion = 0;
+    m_modo = Modo::Ninguno;
+    m_numero = 0;
+}
+
+bool FicheroBanco::LeerLinea(QString& strLinea)
+{
+    if (m_modo != Modo::Lectura || m_posicion >= m_contenido.size())
+        return false;
+    const qsizetype n = m_contenido.size();
+    qsizetype fin = m_posicion;
+    while (fin < n && m_contenido[fin] != '\r' && m_contenido[fin] != '\n')
+        ++fin;
+    strLinea = CodePage::fromWindows1252(m_contenido.mid(m_posicion, fin - m_posicion));
+    if (fin < n && m_contenido[fin] == '\r' && fin + 1 < n && m_contenido[fin + 1] == '\n')
+        ++fin;
+    m_posicion = fin + 1;
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+// The one file that the bank-file class has open: a bank file being read, or a file being
+// written (the send file, an incidence file). Bank files are Windows-1252 text in lines of CR LF.
+//
+// A file opened for writing appears whole or not at all: the lines go to a temporary file in the
+// target's folder, which Cerrar_Fichero puts in place of the target when everything was
+// written. Closing without finishing (Descartar_Fichero, an error, the destructor) removes the
+// temporary file and leaves the target as it was.
+class FicheroBanco
+{
+public:
+    FicheroBanco();
+    ~FicheroBanco();
+    FicheroBanco(const FicheroBanco&) = delete;
+    FicheroBanco& operator=(const FicheroBanco&) = delete;
+
+    // Opens an existing regular file for reading. A missing file or a folder gives false without
+    // a message; a file that exists but cannot be read shows "Ruta de archivo Histórico
+    // incorrecta." (information icon, titled "Relación de Históricos") and gives false.
+    bool Abrir_Fichero(const QString& strFichero);
+
+    // Opens a file for writing: true when its temporary file could be made in the target's
+    // folder. False, without a message, when the folder does not exist or cannot be written, when
+    // the target is a folder or a file protected against writing; the first write then fails.
+    bool Abrir_Fichero_log(const QString& strFichero);
+
+    // Reading: closes the file. Writing: writes what is pending, makes it durable and puts the
+    // file in place of the target (an existing target is replaced). A failure removes the
+    // temporary file and raises AppError 70 (in use or protected), 61 (disk full) or 57 (any
+    // other input/output error), source "CExportImport.Cerrar_Fichero".
+    void Cerrar_Fichero();
+
+    // Writing, in two steps for a caller that puts several files in place together: Terminar
+    // writes what is pending and makes it durable but leaves the target untouched; Colocar then
+    // puts it in place. Failures as Cerrar_Fichero.
+    void Terminar_Fichero();
+    void Colocar_Fichero();
+
+    // Writing: drops what was written; the target stays as it was. Reading: closes. Never fails.
+    void Descartar_Fichero();
+
+    // Writes one record as Windows-1252 followed by CR LF; a character without a Windows-1252
+    // byte is written as a blank. No file open for writing raises AppError 52 (bad file name or
+    // number); a failed write raises 70, 61 or 57 as Cerrar_Fichero, and the file is then closed
+    // and dropped.
+    void EscribirRegistro(const QString& strRegistro);
+
+    // Writes the bytes of another file as they are (a copy). A source that cannot be read
+    // raises AppError 57; write failures as EscribirRegistro.
+    void CopiarDe(const QString& strOrigen);
+
+    // Reading: the next line without its end (CR LF, LF or CR; a last line without an end is
+    // read); false at the end of the file.
+    bool LeerLinea(QString& strLinea);
+
+    // The path of the file being written (the temporary file while unfinished); "" when none.
+    QString rutaTemporal() const;
+    // The target of the open file.
+    const QString& ruta() const { return m_ruta; }
+    // Number of the open file, 0 when none is open.
+    qint16 mintNumFichero() const { return m_numero; }
+
+    // Test seam: writes fail as on a full disk once this many bytes were written to one file
+    // (0: no limit).
+    static void setLimiteBytesParaPruebas(qint64 bytes);
+
+private:
+    void volcar();
+    [[noreturn]] void fallo(const char* origen, int error);
+
+    enum class Modo { Ninguno, Lectura, Escritura, Terminado };
+    Modo m_modo = Modo::Ninguno;
+    qint16 m_numero = 0;
+    QString m_ruta;
+    std::unique_ptr<QFile> m_fichero;
+    QByteArray m_pendiente;
+    qint64 m_escritos = 0;
+    // Reading: the whole file and the position of the next line.
+    QByteArray m_contenido;
+    qsizetype m_posicion = 0;
+};

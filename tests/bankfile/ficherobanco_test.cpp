@@ -1,0 +1,92 @@
+#include "bankfile/export/FicheroBanco.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList entradas(const TempFolder& carpeta)
+{
+    return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(FicheroBanco, AWrittenFileAppearsOnlyWhenClosedAndReplacesTheOldOne)
+{
+    TempFolder carpeta;
+    const QString ruta = carpeta.write(QStringLiteral("envio.txt"), QByteArray("viejo\r\n"));
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+    EXPECT_NE(fichero.mintNumFichero(), 0);
+    fichero.EscribirRegistro(QStringLiteral("Peña"));
+    fichero.EscribirRegistro(QStringLiteral("€ Ł"));
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("viejo\r\n"));
+    fichero.Cerrar_Fichero();
+    EXPECT_EQ(fichero.mintNumFichero(), 0);
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("Pe\xF1" "a\r\n\x80  \r\n"));
+    EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("envio.txt")});
+}
+
+TEST(FicheroBanco, ADiscardedOrFailedWriteLeavesTheTargetAndNoTemporary)
+{
+    TempFolder carpeta;
+    const QString ruta = carpeta.write(QStringLiteral("envio.txt"), QByteArray("viejo\r\n"));
+    {
+        FicheroBanco fichero;
+        ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+        fichero.EscribirRegistro(QStringLiteral("nuevo"));
+        fichero.Descartar_Fichero();
+    }
+    {
+        FicheroBanco fichero;
+        ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+        fichero.EscribirRegistro(QStringLiteral("nuevo"));
+    }
+    FicheroBanco::setLimiteBytesParaPruebas(100);
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+    const AppError error = errorOf([&] {
+        for (int i = 0; i < 10; ++i)
+            fichero.EscribirRegistro(QString(72, u'x'));
+        fichero.Cerrar_Fichero();
+    });
+    FicheroBanco::setLimiteBytesParaPruebas(0);
+    EXPECT_EQ(error.number(), ErrorNumber::DiskFull);
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("viejo\r\n"));
+    EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("envio.txt")});
+}
+
+TEST(FicheroBanco, WritingRefusedWhereNoFileCanBeMade)
+{
+    TempFolder carpeta;
+    QDir(carpeta.path()).mkdir(QStringLiteral("carpeta"));
+    FicheroBanco fichero;
+    EXPECT_FALSE(fichero.Abrir_Fichero_log(carpeta.path(QStringLiteral("carpeta"))));
+    EXPECT_FALSE(fichero.Abrir_Fichero_log(carpeta.path(QStringLiteral("falta/envio.txt"))));
+    EXPECT_EQ(errorOf([&] { fichero.EscribirRegistro(QStringLiteral("x")); }).number(), 52);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.path(QStringLiteral("falta"))));
+}
+
+TEST(FicheroBanco, ReadsEveryKindOfLineEnd)
+{
+    ScopedScriptedUi ui;
+    TempFolder carpeta;
+    const QString ruta = carpeta.write(QStringLiteral("banco.txt"), QByteArray("uno\r\ndos\nPe\xF1" "a\rcuatro"));
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero(ruta));
+    QStringList lineas;
+    QString linea;
+    while (fichero.LeerLinea(linea))
+        lineas << linea;
+    EXPECT_EQ(lineas, QStringList({"uno", "dos", QStringLiteral("Peña"), "cuatro"}));
+    fichero.Cerrar_Fichero();
+    EXPECT_FALSE(fichero.LeerLinea(linea));
+
+    EXPECT_FALSE(fichero.Abrir_Fichero(carpeta.path(QStringLiteral("falta.txt"))));
+    EXPECT_FALSE(fichero.Abrir_Fichero(carpeta.path()));
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+}
+
+} // namespace
