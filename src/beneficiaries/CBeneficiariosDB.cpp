@@ -125,18 +125,27 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
         return ObtieneIdBeneficiario(ColBenef.CifBeneficiario).toInt();
     }
 
-    platform::Transaction tx(gobjConexion->database());
+    const QVariantList valores = {TrimONulo(ColBenef.Nombre),    TrimONulo(ColBenef.Plaza), TrimONulo(ColBenef.CP),
+                                  TrimONulo(ColBenef.Email),     TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
+                                  TextoONulo(ColBenef.TipoPersona)};
+    if (blnSinCodigo) {
+        // One statement: the row takes as code the id the autonumber would give it (above every
+        // id given before, as AUTOINCREMENT keeps them), so no second write is needed.
+        gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, Plaza, CodPostal, Email, "
+                              "Localidad, Pais, TipoPersona) "
+                              "SELECT n, CAST(n AS TEXT), ?, ?, ?, ?, ?, ?, ? FROM (SELECT max("
+                              "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
+                              "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n)",
+                              valores);
+        return lngUltimoId();
+    }
     // The code is stored as the lookup above matches it, so that the next import finds the row.
+    QVariantList conCodigo = {Q(ColBenef.CifBeneficiario)};
+    conCodigo.append(valores);
     gobjConexion->Execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
                           "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          {blnSinCodigo ? QVariant() : Q(ColBenef.CifBeneficiario), TrimONulo(ColBenef.Nombre),
-                           TrimONulo(ColBenef.Plaza), TrimONulo(ColBenef.CP), TrimONulo(ColBenef.Email),
-                           TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais), TextoONulo(ColBenef.TipoPersona)});
-    const qint32 lngIdBeneficiario = lngUltimoId();
-    if (blnSinCodigo)
-        UpdateCifBeneficiario(lngIdBeneficiario);
-    tx.commit();
-    return lngIdBeneficiario;
+                          conCodigo);
+    return lngUltimoId();
 }
 
 qint32 CBeneficiariosDB::UpdateCuentaImport(const BeneficiarioImportRecord& ColCta, qint32 lngIdBenef)
@@ -182,14 +191,15 @@ qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColB
         const QString strPais = corta(ColBenef.PaisBeneficiario, 0);
 
         if (!blnExisteBeneficiarioPorNombreyDir(strNombre, strPlaza, lngIdBeneficiario)) {
-            platform::Transaction tx(gobjConexion->database());
-            gobjConexion->Execute("INSERT INTO Beneficiarios (Nombre, TipoPersona, Plaza, CodPostal, Pais, Localidad) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)",
+            // The new row takes its own id as code, in one statement: the id the autonumber
+            // would give (above every id given before, as AUTOINCREMENT keeps them).
+            gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, TipoPersona, Plaza, "
+                                  "CodPostal, Pais, Localidad) "
+                                  "SELECT n, CAST(n AS TEXT), ?, ?, ?, ?, ?, ? FROM (SELECT max("
+                                  "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
+                                  "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n)",
                                   {strNombre, QStringLiteral("O"), strPlaza, strCodPostal, strPais, strLocalidad});
-            const qint32 lngNuevo = lngUltimoId();
-            UpdateCifBeneficiario(lngNuevo);
-            tx.commit();
-            lngIdBeneficiario = lngNuevo;
+            lngIdBeneficiario = lngUltimoId();
             return -1;
         }
         const auto siNoVacio = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };

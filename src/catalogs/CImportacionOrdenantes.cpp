@@ -24,6 +24,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -112,7 +114,10 @@ QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
 
 void CImportacionOrdenantes::incidencia(const QString& texto)
 {
-    m_sink.AnadirIncidencia(texto);
+    if (m_lote)
+        m_lote->alConfirmar([this, texto] { m_sink.AnadirIncidencia(texto); });
+    else
+        m_sink.AnadirIncidencia(texto);
 }
 
 QString CImportacionOrdenantes::filtrar(const QString& texto)
@@ -140,13 +145,26 @@ void CImportacionOrdenantes::guardarCRC(const QString& strFichero, const QString
 bool CImportacionOrdenantes::recorrerRegistros(const QStringList& registros, const ProcesarRegistro& procesar)
 {
     LoteImportacion lote(gobjConexion->database());
-    for (qsizetype i = 0; i < registros.size(); ++i) {
+    m_lote = &lote;
+    const auto fin = qScopeGuard([this] { m_lote = nullptr; });
+    bool seguir = true;
+    for (qsizetype i = 0; i < registros.size() && seguir; ++i) {
         refrescar();
-        lote.siguiente();
-        if (!procesar(registros[i], i + 1, lote))
-            return false;
+        lote.documento([&procesar, &seguir, registro = registros[i], linea = i + 1] { seguir = procesar(registro, linea); });
     }
     lote.terminar();
+    return seguir;
+}
+
+bool CImportacionOrdenantes::recorrerEnUnaTransaccion(const QStringList& registros, const ProcesarRegistro& procesar)
+{
+    platform::Transaction tx(gobjConexion->database());
+    for (qsizetype i = 0; i < registros.size(); ++i) {
+        refrescar();
+        if (!procesar(registros[i], i + 1))
+            return false;
+    }
+    tx.commit();
     return true;
 }
 
@@ -164,7 +182,7 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
     const QStringList registros = LeerRegistros(StrFicheroImp);
     CUsuariosDB usuarios;
     COrdenantesDB ordenantes;
-    if (!recorrerRegistros(registros, [&](const QString& registro, qsizetype linea, LoteImportacion& lote) {
+    if (!recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
         if (registro.size() < 169) {
             incidencia(errorLinea(linea) + T(10776) + QStringLiteral(".Ordenante y usuario no importado."));
             return false;
@@ -198,7 +216,6 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
             return true;
         }
 
-        LoteImportacion::Registro escritura(lote);
         const bool usuarioGuardado = usuarios.UpdateUsuario(UsuarioRecord::importacion(codUsuario, nombreUsuario));
         const qint32 idUsuario = usuarios.getIdUsuario(codUsuario);
         if (usuarioGuardado) {
@@ -220,7 +237,6 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
                 }
             }
         }
-        escritura.commit();
         return true;
     }))
         return;
@@ -240,7 +256,8 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
         const QStringList registros = LeerRegistros(StrFicheroImp);
         COficinasHVDB oficinas;
         bool tablaVaciada = false;
-        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea, LoteImportacion&) {
+        QSet<QString> claves; // the first record of a key is the one kept
+        recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 82) {
                 incidencia(lineaCorta(linea, 11184));
                 return true;
@@ -273,6 +290,9 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
             }
             OficinaHVRecord oficina;
             oficina.ClaveOficina = filtrar(clave);
+            if (claves.contains(oficina.ClaveOficina))
+                return true;
+            claves.insert(oficina.ClaveOficina);
             oficina.Domicilio = filtrar(domicilio);
             oficina.Plaza = filtrar(plaza);
             oficina.Provincia = filtrar(provincia);
@@ -297,7 +317,7 @@ void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
         }
         const QStringList registros = LeerRegistros(StrFicheroImp);
         CPaisesDb paises;
-        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea, LoteImportacion&) {
+        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 42) {
                 incidencia(lineaCorta(linea, 11163));
                 return true;
@@ -358,7 +378,7 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
         const QStringList registros = LeerRegistros(StrFicheroImp);
         cDivisasDB divisas;
         bool tablaVaciada = false;
-        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea, LoteImportacion&) {
+        recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 32) {
                 incidencia(lineaCorta(linea, 11152));
                 return true;
@@ -390,7 +410,7 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
             if (cambio.isEmpty()) {
                 incidencia(errorLinea(linea) + T(11173) + kCrLf + noSeImporta);
                 aceptado = false;
-            } else if (!blnEsNumerico(cambio)) {
+            } else if (!blnEsNumerico(cambio) || !cDivisasDB::dblCambio(cambio)) {
                 incidencia(errorLinea(linea) + T(11336) + kCrLf + noSeImporta);
                 aceptado = false;
             }
@@ -429,9 +449,14 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
         const QStringList registros = LeerRegistros(StrFicheroImp);
         const CatalogoPaises catalogo = CatalogoPaises::cargar();
         CBeneficiariosCtrl beneficiarios(catalogo);
+        // The offices are read once per run, as the countries are; keys match as the table's do.
+        const auto claveOficina = [](const QString& clave) { return strNormalizaSQL(clave).toCaseFolded(); };
+        QSet<QString> oficinasHV;
+        for (platform::Recordset rs = COficinasHVDB().GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
+            oficinasHV.insert(claveOficina(rs.text("ClaveOfi")));
         CBeneficiariosDB almacen;
         bool cuentaSinPais = false;
-        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea, LoteImportacion& lote) {
+        recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
             const QString noSeImporta = QStringLiteral("  ") + T(11194) + kCrLf;
             if (registro.size() < 312) {
                 incidencia(errorLinea(linea) + T(11150) + kCrLf + QStringLiteral("  ") + T(11194) + QStringLiteral(" ") + T(11153)
@@ -490,7 +515,7 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
                     } else if (pais.toUpper() == u"ES") {
                         const QString entidad = cuenta.mid(4, 4);
                         const QString oficina = cuenta.mid(8, 4);
-                        if (strTrim(entidad) == u"9912" && !beneficiarios.blnExisteOficinaHV(oficina))
+                        if (strTrim(entidad) == u"9912" && !oficinasHV.contains(claveOficina(oficina)))
                             incidencia(QStringLiteral("Aviso en el favorito nº ") + QString::number(linea) + QStringLiteral(" - La oficina ")
                                        + oficina
                                        + QStringLiteral(" no se encuentra disponible en el listado por defecto de Oficinas Halvern.")
@@ -531,7 +556,6 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
             if (!valido)
                 return true;
 
-            LoteImportacion::Registro escritura(lote);
             qint32 idBeneficiario = -1;
             const bool escrito = almacen.UpdateBeneficiariodeFavorito(favorito, idBeneficiario) != 0;
             if (escrito && transferencia) {
@@ -539,7 +563,6 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
                 favorito.CodBeneficiario = idBeneficiario;
                 almacen.UpdateCuentaImport(favorito, idBeneficiario);
             }
-            escritura.commit();
             return true;
         });
         guardarCRC(StrFicheroImp, QStringLiteral("CRC Favoritos"));

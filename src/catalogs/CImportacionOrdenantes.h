@@ -69,14 +69,21 @@ private:
     QString filtrar(const QString& texto);
     // Lets the window repaint when 50 ms have passed since it last did.
     void refrescar();
-    // Walks the records of a file in import groups (LoteImportacion), giving each with its line
-    // number (from 1). procesar answers false to stop the walk; the records finished before stay.
-    // True when every record was walked and the last group committed.
-    using ProcesarRegistro = std::function<bool(const QString& registro, qsizetype linea, LoteImportacion& lote)>;
+    // Gives each record of a file with its line number (from 1). procesar answers false to stop
+    // the walk; the records finished before stay. True when every record was walked.
+    using ProcesarRegistro = std::function<bool(const QString& registro, qsizetype linea)>;
+    // In import groups (LoteImportacion): each record is a document, checked and written again
+    // when its group is replayed, so procesar must give the same rows and report through
+    // incidencia(). The last group is committed before it returns.
     bool recorrerRegistros(const QStringList& registros, const ProcesarRegistro& procesar);
+    // All in one transaction, for the imports that replace a whole table: any failure keeps the
+    // table as it was. Committed before it returns true.
+    bool recorrerEnUnaTransaccion(const QStringList& registros, const ProcesarRegistro& procesar);
     // Stores the file's CRC under the key of section "Datos QMR" of the main INI file.
     void guardarCRC(const QString& strFichero, const QString& strClave);
 
     ImportacionSink& m_sink;
     QElapsedTimer m_refresco;
+    // The group of the running import, which holds its incidences until their records are committed.
+    LoteImportacion* m_lote = nullptr;
 };

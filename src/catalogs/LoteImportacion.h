@@ -4,44 +4,73 @@
 
 #include <QElapsedTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
-// The writes of one catalogue import, grouped into transactions so that thousands of records
-// cost a few commits: one transaction is open at a time and is committed once it has run for
-// 250 ms, at the end (terminar) and when a failure leaves the import (the destructor), so that
-// what was written before the failure stays. A record that writes several rows opens a Registro,
-// a savepoint inside the group: a record that fails halfway leaves nothing of itself.
+// The writes of an import, grouped into transactions so that thousands of documents cost a few
+// commits. A document (a record of a catalogue file; an order with its payer, beneficiary,
+// account and log lines) is the unit of work: all its rows are kept, or none.
+//
+// A group is committed once it has run for 250 ms, at the end (terminar) and before a failure
+// leaves (a failed document, the destructor), so that every finished document stays.
+//
+// A savepoint per document would make a failed document leave nothing, but on the encrypted
+// file every page a savepoint covers is encrypted once more into its journal, which costs more
+// than the writes. So a group runs without savepoints, and the writers' own transactions join
+// the group. When a document fails, the group is rolled back and run again with a savepoint per
+// document: the documents before the failing one are written again and committed, the failing
+// one leaves nothing, and its failure reaches the caller. Documents must therefore give the same
+// rows when run again; what they report (incidence lines, counters, flags) they hand to
+// alConfirmar(), which holds it until the rows of the document are committed (or the document
+// failed alone), so a replayed group reports everything once and in order.
 class LoteImportacion
 {
 public:
+    enum class Modo {
+        Repeticion,            // groups without savepoints, replayed after a failure
+        SavepointPorDocumento, // a savepoint per document; only for comparisons
+    };
+
     explicit LoteImportacion(platform::Database& db);
-    // Commits what the finished records wrote; when even that fails the group is rolled back, and
-    // the failure that stopped the import is the one reported. Never throws.
+    // Commits what the finished documents wrote and reports their effects; when even that fails
+    // the group is rolled back, and the failure that stopped the import is the one reported.
+    // Documents still waiting to be run again (see documento) are dropped. Never throws.
     ~LoteImportacion();
     LoteImportacion(const LoteImportacion&) = delete;
     LoteImportacion& operator=(const LoteImportacion&) = delete;
 
-    // Between records: commits the group when it has run long enough and opens the next.
-    void siguiente();
-    // Commits what was written. Throws AppError when the commit fails.
+    using Documento = std::function<void()>;
+    // Runs one document. When it throws, the documents finished before it are committed with
+    // their effects, it leaves no row (its own effects are reported, as they would be without the
+    // replay), and what it threw is thrown again. When, run again, an earlier document of the
+    // group fails instead, that failure is the one thrown, and the documents after it wait: the
+    // next call of documento or terminar runs them first, the destructor drops them.
+    void documento(Documento escribir);
+    // An effect of the running document; outside a document it takes place at once.
+    void alConfirmar(std::function<void()> efecto);
+    // Runs the waiting documents and commits. Throws what a document or the commit threw.
     void terminar();
 
-    // One record's rows: kept by commit(), dropped when destroyed without it.
-    class Registro
-    {
-    public:
-        explicit Registro(LoteImportacion& lote);
-        void commit() { m_tx.commit(); }
-
-    private:
-        platform::Transaction m_tx;
-    };
+    // Seams for measurements and tests: the scheme of the groups built from now on, and the most
+    // documents a group holds (0: no limit but the time).
+    static void setModo(Modo modo);
+    static void setDocumentosPorGrupo(int documentos);
 
 private:
+    void ejecutar(Documento& doc);
+    void repetir(Documento fallido);
+    void ejecutarConSavepoint(const Documento& doc);
+    void confirmar();
     void abrir();
 
     platform::Database& m_db;
+    Modo m_modo;
     std::unique_ptr<platform::Transaction> m_tx;
     QElapsedTimer m_reloj;
+    std::vector<Documento> m_grupo;
+    std::vector<std::function<void()>> m_efectos;
+    std::deque<Documento> m_pendientes;
+    bool m_enDocumento = false;
 };

@@ -21,9 +21,9 @@ QVariant Q(const QString& value)
     return strNormalizaSQL(value);
 }
 
-// The rate as the files write it: the locale's decimal separator, "," or "." all mean the
-// decimal point.
-std::optional<double> cambioDe(const QString& text)
+} // namespace
+
+std::optional<double> cDivisasDB::dblCambio(const QString& text)
 {
     QString number = text.trimmed();
     number.replace(QLocale().decimalPoint(), QStringLiteral("."));
@@ -34,8 +34,6 @@ std::optional<double> cambioDe(const QString& text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 platform::Recordset cDivisasDB::GetDivisas()
 {
@@ -61,7 +59,7 @@ qint32 cDivisasDB::lngCount_Divisas()
 bool cDivisasDB::blnInsert_Divisas(const DivisaRecord& colDivisas)
 {
     try {
-        const std::optional<double> cambio = cambioDe(colDivisas.Cambio);
+        const std::optional<double> cambio = dblCambio(colDivisas.Cambio);
         if (!cambio)
             throw AppError(ErrorNumber::TypeMismatch, QString(),
                            QStringLiteral("El cambio \"%1\" de la divisa %2 no es un número.")

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The currencies (table Divisas). Texts are stored and matched trimmed, with "|" as "/". Every
 // failure is an AppError; members that return a recordset keep the connection's source, the
 // others raise with "CDivisasDB.<member>". Returned recordsets are open for the caller to read.
@@ -16,8 +18,13 @@ public:
     // The code (IdDivisa) of the currency with that name; at its end when none has it.
     platform::Recordset GetCodDivisa(const QString& strDescripcion);
     qint32 lngCount_Divisas();
+    // The rate as the files write it, or none when it is no number: the locale's decimal
+    // separator, "," or "." all mean the decimal point ("1,5" and "1.5"); neither a thousands
+    // separator ("1.047,30") nor an exponent ("1D2") is read. The import's record check and
+    // blnInsert_Divisas read a rate with this one rule.
+    static std::optional<double> dblCambio(const QString& text);
     // Inserts the currency, or updates name, character code and rate of the one with its code.
-    // A rate that is no number ("1,5" and "1.5" both are) raises TypeMismatch and writes nothing.
+    // A rate that dblCambio cannot read raises TypeMismatch and writes nothing.
     bool blnInsert_Divisas(const DivisaRecord& colDivisas);
     bool blnDelete_All_Divisas();
     // Whether a currency has the record's IdDivisa.

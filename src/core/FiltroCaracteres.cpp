@@ -68,8 +68,10 @@ void FiltroCaracteres::vaciar()
 
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
 {
-    if (!filterFileExists())
+    if (!filterFileExists()) {
+        m_cargado = false;
         return false;
+    }
 
     vaciar();
     QFile file(gstrFicheroFiltro);
@@ -127,7 +129,7 @@ void FiltroCaracteres::construirTabla()
 
 QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
 {
-    if (!filterFileExists())
+    if (!m_cargado)
         return texto;
     aplicar(texto);
     return texto;

@@ -30,8 +30,8 @@ public:
 
     FiltroCaracteres();
 
-    // Loads the file named by gstrFicheroFiltro. False, with nothing changed, when no file is
-    // configured or it does not exist. Otherwise the filter is emptied and read again: a first
+    // Loads the file named by gstrFicheroFiltro. False, with the lists unchanged but no longer
+    // applied, when no file is configured or it does not exist. Otherwise the filter is emptied and read again: a first
     // line without the header, or a file that ends after it, gives true with an empty filter.
     // An existing file that cannot be read leaves the filter empty and gives false, as a missing
     // file does, so that the caller does not go on as if the filter applied.
@@ -40,8 +40,8 @@ public:
     // Filters the caller's text in place and returns it; its length never changes. Each
     // character is looked up by its code-page-850 code (characters that code page lacks by
     // their best fit, else "?"): a listed substitute replaces it, an invalid code makes it a
-    // blank, any other character stays. When the filter file does not exist at the moment of the
-    // call, the text is left as it is.
+    // blank, any other character stays. A filter that was not loaded from an existing file leaves
+    // the text as it is; the file is looked for once, when the filter is loaded, not per text.
     QString strFiltrarCaracteres(QString& texto) const;
 
     // True once blnCargarFiltroCaracteres has read a filter file.
@@ -67,5 +67,6 @@ private:
     QString m_lblInvalidos;
     // What each code-page-850 code turns into: kQueda, kBlanco or a Windows-1252 code.
     std::array<int, 256> m_tabla{};
+    // The file existed and was read at the last load.
     bool m_cargado = false;
 };

@@ -765,10 +765,11 @@ void Database::exportTo(const QString& target)
 Transaction::Transaction(Database& db)
     : m_db(db)
     , m_level(db.m_transactionDepth)
+    , m_joined(db.m_transactionDepth > 0 && db.m_joinInner)
 {
     if (m_level == 0)
         m_db.execute("BEGIN IMMEDIATE");
-    else
+    else if (!m_joined)
         m_db.execute("SAVEPOINT quelmar_tx");
     ++m_db.m_transactionDepth;
 }
@@ -778,6 +779,10 @@ Transaction::~Transaction()
     if (m_done)
         return;
     --m_db.m_transactionDepth;
+    if (m_joined) {
+        m_db.m_joinedFailed = true;
+        return;
+    }
     sqlite3* db = m_db.m_db;
     if (m_level == 0) {
         // An engine error may already have rolled the whole transaction back.
@@ -795,10 +800,23 @@ void Transaction::commit()
         return;
     if (m_level == 0)
         m_db.execute("COMMIT");
-    else
+    else if (!m_joined)
         m_db.execute("RELEASE quelmar_tx");
     m_done = true;
     --m_db.m_transactionDepth;
+}
+
+JoinedTransactions::JoinedTransactions(Database& db)
+    : m_db(db)
+{
+    m_db.m_joinInner = true;
+    m_db.m_joinedFailed = false;
+}
+
+JoinedTransactions::~JoinedTransactions()
+{
+    m_db.m_joinInner = false;
+    m_db.m_joinedFailed = false;
 }
 
 } // namespace platform

@@ -94,18 +94,23 @@ public:
 
 private:
     friend class Transaction;
+    friend class JoinedTransactions;
     friend class Recordset;
     Database(sqlite3* db, QString path);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
+    // Set by JoinedTransactions: inner transactions join the open one instead of a savepoint.
+    bool m_joinInner = false;
+    bool m_joinedFailed = false;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };
 
 // One all-or-nothing change: rolls back in its destructor unless commit() ran. A Transaction
-// opened while another is open on the same database becomes a savepoint inside it.
+// opened while another is open on the same database becomes a savepoint inside it, or joins it
+// while a JoinedTransactions scope lives.
 class Transaction
 {
 public:
@@ -119,7 +124,26 @@ public:
 private:
     Database& m_db;
     int m_level;
+    bool m_joined = false;
     bool m_done = false;
+};
+
+// While one lives, a Transaction opened inside the open one joins it: no savepoint, whose page
+// copies into the encrypted sub-journal would cost more than the writes. A joined Transaction
+// that ends without commit() cannot undo what it wrote; failed() then says so, and the caller
+// must roll back the open transaction. Scopes do not nest.
+class JoinedTransactions
+{
+public:
+    explicit JoinedTransactions(Database& db);
+    ~JoinedTransactions();
+    JoinedTransactions(const JoinedTransactions&) = delete;
+    JoinedTransactions& operator=(const JoinedTransactions&) = delete;
+
+    bool failed() const { return m_db.m_joinedFailed; }
+
+private:
+    Database& m_db;
 };
 
 } // namespace platform

@@ -57,6 +57,28 @@ TEST(BeneficiarioImport, WithoutCodeEachImportAddsARowCodedWithItsOwnId)
     EXPECT_EQ(datos::cuantos("SELECT count(*) FROM Beneficiarios"), 3);
 }
 
+// The writers that code a new row with its id give it in one statement; ids stay those of the
+// autonumber: never given twice, not even after the row with the highest id was deleted.
+TEST(BeneficiarioImport, CodedRowsTakeIdsTheAutonumberNeverGivesAgain)
+{
+    TestDatabase database;
+    CBeneficiariosDB db;
+    const qint32 primero = db.UpdateBeneficiarioImport(importado(txt("")));
+    qint32 favorito1 = 0;
+    db.UpdateBeneficiariodeFavorito(favorito(QStringLiteral("UNO"), QStringLiteral("CALLE")), favorito1);
+    EXPECT_GT(favorito1, primero);
+    gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {favorito1});
+    const qint32 segundo = db.UpdateBeneficiarioImport(importado(txt("")));
+    EXPECT_GT(segundo, favorito1);
+    gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {segundo});
+    qint32 favorito2 = 0;
+    db.UpdateBeneficiariodeFavorito(favorito(QStringLiteral("DOS"), QStringLiteral("CALLE")), favorito2);
+    EXPECT_GT(favorito2, segundo);
+    EXPECT_EQ(datos::beneficiarioGuardado(favorito2).value(0), QVariant(QString::number(favorito2)));
+    gobjConexion->Execute("INSERT INTO Beneficiarios (Nombre) VALUES ('TRES')");
+    EXPECT_GT(gobjConexion->lastInsertId(), favorito2);
+}
+
 TEST(BeneficiarioImport, ANewCodeStoresTheValuesAsTheFileGivesThem)
 {
     TestDatabase database;

@@ -222,17 +222,73 @@ TEST_F(Importacion, CurrenciesWithoutAnAcceptedRecordLeaveTheTable)
     EXPECT_EQ(columna("SELECT IdDivisa FROM Divisas"), QStringList{"752"});
 }
 
-TEST_F(Importacion, ARateTheStoreCannotReadEndsTheImportKeepingEarlierRows)
+// A rate the store cannot read is refused by the record check, as any other bad field: the
+// table ends with the file's accepted currencies, never with a part of them.
+TEST_F(Importacion, ARateTheStoreCannotReadIsAnIncidenceOfItsRecord)
 {
-    auto divisa = [](const char* codigo, const char* cambio) {
-        return QString::fromUtf8(codigo) + QStringLiteral("XXXDESCRIPCION    ") + QString::fromUtf8(cambio).rightJustified(11) + u'\n';
+    auto divisa = [](const char* codigo, const QString& cambio) {
+        return QString::fromUtf8(codigo) + QStringLiteral("XXXDESCRIPCION    ") + cambio.rightJustified(11) + u'\n';
     };
-    const QString ruta = m_instalacion->escribir(QStringLiteral("Divisas.ini"),
-                                                 ansi(divisa("840", "1,5") + divisa("826", "1.234,5") + divisa("392", "2")));
-    const AppError error = errorDe([&] { m_importacion.Importacion_Divisas(ruta); });
-    EXPECT_EQ(error.source(), QStringLiteral("CImportacionOrdenantes.Importacion_Divisas"));
-    EXPECT_EQ(columna("SELECT IdDivisa FROM Divisas"), QStringList{"840"});
-    EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Divisas")), QString());
+    const QString muestra = m_instalacion->escribir(QStringLiteral("Muestra.ini"),
+                                                    TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/importacion/Divisas.ini")));
+    for (const QString& cambio : {QStringLiteral("1.047,30"), QStringLiteral("1D2")}) {
+        m_importacion.Importacion_Divisas(muestra);
+        ASSERT_GT(cuenta("SELECT count(*) FROM Divisas"), 20);
+        m_sink.incidencias.clear();
+        const QString ruta = m_instalacion->escribir(
+            QStringLiteral("Divisas.ini"), ansi(divisa("840", QStringLiteral("1,5")) + divisa("826", cambio) + divisa("392", QStringLiteral("2"))));
+        m_importacion.Importacion_Divisas(ruta);
+        EXPECT_EQ(columna("SELECT IdDivisa || ':' || Cambio FROM Divisas ORDER BY IdDivisa"), (QStringList{"392:2.0", "840:1.5"}))
+            << cambio.toStdString();
+        EXPECT_EQ(m_sink.incidencias, QStringLiteral("Error en la línea2 : El Cambio de la Divisa debe ser numérico.\r\n"
+                                                     "   La divisa no se importará. \r\n"));
+        EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Divisas")), strCRC32Fichero(ruta));
+    }
+}
+
+// The two imports that replace a whole table do it in one transaction: a failure in the middle
+// of the file keeps every old row and stores no CRC.
+TEST_F(Importacion, AFailureInTheMiddleKeepsTheWholeOldTable)
+{
+    struct Caso
+    {
+        const char* tabla;
+        const char* muestra;
+        void (CImportacionOrdenantes::*importar)(const QString&);
+        const char* disparador;
+        const char* clave;
+        const char* filas;
+    };
+    const Caso casos[] = {
+        {"Divisas", "Divisas.ini", &CImportacionOrdenantes::Importacion_Divisas,
+         "CREATE TRIGGER falla BEFORE INSERT ON Divisas WHEN NEW.IdDivisa = '392' BEGIN SELECT RAISE(ABORT, 'rechazada'); END",
+         "CRC Divisas", "SELECT IdDivisa || Caracteres || Descripcion || Cambio FROM Divisas ORDER BY IdDivisa"},
+        {"OficinasHV", "Oficinas-HV.ini", &CImportacionOrdenantes::Importacion_OficinasHV,
+         "CREATE TRIGGER falla BEFORE INSERT ON OficinasHV WHEN NEW.ClaveOficina = '0392' BEGIN SELECT RAISE(ABORT, 'rechazada'); END",
+         "CRC OficinasHV", "SELECT ClaveOficina || Domicilio || Plaza || Provincia FROM OficinasHV ORDER BY ClaveOficina"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tabla);
+        const QString muestra = m_instalacion->escribir(
+            QStringLiteral("Muestra.ini"), TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/importacion/") + QString::fromLatin1(caso.muestra)));
+        (m_importacion.*caso.importar)(muestra);
+        const QStringList antes = columna(caso.filas);
+        ASSERT_GT(antes.size(), 3);
+        gobjConexion->Execute(caso.disparador);
+        m_instalacion->escribir(QStringLiteral("../quelmar.ini"), "[Datos QMR]\r\n");
+
+        QString texto;
+        for (int i = 1; i <= 400; ++i)
+            texto += caso.tabla == std::string_view("Divisas")
+                ? QStringLiteral("%1XXXDESCRIPCION    %2\n").arg(i, 3, 10, QLatin1Char('0')).arg(QStringLiteral("1,5"), 11)
+                : oficina(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData(), "MADRID", "MADRID", "CL MAYOR") + u'\n';
+        const QString ruta = m_instalacion->escribir(QStringLiteral("Nuevo.ini"), ansi(texto));
+        const AppError error = errorDe([&] { (m_importacion.*caso.importar)(ruta); });
+        EXPECT_TRUE(error.description().contains(QStringLiteral("rechazada")));
+        EXPECT_EQ(columna(caso.filas), antes);
+        EXPECT_EQ(m_instalacion->crc(QString::fromLatin1(caso.clave)), QString());
+        gobjConexion->Execute("DROP TRIGGER falla");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,6 +297,7 @@ TEST_F(Importacion, ARateTheStoreCannotReadEndsTheImportKeepingEarlierRows)
 TEST_F(Importacion, TextsAreStoredUnfilteredWhenTheFilterFileIsGone)
 {
     QFile::remove(gstrFicheroFiltro);
+    EXPECT_FALSE(m_sink.filtro.blnCargarFiltroCaracteres());
     const QString ruta = m_instalacion->escribir(QStringLiteral("Oficinas-HV.ini"),
                                                  ansi(oficina("0215", "A CORUÑA", "A CORUÑA", "RÚA REAL 5") + u'\n'));
     m_importacion.Importacion_OficinasHV(ruta);

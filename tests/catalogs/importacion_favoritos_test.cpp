@@ -5,9 +5,12 @@
 #include "catalogs/CImportacionOrdenantes.h"
 #include "catalogs/COficinasHVDB.h"
 #include "catalogs/CPaisesDb.h"
+#include "catalogs/LoteImportacion.h"
 #include "core/Crc32.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -128,4 +131,49 @@ TEST_F(Favoritos, AFailureKeepsTheFinishedRecordsAndStoresNoCrc)
     EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
     EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Favoritos")), QString());
     EXPECT_TRUE(m_sink.avisos.isEmpty());
+}
+
+// Records are written in groups without a savepoint each; the group of a failing record is run
+// again record by record. What the user reads and what stays are those of a savepoint per record.
+TEST_F(Favoritos, AReplayedGroupEndsAsASavepointPerRecordDoes)
+{
+    const QString ruta = fixture();
+    gobjConexion->Execute("CREATE TRIGGER falla BEFORE INSERT ON Cuentas_Beneficiario WHEN NEW.Cuenta = '12345678' "
+                          "BEGIN SELECT RAISE(ABORT, 'cuenta rechazada'); END");
+    const auto restaurar = qScopeGuard([] {
+        LoteImportacion::setModo(LoteImportacion::Modo::Repeticion);
+        LoteImportacion::setDocumentosPorGrupo(0);
+    });
+    struct Final
+    {
+        QString incidencias;
+        QStringList filas;
+        QString error;
+    };
+    const auto importar = [&](LoteImportacion::Modo modo, int porGrupo) {
+        LoteImportacion::setModo(modo);
+        LoteImportacion::setDocumentosPorGrupo(porGrupo);
+        gobjConexion->Execute("DELETE FROM Cuentas_Beneficiario");
+        gobjConexion->Execute("DELETE FROM Beneficiarios");
+        m_sink.incidencias.clear();
+        Final final;
+        try {
+            m_importacion.Importacion_Favoritos(ruta);
+        } catch (const AppError& error) {
+            final.error = error.description();
+        }
+        final.incidencias = m_sink.incidencias;
+        final.filas = columna("SELECT B.Nombre || ':' || COALESCE(C.Cuenta, '') FROM Beneficiarios B "
+                              "LEFT JOIN Cuentas_Beneficiario C ON C.IdBeneficiario = B.IdBeneficiario ORDER BY B.IdBeneficiario");
+        return final;
+    };
+    const Final referencia = importar(LoteImportacion::Modo::SavepointPorDocumento, 0);
+    ASSERT_TRUE(referencia.error.contains(QStringLiteral("cuenta rechazada")));
+    ASSERT_FALSE(referencia.incidencias.isEmpty());
+    for (const int porGrupo : {0, 1, 2, 3}) {
+        const Final repetido = importar(LoteImportacion::Modo::Repeticion, porGrupo);
+        EXPECT_EQ(repetido.incidencias, referencia.incidencias) << porGrupo;
+        EXPECT_EQ(repetido.filas, referencia.filas) << porGrupo;
+        EXPECT_EQ(repetido.error, referencia.error) << porGrupo;
+    }
 }

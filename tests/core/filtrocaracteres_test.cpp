@@ -161,6 +161,15 @@ TEST_F(FiltroCaracteresTest, FilesWithoutEntries)
     }
 }
 
+TEST_F(FiltroCaracteresTest, TheFileIsLookedForWhenLoadingNotWhenFiltering)
+{
+    ASSERT_TRUE(load(kEjemplo));
+    ASSERT_TRUE(QFile::remove(gstrFicheroFiltro));
+    EXPECT_EQ(filter(QStringLiteral("Año")), QStringLiteral("Ano"));
+    EXPECT_FALSE(filtro.blnCargarFiltroCaracteres());
+    EXPECT_EQ(filter(QStringLiteral("Año")), QStringLiteral("Año"));
+}
+
 TEST_F(FiltroCaracteresTest, LoadingAgainStartsEmpty)
 {
     ASSERT_TRUE(load(kEjemplo));
