@@ -2,8 +2,8 @@
 // offices of 5,000 records through the character filter (each run replaces the table), and a
 // favourites file of 20,000 transfers into an empty beneficiaries table.
 
-#include "catalogs/CImportacionOrdenantes.h"
-#include "catalogs/ImportacionSink.h"
+#include "imports/CImportacionOrdenantes.h"
+#include "core/ImportacionSink.h"
 #include "core/ClassRegistry.h"
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"

@@ -10,9 +10,9 @@
 // runs the grouped imports with a savepoint per record instead of replaying a failed group;
 // --temp-memoria keeps the engine's temporary files in memory on both connections.
 
-#include "catalogs/CImportacionOrdenantes.h"
-#include "catalogs/ImportacionSink.h"
-#include "catalogs/LoteImportacion.h"
+#include "imports/CImportacionOrdenantes.h"
+#include "core/ImportacionSink.h"
+#include "core/LoteImportacion.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
 #include "core/FiltroCaracteres.h"

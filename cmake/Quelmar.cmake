@@ -11,11 +11,13 @@ function(quelmar_target_defaults target)
         QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_KEYWORDS)
 endfunction()
 
-# quelmar_add_subsystem(NAME DEPS <libs...>)
-# Builds every .cpp of the calling folder into the static library quelmar_NAME.
+# quelmar_add_subsystem(NAME [WIDGETS] DEPS <libs...>)
+# Builds every .cpp of the calling folder into the static library quelmar_NAME, linking only the
+# libraries below it. WIDGETS marks a library of windows (its headers are precompiled with
+# QtWidgets); the others stay headless.
 # A folder without sources yet gives an interface library, so dependents link it already.
 function(quelmar_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(target quelmar_${name})
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -26,11 +28,11 @@ function(quelmar_add_subsystem name)
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
         quelmar_target_defaults(${target})
-        target_precompile_headers(${target} PRIVATE <QtCore> <QtWidgets>)
-        # The subsystem libraries refer to each other in circles (logon and the catalogue imports
-        # write payers, the payer window names the user through logon): let the linker pass over
-        # them more than once.
-        set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+        if(ARG_WIDGETS)
+            target_precompile_headers(${target} PRIVATE <QtCore> <QtWidgets>)
+        else()
+            target_precompile_headers(${target} PRIVATE <QtCore>)
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)

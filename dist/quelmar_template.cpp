@@ -6,7 +6,7 @@
 // OUTPUT must not exist; it appears complete or not at all.
 
 #include "core/Configuracion.h"
-#include "logon/Passwords.h"
+#include "users/Passwords.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 

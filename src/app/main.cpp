@@ -1,8 +1,9 @@
 // Quelmar: prepares payments abroad and hands them to the bank as a send file.
 
 #include "logon/Main.h"
-#include "platform/FileChooser.h"
-#include "platform/QtMessages.h"
+#include "mainwindow/frmQMR.h"
+#include "core/ui/QtFileChooser.h"
+#include "core/ui/QtMessages.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     Messages::install(&messages);
     QtFileChooser chooser;
     FileChooser::install(&chooser);
+    frmQMR::InstalarEnLogon();
 
     QLockFile bloqueo(strRutaBloqueoInstancia());
     if (!Main(bloqueo))

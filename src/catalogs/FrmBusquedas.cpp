@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "catalogs/CBusquedasCtrl.h"
-#include "core/Formularios.h"
+#include "core/ui/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 

@@ -1,8 +1,8 @@
 #include "logon/FrmCerrarApp.h"
 
-#include "core/Formularios.h"
+#include "core/ui/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
+#include "core/ui/KeyPreview.h"
 #include "platform/Messages.h"
 
 #include <QFrame>

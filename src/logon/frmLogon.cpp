@@ -1,21 +1,20 @@
 #include "logon/frmLogon.h"
 
-#include "catalogs/ImportacionCatalogos.h"
-#include "core/Controles.h"
+#include "imports/ImportacionCatalogos.h"
+#include "core/ui/Controles.h"
 #include "core/ClassRegistry.h"
 #include "core/Configuracion.h"
-#include "core/Formularios.h"
+#include "core/ui/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
+#include "core/ui/KeyPreview.h"
 #include "core/StringTable.h"
 #include "core/BBDDFichero.h"
 #include "core/cConexion.h"
-#include "logon/CUsuariosCtrl.h"
+#include "users/CUsuariosCtrl.h"
 #include "logon/frmUsuarios.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmNuevaPassword.h"
-#include "mainwindow/frmQMR.h"
 #include "platform/AppError.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
@@ -46,6 +45,7 @@ const QString kTituloLogonFallido = QStringLiteral("Usuario/password incorrectos
 
 QPointer<frmLogon> g_instancia;
 frmLogon::AbrirUsuarios g_abrirUsuarios = frmLogon::abrirUsuariosPorDefecto();
+frmLogon::VentanaPrincipal g_ventanaPrincipal;
 
 // The banner over the logon fields.
 QPixmap banner(const QSize& size, const QFont& base)
@@ -214,6 +214,11 @@ void frmLogon::Descargar()
 void frmLogon::setAbrirUsuarios(AbrirUsuarios abrir)
 {
     g_abrirUsuarios = std::move(abrir);
+}
+
+void frmLogon::setVentanaPrincipal(VentanaPrincipal ventana)
+{
+    g_ventanaPrincipal = std::move(ventana);
 }
 
 frmLogon::AbrirUsuarios frmLogon::abrirUsuariosPorDefecto()
@@ -424,7 +429,8 @@ void frmLogon::cmdAceptar_Click()
     if (!blnConectado)
         return;
     GuardarUltimoUsuario(strCodigo);
-    frmQMR::Mostrar();
+    if (g_ventanaPrincipal.mostrar)
+        g_ventanaPrincipal.mostrar();
     Descargar();
     InstalarGanchoRaton(glngInactivityTimer);
 }
@@ -565,7 +571,8 @@ void frmLogon::CierreInactividad()
     DescargarFormularios();
     CerrarConexionYCompactar();
     Descargar();
-    frmQMR::Descargar();
+    if (g_ventanaPrincipal.descargar)
+        g_ventanaPrincipal.descargar();
     QuitarGanchoRaton(glngInactivityTimer);
     FinalizarPrograma();
 }

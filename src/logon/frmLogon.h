@@ -27,6 +27,13 @@ public:
     // Shows user management for the administrator who logged on, modally over `parent`, and
     // returns when it closes.
     using AbrirUsuarios = std::function<void(QWidget* parent, qint32 idAdministrador)>;
+    // The main window, which a user's logon shows and the idle close-down unloads. The program
+    // installs it (frmQMR::InstalarEnLogon); with none installed a logon only closes this window.
+    struct VentanaPrincipal
+    {
+        std::function<void()> mostrar;
+        std::function<void()> descargar;
+    };
 
     explicit frmLogon(QWidget* parent = nullptr);
     ~frmLogon() override;
@@ -48,6 +55,7 @@ public:
     // Opens frmUsuarios modally and, when it was closed with its Close button, fills the user
     // list of the logon window again.
     static AbrirUsuarios abrirUsuariosPorDefecto();
+    static void setVentanaPrincipal(VentanaPrincipal ventana);
 
     // The help topic that F1 opens: 1200 at program start, 8000 after a change of user.
     int HelpContextID() const { return m_helpContextId; }

@@ -1,8 +1,8 @@
 #include "logon/frmMantUsuarios.h"
 
-#include "core/FiltroTeclas.h"
-#include "core/Controles.h"
-#include "core/Formularios.h"
+#include "core/ui/FiltroTeclas.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
 #include "core/StringTable.h"
 #include "core/ValidaTeclas.h"
 #include "platform/AppError.h"

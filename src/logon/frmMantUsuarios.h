@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logon/CUsuariosCtrl.h"
+#include "users/CUsuariosCtrl.h"
 
 #include <QDialog>
 

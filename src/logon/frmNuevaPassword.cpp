@@ -1,12 +1,12 @@
 #include "logon/frmNuevaPassword.h"
 
-#include "core/Controles.h"
-#include "core/Formularios.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
 #include "core/StringTable.h"
-#include "logon/CUsuariosCtrl.h"
+#include "users/CUsuariosCtrl.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
-#include "core/KeyPreview.h"
+#include "core/ui/KeyPreview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,17 +1,17 @@
 #include "mainwindow/frmQMR.h"
 #include "beneficiaries/FrmMtoBeneficiarios.h"
-#include "catalogs/ImportacionCatalogos.h"
+#include "imports/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
-#include "core/Formularios.h"
-#include "core/FrmConfiguracion.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
-#include "core/frmAbout.h"
-#include "logon/CUsuariosCtrl.h"
+#include "core/ui/frmAbout.h"
+#include "users/CUsuariosCtrl.h"
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
@@ -606,6 +606,11 @@ void frmQMR::Descargar()
     ventana->m_TmrInactividad->stop();
     ventana->close();
     ventana->deleteLater();
+}
+
+void frmQMR::InstalarEnLogon()
+{
+    frmLogon::setVentanaPrincipal({[] { Mostrar(); }, [] { Descargar(); }});
 }
 
 void frmQMR::RegistrarComando(const QString& strNombre, Comando comando)

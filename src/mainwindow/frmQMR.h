@@ -78,6 +78,8 @@ public:
     // Unloads the window as the program does (no question; the mouse watch goes) and releases
     // it. Harmless when none is loaded.
     static void Descargar();
+    // Makes a user's logon show this window and the logon window's idle close-down unload it.
+    static void InstalarEnLogon();
     // The command run by the menu item (or toolbar key) of that name; an empty function removes it.
     static void RegistrarComando(const QString& strNombre, Comando comando);
 

@@ -1,18 +1,7 @@
 #include "platform/FileChooser.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-
 namespace {
 FileChooser* g_chooser = nullptr;
-
-QString startPath(const FileRequest& request)
-{
-    if (request.folder.isEmpty())
-        return request.fileName;
-    return QDir(request.folder).filePath(request.fileName);
-}
 } // namespace
 
 FileChooser& FileChooser::current()
@@ -25,21 +14,6 @@ FileChooser& FileChooser::current()
 void FileChooser::install(FileChooser* chooser)
 {
     g_chooser = chooser;
-}
-
-QString QtFileChooser::openFileName(const FileRequest& request)
-{
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request), request.filter);
-}
-
-QString QtFileChooser::saveFileName(const FileRequest& request)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request), request.filter);
-}
-
-QString QtFileChooser::folderName(const FileRequest& request)
-{
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title, request.folder);
 }
 
 QString ScriptedFileChooser::answer(const FileRequest& request)

@@ -28,14 +28,6 @@ public:
     static void install(FileChooser* chooser);
 };
 
-class QtFileChooser : public FileChooser
-{
-public:
-    QString openFileName(const FileRequest& request) override;
-    QString saveFileName(const FileRequest& request) override;
-    QString folderName(const FileRequest& request) override;
-};
-
 // For tests: answers from a queue (an empty text = Cancel) and records every request.
 class ScriptedFileChooser : public FileChooser
 {

@@ -9,7 +9,7 @@
 
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
+#include "core/ui/SpreadGrid.h"
 #include "platform/Desktop.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "catalogs/FrmBusquedas.h"
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
+#include "core/ui/SpreadGrid.h"
 #include "core/cConexion.h"
 #include "support/TestDatabase.h"
 

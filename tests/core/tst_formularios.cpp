@@ -1,11 +1,11 @@
 // Window translation, key handling and field helpers over real widget trees.
 
-#include "core/FiltroTeclas.h"
-#include "core/Formularios.h"
+#include "core/ui/FiltroTeclas.h"
+#include "core/ui/Formularios.h"
 #include "core/Globales.h"
-#include "core/KeyPreview.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
 

@@ -1,7 +1,7 @@
 // The about box: what it shows, its buttons and keys.
 
 #include "core/Globales.h"
-#include "core/frmAbout.h"
+#include "core/ui/frmAbout.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

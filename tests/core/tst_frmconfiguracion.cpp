@@ -2,7 +2,7 @@
 // Accept, and the ways out with and without the question.
 
 #include "core/ClassRegistry.h"
-#include "core/FrmConfiguracion.h"
+#include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "support/TestSupport.h"

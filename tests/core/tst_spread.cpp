@@ -2,8 +2,8 @@
 // drives them.
 
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
-#include "core/SpreadHelpers.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
 #include "support/TestSupport.h"
 

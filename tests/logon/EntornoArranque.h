@@ -9,7 +9,7 @@
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "logon/Inactividad.h"
-#include "logon/Passwords.h"
+#include "users/Passwords.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedMessages.h"
 

@@ -3,12 +3,12 @@
 
 #include "support/TestSupport.h"
 
-#include "catalogs/VigilanteModal.h"
+#include "imports/VigilanteModal.h"
 
 #include "core/Configuracion.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
-#include "logon/CUsuariosDB.h"
+#include "users/CUsuariosDB.h"
 #include "logon/Inactividad.h"
 #include "logon/Main.h"
 #include "logon/frmLogon.h"
@@ -54,7 +54,11 @@ class TstArranque : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        frmQMR::InstalarEnLogon();
+    }
 
     void init()
     {

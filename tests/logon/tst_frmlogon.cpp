@@ -45,6 +45,7 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         Desktop::install(&m_desktop);
+        frmQMR::InstalarEnLogon();
     }
 
     void init()

@@ -6,8 +6,8 @@
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
-#include "logon/CUsuariosCtrl.h"
-#include "logon/Passwords.h"
+#include "users/CUsuariosCtrl.h"
+#include "users/Passwords.h"
 #include "logon/frmMantUsuarios.h"
 
 #include <QApplication>

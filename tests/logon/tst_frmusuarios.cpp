@@ -5,11 +5,11 @@
 #include "support/TestDatabase.h"
 
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
+#include "core/ui/SpreadGrid.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
-#include "logon/CUsuariosCtrl.h"
-#include "logon/Passwords.h"
+#include "users/CUsuariosCtrl.h"
+#include "users/Passwords.h"
 #include "logon/frmMantUsuarios.h"
 #include "logon/frmUsuarios.h"
 

@@ -5,11 +5,11 @@
 #include "logon/EntornoArranque.h"
 
 #include "beneficiaries/FrmMtoBeneficiarios.h"
-#include "catalogs/VigilanteModal.h"
+#include "imports/VigilanteModal.h"
 
-#include "core/FrmConfiguracion.h"
+#include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
+#include "core/ui/SpreadGrid.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "logon/FrmCerrarApp.h"
@@ -51,7 +51,11 @@ class TstFrmQMR : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        frmQMR::InstalarEnLogon();
+    }
 
     void init()
     {

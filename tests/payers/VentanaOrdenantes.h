@@ -6,7 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include "core/Globales.h"
-#include "core/SpreadGrid.h"
+#include "core/ui/SpreadGrid.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
 #include "payers/frmMantenimientoOrdenantes.h"

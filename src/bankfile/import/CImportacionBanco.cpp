@@ -4,7 +4,7 @@
 #include "beneficiaries/CBeneficiariosDB.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/COficinasHVDB.h"
-#include "catalogs/LoteImportacion.h"
+#include "core/LoteImportacion.h"
 #include "catalogs/cDivisasDB.h"
 #include "core/Globales.h"
 #include "core/Globals.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/ImportacionSink.h"
+#include "core/ImportacionSink.h"
 
 #include <QString>
 

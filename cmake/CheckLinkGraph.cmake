@@ -1,0 +1,130 @@
+# Fails when the link graph of the build holds a circle, and names one.
+#
+#   cmake -DGRAPH=<file.dot> [-DNOT_REACHING=<a>b,...>] -P CheckLinkGraph.cmake
+#       checks a graph written by `cmake --graphviz`; each pair a>b of NOT_REACHING also fails
+#       the check when target a links b, directly or through others;
+#   cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<folder> [-DGENERATOR=<name>] [-DNOT_REACHING=...] -P CheckLinkGraph.cmake
+#       configures the tree in WORK_DIR (without tests and benchmarks), has CMake write the
+#       graph of its targets there, and checks it.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT GRAPH)
+    if(NOT SOURCE_DIR OR NOT WORK_DIR)
+        message(FATAL_ERROR "Give GRAPH, or SOURCE_DIR and WORK_DIR")
+    endif()
+    set(generator_args)
+    if(GENERATOR)
+        set(generator_args -G "${GENERATOR}")
+    endif()
+    file(MAKE_DIRECTORY "${WORK_DIR}")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}" ${generator_args}
+                -DQUELMAR_BUILD_TESTS=OFF -DQUELMAR_BUILD_BENCH=OFF
+                "--graphviz=${WORK_DIR}/links.dot"
+        RESULT_VARIABLE configured
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT configured EQUAL 0)
+        message(FATAL_ERROR "Configuring ${SOURCE_DIR} failed:\n${output}")
+    endif()
+    set(GRAPH "${WORK_DIR}/links.dot")
+endif()
+
+if(NOT EXISTS "${GRAPH}")
+    message(FATAL_ERROR "No graph file ${GRAPH}")
+endif()
+
+# Nodes: "node3" [ label = "quelmar_core", ... ];   edges: "node3" -> "node5" ...
+file(STRINGS "${GRAPH}" lines)
+set(nodes)
+set(edge_count 0)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*\"([^\"]+)\"[ \t]*\\[[ \t]*label[ \t]*=[ \t]*\"([^\"]*)\"")
+        set(id "${CMAKE_MATCH_1}")
+        list(APPEND nodes "${id}")
+        set("label_${id}" "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^[ \t]*\"([^\"]+)\"[ \t]*->[ \t]*\"([^\"]+)\"")
+        list(APPEND "out_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+        math(EXPR edge_count "${edge_count} + 1")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES nodes)
+list(LENGTH nodes node_count)
+if(node_count EQUAL 0)
+    message(FATAL_ERROR "No targets in ${GRAPH}")
+endif()
+
+# Depth-first walk; a node met again while it is still on the path closes a circle.
+# The global property state_<id>: unset = not seen, 1 = on the path, 2 = done.
+function(visit id path)
+    set_property(GLOBAL PROPERTY "state_${id}" 1)
+    list(APPEND path "${id}")
+    foreach(next IN LISTS out_${id})
+        get_property(state GLOBAL PROPERTY "state_${next}")
+        if(state STREQUAL "1")
+            list(FIND path "${next}" start)
+            list(SUBLIST path ${start} -1 circle)
+            list(APPEND circle "${next}")
+            set(names)
+            foreach(node IN LISTS circle)
+                if(DEFINED label_${node})
+                    list(APPEND names "${label_${node}}")
+                else()
+                    list(APPEND names "${node}")
+                endif()
+            endforeach()
+            list(JOIN names " -> " text)
+            message(NOTICE "The link graph has a circle: ${text}")
+            message(FATAL_ERROR "Libraries must form layers")
+        elseif(NOT state)
+            visit("${next}" "${path}")
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "state_${id}" 2)
+endfunction()
+
+foreach(id IN LISTS nodes)
+    get_property(state GLOBAL PROPERTY "state_${id}")
+    if(NOT state)
+        visit("${id}" "")
+    endif()
+endforeach()
+
+# Pairs a>b where a must not reach b: the headless libraries and tools stay clear of the widgets.
+string(REPLACE "," ";" NOT_REACHING "${NOT_REACHING}")
+foreach(pair IN LISTS NOT_REACHING)
+    if(NOT pair MATCHES "^([^>]+)>(.+)$")
+        message(FATAL_ERROR "Give NOT_REACHING as from>to pairs, not ${pair}")
+    endif()
+    set(from "${CMAKE_MATCH_1}")
+    set(to "${CMAKE_MATCH_2}")
+    set(start)
+    set(goal)
+    foreach(id IN LISTS nodes)
+        if(label_${id} STREQUAL from)
+            set(start ${id})
+        elseif(label_${id} STREQUAL to)
+            set(goal ${id})
+        endif()
+    endforeach()
+    if(NOT start OR NOT goal)
+        message(FATAL_ERROR "No target ${from} or ${to} in ${GRAPH}")
+    endif()
+    set(seen ${start})
+    set(queue ${start})
+    while(queue)
+        list(POP_FRONT queue id)
+        if(id STREQUAL goal)
+            message(NOTICE "${from} links ${to}")
+            message(FATAL_ERROR "A layer links what it must not")
+        endif()
+        foreach(next IN LISTS out_${id})
+            if(NOT next IN_LIST seen)
+                list(APPEND seen ${next})
+                list(APPEND queue ${next})
+            endif()
+        endforeach()
+    endwhile()
+endforeach()
+message(STATUS "No circle among ${node_count} targets and ${edge_count} links")

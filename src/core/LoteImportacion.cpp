@@ -1,0 +1,172 @@
+#include "core/LoteImportacion.h"
+
+#include "platform/AppError.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr qint64 kMilisegundosPorGrupo = 250;
+
+LoteImportacion::Modo s_modo = LoteImportacion::Modo::Repeticion;
+int s_documentosPorGrupo = 0;
+
+} // namespace
+
+void LoteImportacion::setModo(Modo modo)
+{
+    s_modo = modo;
+}
+
+void LoteImportacion::setDocumentosPorGrupo(int documentos)
+{
+    s_documentosPorGrupo = documentos;
+}
+
+LoteImportacion::LoteImportacion(platform::Database& db)
+    : m_db(db)
+    , m_modo(s_modo)
+{
+}
+
+LoteImportacion::~LoteImportacion()
+{
+    m_pendientes.clear();
+    try {
+        confirmar();
+    } catch (const AppError&) {
+        // The commit itself failed (a full disk): the group is rolled back, its effects dropped.
+        m_tx.reset();
+        m_efectos.clear();
+    }
+}
+
+void LoteImportacion::abrir()
+{
+    m_tx = std::make_unique<platform::Transaction>(m_db);
+    m_reloj.start();
+}
+
+void LoteImportacion::confirmar()
+{
+    if (m_tx) {
+        m_tx->commit();
+        m_tx.reset();
+    }
+    m_grupo.clear();
+    std::vector<std::function<void()>> efectos;
+    efectos.swap(m_efectos);
+    for (const auto& efecto : efectos)
+        efecto();
+}
+
+void LoteImportacion::alConfirmar(std::function<void()> efecto)
+{
+    if (m_enDocumento || !m_efectos.empty())
+        m_efectos.push_back(std::move(efecto));
+    else
+        efecto();
+}
+
+void LoteImportacion::documento(Documento escribir)
+{
+    m_pendientes.push_back(std::move(escribir));
+    while (!m_pendientes.empty()) {
+        Documento doc = std::move(m_pendientes.front());
+        m_pendientes.pop_front();
+        ejecutar(doc);
+    }
+}
+
+void LoteImportacion::terminar()
+{
+    while (!m_pendientes.empty()) {
+        Documento doc = std::move(m_pendientes.front());
+        m_pendientes.pop_front();
+        ejecutar(doc);
+    }
+    confirmar();
+}
+
+void LoteImportacion::ejecutarConSavepoint(const Documento& doc)
+{
+    platform::Transaction savepoint(m_db);
+    m_enDocumento = true;
+    try {
+        doc();
+    } catch (...) {
+        m_enDocumento = false;
+        throw;
+    }
+    m_enDocumento = false;
+    savepoint.commit();
+}
+
+void LoteImportacion::ejecutar(Documento& doc)
+{
+    const bool lleno = s_documentosPorGrupo > 0 && m_grupo.size() >= static_cast<std::size_t>(s_documentosPorGrupo);
+    if (m_tx && (lleno || m_reloj.elapsed() >= kMilisegundosPorGrupo))
+        confirmar();
+    if (!m_tx)
+        abrir();
+
+    if (m_modo == Modo::SavepointPorDocumento) {
+        try {
+            ejecutarConSavepoint(doc);
+        } catch (...) {
+            try {
+                confirmar();
+            } catch (const AppError&) {
+                m_tx.reset(); // the document's failure is the one reported
+                m_efectos.clear();
+            }
+            throw;
+        }
+        m_grupo.push_back(std::move(doc));
+        return;
+    }
+
+    bool fallo = false;
+    {
+        platform::JoinedTransactions juntas(m_db);
+        m_enDocumento = true;
+        try {
+            doc();
+            fallo = juntas.failed();
+        } catch (...) {
+            // Whatever it was, the replay below meets it again and raises it.
+            fallo = true;
+        }
+        m_enDocumento = false;
+    }
+    if (fallo)
+        repetir(std::move(doc));
+    else
+        m_grupo.push_back(std::move(doc));
+}
+
+void LoteImportacion::repetir(Documento fallido)
+{
+    m_tx.reset();
+    m_efectos.clear();
+    std::vector<Documento> grupo;
+    grupo.swap(m_grupo);
+    grupo.push_back(std::move(fallido));
+
+    abrir();
+    for (auto doc = grupo.begin(); doc != grupo.end(); ++doc) {
+        try {
+            ejecutarConSavepoint(*doc);
+        } catch (...) {
+            m_pendientes.insert(m_pendientes.begin(), std::make_move_iterator(std::next(doc)), std::make_move_iterator(grupo.end()));
+            try {
+                confirmar();
+            } catch (const AppError&) {
+                m_tx.reset(); // the document's failure is the one reported
+                m_efectos.clear();
+            }
+            throw;
+        }
+        m_grupo.push_back(std::move(*doc));
+    }
+}

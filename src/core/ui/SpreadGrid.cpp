@@ -1,0 +1,171 @@
+#include "core/ui/SpreadGrid.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+SpreadGrid::SpreadGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new SpreadModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyColumnVisibility);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        Q_EMIT headerClicked(section + 1);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        Q_EMIT cellClicked(index.column() + 1, index.row() + 1);
+    });
+}
+
+SpreadGrid::~SpreadGrid() = default;
+
+void SpreadGrid::setColumns(QList<SpreadColumn> columns)
+{
+    m_sortColumn = 0;
+    m_model->setColumns(std::move(columns));
+}
+
+void SpreadGrid::setRows(std::vector<SpreadRow> rows)
+{
+    m_model->setRows(std::move(rows));
+}
+
+void SpreadGrid::applyColumnVisibility()
+{
+    for (int col = 0; col < m_model->columnCount(); ++col)
+        setColumnHidden(col, m_model->column(col).hidden);
+}
+
+int SpreadGrid::maxRows() const
+{
+    return m_model->rowCount();
+}
+
+int SpreadGrid::maxCols() const
+{
+    return m_model->columnCount();
+}
+
+QString SpreadGrid::text(int col, int row) const
+{
+    if (row == 0)
+        return m_model->headerText(col - 1);
+    return m_model->cellText(row - 1, col - 1);
+}
+
+void SpreadGrid::setText(int col, int row, const QString& text)
+{
+    if (row == 0)
+        m_model->setHeaderText(col - 1, text);
+    else
+        m_model->setCellValue(row - 1, col - 1, text);
+}
+
+bool SpreadGrid::isNumberCell(int col) const
+{
+    return col >= 1 && col <= maxCols() && m_model->column(col - 1).type == SpreadCellType::Number;
+}
+
+bool SpreadGrid::colHidden(int col) const
+{
+    return isColumnHidden(col - 1);
+}
+
+void SpreadGrid::setColHidden(int col, bool hidden)
+{
+    setColumnHidden(col - 1, hidden);
+}
+
+bool SpreadGrid::rowSelected(int row) const
+{
+    return row >= 1 && row <= maxRows() && selectionModel()->rowIntersectsSelection(row - 1, QModelIndex());
+}
+
+void SpreadGrid::setRowSelected(int row, bool selected)
+{
+    if (row < 1 || row > maxRows() || maxCols() == 0)
+        return;
+    selectionModel()->select(m_model->index(row - 1, 0),
+                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+void SpreadGrid::clearRowSelection()
+{
+    selectionModel()->clearSelection();
+}
+
+int SpreadGrid::activeRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void SpreadGrid::setActiveCell(int col, int row)
+{
+    const QModelIndex index = m_model->index(row - 1, col - 1);
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void SpreadGrid::showRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    // A hidden column has no place on screen to scroll to: use the first one shown.
+    for (int col = 0; col < maxCols(); ++col) {
+        if (!isColumnHidden(col)) {
+            scrollTo(m_model->index(row - 1, col));
+            return;
+        }
+    }
+}
+
+void SpreadGrid::setSortKey(int col, Qt::SortOrder order)
+{
+    m_sortColumn = col;
+    m_sortOrder = order;
+}
+
+void SpreadGrid::resortRows()
+{
+    if (m_sortColumn >= 1 && m_sortColumn <= maxCols())
+        m_model->sort(m_sortColumn - 1, m_sortOrder);
+}
+
+QVariant SpreadGrid::rowId(int row) const
+{
+    if (row < 1 || row > maxRows())
+        return {};
+    return m_model->row(row - 1).id;
+}
+
+QList<QVariant> SpreadGrid::selectedIds() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<QVariant> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        ids.append(m_model->row(row).id);
+    return ids;
+}
+
+QVariant SpreadGrid::currentId() const
+{
+    return rowId(activeRow());
+}

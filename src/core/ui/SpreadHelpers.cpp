@@ -1,0 +1,138 @@
+#include "core/ui/SpreadHelpers.h"
+
+#include "core/Tools.h"
+
+#include "core/ui/SpreadGrid.h"
+#include "core/StringTable.h"
+#include "platform/Messages.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace {
+
+// The program-wide order memory: true when the next sort of a marked column is descending.
+bool g_ordenDescendente = false;
+
+const QString kMarcaAsc = QStringLiteral(" - ASC");
+const QString kMarcaDesc = QStringLiteral(" - DESC");
+
+void avisoSinResultados(qint16 intFilaInicio)
+{
+    MsgBox(LoadResString(intFilaInicio <= 1 ? 10751 : 10836), Msg::OkOnly | Msg::Information, LoadResString(10752));
+}
+
+// An amount as the user types it, with the locale's decimal separator; 0 for a text that is no number.
+double leerImporte(const QString& texto)
+{
+    return vntConvertirNumero(texto, QString(QLocale().decimalPoint()));
+}
+
+QString aCentimos(double valor)
+{
+    return QString::number(valor, 'f', 2);
+}
+
+bool celdaContiene(const SpreadGrid* spr, int col, int fila, const QString& buscado)
+{
+    return !spr->colHidden(col) && spr->text(col, fila).toUpper().contains(buscado);
+}
+
+} // namespace
+
+void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset)
+{
+    const int columnas = spr->maxCols();
+    if (spr->maxRows() <= 0)
+        return;
+    if (lngCol >= 0) {
+        const bool columnaValida = lngCol >= 1 && lngCol <= columnas;
+        if (blnReset)
+            g_ordenDescendente = false;
+        const QString cabecera = columnaValida ? spr->text(lngCol, 0) : QString();
+        if (!cabecera.contains(kMarcaAsc) && !cabecera.contains(kMarcaDesc))
+            g_ordenDescendente = false;
+        for (int col = 1; col <= columnas; ++col) {
+            QString texto = spr->text(col, 0);
+            if (texto.contains(kMarcaAsc) || texto.contains(kMarcaDesc))
+                spr->setText(col, 0, texto.remove(kMarcaAsc).remove(kMarcaDesc));
+        }
+        if (columnaValida)
+            spr->setText(lngCol, 0, spr->text(lngCol, 0) + (g_ordenDescendente ? kMarcaDesc : kMarcaAsc));
+        spr->setSortKey(lngCol, g_ordenDescendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+        g_ordenDescendente = !g_ordenDescendente;
+    }
+    spr->resortRows();
+}
+
+void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint16& intCol, qint16& intFila)
+{
+    DeseleccionarSpread(spr);
+    const QString buscado = strTexto.toUpper();
+    const int filas = spr->maxRows();
+    const int columnas = spr->maxCols();
+
+    int encontrada = 0;
+    for (int fila = qMax<int>(intFila, 1); fila <= filas && encontrada == 0; ++fila) {
+        for (int col = fila == intFila ? qMax<int>(intCol, 1) : 1; col <= columnas; ++col) {
+            if (celdaContiene(spr, col, fila, buscado)) {
+                encontrada = fila;
+                break;
+            }
+        }
+        if (encontrada == 0)
+            intCol = 1;
+    }
+    // The second pass looks at the whole grid again, rows already seen included.
+    for (int fila = 1; fila <= filas && encontrada == 0; ++fila) {
+        for (int col = 1; col <= columnas; ++col) {
+            if (celdaContiene(spr, col, fila, buscado)) {
+                encontrada = fila;
+                break;
+            }
+        }
+    }
+
+    if (encontrada == 0) {
+        avisoSinResultados(intFila);
+        return;
+    }
+    spr->setActiveCell(1, encontrada);
+    spr->setRowSelected(encontrada, true);
+    spr->showRow(encontrada);
+    intCol = 1;
+    intFila = static_cast<qint16>(encontrada == filas ? 1 : encontrada + 1);
+}
+
+qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint16 intCol, qint16 intFila)
+{
+    if (intCol == 0 || strTexto.trimmed().isEmpty()) {
+        avisoSinResultados(intFila);
+        return 0;
+    }
+    DeseleccionarSpread(spr);
+    const bool numero = spr->isNumberCell(intCol);
+    const QString buscado = numero ? aCentimos(leerImporte(strTexto)) : strTexto.toUpper();
+    for (int fila = qMax<int>(intFila, 1); fila <= spr->maxRows(); ++fila) {
+        bool acierto = false;
+        if (numero) {
+            const std::optional<double> importe = spr->spreadModel()->cellNumber(fila - 1, intCol - 1);
+            acierto = importe && aCentimos(*importe) == buscado;
+        } else {
+            acierto = spr->text(intCol, fila).toUpper().contains(buscado);
+        }
+        if (acierto) {
+            spr->setRowSelected(fila, true);
+            spr->showRow(fila);
+            return fila;
+        }
+    }
+    avisoSinResultados(intFila);
+    return 0;
+}
+
+void DeseleccionarSpread(SpreadGrid* spr)
+{
+    spr->clearRowSelection();
+}

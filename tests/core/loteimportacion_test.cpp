@@ -1,0 +1,161 @@
+// The group commit of the imports: groups without savepoints, replayed document by document after
+// a failure, end exactly as a run with a savepoint per document does.
+
+#include "core/LoteImportacion.h"
+#include "core/cConexion.h"
+#include "platform/AppError.h"
+#include "support/TestDatabase.h"
+
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int kDocumentos = 10;
+constexpr int kPorGrupo = 4; // groups 0-3, 4-7, 8-9
+
+// What a run left: the rows, the effects in the order reported, and the failures the caller saw.
+struct Resultado
+{
+    QStringList filas;
+    QString efectos;
+    int contador = 0;
+    QStringList fallos;
+};
+
+// Runs ten documents; document i writes two rows through a writer with its own transaction and
+// reports an effect before it writes. fallaEnVez[i] = n: document i fails on its n-th run, after
+// its first row (0: on every run). The caller goes on after a failure, as an import that counts
+// failed documents would.
+Resultado ejecutar(LoteImportacion::Modo modo, const std::map<int, int>& fallaEnVez)
+{
+    LoteImportacion::setModo(modo);
+    LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
+    const auto restaurar = qScopeGuard([] {
+        LoteImportacion::setModo(LoteImportacion::Modo::Repeticion);
+        LoteImportacion::setDocumentosPorGrupo(0);
+    });
+    TestDatabase base;
+    platform::Database& db = base.db();
+    Resultado resultado;
+    std::map<int, int> veces;
+    {
+        LoteImportacion lote(db);
+        for (int i = 0; i < kDocumentos; ++i) {
+            try {
+                lote.documento([&, i] {
+                    const int vez = ++veces[i];
+                    lote.alConfirmar([&, i] {
+                        resultado.efectos += QString::number(i) + u';';
+                        ++resultado.contador;
+                    });
+                    platform::Transaction tx(db);
+                    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                    const auto falla = fallaEnVez.find(i);
+                    if (falla != fallaEnVez.end() && (falla->second == 0 || falla->second == vez))
+                        throw AppError(3000 + i, QString(), QStringLiteral("falla %1").arg(i));
+                    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'B')", {QStringLiteral("B%1").arg(i)});
+                    tx.commit();
+                });
+            } catch (const AppError& error) {
+                resultado.fallos << error.description();
+            }
+        }
+        lote.terminar();
+    }
+    for (platform::Recordset rs = db.query("SELECT PaisSwf FROM Paises ORDER BY substr(PaisSwf, 2) + 0, PaisSwf"); !rs.eof(); rs.moveNext())
+        resultado.filas << rs.text("PaisSwf");
+    return resultado;
+}
+
+// Both rows of every document that never fails; the effects of every document, once each.
+Resultado esperado(const std::set<int>& fallidos)
+{
+    Resultado r;
+    for (int i = 0; i < kDocumentos; ++i) {
+        r.efectos += QString::number(i) + u';';
+        ++r.contador;
+        if (fallidos.count(i)) {
+            r.fallos << QStringLiteral("falla %1").arg(i);
+        } else {
+            r.filas << QStringLiteral("A%1").arg(i) << QStringLiteral("B%1").arg(i);
+        }
+    }
+    return r;
+}
+
+void comparar(const Resultado& obtenido, const Resultado& deseado)
+{
+    EXPECT_EQ(obtenido.filas, deseado.filas);
+    EXPECT_EQ(obtenido.efectos, deseado.efectos);
+    EXPECT_EQ(obtenido.contador, deseado.contador);
+    EXPECT_EQ(obtenido.fallos, deseado.fallos);
+}
+
+struct Caso
+{
+    const char* nombre;
+    std::set<int> fallidos;
+};
+
+class Repeticion : public ::testing::TestWithParam<Caso>
+{
+};
+
+TEST_P(Repeticion, EndsAsASavepointPerDocumentDoes)
+{
+    std::map<int, int> fallas;
+    for (const int i : GetParam().fallidos)
+        fallas[i] = 0;
+    const Resultado referencia = ejecutar(LoteImportacion::Modo::SavepointPorDocumento, fallas);
+    comparar(referencia, esperado(GetParam().fallidos));
+    const Resultado repetido = ejecutar(LoteImportacion::Modo::Repeticion, fallas);
+    comparar(repetido, referencia);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoteImportacion, Repeticion,
+                         ::testing::Values(Caso{"Ninguno", {}}, Caso{"PrimeroDelGrupo", {4}}, Caso{"EnMedio", {5}},
+                                           Caso{"UltimoDelGrupo", {7}}, Caso{"UltimoDelFichero", {9}}, Caso{"PrimeroDelFichero", {0}},
+                                           Caso{"DosEnUnGrupo", {5, 6}}, Caso{"EnCadaGrupo", {1, 6, 8}}),
+                         [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
+
+// A document that succeeded in the group fails when the group is run again: its failure is the
+// one the caller sees first, it leaves nothing, and the documents after it are still run.
+TEST(LoteImportacion, AFailureInTheReplayItselfLeavesThatDocumentAloneOut)
+{
+    const Resultado r = ejecutar(LoteImportacion::Modo::Repeticion, {{5, 2}, {7, 0}});
+    Resultado deseado = esperado({5, 7});
+    comparar(r, deseado);
+}
+
+// A caller that stops at the first failure (the catalogue imports) keeps the documents before it.
+TEST(LoteImportacion, StoppingAtAFailureKeepsTheFinishedDocumentsOnly)
+{
+    LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    TestDatabase base;
+    platform::Database& db = base.db();
+    QString efectos;
+    try {
+        LoteImportacion lote(db);
+        for (int i = 0; i < kDocumentos; ++i)
+            lote.documento([&, i] {
+                lote.alConfirmar([&, i] { efectos += QString::number(i); });
+                db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                if (i == 6)
+                    throw AppError(3006, QString(), QStringLiteral("falla"));
+            });
+        ADD_FAILURE() << "no failure";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), 3006);
+    }
+    EXPECT_EQ(efectos, QStringLiteral("0123456"));
+    EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 6);
+}
+
+} // namespace
