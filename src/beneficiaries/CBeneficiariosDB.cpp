@@ -1,11 +1,11 @@
 #include "beneficiaries/CBeneficiariosDB.h"
 
 #include "core/Globals.h"
+#include "core/IdFila.h"
 #include "core/Tools.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -57,42 +57,6 @@ QVariant TextoONulo(const QVariant& value)
 QVariant QOEspacio(const QVariant& value)
 {
     return blnEnBlanco(value) ? QVariant(QStringLiteral(" ")) : Q(value);
-}
-
-std::optional<qlonglong> idEntero(const QVariant& value)
-{
-    if (blnNulo(value))
-        return std::nullopt;
-    bool ok = false;
-    qlonglong id = 0;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        id = value.toLongLong(&ok);
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        ok = std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15;
-        id = ok ? static_cast<qlonglong>(number) : 0;
-        break;
-    }
-    default:
-        id = strTrim(value.toString()).toLongLong(&ok);
-        break;
-    }
-    return ok ? std::optional<qlonglong>(id) : std::nullopt;
-}
-
-// An id bound as the integer it names; a text that is not a whole number binds NULL, which no
-// row matches.
-QVariant Id(const QVariant& value)
-{
-    const std::optional<qlonglong> id = idEntero(value);
-    return id ? QVariant(*id) : QVariant();
 }
 
 bool blnHayFilas(std::string_view sql, const QVariantList& params)
@@ -277,7 +241,7 @@ bool CBeneficiariosDB::UpdateBeneficiario(const BeneficiarioRecord& ColBenef, bo
 
 qint32 CBeneficiariosDB::DeleteBeneficiario(const QString& idBeneficiario)
 {
-    gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {Id(idBeneficiario)});
+    gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {IdFilaParam(idBeneficiario)});
     return 1;
 }
 
@@ -307,7 +271,7 @@ bool CBeneficiariosDB::blnExisteBeneficiario(const QVariant& strBeneficiario)
 
 bool CBeneficiariosDB::blnTieneOrdenesBen(const QVariant& strBeneficiario)
 {
-    return blnHayFilas("SELECT IdOrden FROM Ordenes WHERE IdBeneficiario = ? LIMIT 1", {Id(strBeneficiario)});
+    return blnHayFilas("SELECT IdOrden FROM Ordenes WHERE IdBeneficiario = ? LIMIT 1", {IdFilaParam(strBeneficiario)});
 }
 
 QString CBeneficiariosDB::ObtieneIdBeneficiario(const QVariant& strCifBeneficiario)
@@ -323,31 +287,31 @@ QString CBeneficiariosDB::ObtieneIdBeneficiario(const QVariant& strCifBeneficiar
 platform::Recordset CBeneficiariosDB::rsGetCifBeneficiario(const QString& strCodBeneficiario)
 {
     return gobjConexion->openrecordset("SELECT CifBeneficiario AS CifBeneficiario FROM Beneficiarios WHERE IdBeneficiario = ?",
-                                       {Id(strCodBeneficiario)});
+                                       {IdFilaParam(strCodBeneficiario)});
 }
 
 platform::Recordset CBeneficiariosDB::rsGetChequesBeneficiario(const QString& strIdBeneficiario)
 {
     return gobjConexion->openrecordset("SELECT Count(*) AS NumReg FROM Ordenes AS O WHERE O.IdBeneficiario = ? "
                                        "AND O.IdTipoProducto = '2' AND O.Estado <> 3 AND O.Estado <> 0",
-                                       {Id(strIdBeneficiario)});
+                                       {IdFilaParam(strIdBeneficiario)});
 }
 
 bool CBeneficiariosDB::blnDeleteCuentas(const QString& strIdBeneficiario)
 {
-    return gobjConexion->Execute("DELETE FROM Cuentas_Beneficiario WHERE IdBeneficiario = ?", {Id(strIdBeneficiario)});
+    return gobjConexion->Execute("DELETE FROM Cuentas_Beneficiario WHERE IdBeneficiario = ?", {IdFilaParam(strIdBeneficiario)});
 }
 
 bool CBeneficiariosDB::blnDeleteOrdenes(const QString& strIdBeneficiario)
 {
-    return gobjConexion->Execute("DELETE FROM Ordenes WHERE IdBeneficiario = ?", {Id(strIdBeneficiario)});
+    return gobjConexion->Execute("DELETE FROM Ordenes WHERE IdBeneficiario = ?", {IdFilaParam(strIdBeneficiario)});
 }
 
 bool CBeneficiariosDB::blnDeleteLogOrdenes(const QString& strIdBeneficiario)
 {
     return gobjConexion->Execute(
         "DELETE FROM LogImportaciones WHERE IdOrden IN (SELECT IdOrden FROM Ordenes WHERE IdBeneficiario = ?)",
-        {Id(strIdBeneficiario)});
+        {IdFilaParam(strIdBeneficiario)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,7 +324,7 @@ platform::Recordset CBeneficiariosDB::rsGetCuentasBeneficiario(const QString& st
     return gobjConexion->openrecordset("SELECT IdCuenta AS CodCuentaBeneficiario, Cuenta AS CuentaBeneficiario, "
                                        "Pais AS PaisCuentaBeneficiario FROM Cuentas_Beneficiario "
                                        "WHERE IdBeneficiario = ? ORDER BY IdCuenta",
-                                       {Id(strCodBeneficiario)});
+                                       {IdFilaParam(strCodBeneficiario)});
 }
 
 platform::Recordset CBeneficiariosDB::rsGetDatosCuenta(const CuentaBeneficiarioRecord& colCuenta)
@@ -368,7 +332,7 @@ platform::Recordset CBeneficiariosDB::rsGetDatosCuenta(const CuentaBeneficiarioR
     return gobjConexion->openrecordset("SELECT IdCuenta AS CodCuentaBeneficiario, Cuenta AS CuentaBeneficiario, Swift AS DirSwift, "
                                        "Pais AS PaisCuentaBeneficiario, IdBeneficiario AS CodBeneficiario "
                                        "FROM Cuentas_Beneficiario WHERE IdCuenta = ?",
-                                       {Id(colCuenta.Cuenta)});
+                                       {IdFilaParam(colCuenta.Cuenta)});
 }
 
 bool CBeneficiariosDB::blnExisteCuenta(const QString& strcuenta)
@@ -382,7 +346,7 @@ bool CBeneficiariosDB::blnExisteCuentaBeneficiario(const QString& strcuenta, con
     if (strIdBeneficiario == QLatin1String("0"))
         return false;
     return blnHayFilas("SELECT IdCuenta FROM Cuentas_Beneficiario WHERE IdBeneficiario = ? AND Cuenta = ? LIMIT 1",
-                       {Id(strIdBeneficiario), Q(strcuenta)});
+                       {IdFilaParam(strIdBeneficiario), Q(strcuenta)});
 }
 
 qint32 CBeneficiariosDB::ObtieneIdCuenta(const QString& idBeneficiario, const QString& strcuenta)
@@ -390,7 +354,7 @@ qint32 CBeneficiariosDB::ObtieneIdCuenta(const QString& idBeneficiario, const QS
     // A blank number is stored as one space, and is looked for so.
     platform::Recordset rs = gobjConexion->openrecordset(
         "SELECT IdCuenta FROM Cuentas_Beneficiario WHERE IdBeneficiario = ? AND Cuenta = ? ORDER BY IdCuenta DESC LIMIT 1",
-        {Id(idBeneficiario), QOEspacio(strcuenta)});
+        {IdFilaParam(idBeneficiario), QOEspacio(strcuenta)});
     return rs.eof() ? 0 : static_cast<qint32>(rs.integer("IdCuenta"));
 }
 
@@ -402,10 +366,10 @@ bool CBeneficiariosDB::UpdateCuenta(const CuentaBeneficiarioRecord& ColCta)
     const double dblIdCuenta = dblValorInicial(strTextoValor(ColCta.IdCuenta));
     if (dblIdCuenta != 0) {
         gobjConexion->Execute("UPDATE Cuentas_Beneficiario SET Cuenta = ?, Swift = ?, Pais = ? WHERE IdCuenta = ?",
-                              {vntCuenta, vntSwift, Q(ColCta.Pais), Id(dblIdCuenta)});
+                              {vntCuenta, vntSwift, Q(ColCta.Pais), IdFilaParam(dblIdCuenta)});
         return true;
     }
-    const std::optional<qlonglong> lngPropietario = idEntero(ColCta.CodBeneficiario);
+    const std::optional<qlonglong> lngPropietario = IdFila(ColCta.CodBeneficiario);
     if (!lngPropietario || *lngPropietario <= 0)
         throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("CBeneficiariosDB.UpdateCuenta"),
                        QStringLiteral("No se puede guardar una cuenta sin su beneficiario."));
@@ -416,24 +380,24 @@ bool CBeneficiariosDB::UpdateCuenta(const CuentaBeneficiarioRecord& ColCta)
 
 bool CBeneficiariosDB::blnTieneOrdenesCuenta(const QVariant& strcuenta)
 {
-    return blnHayFilas("SELECT IdOrden FROM Ordenes WHERE IdCuenta = ? LIMIT 1", {Id(strcuenta)});
+    return blnHayFilas("SELECT IdOrden FROM Ordenes WHERE IdCuenta = ? LIMIT 1", {IdFilaParam(strcuenta)});
 }
 
 qint32 CBeneficiariosDB::DeleteCuenta(const QString& strcuenta)
 {
-    gobjConexion->Execute("DELETE FROM Cuentas_Beneficiario WHERE IdCuenta = ?", {Id(strcuenta)});
+    gobjConexion->Execute("DELETE FROM Cuentas_Beneficiario WHERE IdCuenta = ?", {IdFilaParam(strcuenta)});
     return 1;
 }
 
 qint32 CBeneficiariosDB::DeleteOrdenesCuenta(const QString& strcuenta)
 {
-    gobjConexion->Execute("DELETE FROM Ordenes WHERE IdCuenta = ?", {Id(strcuenta)});
+    gobjConexion->Execute("DELETE FROM Ordenes WHERE IdCuenta = ?", {IdFilaParam(strcuenta)});
     return 1;
 }
 
 qint32 CBeneficiariosDB::DeleteLogOrdenesCuenta(const QString& strcuenta)
 {
     gobjConexion->Execute("DELETE FROM LogImportaciones WHERE IdOrden IN (SELECT IdOrden FROM Ordenes WHERE IdCuenta = ?)",
-                          {Id(strcuenta)});
+                          {IdFilaParam(strcuenta)});
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/IdFila.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
@@ -33,26 +34,11 @@ QVariant QoNulo(const QVariant& value)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// An id written in decimal, or nothing when the text is not a whole number.
-std::optional<qlonglong> idDe(const QString& text)
-{
-    bool ok = false;
-    const qlonglong id = strTrim(text).toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(id) : std::nullopt;
-}
-
-// An id to bind: a text that is not a number binds NULL, which matches no row.
-QVariant idParam(const QString& text)
-{
-    const std::optional<qlonglong> id = idDe(text);
-    return id ? QVariant(*id) : QVariant();
-}
-
 qint32 usuarioDe(const QString& strUsuario)
 {
     if (strTrim(strUsuario).isEmpty())
         return glngIdUsuario;
-    const std::optional<qlonglong> id = idDe(strUsuario);
+    const std::optional<qlonglong> id = IdFila(strUsuario);
     if (!id || *id < std::numeric_limits<qint32>::min() || *id > std::numeric_limits<qint32>::max())
         throw AppError(ErrorNumber::TypeMismatch, QString(),
                        QStringLiteral("No coinciden los tipos: el usuario \"%1\" no es un número.").arg(strUsuario));
@@ -230,7 +216,7 @@ platform::Recordset COrdenantesDB::GetCuentaOrdenantebyID(const QString& strIdCu
     try {
         return gobjConexion->openrecordset("SELECT IdCuenta, Cuenta, AliasCuenta AS alias, DescCuenta AS descripcion "
                                            "FROM Cuentas_Ordenantes WHERE IdOrdenante = ? AND IdCuenta = ?",
-                                           {Q(strIdOrdenante), idParam(strIdCuenta)});
+                                           {Q(strIdOrdenante), IdFilaParam(strIdCuenta)});
     } catch (const AppError& error) {
         throw error.withSource(source("GetCuentaOrdenantebyID"));
     }
@@ -280,7 +266,7 @@ bool COrdenantesDB::blninsertarCuenta(const CuentaOrdenanteRecord& strCCuenta, c
 bool COrdenantesDB::blnDeleteCuenta(const QString& strIdCuenta, const QString& strIdOrdenante)
 {
     try {
-        const QVariant id = idParam(strIdCuenta);
+        const QVariant id = IdFilaParam(strIdCuenta);
         platform::Transaction tx(baseDeDatos());
         gobjConexion->Execute("DELETE FROM Cuentas_Ordenantes_Usuarios WHERE IdCuenta = ? AND IdUsuario = ?", {id, glngIdUsuario});
         const bool result =
@@ -322,8 +308,8 @@ bool COrdenantesDB::blnModificarCuenta(const CuentaOrdenanteRecord& strCCuenta, 
         const QVariantList valores = {Q(strCCuenta.item(QStringLiteral("strAliasCuenta"))),
                                       Q(strCCuenta.item(QStringLiteral("strDescCuenta"))),
                                       Q(strCCuenta.item(QStringLiteral("strCuenta"))),
-                                      Q(strCCuenta.item(QStringLiteral("strIdOrdenante"))), idParam(idTexto)};
-        if (!idDe(idTexto))
+                                      Q(strCCuenta.item(QStringLiteral("strIdOrdenante"))), IdFilaParam(idTexto)};
+        if (!IdFila(idTexto))
             return false;
         platform::Transaction tx(baseDeDatos());
         // Counts the row even when nothing in it changes, so it says whether the account exists.
@@ -352,7 +338,7 @@ qint32 COrdenantesDB::Count_Cuentas_Ordenante(const QString& Idordenante)
 
 bool COrdenantesDB::ExisteAsociacionUsuarioCuenta(qint32 idUsuario, const QString& IdCuenta)
 {
-    const std::optional<qlonglong> id = idDe(IdCuenta);
+    const std::optional<qlonglong> id = IdFila(IdCuenta);
     if (!id)
         return false;
     try {
@@ -370,7 +356,7 @@ bool COrdenantesDB::ExisteAsociacionUsuarioCuenta(qint32 idUsuario, const QStrin
 bool COrdenantesDB::UpdateAsociacion(qint32 idUsuario, const QString& /*Idordenante*/, const QString& IdCuenta)
 {
     try {
-        const std::optional<qlonglong> id = idDe(IdCuenta);
+        const std::optional<qlonglong> id = IdFila(IdCuenta);
         if (!id)
             return false;
         if (ExisteAsociacionUsuarioCuenta(idUsuario, IdCuenta))
@@ -386,7 +372,7 @@ bool COrdenantesDB::DeleteAsociacion(qint32 idUsuario, const QString& Idordenant
     try {
         if (!strTrim(IdCuenta).isEmpty())
             return gobjConexion->Execute("DELETE FROM Cuentas_Ordenantes_Usuarios WHERE IdUsuario = ? AND IdCuenta = ?",
-                                         {idUsuario, idParam(IdCuenta)});
+                                         {idUsuario, IdFilaParam(IdCuenta)});
         return gobjConexion->Execute("DELETE FROM Cuentas_Ordenantes_Usuarios WHERE IdUsuario = ? AND IdCuenta IN "
                                      "(SELECT IdCuenta FROM Cuentas_Ordenantes WHERE IdOrdenante = ?)",
                                      {idUsuario, Q(Idordenante)});
@@ -404,7 +390,7 @@ platform::Recordset COrdenantesDB::GetOrdenanteExport(const QString& IdCuenta)
                 "FROM (Cuentas_Ordenantes C INNER JOIN Ordenantes O ON C.IdOrdenante = O.IdOrdenante) "
                 "INNER JOIN Cuentas_Ordenantes_Usuarios U ON C.IdCuenta = U.IdCuenta "
                 "WHERE C.IdCuenta = ?",
-                {idParam(IdCuenta)});
+                {IdFilaParam(IdCuenta)});
         return gobjConexion->openrecordset(
             "SELECT C.IdCuenta AS strIdCuenta, C.Cuenta AS strCuenta, O.Nombre AS strNombre "
             "FROM (Cuentas_Ordenantes C INNER JOIN Ordenantes O ON C.IdOrdenante = O.IdOrdenante) "
@@ -431,7 +417,7 @@ bool COrdenantesDB::blnCuentaAsociada(qint32 idUsuario, const QString& IdCuenta)
     try {
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT count(IdUsuario) AS cuenta FROM Cuentas_Ordenantes_Usuarios WHERE IdUsuario <> ? AND IdCuenta = ?",
-            {idUsuario, idParam(IdCuenta)});
+            {idUsuario, IdFilaParam(IdCuenta)});
         return !rs.eof() && rs.integer("cuenta") > 0;
     } catch (const AppError& error) {
         throw error.withSource(source("blnCuentaAsociada"));

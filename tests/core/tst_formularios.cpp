@@ -1,5 +1,6 @@
 // Window translation, key handling and field helpers over real widget trees.
 
+#include "core/Clock.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
 #include "core/Globales.h"
@@ -368,6 +369,20 @@ private Q_SLOTS:
         QVERIFY(option->autoExclusive());
         QCOMPARE(date->date(), QDate::currentDate());
         QCOMPARE(spin->value(), 5);
+    }
+
+    void clearingPutsTodayOfTheProgramClockInDates()
+    {
+        QDialog window;
+        new QVBoxLayout(&window);
+        auto* date = add<QDateEdit>(&window, QStringLiteral("dtpFecha"));
+        date->setDate(QDate(2001, 1, 1));
+        Clock::set(QDateTime(QDate(2004, 2, 29), QTime(10, 30)));
+
+        LimpiarFormulario(&window);
+        Clock::reset();
+
+        QCOMPARE(date->date(), QDate(2004, 2, 29));
     }
 
     void currencyComboLeavesEuroOutOfThePaymentCombo()

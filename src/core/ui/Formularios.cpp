@@ -1,5 +1,6 @@
 #include "core/ui/Formularios.h"
 
+#include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
@@ -305,7 +306,7 @@ void LimpiarFormulario(QWidget* frm)
             } else if (auto* textoPlano = qobject_cast<QPlainTextEdit*>(control)) {
                 textoPlano->clear();
             } else if (auto* fecha = qobject_cast<QDateTimeEdit*>(control); fecha && !qobject_cast<QTimeEdit*>(fecha)) {
-                fecha->setDate(QDate::currentDate());
+                fecha->setDate(Clock::today());
             } else if (auto* opcion = qobject_cast<QRadioButton*>(control)) {
                 // An exclusive option button cannot be switched off by itself.
                 const bool exclusiva = opcion->autoExclusive();
