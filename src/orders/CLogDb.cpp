@@ -1,5 +1,6 @@
 #include "orders/CLogDb.h"
 
+#include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
@@ -28,7 +29,7 @@ QVariant idONulo(qint32 id)
 qint16 CLogDb::InsertLog(const LogImportacionRecord& colImporLog)
 {
     try {
-        const QDate hoy = QDate::currentDate();
+        const QDate hoy = Clock::today();
         return InsertLog(colImporLog, hoy, GetUltimaPosicion(hoy, colImporLog.Orden));
     } catch (const AppError& error) {
         throw error.withSource(source("InsertLog"));

@@ -17,7 +17,7 @@
 class CLogDb
 {
 public:
-    // Stores the line under today's day, at the next position of its run.
+    // Stores the line under today's day (Clock), at the next position of its run.
     qint16 InsertLog(const LogImportacionRecord& colImporLog);
     // Stores the line under the day and position given: an import run fixes its day when it takes
     // its run number and numbers its lines itself, so a run past midnight keeps one day.

@@ -4,8 +4,11 @@
 // a builder of send files with the exact bytes the bank would send, and a database with the
 // catalogues the checks ask (countries, currencies, offices) and a logged-on user.
 
+#include "bankfile/export/FormatoAEB.h"
 #include "bankfile/import/CImportacionBanco.h"
+#include "core/FiltroCaracteres.h"
 #include "bankfile/import/SinkImportacionBanco.h"
+#include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -230,6 +233,7 @@ public:
     EntornoImportacion()
     {
         ResetGlobales();
+        Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
         m_bd = std::make_unique<TestDatabase>();
         auto& db = m_bd->db();
         db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
@@ -245,7 +249,11 @@ public:
         gstrFicheroCuentasValidas = m_carpeta.write(QStringLiteral("cuentas_validas.ini"),
                                                      "[Cuentas validas]\r\nTipo1=100\r\nTipo2=110\r\n");
     }
-    ~EntornoImportacion() { ResetGlobales(); }
+    ~EntornoImportacion()
+    {
+        Clock::reset();
+        ResetGlobales();
+    }
 
     QString fichero(const QString& nombre, const QByteArray& bytes) const { return m_carpeta.write(nombre, bytes); }
     QString ruta(const QString& nombre) const { return m_carpeta.path(nombre); }
@@ -267,17 +275,71 @@ private:
     std::unique_ptr<TestDatabase> m_bd;
 };
 
+// A send file made by the send-file engine's record writer: one payer, one batch of two transfers
+// in dollars to Spanish accounts, with its trailers.
+inline QByteArray ficheroDelEscritor(const QByteArray& finDeLinea)
+{
+    TempFolder carpeta;
+    gstrFicheroFiltro = carpeta.write(QStringLiteral("filtro.ini"), TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/filtro_caracteres.ini")));
+    FiltroCaracteres filtro;
+    EXPECT_TRUE(filtro.blnCargarFiltroCaracteres());
+    gstrFicheroFiltro.clear();
+
+    TypeOrdenante ordenante;
+    ordenante.strIdOrdenante = QStringLiteral("12345678Z");
+    ordenante.strSufijo = QStringLiteral("000");
+    ordenante.strNombre = QStringLiteral("EMPRESA PAGADORA SA");
+    ordenante.strPlaza = QStringLiteral("CALLE SOL");
+    ordenante.strNumero = QStringLiteral("12");
+    ordenante.strLocalidad = QStringLiteral("MADRID");
+    const QString cuenta = cuentaEspanola(QStringLiteral("21000418"), QStringLiteral("0200051332"));
+    ordenante.strEntidad = cuenta.left(4);
+    ordenante.strOficina = cuenta.mid(4, 4);
+    ordenante.strDC = cuenta.mid(8, 2);
+    ordenante.strNumCuenta = cuenta.right(10);
+    const FormatoAEB formato(filtro, ordenante);
+
+    QStringList registros = formato.RegistroCabeceraOrdenante(QDate(2024, 3, 15), QDate(2024, 3, 15), QStringLiteral("0"));
+    const qsizetype cabecera = registros.size();
+    registros << formato.RegistroCabeceraTipo(QString());
+    for (const char* cif : {"B1", "B2"}) {
+        TypeOrden orden;
+        orden.Gastos = QStringLiteral("3");
+        orden.IdDivisa = QStringLiteral("840");
+        orden.TipoProducto = QStringLiteral("1");
+        orden.ConceptoPagoExterior = QStringLiteral("PAGO FACTURAS");
+        orden.IndicadorEstado = QStringLiteral("01");
+        orden.CodigoEstadistico = QStringLiteral("123456");
+        orden.PaisMercancia = QStringLiteral("US");
+        TypeBenef benef;
+        benef.CifBeneficiario = QString::fromLatin1(cif);
+        benef.Nombre = QStringLiteral("PROVEEDOR ") + benef.CifBeneficiario;
+        benef.Plaza = QStringLiteral("CALLE MAYOR 1");
+        benef.CP = QStringLiteral("28001");
+        benef.Localidad = QStringLiteral("MADRID");
+        benef.Pais = QStringLiteral("ES");
+        benef.Iso = QStringLiteral("ES");
+        benef.BBAN = cuentaEspanola(QStringLiteral("21000418"), QStringLiteral("0200051332"));
+        benef.PrefijoIBAN = strCalculaIBAN(benef.BBAN, true);
+        formato.RegistroDetalle(orden, 12345, benef, QStringLiteral("ESPAÑA"), registros);
+    }
+    const qint32 lngRegistrosRemesa = static_cast<qint32>(registros.size() - cabecera) + 1;
+    registros << formato.RegistroPie(24690, 2, lngRegistrosRemesa);
+    registros << formato.RegistroPieGlobal(24690, 2, static_cast<qint32>(registros.size()) + 1);
+
+    QByteArray bytes;
+    for (const QString& registro : registros)
+        bytes += CodePage::toWindows1252(registro) + finDeLinea;
+    return bytes;
+}
+
 // One import run of the bytes given, as a file named `nombre`.
 struct Ejecucion
 {
     FakeSinkBanco sink;
     CImportacionBanco motor{sink};
 
-    explicit Ejecucion(QDate hoy = QDate(2024, 3, 20))
-    {
-        motor.setHoy([hoy] { return hoy; });
-        motor.setIntervaloRefresco(0);
-    }
+    Ejecucion() { motor.setIntervaloRefresco(0); }
 
     void importar(const EntornoImportacion& entorno, const QByteArray& bytes, const QString& remesa = QStringLiteral("ABC"),
                   const QString& nombre = QStringLiteral("envio.txt"))

@@ -1,5 +1,6 @@
 #include "ImportacionBancoSupport.h"
 
+#include "core/Clock.h"
 #include "platform/AppError.h"
 
 #include <QFileInfo>
@@ -39,10 +40,10 @@ class LineEnds : public Importacion, public ::testing::WithParamInterface<const 
 {
 };
 
-TEST_P(LineEnds, RegularFileImportsEverythingWithoutIncidences)
+TEST_P(LineEnds, AFileOfTheWriterImportsEverythingWithoutIncidences)
 {
     Ejecucion e;
-    e.importar(entorno, ficheroRegular().bytes(GetParam()));
+    e.importar(entorno, ficheroDelEscritor(GetParam()));
 
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes WHERE IdOrdenante = '12345678Z' AND Importada <> 0"), 1);
     EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Ordenantes_Usuarios WHERE IdUsuario = ?", {glngIdUsuario}), 1);
@@ -667,9 +668,13 @@ TEST_F(Importacion, ARunPastMidnightKeepsItsDay)
 {
     FicheroEnvio f;
     f.ordenante().remesa().orden(orden(QStringLiteral("B1")));  // no trailers: a second line at the end
+    Clock::set(QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)));
     Ejecucion e;
-    int llamadas = 0;
-    e.motor.setHoy([&llamadas] { return ++llamadas == 1 ? QDate(2024, 3, 20) : QDate(2024, 3, 21); });
+    // The batch notice is logged at the first order; midnight passes while the order is read.
+    e.sink.alRefrescar = [](int linea) {
+        if (linea == 7)
+            Clock::set(QDateTime(QDate(2024, 3, 21), QTime(0, 0, 1)));
+    };
     e.importar(entorno, f.bytes());
     EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones"), 2);
     EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE FechaImportacion = '2024-03-20'"), 2);

@@ -6,6 +6,7 @@
 #include "catalogs/COficinasHVDB.h"
 #include "core/LoteImportacion.h"
 #include "catalogs/cDivisasDB.h"
+#include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
@@ -180,7 +181,6 @@ CImportacionBanco::CImportacionBanco(SinkImportacionBanco& sink)
     : m_sink(sink)
     , mstrBenefLeidos{QString()}
     , mstrOrdenantesLeidos{QString()}
-    , m_hoy([] { return QDate::currentDate(); })
 {
     ComprobarBenefSinClave = [this](bool blnImportBenef) { ComprobarTypeBenef(blnImportBenef); };
 }
@@ -838,7 +838,7 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
         else if (strEleccion == QLatin1String("3"))
             lngIdRemesa = 0;
     }
-    fecFEmision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : m_hoy();
+    fecFEmision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : Clock::today();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1329,7 +1329,7 @@ void CImportacionBanco::InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, con
     CLogDb log;
     if (mintOrdenLog == 0) {
         // The run's day is fixed with its number: every line of the run takes it.
-        m_fecLog = m_hoy();
+        m_fecLog = Clock::today();
         mintOrdenLog = log.GetUltimoOrden(m_fecLog);
         m_lngPosicionLog = log.GetUltimaPosicion(m_fecLog, mintOrdenLog);
     }

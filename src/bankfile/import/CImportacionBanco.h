@@ -86,9 +86,7 @@ public:
     const QString& strIncidencias() const { return m_strIncidencias; }
     ContadoresImportacion contadores() const;
 
-    // Test seams: the day the run takes when it logs its first line, and how often (ms) the window
-    // gets a moment to repaint (0: after every line).
-    void setHoy(std::function<QDate()> hoy) { m_hoy = std::move(hoy); }
+    // Test seam: how often (ms) the window gets a moment to repaint (0: after every line).
     void setIntervaloRefresco(qint64 ms) { m_intervaloRefresco = ms; }
 
     // --- Reading state beside the run state of the records ------------------------------------
@@ -144,7 +142,6 @@ private:
     QHash<qint64, QString> m_respuestas;
     QDate m_fecLog;
     qint32 m_lngPosicionLog = 0;
-    std::function<QDate()> m_hoy;
     qint64 m_intervaloRefresco = 50;
     QElapsedTimer m_relojRefresco;
 };
