@@ -13,6 +13,9 @@ CatalogoPaises CatalogoPaises::cargar()
         pais.strDescripcion = rs.text("PaisDescripcion");
         pais.blnUE = !rs.isNull("UE") && rs.field("UE").toDouble() != 0;
         catalogo.m_paises.insert(clave(rs.text("PaisSwf")), pais);
+        const QString descripcion = clave(pais.strDescripcion);
+        if (!rs.isNull("PaisDescripcion") && !catalogo.m_codigosPorDescripcion.contains(descripcion))
+            catalogo.m_codigosPorDescripcion.insert(descripcion, rs.text("PaisSwf"));
     }
     return catalogo;
 }
@@ -54,4 +57,9 @@ QString CatalogoPaises::strGetDescPais(const QString& strCodPais) const
 bool CatalogoPaises::blnExistePais(const QString& strCodPais) const
 {
     return buscar(strCodPais) != nullptr;
+}
+
+QString CatalogoPaises::strGetIsoPais(const QString& strDescPais) const
+{
+    return m_codigosPorDescripcion.value(clave(strDescPais), QString(QLatin1String("")));
 }

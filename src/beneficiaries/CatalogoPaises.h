@@ -20,6 +20,9 @@ public:
     // "" when the code is not in the catalogue or has no description.
     QString strGetDescPais(const QString& strCodPais) const;
     bool blnExistePais(const QString& strCodPais) const;
+    // The code of the first country (by code) with that description, as CPaisesDb::strGetIsoPais;
+    // "" when none has it.
+    QString strGetIsoPais(const QString& strDescPais) const;
     qint32 lngCount_Paises() const { return static_cast<qint32>(m_paises.size()); }
 
 private:
@@ -33,4 +36,5 @@ private:
     const Pais* buscar(const QString& strCodPais) const;
 
     QHash<QString, Pais> m_paises;
+    QHash<QString, QString> m_codigosPorDescripcion;
 };

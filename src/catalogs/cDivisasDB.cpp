@@ -40,6 +40,11 @@ platform::Recordset cDivisasDB::GetDivisas()
     return gobjConexion->openrecordset("SELECT D.IdDivisa AS IdDivisa, D.Descripcion AS Descripcion FROM Divisas D");
 }
 
+platform::Recordset cDivisasDB::GetDivisasCambio()
+{
+    return gobjConexion->openrecordset("SELECT D.IdDivisa AS IdDivisa, D.Cambio AS Cambio FROM Divisas D");
+}
+
 platform::Recordset cDivisasDB::GetCodDivisa(const QString& strDescripcion)
 {
     return gobjConexion->openrecordset("SELECT D.IdDivisa AS IdDivisa FROM Divisas D WHERE D.Descripcion = ?",

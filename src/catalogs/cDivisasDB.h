@@ -15,6 +15,8 @@ class cDivisasDB
 public:
     // Every currency: IdDivisa, Descripcion; in no set order.
     platform::Recordset GetDivisas();
+    // Every currency with its rate: IdDivisa, Cambio (Null when it has none); in no set order.
+    platform::Recordset GetDivisasCambio();
     // The code (IdDivisa) of the currency with that name; at its end when none has it.
     platform::Recordset GetCodDivisa(const QString& strDescripcion);
     qint32 lngCount_Divisas();

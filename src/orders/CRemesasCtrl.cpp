@@ -57,6 +57,13 @@ bool CRemesasCtrl::UpdateRemesa(const FormularioRemesa& frm)
 
 void CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
 {
+    const QStringList archivos = DeleteRemesaDatos(IdRemesa, blnSobreescribir);
+    // The entries are gone: their archived copies go too.
+    BorrarArchivosHistorico(archivos);
+}
+
+QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir)
+{
     QStringList archivos;
     try {
         CRemesasDB remesas;
@@ -84,8 +91,12 @@ void CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral(" CRemesasCtrl.DeleteRemesa "));
     }
-    // The entries are gone: their archived copies go too. A path naming a folder (or nothing)
-    // is left alone.
+    return archivos;
+}
+
+void CRemesasCtrl::BorrarArchivosHistorico(const QStringList& archivos)
+{
+    // A path naming a folder (or nothing) is left alone.
     for (const QString& archivo : archivos) {
         if (!archivo.isEmpty() && QFileInfo(archivo).isFile())
             QFile::remove(archivo);

@@ -4,6 +4,7 @@
 #include "orders/RemesaRecord.h"
 
 #include <QString>
+#include <QStringList>
 
 // Rules of the batches: the export pre-check, the batch dialog's load and save, the rename from
 // the batch grid, the lookup by description and the delete cascade. Holds no SQL and no state.
@@ -26,6 +27,11 @@ public:
     // passed over. On failure nothing is deleted and the error is raised with the source
     // " CRemesasCtrl.DeleteRemesa ".
     void DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
+    // The database steps of DeleteRemesa alone, for a caller whose transaction is still open (an
+    // import): gives the archived files of the entries deleted, which the caller removes with
+    // BorrarArchivosHistorico once its transaction is committed, and forgets when it is rolled back.
+    QStringList DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir);
+    static void BorrarArchivosHistorico(const QStringList& archivos);
     // Loads the batch into the dialog; false, after the message "La remesa no existe.", when it
     // does not exist. Raises with the source "CRemesasCtrl.GetRemesa".
     bool GetRemesa(qint32 IdRemesa, FormularioRemesa& frm);

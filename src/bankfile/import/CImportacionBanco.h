@@ -1,0 +1,147 @@
+#pragma once
+
+#include "bankfile/export/FicheroBanco.h"
+#include "bankfile/export/RegistrosPago.h"
+#include "bankfile/import/FicheroIncidencias.h"
+#include "bankfile/import/SinkImportacionBanco.h"
+#include "beneficiaries/BeneficiarioImportRecord.h"
+#include "beneficiaries/CatalogoPaises.h"
+#include "payers/OrdenanteRecord.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LoteImportacion;
+
+// The import of a bank send file back into the database: payers, batches, beneficiaries with
+// their accounts and orders, every problem a numbered incidence line in the window's incidence
+// box, in the import log and in the incidence file beside the imported file.
+//
+// One object serves one run (every counter and key list starts empty). The engine reports to
+// its window through SinkImportacionBanco and never shows a window itself, except for the
+// message of the valid account types file, which COrdenantesCtrl shows.
+//
+// Each document (one order with its payer, batch, beneficiary, account and log lines) is written
+// as one unit inside the group commit of the run: a run-time failure rolls back the document
+// being saved alone, keeps every finished one, ends the run as usual (end line, incidence file,
+// counters) and is then raised again to the caller.
+class CImportacionBanco : public RegistrosPago
+{
+public:
+    explicit CImportacionBanco(SinkImportacionBanco& sink);
+    ~CImportacionBanco() override;
+    CImportacionBanco(const CImportacionBanco&) = delete;
+    CImportacionBanco& operator=(const CImportacionBanco&) = delete;
+
+    // --- The run -------------------------------------------------------------------------------
+
+    // Imports strFichero into batches named after strRemesa. True. A file that cannot be opened
+    // gives the message "Error al abrir los ficheros"; missing valid account types end the run
+    // before anything is read (COrdenantesCtrl has told the user); both leave the counters at 0
+    // and write no incidence file. A run-time failure is raised again after the run has ended.
+    bool Importacion_global(const QString& strFichero, const QString& strRemesa);
+
+    // Writes the incidence text followed by CR LF to strFicheroLog, whole or not at all; a file
+    // that cannot be written is silently left out.
+    void RellenaFicheroLog(const QString& strFicheroLog);
+
+    // Reads the open file (LeerImportacion is called by Importacion_global, which prepares the
+    // run; tests of the reader call it through there).
+    void LeerImportacion(const QString& strFichero, const QString& strRemesa);
+
+    // --- Checks and writers -------------------------------------------------------------------
+    bool UpdateOrdenante();
+    bool ComprobarTypeOrdenante();
+    bool ComprobarNifOrdenante();
+    static bool bComprobarSufijo(const QString& strsufijo);
+    OrdenanteRecord ConstruirColOrdenante();
+
+    qint32 GrabarRemesa();
+    bool ComprobarTypeRemesa();
+
+    void GrabarBeneficiario(bool blnImportBenef);
+    bool ComprobarTypeBenef(bool blnImportBenef);
+    bool ComprobarCuentaBenef(bool blnImportBenef);
+    BeneficiarioImportRecord ConstruirColBeneficiario();
+    BeneficiarioImportRecord& ModificarColBeneficiarioCuenta(BeneficiarioImportRecord& colBeneficiario);
+
+    qint32 GrabarOrden();
+    bool ComprobarTypeOrdenes();
+
+    // --- Incidence lines and key lists --------------------------------------------------------
+    // Appends the line of the code (1 to 49) to the pending lines; sets mintError to 0.
+    void Rellena_strErrores(int intError, bool blnBenefImp = false);
+    bool Buscar_Beneficiario(const QString& strIdBenef) const;
+    bool Buscar_Ordenante(const QString& strIdOrdenante) const;
+
+    // The whole incidence text of the run, as the window's box shows it.
+    const QString& strIncidencias() const { return m_strIncidencias; }
+    ContadoresImportacion contadores() const;
+
+    // Test seam: how often (ms) the window gets a moment to repaint (0: after every line).
+    void setIntervaloRefresco(qint64 ms) { m_intervaloRefresco = ms; }
+
+    // --- Reading state beside the run state of the records ------------------------------------
+    qint16 mintOrdenLog = 0;
+    qint32 mlngRegistros = 0;
+    qint32 mlngRegistrosPrevios = 0;
+    qint32 mlngOrdenesRemesa = 0;
+
+private:
+    struct Catalogos;
+    // What a document may change of the run, kept to put back when its unit is rolled back.
+    struct Instantanea;
+
+    void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    void GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa);
+    // Runs a step that writes (a document, or pending lines written at once) as one unit of the
+    // group commit: it may run again after a later failure of its group, from the state it began
+    // with; what it shows reaches the window once its rows are committed.
+    void Unidad(const std::function<void()>& cuerpo);
+    void InformarOrdenLog();
+    void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);
+    void GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
+    void InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
+    void AnadirIncidencia(const QString& strTexto);
+    QString Filtrar(const QString& strTexto);
+    void ConstruirColRemesa(qint32& lngIdRemesa, QString& strDescripcion, QDate& fecFEmision);
+
+    Instantanea instantanea() const;
+    void restaurar(const Instantanea& estado);
+    void refrescar(qint64 lngCaracteres, qint64 lngTamano, bool blnForzar);
+
+    // The catalogue reads of one run: read at the first need, kept for the run.
+    Catalogos& catalogos();
+    qint16 ObtenerTipoCuenta(const QString& strCodPais);
+    bool blnExisteOficinaHV(const QString& strClaveOficina);
+
+    SinkImportacionBanco& m_sink;
+    FicheroBanco m_fichero;
+    std::unique_ptr<Catalogos> m_catalogos;
+    LoteImportacion* m_lote = nullptr;
+    QSet<QString> mstrBenefLeidos;
+    QSet<QString> mstrOrdenantesLeidos;
+    // Archived send files of the batches overwritten, deleted once their deletion is committed.
+    QStringList m_archivosPendientes;
+    QString m_strIncidencias;
+    // Incidence text of the document being saved: shown once the document is kept.
+    QString m_strIncidenciasDocumento;
+    bool m_blnEnDocumento = false;
+    bool m_blnOrdenLogDocumento = false;
+    // Answers of the existing-batch question by unit, so that a unit run again does not ask again.
+    qint64 m_lngUnidades = 0;
+    qint64 m_lngUnidadActual = 0;
+    QHash<qint64, QString> m_respuestas;
+    QDate m_fecLog;
+    qint32 m_lngPosicionLog = 0;
+    qint64 m_intervaloRefresco = 50;
+    QElapsedTimer m_relojRefresco;
+};

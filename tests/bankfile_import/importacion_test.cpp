@@ -1,0 +1,704 @@
+#include "ImportacionBancoSupport.h"
+
+#include "core/Clock.h"
+#include "platform/AppError.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n");
+const QString kFin = QStringLiteral("\r\n\r\n** IMPORTACIÓN FINALIZADA **\r\n");
+
+OrdenFichero orden(const QString& cif)
+{
+    OrdenFichero o;
+    o.cif = cif;
+    return o;
+}
+
+// One payer, one "DIVISA" batch of two orders, correct trailers.
+FicheroEnvio ficheroRegular()
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie().pieGlobal();
+    return f;
+}
+
+class Importacion : public ::testing::Test
+{
+protected:
+    EntornoImportacion entorno;
+
+    qlonglong contar(const char* sql, const QVariantList& params = {}) const { return entorno.contar(sql, params); }
+    QString texto(const char* sql, const QVariantList& params = {}) const { return entorno.texto(sql, params); }
+};
+
+// --- A regular file, in every line end ----------------------------------------------------------
+
+class LineEnds : public Importacion, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LineEnds, AFileOfTheWriterImportsEverythingWithoutIncidences)
+{
+    Ejecucion e;
+    e.importar(entorno, ficheroDelEscritor(GetParam()));
+
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes WHERE IdOrdenante = '12345678Z' AND Importada <> 0"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Ordenantes_Usuarios WHERE IdUsuario = ?", {glngIdUsuario}), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas WHERE Descripcion = 'ABC' AND FEmision = '2024-03-15'"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE Estado = 1 AND IdCuenta IS NOT NULL AND IdDivisa = '840' "
+                     "AND abs(Importe - 123.45) < 0.001"),
+              2);
+
+    const QString esperado = kInicio + QStringLiteral("Se ha creado la remesa ABC\r\n") + kFin;
+    EXPECT_EQ(e.sink.incidencias, esperado);
+    EXPECT_EQ(e.motor.strIncidencias(), esperado);
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))), CodePage::toWindows1252(esperado + QStringLiteral("\r\n")));
+
+    platform::Recordset rs = entorno.db().query("SELECT Orden, Posicion, IdRemesa, IdOrden, FechaImportacion FROM LogImportaciones");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.integer("Orden"), 1);
+    EXPECT_EQ(rs.integer("Posicion"), 0);
+    EXPECT_EQ(rs.integer("IdRemesa"), contar("SELECT IdRemesa FROM Remesas"));
+    EXPECT_TRUE(rs.isNull("IdOrden"));
+    EXPECT_EQ(rs.text("FechaImportacion"), QStringLiteral("2024-03-20"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    EXPECT_EQ(e.sink.ordenLog, 1);
+    EXPECT_EQ(e.sink.progreso, 1000);
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteImp, 1);
+    EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, 2);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesErroneas + e.sink.contadores.lngBeneficiariosErroneos
+                  + e.sink.contadores.lngOrdenanteError + e.sink.contadores.lngOrdenanteRepetido
+                  + e.sink.contadores.lngBeneficiariosRepetidos,
+              0);
+    EXPECT_EQ(e.motor.mintOrdenLog, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Importacion, LineEnds, ::testing::Values("\r\n", "\n", "\r"),
+                         [](const auto& info) {
+                             return std::string(info.param == std::string("\r\n") ? "CRLF" : info.param == std::string("\n") ? "LF" : "CR");
+                         });
+
+TEST_F(Importacion, TrailerRecordCountOneTooHighGivesOneLineAndKeepsTheDocuments)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie(+1).pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias),
+              (QStringList{QStringLiteral("Se ha creado la remesa ABC"), QStringLiteral("Los datos validación de totales son incorrectos")}));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+}
+
+// --- Batches ---------------------------------------------------------------------------------------
+
+TEST_F(Importacion, ThreeBatchesTakeTheNameAndThenNumbers)
+{
+    FicheroEnvio f;
+    f.ordenante();
+    for (int i = 0; i < 3; ++i)
+        f.remesa().orden(orden(QStringLiteral("B%1").arg(i))).pie();
+    f.pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    QStringList nombres;
+    for (platform::Recordset rs = entorno.db().query("SELECT Descripcion FROM Remesas ORDER BY IdRemesa"); !rs.eof(); rs.moveNext())
+        nombres.append(rs.text("Descripcion"));
+    EXPECT_EQ(nombres, (QStringList{QStringLiteral("ABC"), QStringLiteral("ABC1"), QStringLiteral("ABC2")}));
+    EXPECT_EQ(contar("SELECT count(DISTINCT IdRemesa) FROM Ordenes"), 3);
+    EXPECT_TRUE(e.sink.preguntas.isEmpty());
+}
+
+struct CasoRemesaExistente
+{
+    const char* nombre;
+    const char* respuesta;
+    int remesas;
+    int ordenes;
+    int lineasLog;  // the first run's notice left on the first batch
+    const char* aviso;
+};
+
+class RemesaExistente : public Importacion, public ::testing::WithParamInterface<CasoRemesaExistente>
+{
+};
+
+TEST_P(RemesaExistente, TheAnswerDecidesWhatHappensToTheBatch)
+{
+    const CasoRemesaExistente& caso = GetParam();
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes());
+    }
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QString::fromUtf8(caso.respuesta)};
+    segunda.importar(entorno, ficheroRegular().bytes());
+
+    EXPECT_EQ(segunda.sink.preguntas, QStringList{QStringLiteral("ABC")});
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas WHERE Descripcion = 'ABC'"), caso.remesas);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas WHERE IdRemesa = ?", {id}), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), caso.ordenes);
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE IdRemesa = ? AND Descripcion = 'Se ha creado la remesa ABC'", {id}),
+              caso.lineasLog);
+    EXPECT_EQ(lineasIncidencia(segunda.sink.incidencias), QStringList{QString::fromUtf8(caso.aviso)});
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE Orden = ? AND Descripcion = ?",
+                     {segunda.sink.ordenLog, QString::fromUtf8(caso.aviso)}),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importacion, RemesaExistente,
+    ::testing::Values(CasoRemesaExistente{"sobreescribir", "1", 1, 2, 0, "Se ha sobreescrito la remesa ABC"},
+                      CasoRemesaExistente{"anadir", "2", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
+                      CasoRemesaExistente{"sin_respuesta", "", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
+                      CasoRemesaExistente{"nueva", "3", 2, 4, 1, "Se ha creado la remesa ABC"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes());
+    }
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    const qlonglong ultimaOrden = contar("SELECT max(IdOrden) FROM Ordenes");
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1")};
+    segunda.importar(entorno, ficheroRegular().bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ? AND IdOrden > ?", {id, ultimaOrden}), 2);
+}
+
+TEST_F(Importacion, ABatchOfAnotherTypeIsCountedButNotSaved)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa(QStringLiteral("PESETA")).orden(orden(QStringLiteral("P1"))).pie();
+    f.remesa().orden(orden(QStringLiteral("D1"))).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario = 'P1'"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias), QStringList{QStringLiteral("Se ha creado la remesa ABC")});
+}
+
+TEST_F(Importacion, AnInvalidPayerDateGivesEveryBatchTodayAndCode22)
+{
+    FicheroEnvio f;
+    f.ordenante(cuentaEspanola(QStringLiteral("21000418"), QStringLiteral("0200051332")), QStringLiteral("300224"));
+    f.remesa().orden(orden(QStringLiteral("B1"))).pie().remesa().orden(orden(QStringLiteral("B2"))).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas WHERE FEmision = '2024-03-20'"), 2);
+    EXPECT_EQ(contar("SELECT count(DISTINCT IdRemesa) FROM Ordenes"), 2);
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias).count(QStringLiteral("La fecha de Proceso es incorrecta.")), 2);
+}
+
+// --- Reader codes ----------------------------------------------------------------------------------
+
+TEST_F(Importacion, AnEmptyLineIsLoggedAtOnceWithItsNumber)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).linea(QString()).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    // Line 15: 4 payer lines, the header and 9 detail lines come first.
+    const QStringList lineas = lineasIncidencia(e.sink.incidencias);
+    ASSERT_GE(lineas.size(), 2);
+    EXPECT_EQ(lineas.at(1), QStringLiteral("La linea 15 es una linea en blanco"));
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE Descripcion = 'La linea 15 es una linea en blanco' "
+                     "AND IdRemesa IS NULL AND IdOrden IS NULL"),
+              1);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("Los datos validación de totales son incorrectos")));
+}
+
+TEST_F(Importacion, AnUnknownLineIsNamedByItsNumber)
+{
+    FicheroEnvio f;
+    f.ordenante().linea(registro({{1, QStringLiteral("0562")}, {29, QStringLiteral("005")}})).remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias).first(), QStringLiteral("Error en Linea Nº : 5 Error en la línea"));
+}
+
+TEST_F(Importacion, AShortAccountRecordIsReadAsFarAsItGoes)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).pie().pieGlobal();
+    QStringList lineas = f.lineas();
+    lineas[5] = lineas[5].left(60);   // the 043 of the only order
+    QByteArray bytes;
+    for (const QString& l : lineas)
+        bytes += CodePage::toWindows1252(l) + "\r\n";
+    Ejecucion e;
+    e.importar(entorno, bytes);
+    EXPECT_TRUE(lineasIncidencia(e.sink.incidencias).contains(QStringLiteral("La longitud del registro es incorrecta")));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdTipoProducto = '1'"), 1);
+}
+
+TEST_F(Importacion, AnOrderRightAfterATrailerLacksItsHeader)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).pie().orden(orden(QStringLiteral("B2"))).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    const QStringList lineas = lineasIncidencia(e.sink.incidencias);
+    // The trailer is line 15; the stray order starts at line 16.
+    const qsizetype i = lineas.indexOf(QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto "));
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i + 1, lineas.size());
+    EXPECT_EQ(lineas.at(i + 1), QStringLiteral("Error en secuencia en la linea Nº : 16"));
+    EXPECT_EQ(contar("SELECT count(DISTINCT IdRemesa) FROM Ordenes"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+}
+
+TEST_F(Importacion, AMissingFinalTrailerIsShownWithItsBlanksAndStoredTrimmed)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1")));
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_TRUE(e.sink.incidencias.contains(QStringLiteral("\r\n Falta Linea de Totales \r\n")));
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE Descripcion = 'Falta Linea de Totales' AND IdRemesa IS NULL"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+}
+
+TEST_F(Importacion, AnEmptyFileLacksItsTrailer)
+{
+    Ejecucion e;
+    e.importar(entorno, QByteArray());
+    EXPECT_EQ(e.sink.incidencias, kInicio + QStringLiteral(" Falta Linea de Totales \r\n") + kFin);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes"), 0);
+}
+
+TEST_F(Importacion, CancelKeepsTheFinishedDocumentsOnly)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa();
+    for (int i = 1; i <= 4; ++i)
+        f.orden(orden(QStringLiteral("B%1").arg(i)));
+    f.pie().pieGlobal();
+    Ejecucion e;
+    // Lines 1-5 are the payer and the header, documents take 9 lines: line 25 is the 044 of the third.
+    e.sink.alRefrescar = [](int linea) {
+        if (linea == 25)
+            gblnContinuarProceso = false;
+    };
+    e.importar(entorno, f.bytes());
+    const QStringList lineas = lineasIncidencia(e.sink.incidencias);
+    EXPECT_EQ(lineas.last(), QStringLiteral("La importación ha sido interrumpida por el usuario"));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4')"), 0);
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    EXPECT_TRUE(QFileInfo::exists(entorno.ruta(QStringLiteral("envio.err"))));
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
+}
+
+// --- A failing write ---------------------------------------------------------------------------
+
+TEST_F(Importacion, AFailedOrderWriteLosesItsDocumentOnlyAndEndsTheRun)
+{
+    entorno.db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes WHEN (SELECT count(*) FROM Ordenes) >= 1 "
+                         "BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).orden(orden(QStringLiteral("B3")));
+    f.pie().pieGlobal();
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
+    EXPECT_NE(error.number(), 0);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("disco averiado")));
+
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario = 'B1'"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B2', 'B3')"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Beneficiario"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 1);
+
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    EXPECT_TRUE(e.sink.incidencias.contains(error.description() + QStringLiteral("\r\n")));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 1);
+    EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, 1);
+}
+
+// --- Payers ----------------------------------------------------------------------------------------
+
+TEST_F(Importacion, APayerKeyLosesItsDashes)
+{
+    FakeSinkBanco sink;
+    CImportacionBanco motor(sink);
+    motor.mstrAuxCuentas = QStringLiteral("100~");
+    auto& o = motor.tOrdenante;
+    o.strIdOrdenante = QStringLiteral("12345678-Z");
+    o.strSufijo = QStringLiteral("001");
+    o.strNombre = QStringLiteral("EMPRESA");
+    o.strPlaza = QStringLiteral("..");
+    o.strLocalidad = QStringLiteral("MADRID");
+    o.strEntidad = QStringLiteral("2100");
+    o.strOficina = QStringLiteral("0418");
+    o.strNumCuenta = QStringLiteral("0200051332");
+    o.strDC = strCalculaDC(QStringLiteral("21000418"), QStringLiteral("0200051332"));
+    EXPECT_TRUE(motor.UpdateOrdenante());
+    EXPECT_EQ(texto("SELECT IdOrdenante FROM Ordenantes"), QStringLiteral("12345678Z"));
+    EXPECT_EQ(texto("SELECT ifnull(Plaza, '') || '|' || TipoPersona || '|' || Sufijo FROM Ordenantes"), QStringLiteral("|N|001"));
+    EXPECT_EQ(texto("SELECT Cuenta FROM Cuentas_Ordenantes WHERE IdOrdenante = '12345678Z'"), QStringLiteral("21000418") + o.strDC + QStringLiteral("0200051332"));
+    EXPECT_EQ(motor.mstrErrores, QString());
+}
+
+TEST_F(Importacion, ANiePayerIsStoredUpperCased)
+{
+    FicheroEnvio f;
+    f.nif = QStringLiteral("x1234567l");
+    f.ordenante().remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(texto("SELECT IdOrdenante FROM Ordenantes"), QStringLiteral("X1234567L"));
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteImp, 1);
+}
+
+TEST_F(Importacion, AWrongSuffixIsWrittenAsZerosAndCountedAsAnError)
+{
+    FicheroEnvio f;
+    f.sufijo = QStringLiteral("12a");
+    f.ordenante().remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias).first(),
+              QStringLiteral("Error en el ordenante nº 1 -  El Sufijo del Ordenante debe ser un numero entre 000 y 999 "));
+    EXPECT_EQ(texto("SELECT Sufijo FROM Ordenantes"), QStringLiteral("000"));
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteError, 1);
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteImp, 0);
+}
+
+TEST_F(Importacion, AnUnknownOfficeOfTheBankIsAWarningOnly)
+{
+    FicheroEnvio f;
+    f.ordenante(cuentaEspanola(QStringLiteral("99120002"), QStringLiteral("1000000001"))).remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    const QString linea = lineasIncidencia(e.sink.incidencias).first();
+    EXPECT_TRUE(linea.startsWith(QStringLiteral("Aviso en el ordenante nº "))) << linea.toStdString();
+    EXPECT_TRUE(linea.endsWith(QStringLiteral(" -  La oficina 0002 de la cuenta de ordenante no se encuentra disponible en el "
+                                              "listado por defecto de Oficinas Halvern.")))
+        << linea.toStdString();
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes"), 1);
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteImp, 1);
+}
+
+TEST_F(Importacion, AnAccountTypeOutsideTheListRefusesThePayer)
+{
+    FicheroEnvio f;
+    f.ordenante(cuentaEspanola(QStringLiteral("99120001"), QStringLiteral("2000000001"))).remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias).first(),
+              QStringLiteral("Aviso en el ordenante nº 1 -  El Tipo de cuenta no es un tipo válido."));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenantes"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Ordenantes"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+}
+
+struct CasoSufijo
+{
+    const char* texto;
+    bool valido;
+};
+
+class Sufijo : public ::testing::TestWithParam<CasoSufijo>
+{
+};
+
+TEST_P(Sufijo, OnlyDigitsPass)
+{
+    EXPECT_EQ(CImportacionBanco::bComprobarSufijo(QString::fromUtf8(GetParam().texto)), GetParam().valido) << GetParam().texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Importacion, Sufijo,
+                         ::testing::Values(CasoSufijo{"007", true}, CasoSufijo{" 12 ", true}, CasoSufijo{"", false},
+                                           CasoSufijo{"1.5", false}, CasoSufijo{"12a", false}, CasoSufijo{"1 2", false}));
+
+// --- Orders ----------------------------------------------------------------------------------------
+
+TEST_F(Importacion, AZeroAmountIsWrittenErroneousAndCountedTwice)
+{
+    OrdenFichero o;
+    o.importe = QStringLiteral("000000000000");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_TRUE(lineasIncidencia(e.sink.incidencias)
+                    .contains(QStringLiteral("Error en el documento nº 1 - El importe debe ser numerico y distinto de 0 ")));
+    EXPECT_EQ(contar("SELECT Estado FROM Ordenes"), 3);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 1);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesErroneas, 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE IdOrden = (SELECT IdOrden FROM Ordenes)"), 1);
+}
+
+TEST_F(Importacion, EurosAreRefusedAndStoredWithoutCurrency)
+{
+    OrdenFichero o;
+    o.divisa = QStringLiteral("001");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_TRUE(lineasIncidencia(e.sink.incidencias).contains(QStringLiteral("Error en el documento nº 1 - La divisa de pago no puede ser Euro.")));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdDivisa IS NULL AND Estado = 3"), 1);
+}
+
+struct CasoIndicador
+{
+    const char* nombre;
+    const char* minimo;
+    const char* concepto;
+    const char* codigo;
+    const char* lineaEsperada;  // "" when the order is correct
+};
+
+class DatosIndicador : public Importacion, public ::testing::WithParamInterface<CasoIndicador>
+{
+};
+
+TEST_P(DatosIndicador, AreRequiredFromTheMinimumOn)
+{
+    const CasoIndicador& caso = GetParam();
+    gstrValorMinimoIndicador = QString::fromUtf8(caso.minimo);
+    OrdenFichero o;
+    o.importe = QStringLiteral("000000020000");  // 200.00 at 0.5: countervalue 100
+    o.concepto = QString::fromUtf8(caso.concepto);
+    o.codigo = QString::fromUtf8(caso.codigo);
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    QStringList esperadas{QStringLiteral("Se ha creado la remesa ABC")};
+    if (*caso.lineaEsperada)
+        esperadas.append(QString::fromUtf8(caso.lineaEsperada));
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias), esperadas);
+    EXPECT_EQ(contar("SELECT Estado FROM Ordenes"), *caso.lineaEsperada ? 3 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importacion, DatosIndicador,
+    ::testing::Values(
+        CasoIndicador{"igual_al_minimo", "100", "", "123456", "Error en el documento nº 1 - Falta especificar el concepto de Pago Exterior."},
+        CasoIndicador{"bajo_el_minimo", "100.01", "", "123456", ""},
+        CasoIndicador{"codigo_con_punto", "100", "PAGO", "12345.", "Error en el documento nº 1 - El Código Estadístico no es correcto."},
+        CasoIndicador{"codigo_correcto", "100", "PAGO", "123456", ""}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Importacion, AStatisticalCodeMayCarryPointsBetweenItsDigits)
+{
+    gstrValorMinimoIndicador = QStringLiteral("0");
+    FakeSinkBanco sink;
+    CImportacionBanco motor(sink);
+    motor.tOrden.Importe = 10;
+    motor.tOrden.IdDivisa = QStringLiteral("840");
+    motor.tOrden.Gastos = QStringLiteral("1");
+    motor.tOrden.ConceptoPagoExterior = QStringLiteral("PAGO");
+    motor.tOrden.PaisMercancia = QStringLiteral("US");
+    motor.tOrden.IndicadorEstado = QStringLiteral("02");
+    motor.tOrden.CodigoEstadistico = QStringLiteral("1.2.3.4.5.6");
+    motor.tOrden.Estado = 1;
+    EXPECT_TRUE(motor.ComprobarTypeOrdenes());
+    EXPECT_EQ(motor.mstrErrores, QString());
+    EXPECT_EQ(motor.tOrden.Estado, 1);
+    motor.tOrden.CodigoEstadistico = QStringLiteral("12345.");
+    motor.ComprobarTypeOrdenes();
+    EXPECT_EQ(motor.mstrErrores, QStringLiteral("~Error en el documento nº 1 - El Código Estadístico no es correcto."));
+    EXPECT_EQ(motor.tOrden.Estado, 0);
+}
+
+TEST_F(Importacion, LinesNumberTheDocumentAfterTheOrdersWritten)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa();
+    for (int i = 1; i <= 3; ++i)
+        f.orden(orden(QStringLiteral("B%1").arg(i)));
+    f.pie().remesa(QStringLiteral("OTRA")).orden(orden(QStringLiteral("B4"))).pie();
+    OrdenFichero quinto = orden(QStringLiteral("B5"));
+    quinto.importe = QStringLiteral("000000000000");
+    f.remesa().orden(quinto).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_TRUE(lineasIncidencia(e.sink.incidencias)
+                    .contains(QStringLiteral("Error en el documento nº 4 - El importe debe ser numerico y distinto de 0 ")));
+}
+
+// --- Beneficiaries and accounts ---------------------------------------------------------------
+
+struct CasoCuenta
+{
+    const char* nombre;
+    std::function<void(OrdenFichero&)> preparar;
+    const char* linea;      // the incidence line expected after the batch notice; "" for none
+    int cuentas;            // accounts written
+    int estado;             // state stored for the order
+    const char* swift;      // stored SWIFT ("" blank or none)
+};
+
+class Cuentas : public Importacion, public ::testing::WithParamInterface<CasoCuenta>
+{
+};
+
+TEST_P(Cuentas, AreCheckedByTheirKind)
+{
+    const CasoCuenta& caso = GetParam();
+    OrdenFichero o;
+    caso.preparar(o);
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    QStringList esperadas{QStringLiteral("Se ha creado la remesa ABC")};
+    if (*caso.linea)
+        esperadas.append(QString::fromUtf8(caso.linea));
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias), esperadas);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Beneficiario"), caso.cuentas);
+    EXPECT_EQ(contar("SELECT Estado FROM Ordenes"), caso.estado);
+    if (caso.cuentas == 1)
+        EXPECT_EQ(texto("SELECT trim(ifnull(Swift, '')) FROM Cuentas_Beneficiario"), QString::fromUtf8(caso.swift));
+    else
+        EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdCuenta IS NULL"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importacion, Cuentas,
+    ::testing::Values(
+        CasoCuenta{"espanola_dc_erroneo",
+                   [](OrdenFichero& o) {
+                       QString bban = o.cuenta.mid(4);
+                       bban[9] = bban[9] == QLatin1Char('9') ? QLatin1Char('0') : QChar(bban[9].unicode() + 1);
+                       o.cuenta = strCalculaIBAN(bban, true) + bban;
+                   },
+                   "Error en el documento nº 1 - La Cuenta del Beneficiario no es válida.", 0, 3, ""},
+        CasoCuenta{"espanola_swift_corto", [](OrdenFichero& o) { o.swift = QStringLiteral("ABCDES"); },
+                   "Error en el documento nº 1 - La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres.",
+                   1, 3, ""},
+        CasoCuenta{"swift_inactivo", [](OrdenFichero& o) { o.swift = QStringLiteral("ABCDES21"); },
+                   "Error en el documento nº 1 - La Direccion swift de la cuenta del Beneficiario está inactiva por tener un 1 en la posición 8.",
+                   1, 1, "ABCDES21"},
+        CasoCuenta{"ue_swift_corto",
+                   [](OrdenFichero& o) {
+                       o.cuenta = QStringLiteral("FR1420041010050500013M02606");
+                       o.pais = QStringLiteral("FR");
+                       o.swift = QStringLiteral("ABCDFR");
+                   },
+                   "Error en el documento nº 1 - La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres.",
+                   0, 3, ""},
+        CasoCuenta{"ue_correcta",
+                   [](OrdenFichero& o) {
+                       o.cuenta = QStringLiteral("FR1420041010050500013M02606");
+                       o.pais = QStringLiteral("FR");
+                       o.swift = QStringLiteral("ABCDFRPP");
+                   },
+                   "", 1, 1, "ABCDFRPP"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Importacion, AChequeNeedsTheBeneficiarysStreet)
+{
+    OrdenFichero o;
+    o.producto = QStringLiteral("CHEQUE");
+    o.calle.clear();
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias),
+              (QStringList{QStringLiteral("Se ha creado la remesa ABC"),
+                           QStringLiteral("Error en el documento nº 1 - El campo Domicilio del Beneficiario no puede estar en blanco "
+                                          "porque el Pago es del tipo Cheque.")}));
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE Pais = 'ES'"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Beneficiario"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE Estado = 3 AND IdTipoProducto = '2'"), 1);
+}
+
+TEST_F(Importacion, AnEmailWithoutAtSignIsLeftOut)
+{
+    OrdenFichero o;
+    o.email = QStringLiteral("proveedor.ejemplo.com");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_TRUE(lineasIncidencia(e.sink.incidencias)
+                    .contains(QStringLiteral("Error en el documento nº 1 - Email del Beneficiario incorrecto, no se actualizará este campo ")));
+    EXPECT_EQ(texto("SELECT ifnull(Email, '') FROM Beneficiarios"), QString());
+    EXPECT_EQ(contar("SELECT Estado FROM Ordenes"), 1);
+}
+
+TEST_F(Importacion, WindowsCharactersReachTheDatabase)
+{
+    OrdenFichero o;
+    o.nombre = QStringLiteral("PEÑA Y CÍA");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(o).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(texto("SELECT Nombre FROM Beneficiarios"), QStringLiteral("PEÑA Y CÍA"));
+}
+
+// --- The import log ---------------------------------------------------------------------------------
+
+TEST_F(Importacion, RunsOfOneDayTakeTheNextNumber)
+{
+    Ejecucion primera;
+    primera.importar(entorno, ficheroRegular().bytes(), QStringLiteral("UNO"));
+    Ejecucion segunda;
+    segunda.importar(entorno, ficheroRegular().bytes(), QStringLiteral("DOS"));
+    EXPECT_EQ(primera.sink.ordenLog, 1);
+    EXPECT_EQ(segunda.sink.ordenLog, 2);
+    EXPECT_EQ(contar("SELECT Posicion FROM LogImportaciones WHERE Orden = 2"), 0);
+}
+
+TEST_F(Importacion, ARunPastMidnightKeepsItsDay)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1")));  // no trailers: a second line at the end
+    Clock::set(QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)));
+    Ejecucion e;
+    // The batch notice is logged at the first order; midnight passes while the order is read.
+    e.sink.alRefrescar = [](int linea) {
+        if (linea == 7)
+            Clock::set(QDateTime(QDate(2024, 3, 21), QTime(0, 0, 1)));
+    };
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones WHERE FechaImportacion = '2024-03-20'"), 2);
+}
+
+// --- Files -----------------------------------------------------------------------------------------
+
+TEST_F(Importacion, AFileNamedErrGetsAnIncidenceFileOfItsOwn)
+{
+    Ejecucion e;
+    const QByteArray bytes = ficheroRegular().bytes();
+    e.importar(entorno, bytes, QStringLiteral("ABC"), QStringLiteral("x.err"));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("x.err"))), bytes);
+    EXPECT_TRUE(QFileInfo::exists(entorno.ruta(QStringLiteral("x.err.err"))));
+}
+
+TEST_F(Importacion, AMissingFileIsReportedAndCountsStayAtZero)
+{
+    Ejecucion e;
+    e.motor.Importacion_global(entorno.ruta(QStringLiteral("no_existe.txt")), QStringLiteral("ABC"));
+    EXPECT_EQ(e.sink.avisos, QStringList{QStringLiteral("Error: Error al abrir los ficheros")});
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 0);
+    EXPECT_FALSE(QFileInfo::exists(entorno.ruta(QStringLiteral("no_existe.err"))));
+}
+
+} // namespace
