@@ -18,6 +18,10 @@
 #include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
+#include "reports/FrmInfBeneficiarios.h"
+#include "reports/FrmInfOrdenes.h"
+#include "reports/VentanasInforme.h"
+#include "reports/frmElegirInforme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -279,6 +283,9 @@ frmQMR::frmQMR(QWidget* parent)
         {QStringLiteral("mnuHerram_Mante_Ordenantes"), [this] { mnuHerram_Mante_Ordenantes_Click(); }},
         {QStringLiteral("mnuHerram_Mante_Beneficiarios"), [this] { AbrirMantenimientoBeneficiarios(this); }},
         {QStringLiteral("mnuHerram_Config"), [this] { mnuHerram_Config_Click(); }},
+        {QStringLiteral("INFORMES"), [this] { MostrarModal<frmElegirInforme>(this); }},
+        {QStringLiteral("mnuHerram_Informes_Ordenes"), [this] { MostrarModal<FrmInfOrdenes>(this); }},
+        {QStringLiteral("mnuHerram_Informes_Benef"), [this] { MostrarModal<FrmInfBeneficiarios>(this); }},
         {QStringLiteral("mnuHerram_ImpDiv"), [this] { EjecutarImportacion(ComandoImportacion::Divisas, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_ImpUser"), [this] { EjecutarImportacion(ComandoImportacion::Usuarios, m_TmrInactividad); }},
         {QStringLiteral("mnuHerram_ImpPaises"), [this] { EjecutarImportacion(ComandoImportacion::Paises, m_TmrInactividad); }},
