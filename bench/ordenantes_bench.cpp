@@ -3,6 +3,7 @@
 
 #include "core/Globales.h"
 #include "core/cConexion.h"
+#include "BaseDePrueba.h"
 #include "payers/COrdenantesCtrl.h"
 #include "payers/COrdenantesDB.h"
 
@@ -13,31 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// An empty database from the source tree's schema, open as the program's database.
-class BaseDePrueba
-{
-public:
-    BaseDePrueba()
-    {
-        QFile schema(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/schema.sql")));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("Cannot read db/schema.sql");
-        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
-        platform::Transaction tx(*gdbBaseDatos);
-        gdbBaseDatos->executeScript(QString::fromUtf8(schema.readAll()));
-        tx.commit();
-        glngIdUsuario = 1;
-    }
-    ~BaseDePrueba()
-    {
-        gdbBaseDatos.reset();
-        gobjConexion.reset();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 QString clave(qint64 i)
 {

@@ -21,6 +21,10 @@
 #include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
+#include "reports/FrmInfBeneficiarios.h"
+#include "reports/FrmInfOrdenes.h"
+#include "reports/VentanasInforme.h"
+#include "reports/frmElegirInforme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -613,6 +617,12 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"),
                      [](VentanaPrincipal& ventana) { AbrirMantenimientoBeneficiarios(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_Config"), propio(&frmQMR::mnuHerram_Config_Click));
+    RegistrarComando(QStringLiteral("INFORMES"),
+                     [](VentanaPrincipal& ventana) { MostrarModal<frmElegirInforme>(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuHerram_Informes_Ordenes"),
+                     [](VentanaPrincipal& ventana) { MostrarModal<FrmInfOrdenes>(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuHerram_Informes_Benef"),
+                     [](VentanaPrincipal& ventana) { MostrarModal<FrmInfBeneficiarios>(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_ImpDiv"), importacion(ComandoImportacion::Divisas));
     RegistrarComando(QStringLiteral("mnuHerram_ImpUser"), importacion(ComandoImportacion::Usuarios));
     RegistrarComando(QStringLiteral("mnuHerram_ImpPaises"), importacion(ComandoImportacion::Paises));

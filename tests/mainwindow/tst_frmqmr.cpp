@@ -470,6 +470,29 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
     }
 
+    void theReportEntriesOpenTheirChoiceWindows()
+    {
+        frmQMR* ventana = mostrar();
+        ventana->CargaBotones(EstadoComandos::RemesaSinHistorico());
+        ventana->CargaMenus(EstadoComandos::RemesaSinHistorico());
+        const std::pair<const char*, const char*> entradas[] = {{"INFORMES", "frmElegirInforme"},
+                                                                {"mnuHerram_Informes_Ordenes", "FrmInfOrdenes"},
+                                                                {"mnuHerram_Informes_Benef", "FrmInfBeneficiarios"}};
+        for (const auto& [entrada, esperada] : entradas) {
+            QAction* accion = ventana->accion(QString::fromLatin1(entrada));
+            QVERIFY2(accion && accion->isEnabled(), entrada);
+            QString abierta;
+            QTimer::singleShot(0, this, [&abierta] {
+                QWidget* modal = QApplication::activeModalWidget();
+                abierta = modal ? modal->objectName() : QString();
+                if (modal)
+                    modal->close();
+            });
+            accion->trigger();
+            QCOMPARE(abierta, QString::fromLatin1(esperada));
+        }
+    }
+
     void idleTicksCountFiftySecondsThenShorten()
     {
         frmQMR* ventana = mostrar(2);

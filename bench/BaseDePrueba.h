@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Globales.h"
+#include "core/cConexion.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// An empty database from the source tree's schema, open as the program's database.
+class BaseDePrueba
+{
+public:
+    BaseDePrueba()
+    {
+        QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            qFatal("Cannot read db/schema.sql");
+        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
+        platform::Transaction tx(*gdbBaseDatos);
+        gdbBaseDatos->executeScript(QString::fromUtf8(schema.readAll()));
+        tx.commit();
+        glngIdUsuario = 1;
+    }
+    ~BaseDePrueba()
+    {
+        gdbBaseDatos.reset();
+        gobjConexion.reset();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+
+// "Beneficiarios": the order of the beneficiaries report. The window stays open after a report.
+class FrmInfBeneficiarios : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmInfBeneficiarios(QWidget* parent = nullptr);
+    ~FrmInfBeneficiarios() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CmdAceptar_Click();
+
+    QRadioButton* m_OptPorClave;
+};

@@ -1,0 +1,210 @@
+#include "reports/ReportDocument.h"
+
+#include "platform/AppError.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr long kPrinterError = 482;
+
+// True when Arial or a face made to its measures is installed.
+bool faceWithArialMeasures()
+{
+    static const bool found = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* family : {"Arial", "Liberation Sans", "Arimo"}) {
+            if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }();
+    return found;
+}
+
+QFont fontOf(const TextStyle& style)
+{
+    QFont font;
+    // Arial where it is installed, else the face made to the same measures; without either, the
+    // system's sans serif face, narrowed so that the texts keep about Arial's widths.
+    font.setFamilies({style.family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    font.setStyleHint(QFont::SansSerif);
+    if (!faceWithArialMeasures())
+        font.setStretch(QFont::SemiCondensed);
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
+    return font;
+}
+
+QRectF scaled(const QRect& rect, double factor)
+{
+    return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
+}
+
+} // namespace
+
+QSize ReportDocument::a4(bool landscape)
+{
+    // 210 × 297 mm
+    const QSize upright(11906, 16838);
+    return landscape ? upright.transposed() : upright;
+}
+
+ReportDocument::ReportDocument(QSize pageTwips)
+    : m_pageSize(pageTwips)
+{
+}
+
+ReportPage& ReportDocument::addPage()
+{
+    m_pages.emplace_back();
+    return m_pages.back();
+}
+
+int ReportDocument::addStyle(const TextStyle& style)
+{
+    const auto found = std::find(m_styles.begin(), m_styles.end(), style);
+    if (found != m_styles.end())
+        return static_cast<int>(found - m_styles.begin());
+    m_styles.push_back(style);
+    return static_cast<int>(m_styles.size()) - 1;
+}
+
+int ReportDocument::addPicture(const QImage& picture)
+{
+    m_pictures.push_back(picture);
+    return static_cast<int>(m_pictures.size()) - 1;
+}
+
+QList<QStringList> ReportDocument::textLines(int pageIndex) const
+{
+    QMap<int, QList<std::pair<int, QString>>> byTop;
+    for (const PageItem& item : page(pageIndex).items) {
+        if (item.kind == PageItem::Kind::Text && !item.text.isEmpty())
+            byTop[item.rect.top()].append({item.rect.left(), item.text});
+    }
+    QList<QStringList> lines;
+    for (auto& line : byTop) {
+        std::stable_sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList texts;
+        for (const auto& [left, text] : line)
+            texts.append(text);
+        lines.append(texts);
+    }
+    return lines;
+}
+
+QStringList ReportDocument::texts(int pageIndex) const
+{
+    QStringList result;
+    for (const PageItem& item : page(pageIndex).items) {
+        if (item.kind == PageItem::Kind::Text)
+            result.append(item.text);
+    }
+    return result;
+}
+
+void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip) const
+{
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, 15 * pixelsPerTwip));
+    painter.setPen(pen);
+    int currentStyle = -1;
+    for (const PageItem& item : page(pageIndex).items) {
+        const QRectF box = scaled(item.rect, pixelsPerTwip);
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            const TextStyle& style = m_styles.at(static_cast<size_t>(item.style));
+            if (style.background.isValid())
+                painter.fillRect(box, style.background);
+            if (item.text.isEmpty())
+                break;
+            if (item.style != currentStyle) {
+                painter.setFont(fontOf(style));
+                currentStyle = item.style;
+            }
+            painter.save();
+            painter.setClipRect(box);
+            painter.drawText(box, style.alignment.toInt() | (style.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), item.text);
+            painter.restore();
+            break;
+        }
+        case PageItem::Kind::Line:
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case PageItem::Kind::Frame:
+            painter.drawRect(box);
+            break;
+        case PageItem::Kind::Picture: {
+            // Scaled to fit its box, proportions kept, at the box's left.
+            const QImage& picture = m_pictures.at(static_cast<size_t>(item.picture));
+            QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(QPointF(box.left(), box.center().y() - size.height() / 2), size), picture);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool ReportDocument::paintAll(QPagedPaintDevice& device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double factor = device.logicalDpiX() / kTwipsPerInch;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintPage(painter, i, factor);
+    }
+    return painter.end();
+}
+
+void ReportDocument::writePdf(const QString& path, const QString& title) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"), file.errorString());
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quelmar"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+        painted = paintAll(writer);
+    }
+    if (!painted || !file.commit()) {
+        file.cancelWriting();
+        throw AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"),
+                       file.errorString().isEmpty() ? QStringLiteral("Printer error") : file.errorString());
+    }
+}
+
+QImage ReportDocument::renderPage(int pageIndex, int dpi) const
+{
+    const double factor = dpi / kTwipsPerInch;
+    QImage image(qRound(m_pageSize.width() * factor), qRound(m_pageSize.height() * factor), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, pageIndex, factor);
+    return image;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ReportDocument;
+
+// The modal preview of a finished report, from which the user prints it or saves it as PDF.
+// The program's preview is Qt's print preview dialog on A4 paper; when no printer is installed
+// its print button saves a PDF file. A printer that fails to paint is reported after the preview
+// closes as AppError 482 (source "ReportPreview").
+using ReportPreviewFunction = std::function<void(const ReportDocument& document, const QString& title)>;
+
+// Shows the document and returns when the preview is closed.
+void ShowReportPreview(const ReportDocument& document, const QString& title);
+
+// Replaces the preview (tests record the document instead); an empty function puts the dialog back.
+void setReportPreview(ReportPreviewFunction preview);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QWidget;
+
+// What the report choice windows share.
+
+// The frame at the top of a choice window: the logo, a bold title and a description, with the
+// control names and text codes given.
+QFrame* crearMarcoCabecera(QWidget* parent, const QString& nombreTitulo, const char* tagTitulo, const char* tagDescripcion);
+
+// Runs a report request under the hourglass pointer. A failure is shown with the critical icon
+// and the window's caption as "Error de Impresión.", a line break, "Nº: ", its number, ". " and its
+// description, followed by ". " and its source when conFuente; the pointer is normal again after.
+void ejecutarInforme(QWidget* ventana, bool conFuente, const std::function<void()>& informe);
+
+// Opens a new window of the kind modally over the parent and releases it when it closes (the
+// parent may be closed meanwhile).
+template <typename Ventana>
+void MostrarModal(QWidget* parent)
+{
+    QPointer<Ventana> frm = new Ventana(parent);
+    frm->exec();
+    delete frm;
+}

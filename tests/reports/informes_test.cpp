@@ -1,0 +1,467 @@
+// The three reports on fixture databases: their queries, groups, conversions and captions, as
+// the preview would show them.
+
+#include "InformesTestSupport.h"
+
+#include "core/Globales.h"
+#include "reports/CInformes.h"
+#include "reports/CInformesDB.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+const QString kCuentaIban = QStringLiteral("ES9121000418450200051332");
+
+class Informes : public ::testing::Test
+{
+protected:
+    Informes() { gstrFormatoFecha = QStringLiteral("dd/mm/yyyy"); }
+    ~Informes() override { gstrFormatoFecha.clear(); }
+
+    platform::Database& db() { return m_base.db(); }
+
+    void documentos(const QList<QVariant>& remesas, qint16 activos = 1, qint16 desactivados = 1, qint16 erroneos = 1)
+    {
+        qint16 todas = 0;
+        CInformes().intGetInfOrdenesRemesasActRpt(todas, activos, desactivados, erroneos, remesas);
+    }
+
+    void beneficiarios(qint16 orden)
+    {
+        CInformes().InfBeneficiariosActRpt(orden);
+    }
+
+    // The lines of one page from the first one that starts with `desde` (excluded) up to the
+    // first one after it that starts with `hasta` (excluded; the end of the page when empty).
+    QList<QStringList> entre(int pagina, const QString& desde, const QString& hasta = {}) const
+    {
+        QList<QStringList> resultado;
+        bool dentro = false;
+        for (const QStringList& linea : previa.ultimo().textLines(pagina)) {
+            if (!dentro) {
+                dentro = linea.first() == desde;
+                continue;
+            }
+            if (!hasta.isEmpty() && linea.first() == hasta)
+                break;
+            resultado.append(linea);
+        }
+        return resultado;
+    }
+
+    QStringList lineaQueEmpieza(int pagina, const QString& texto) const
+    {
+        for (const QStringList& linea : previa.ultimo().textLines(pagina)) {
+            if (linea.first() == texto)
+                return linea;
+        }
+        return {};
+    }
+
+    TestDatabase m_base;
+    PreviaGrabada previa;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Documents: the state filter
+
+struct CasoEstados
+{
+    const char* nombre;
+    qint16 activos, desactivados, erroneos;
+    std::set<int> estados;
+};
+
+class FiltroDeEstados : public Informes, public ::testing::WithParamInterface<CasoEstados>
+{
+};
+
+TEST_P(FiltroDeEstados, ListsTheOrdersOfTheTickedStates)
+{
+    const CasoEstados& caso = GetParam();
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("Lote"));
+    std::map<qint64, int> estadoDe;
+    for (int estado : {0, 1, 2, 3}) {
+        fixture::Orden orden;
+        orden.remesa = remesa;
+        orden.estado = estado;
+        estadoDe[fixture::orden(db(), orden)] = estado;
+    }
+    platform::Recordset rs = CInformesDB().GetDocumentosRemesas(
+        {static_cast<qint32>(remesa)}, CInformes::filtroEstados(caso.activos, caso.desactivados, caso.erroneos));
+    std::set<int> vistos;
+    for (; !rs.eof(); rs.moveNext())
+        vistos.insert(estadoDe.at(rs.integer("strIdOrden")));
+    EXPECT_EQ(vistos, caso.estados);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Informes, FiltroDeEstados,
+    ::testing::Values(CasoEstados{"todos", 1, 1, 1, {0, 1, 2, 3}}, CasoEstados{"activosDesactivados", 1, 1, 0, {1, 2}},
+                      CasoEstados{"activosErroneos", 1, 0, 1, {0, 1, 3}}, CasoEstados{"activos", 1, 0, 0, {1}},
+                      CasoEstados{"desactivadosErroneos", 0, 1, 1, {0, 2, 3}}, CasoEstados{"desactivados", 0, 1, 0, {2}},
+                      CasoEstados{"erroneos", 0, 0, 1, {0, 3}}, CasoEstados{"ninguno", 0, 0, 0, {0, 1, 2, 3}},
+                      CasoEstados{"valorAjeno", 2, 0, 0, {0, 1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// ---------------------------------------------------------------------------------------------
+// Documents: groups and pages
+
+TEST_F(Informes, EachBatchIsAGroupOnItsOwnPageWithItsCountAndNoBlankPageFollows)
+{
+    QList<QVariant> ids;
+    const int cuantas[] = {2, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        const qint64 remesa = fixture::remesa(db(), QStringLiteral("Lote %1").arg(i + 1));
+        ids.append(QString::number(remesa));
+        for (int n = 0; n < cuantas[i]; ++n)
+            fixture::orden(db(), {remesa});
+    }
+    documentos(ids);
+
+    ASSERT_EQ(previa.documentos.size(), 1u);
+    const ReportDocument& documento = previa.ultimo();
+    ASSERT_EQ(documento.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(lineaQueEmpieza(p, QStringLiteral("Remesa")),
+                  (QStringList{QStringLiteral("Remesa"), QStringLiteral("Lote %1").arg(p + 1)}));
+        EXPECT_EQ(lineaQueEmpieza(p, QStringLiteral("Nº de Documentos de la remesa:")),
+                  (QStringList{QStringLiteral("Nº de Documentos de la remesa:"), QString::number(cuantas[p])}));
+        EXPECT_EQ(lineaQueEmpieza(p, QStringLiteral("Página:")),
+                  (QStringList{QStringLiteral("Página:"), QString::number(p + 1), QStringLiteral("de"), QStringLiteral("3")}));
+        EXPECT_EQ(lineaQueEmpieza(p, QStringLiteral("Fecha:")),
+                  (QStringList{QStringLiteral("Fecha:"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}));
+    }
+    EXPECT_EQ(previa.titulos, QStringList{QStringLiteral("Quelmar: Informe de documentos de Pago")});
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Quelmar: Informe de documentos de Pago")).size(), 1);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Nombre Beneficiario")),
+              (QStringList{QStringLiteral("Nombre Beneficiario"), QStringLiteral("Cuenta Beneficiario"),
+                           QStringLiteral("Forma Pago"), QStringLiteral("Gastos"), QStringLiteral("Divisa"),
+                           QStringLiteral("Importe"), QStringLiteral("Estado")}));
+}
+
+TEST_F(Informes, ABatchOfTransfersAndChequesPrintsTwoGroupsTransfersFirst)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("Mixta"));
+    fixture::Orden cheque{remesa};
+    cheque.producto = QStringLiteral("2");
+    fixture::orden(db(), cheque);
+    fixture::orden(db(), {remesa});
+    documentos({QString::number(remesa)});
+
+    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    EXPECT_EQ(entre(0, QStringLiteral("Nombre Beneficiario")).first().at(1), QStringLiteral("TRANSFERENCIA"));
+    EXPECT_EQ(entre(1, QStringLiteral("Nombre Beneficiario")).first().at(1), QStringLiteral("CHEQUE"));
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(lineaQueEmpieza(p, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("1"));
+}
+
+TEST_F(Informes, TwoBatchesWithTheSameDescriptionNeverShareAGroup)
+{
+    const qint64 primera = fixture::remesa(db(), QStringLiteral("Nóminas"));
+    const qint64 segunda = fixture::remesa(db(), QStringLiteral("Nóminas"));
+    // Names that would interleave the two batches if the batch were not part of the order.
+    for (const auto& [remesa, nombre] : {std::pair{primera, QStringLiteral("Ana")}, std::pair{segunda, QStringLiteral("Berta")},
+                                        std::pair{primera, QStringLiteral("Carlos")}}) {
+        fixture::Orden orden{remesa};
+        orden.beneficiario = fixture::beneficiario(db(), nombre.left(1), nombre);
+        fixture::orden(db(), orden);
+    }
+    documentos({QString::number(primera), QString::number(segunda)});
+
+    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("2"));
+    EXPECT_EQ(lineaQueEmpieza(1, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("1"));
+}
+
+TEST_F(Informes, TextsPrintAsStoredWithApostrophesBarsAndAccents)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("L''Oréal | Año"));
+    fixture::Orden orden{remesa};
+    orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("X"), QStringLiteral("O'Brien & Peña | Ñandú"));
+    fixture::orden(db(), orden);
+    documentos({QString::number(remesa)});
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("L''Oréal | Año"));
+    EXPECT_EQ(entre(0, QStringLiteral("Nombre Beneficiario")).first().first(), QStringLiteral("O'Brien & Peña | Ñandú"));
+}
+
+TEST_F(Informes, OnlyTheChosenBatchesArePrintedAndIdsThatAreNoNumbersNameNone)
+{
+    const qint64 elegida = fixture::remesa(db(), QStringLiteral("Elegida"));
+    const qint64 otra = fixture::remesa(db(), QStringLiteral("Otra"));
+    fixture::orden(db(), {elegida});
+    fixture::orden(db(), {otra});
+    documentos({QString::number(elegida), QStringLiteral("1 OR 1=1"), QStringLiteral("x")});
+    ASSERT_EQ(previa.ultimo().pageCount(), 1);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("Elegida"));
+}
+
+TEST_F(Informes, NoBatchAtAllIsAnInvalidArgument)
+{
+    const AppError error = errorOf([&] { documentos({}); });
+    EXPECT_EQ(error.number(), 5);
+    EXPECT_EQ(error.source(), QStringLiteral(" CInforme.intGetInfOrdenesRemesasActRpt "));
+    EXPECT_TRUE(previa.documentos.empty());
+}
+
+TEST_F(Informes, NoMatchingOrdersGiveOnePageWithACountOfZero)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("Vacía"));
+    documentos({QString::number(remesa)});
+    ASSERT_EQ(previa.ultimo().pageCount(), 1);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents: what each column prints
+
+struct CasoConversion
+{
+    const char* nombre;
+    std::function<void(fixture::Orden&, platform::Database&)> cambio;
+    QStringList linea;
+};
+
+class Conversiones : public Informes, public ::testing::WithParamInterface<CasoConversion>
+{
+};
+
+TEST_P(Conversiones, EachColumnPrintsItsWords)
+{
+    fixture::divisa(db(), QStringLiteral("USD"), QStringLiteral("DOLAR USA"));
+    fixture::Orden orden{fixture::remesa(db(), QStringLiteral("Lote"))};
+    orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("B1"), QStringLiteral("Ana"));
+    orden.cuenta = fixture::cuenta(db(), orden.beneficiario.toLongLong(), kCuentaIban);
+    GetParam().cambio(orden, db());
+    fixture::orden(db(), orden);
+    documentos({QString::number(orden.remesa)});
+    EXPECT_EQ(entre(0, QStringLiteral("Nombre Beneficiario"), QStringLiteral("Nº de Documentos de la remesa:")),
+              QList<QStringList>{GetParam().linea});
+}
+
+QStringList linea(const char* gastos = "Ordenante", const char* estado = "Activa", const char* forma = "TRANSFERENCIA",
+                  const char* divisa = "DOLAR USA", const char* cuenta = "ES91·2100·0418·4502·0005·1332",
+                  const char* importe = "100,00")
+{
+    return {QStringLiteral("Ana"), QString::fromUtf8(cuenta), QString::fromUtf8(forma), QString::fromUtf8(gastos),
+            QString::fromUtf8(divisa), QString::fromUtf8(importe), QString::fromUtf8(estado)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Informes, Conversiones,
+    ::testing::Values(
+        CasoConversion{"tal_cual", [](fixture::Orden&, platform::Database&) {}, linea()},
+        CasoConversion{"gastosVacio", [](fixture::Orden& o, platform::Database&) { o.gastos = QString(); }, linea("-")},
+        CasoConversion{"gastosNulo", [](fixture::Orden& o, platform::Database&) { o.gastos = QVariant(); }, linea("-")},
+        CasoConversion{"gastosBeneficiario", [](fixture::Orden& o, platform::Database&) { o.gastos = QStringLiteral("2"); }, linea("Beneficiario")},
+        CasoConversion{"gastosCompartidos", [](fixture::Orden& o, platform::Database&) { o.gastos = QStringLiteral("3"); }, linea("Compartido")},
+        CasoConversion{"desactivada", [](fixture::Orden& o, platform::Database&) { o.estado = 2; }, linea("Ordenante", "Desactiva")},
+        CasoConversion{"estadoCero", [](fixture::Orden& o, platform::Database&) { o.estado = 0; }, linea("Ordenante", "Erronea")},
+        CasoConversion{"erronea", [](fixture::Orden& o, platform::Database&) { o.estado = 3; }, linea("Ordenante", "Erronea")},
+        CasoConversion{"cheque", [](fixture::Orden& o, platform::Database&) { o.producto = QStringLiteral("2"); }, linea("Ordenante", "Activa", "CHEQUE")},
+        CasoConversion{"productoAjeno", [](fixture::Orden& o, platform::Database&) { o.producto = QStringLiteral("7"); }, linea("Ordenante", "Activa", "-")},
+        CasoConversion{"sinDivisa", [](fixture::Orden& o, platform::Database&) { o.divisa = QVariant(); }, linea("Ordenante", "Activa", "TRANSFERENCIA", "---")},
+        CasoConversion{"sinCuenta", [](fixture::Orden& o, platform::Database&) { o.cuenta = QVariant(); },
+                       linea("Ordenante", "Activa", "TRANSFERENCIA", "DOLAR USA", "---")},
+        CasoConversion{"importeConMiles", [](fixture::Orden& o, platform::Database&) { o.importe = 1234.5; },
+                       linea("Ordenante", "Activa", "TRANSFERENCIA", "DOLAR USA", "ES91·2100·0418·4502·0005·1332", "1.234,50")},
+        CasoConversion{"importeMillones", [](fixture::Orden& o, platform::Database&) { o.importe = 1234567.891; },
+                       linea("Ordenante", "Activa", "TRANSFERENCIA", "DOLAR USA", "ES91·2100·0418·4502·0005·1332", "1.234.567,89")},
+        CasoConversion{"sinBeneficiario",
+                       [](fixture::Orden& o, platform::Database&) {
+                           o.beneficiario = QVariant();
+                           o.cuenta = QVariant();
+                       },
+                       QStringList{QStringLiteral("---"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("Ordenante"),
+                                   QStringLiteral("DOLAR USA"), QStringLiteral("100,00"), QStringLiteral("Activa")}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// ---------------------------------------------------------------------------------------------
+// Beneficiaries
+
+TEST_F(Informes, BeneficiariesPrintByCodeOrByName)
+{
+    fixture::beneficiario(db(), QStringLiteral("B2"), QStringLiteral("Alfa"));
+    fixture::beneficiario(db(), QStringLiteral("A1"), QStringLiteral("Zeta"));
+    fixture::beneficiario(db(), QStringLiteral("C3"), QStringLiteral("Beta"));
+    const auto codigos = [this] {
+        QStringList resultado;
+        for (const QStringList& l : entre(0, QStringLiteral("Clave/C.I.F")))
+            resultado.append(l.first());
+        return resultado;
+    };
+    beneficiarios(0);
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}));
+    beneficiarios(1);
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("B2"), QStringLiteral("C3"), QStringLiteral("A1")}));
+    EXPECT_EQ(previa.titulos.last(), QStringLiteral("Quelmar: Informe de Beneficiarios"));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Clave/C.I.F")),
+              (QStringList{QStringLiteral("Clave/C.I.F"), QStringLiteral("Nombre Beneficiario"), QStringLiteral("Domicilio"),
+                           QStringLiteral("Cuenta")}));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Página:")),
+              (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), QStringLiteral("1")}));
+}
+
+TEST_F(Informes, ABeneficiaryPrintsItsIdentityOnceAndThenOnlyItsFurtherAccounts)
+{
+    db().execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('ES', ' ESPAÑA ')");
+    const qint64 conCuentas = fixture::beneficiario(db(), QStringLiteral("X1"), QStringLiteral("Madrileña SA"),
+                                                    QStringLiteral(" MADRID "), QStringLiteral("ES"));
+    fixture::cuenta(db(), conCuentas, kCuentaIban);
+    fixture::cuenta(db(), conCuentas, QStringLiteral("GB29NWBK60161331926819"));
+    fixture::cuenta(db(), conCuentas, QStringLiteral("12345"));
+    fixture::beneficiario(db(), QStringLiteral("Y2"), QStringLiteral("Sin Cuenta"), QStringLiteral("LIMA"));
+    beneficiarios(0);
+    EXPECT_EQ(entre(0, QStringLiteral("Clave/C.I.F")),
+              (QList<QStringList>{
+                  {QStringLiteral("X1"), QStringLiteral("Madrileña SA"), QStringLiteral("MADRID - ESPAÑA"),
+                   QStringLiteral("ES91·2100·0418·4502·0005·1332")},
+                  {QStringLiteral("GB29·NWBK·6016·1331·9268·19")},
+                  {QStringLiteral("1234·5")},
+                  {QStringLiteral("Y2"), QStringLiteral("Sin Cuenta"), QStringLiteral("LIMA "), QStringLiteral("-")},
+              }));
+}
+
+TEST_F(Informes, NoBeneficiariesGiveOnePageWithItsHeaders)
+{
+    beneficiarios(0);
+    ASSERT_EQ(previa.ultimo().pageCount(), 1);
+    EXPECT_TRUE(entre(0, QStringLiteral("Clave/C.I.F")).isEmpty());
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Fecha:")).size(), 2);
+}
+
+TEST_F(Informes, AFailingQueryIsRaisedWithTheSourceOfTheRequest)
+{
+    db().execute("DROP TABLE Paises");
+    AppError error = errorOf([&] { beneficiarios(0); });
+    EXPECT_NE(error.number(), 0);
+    EXPECT_EQ(error.source(), QStringLiteral(" CInformes.InfBeneficiariosActRpt "));
+    EXPECT_FALSE(error.description().isEmpty());
+
+    db().execute("DROP TABLE Divisas");
+    error = errorOf([&] { documentos({QStringLiteral("1")}); });
+    EXPECT_EQ(error.source(), QStringLiteral(" CInforme.intGetInfOrdenesRemesasActRpt "));
+    EXPECT_TRUE(previa.documentos.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Import log
+
+class LogImportacion : public Informes
+{
+protected:
+    void linea(const char* fecha, int orden, int posicion, const QVariant& remesa, const QVariant& idOrden, const QString& texto)
+    {
+        db().execute("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, IdOrden, Descripcion)"
+                     " VALUES (?, ?, ?, ?, ?, ?)",
+                     {QString::fromLatin1(fecha), orden, posicion, remesa, idOrden, texto});
+    }
+};
+
+TEST_F(LogImportacion, PrintsOneRunInPositionOrder)
+{
+    const qint64 lote = fixture::remesa(db(), QStringLiteral("Lote A"));
+    const qint64 sinDescripcion = fixture::remesa(db(), QString());
+    fixture::Orden orden{lote};
+    orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("B"), QStringLiteral("Ana"));
+    orden.importe = 1500.25;
+    const qint64 idOrden = fixture::orden(db(), orden);
+
+    linea("2026-03-05", 2, 3, sinDescripcion, QVariant(), QStringLiteral("Fichero sin órdenes"));
+    linea("2026-03-05", 2, 1, lote, idOrden, QStringLiteral("Cuenta errónea"));
+    linea("2026-03-05", 1, 1, lote, idOrden, QStringLiteral("De otra ejecución"));
+    linea("2026-03-06", 2, 1, lote, idOrden, QStringLiteral("De otro día"));
+    linea("2026-03-05", 2, 2, lote, idOrden, QStringLiteral("Divisa desconocida"));
+
+    CInformes().InfLogImportaciones(QStringLiteral("05/03/2026"), 2);
+
+    ASSERT_EQ(previa.documentos.size(), 1u);
+    EXPECT_EQ(previa.titulos.last(), QStringLiteral("Quelmar: Informe de documentos de Pago"));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Fecha Log:")), (QStringList{QStringLiteral("Fecha Log:"), QStringLiteral("05/03/2026")}));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Orden de Importación:")),
+              (QStringList{QStringLiteral("Orden de Importación:"), QStringLiteral("2")}));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")),
+              (QStringList{QStringLiteral("Remesa"), QStringLiteral("Tipo"), QStringLiteral("Documento"), QStringLiteral("Importe"),
+                           QStringLiteral("Descripción del Error")}));
+    EXPECT_EQ(entre(0, QStringLiteral("Remesa")),
+              (QList<QStringList>{
+                  {QStringLiteral("Lote A"), QStringLiteral("TRANSFERENCIA"), QStringLiteral("Ana"), QStringLiteral("1.500,25")},
+                  {QStringLiteral("Cuenta errónea")},
+                  {QStringLiteral("Divisa desconocida")},
+                  {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")},
+                  {QStringLiteral("Fichero sin órdenes")},
+              }));
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Página:")),
+              (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), QStringLiteral("1")}));
+    EXPECT_TRUE(previa.ultimo().texts(0).contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_F(LogImportacion, TakesAnIsoDateAndShowsItInTheProgramsFormat)
+{
+    gstrFormatoFecha = QStringLiteral("mm/dd/yyyy");
+    linea("2026-03-05", 1, 1, 1, QVariant(), QStringLiteral("Una"));
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Fecha Log:")).last(), QStringLiteral("03/05/2026"));
+    EXPECT_TRUE(previa.ultimo().texts(0).contains(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
+    EXPECT_EQ(entre(0, QStringLiteral("Remesa")).last(), QStringList{QStringLiteral("Una")});
+}
+
+TEST_F(LogImportacion, ADeletedRunPrintsAnEmptyPageAndATextThatIsNoDateRaises)
+{
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 9);
+    EXPECT_EQ(previa.ultimo().pageCount(), 1);
+    EXPECT_TRUE(entre(0, QStringLiteral("Remesa")).isEmpty());
+
+    const AppError error = errorOf([] { CInformes().InfLogImportaciones(QStringLiteral("ayer"), 1); });
+    EXPECT_EQ(error.number(), 13);
+    EXPECT_EQ(error.source(), QStringLiteral(" CInformes.InfLogImportaciones "));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output
+
+TEST_F(Informes, AReportWritesAValidPdf)
+{
+    for (int i = 0; i < 40; ++i)
+        fixture::beneficiario(db(), QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Nombre muy largo %1 ").arg(i).repeated(8));
+    beneficiarios(0);
+    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    TempFolder carpeta;
+    const QString ruta = carpeta.path(QStringLiteral("beneficiarios.pdf"));
+    previa.ultimo().writePdf(ruta, previa.titulos.last());
+    const QByteArray pdf = TempFolder::read(ruta);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(pdf.size(), 2000);
+}
+
+TEST(VistaPrevia, ThePreviewDialogOpensAndTheCallReturnsWhenItIsClosed)
+{
+    TestDatabase base;
+    fixture::beneficiario(base.db(), QStringLiteral("A1"), QStringLiteral("Ana"));
+    bool visto = false;
+    QTimer cierre;
+    cierre.setInterval(20);
+    QObject::connect(&cierre, &QTimer::timeout, [&] {
+        if (auto* dialogo = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            visto = dialogo->windowTitle() == QStringLiteral("Quelmar: Informe de Beneficiarios");
+            dialogo->reject();
+        }
+    });
+    cierre.start();
+    qint16 orden = 0;
+    CInformes().InfBeneficiariosActRpt(orden);
+    EXPECT_TRUE(visto);
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+// The report choice windows: what they offer, what they refuse, and the report they ask for.
+
+#include "InformesTestSupport.h"
+
+#include "core/Globales.h"
+#include "core/ui/SpreadGrid.h"
+#include "reports/FrmInfBeneficiarios.h"
+#include "reports/FrmInfOrdenes.h"
+#include "reports/frmElegirInforme.h"
+#include "support/TestDatabase.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+class TstFrmInformes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void init()
+    {
+        ResetGlobales();
+        gintIdioma = 1;
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        m_ui = std::make_unique<ScopedScriptedUi>();
+        m_base = std::make_unique<TestDatabase>();
+        m_previa = std::make_unique<PreviaGrabada>();
+    }
+
+    void cleanup()
+    {
+        QVERIFY(!m_ui->messages.hasUnanswered());
+        m_ordenes.reset();
+        m_beneficiarios.reset();
+        m_previa.reset();
+        m_base.reset();
+        m_ui.reset();
+    }
+
+    // -----------------------------------------------------------------------------------------
+    // FrmInfOrdenes
+
+    void ordenesOpensWithTheBatchesByDescriptionAndActiveDocumentsTicked()
+    {
+        const qint64 b = remesa(QStringLiteral("Beta"));
+        const qint64 a = remesa(QStringLiteral("L''Alfa"));
+        fixture::Orden cheque{b};
+        cheque.producto = QStringLiteral("2");
+        fixture::orden(db(), cheque);
+        abrirOrdenes();
+
+        QCOMPARE(m_ordenes->windowTitle(), QStringLiteral("Remesas"));
+        QVERIFY(casilla("ChkActivos")->isChecked());
+        QVERIFY(!casilla("ChkRemesas")->isChecked());
+        QVERIFY(!casilla("chkDesactivados")->isChecked());
+        QVERIFY(!casilla("chkErroneos")->isChecked());
+        QCOMPARE(casilla("ChkRemesas")->text(), QStringLiteral("Todas las Remesas"));
+        QCOMPARE(casilla("chkErroneos")->text(), QStringLiteral("Documentos Erróneos"));
+        SpreadGrid* grid = rejilla();
+        QCOMPARE(grid->maxRows(), 2);
+        QCOMPARE(grid->text(2, 0), QStringLiteral("Remesas"));
+        QVERIFY(grid->colHidden(1));
+        QVERIFY(grid->colHidden(3));
+        QVERIFY(!grid->colHidden(2));
+        // The pick list shows a stored description as it was typed.
+        QCOMPARE(grid->text(2, 1), QStringLiteral("Beta"));
+        QCOMPARE(grid->text(2, 2), QStringLiteral("L'Alfa"));
+        QCOMPARE(grid->text(1, 1), QStringLiteral("CHEQUES"));
+        QCOMPARE(grid->text(1, 2), QStringLiteral("TRANSFERENCIAS"));
+        QCOMPARE(grid->text(3, 1), QString::number(b));
+        QCOMPARE(grid->text(3, 2), QString::number(a));
+    }
+
+    void ordenesRefusesWithoutBatchesOrWithoutSelection()
+    {
+        abrirOrdenes();
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        esperaMensaje(QStringLiteral("Debe seleccionar alguna remesa para elaborar el informe."), Msg::Information);
+
+        m_ordenes.reset();
+        remesa(QStringLiteral("Una"));
+        abrirOrdenes();
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        esperaMensaje(QStringLiteral("Debe seleccionar alguna remesa para elaborar el informe."), Msg::Information);
+        QVERIFY(m_previa->documentos.empty());
+        QVERIFY(m_ordenes->isVisible());
+    }
+
+    void ordenesRefusesWithoutAState()
+    {
+        remesa(QStringLiteral("Una"));
+        abrirOrdenes();
+        clicFila(1);
+        QTest::mouseClick(casilla("ChkActivos"), Qt::LeftButton);
+        QVERIFY(!casilla("ChkActivos")->isChecked());
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        esperaMensaje(QStringLiteral("Debe seleccionar el tipo de documento que aparecerá en el informe."), Msg::Information);
+        QVERIFY(m_previa->documentos.empty());
+    }
+
+    void todasLasRemesasSelectsEveryRowAndARowClickUndoesIt()
+    {
+        remesa(QStringLiteral("A"));
+        remesa(QStringLiteral("B"));
+        remesa(QStringLiteral("C"));
+        abrirOrdenes();
+        QTest::mouseClick(casilla("ChkRemesas"), Qt::LeftButton);
+        QVERIFY(casilla("ChkRemesas")->isChecked());
+        for (int row = 1; row <= 3; ++row)
+            QVERIFY(rejilla()->rowSelected(row));
+        clicFila(2);
+        QVERIFY(!casilla("ChkRemesas")->isChecked());
+        for (int row = 1; row <= 3; ++row)
+            QVERIFY(!rejilla()->rowSelected(row));
+    }
+
+    void theReportHasTheSelectedBatchesInTheTickedStatesAndTheWindowStaysOpen()
+    {
+        const qint64 a = remesa(QStringLiteral("Alfa"));
+        const qint64 b = remesa(QStringLiteral("Beta"));
+        fixture::orden(db(), {a});
+        fixture::Orden desactivada{b};
+        desactivada.estado = 2;
+        fixture::orden(db(), desactivada);
+        fixture::orden(db(), {b});
+        abrirOrdenes();
+        clicFila(2);
+        QTest::mouseClick(casilla("chkDesactivados"), Qt::LeftButton);
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+
+        QCOMPARE(m_previa->documentos.size(), size_t(1));
+        QCOMPARE(m_previa->ultimo().pageCount(), 1);
+        const QList<QStringList> lineas = m_previa->lineas();
+        QVERIFY(lineas.contains(QStringList{QStringLiteral("Remesa"), QStringLiteral("Beta")}));
+        QVERIFY(lineas.contains(QStringList{QStringLiteral("Nº de Documentos de la remesa:"), QStringLiteral("2")}));
+        QVERIFY(m_ordenes->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Only the active ones now; a second report from the same window.
+        QTest::mouseClick(casilla("chkDesactivados"), Qt::LeftButton);
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(m_previa->documentos.size(), size_t(2));
+        QVERIFY(m_previa->lineas().contains(QStringList{QStringLiteral("Nº de Documentos de la remesa:"), QStringLiteral("1")}));
+    }
+
+    void aHeaderClickSortsAndEachRowKeepsItsBatch()
+    {
+        const qint64 a = remesa(QStringLiteral("Alfa"));
+        const qint64 z = remesa(QStringLiteral("Zeta"));
+        fixture::orden(db(), {a});
+        fixture::orden(db(), {z});
+        abrirOrdenes();
+        QHeaderView* cabecera = rejilla()->horizontalHeader();
+        const QPoint centro(cabecera->sectionViewportPosition(1) + cabecera->sectionSize(1) / 2, cabecera->height() / 2);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
+        QCOMPARE(rejilla()->text(2, 0), QStringLiteral("Remesas - DESC"));
+        QCOMPARE(rejilla()->text(2, 1), QStringLiteral("Zeta"));
+        QCOMPARE(rejilla()->text(3, 1), QString::number(z));
+        QCOMPARE(rejilla()->text(3, 2), QString::number(a));
+        clicFila(1);
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        QVERIFY(m_previa->lineas().contains(QStringList{QStringLiteral("Remesa"), QStringLiteral("Zeta")}));
+        QVERIFY(!m_previa->lineas().contains(QStringList{QStringLiteral("Remesa"), QStringLiteral("Alfa")}));
+    }
+
+    void aFailingReportIsShownAndTheWindowStaysOpen()
+    {
+        fixture::orden(db(), {remesa(QStringLiteral("Una"))});
+        abrirOrdenes();
+        clicFila(1);
+        db().execute("DROP TABLE Divisas");
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const auto& mensaje = m_ui->messages.last();
+        QVERIFY2(mensaje.text.startsWith(QStringLiteral("Error de Impresión.\r\nNº: ")), qPrintable(mensaje.text));
+        QVERIFY(mensaje.text.contains(QStringLiteral("Divisas")));
+        QVERIFY(!mensaje.text.contains(QStringLiteral("CInforme")));
+        QCOMPARE(mensaje.icon(), int(Msg::Critical));
+        QCOMPARE(mensaje.title, QStringLiteral("Remesas"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(m_ordenes->isVisible());
+    }
+
+    void cancelarAndEscClose()
+    {
+        abrirOrdenes();
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdCancelar"), Qt::LeftButton);
+        QVERIFY(!m_ordenes->isVisible());
+        abrirBeneficiarios();
+        QTest::keyClick(m_beneficiarios.get(), Qt::Key_Escape);
+        QVERIFY(!m_beneficiarios->isVisible());
+    }
+
+    // -----------------------------------------------------------------------------------------
+    // FrmInfBeneficiarios
+
+    void beneficiariosOpensOnPorClaveAndPrintsInTheChosenOrder()
+    {
+        fixture::beneficiario(db(), QStringLiteral("B2"), QStringLiteral("Alfa"));
+        fixture::beneficiario(db(), QStringLiteral("A1"), QStringLiteral("Zeta"));
+        abrirBeneficiarios();
+        QCOMPARE(m_beneficiarios->windowTitle(), QStringLiteral("Beneficiarios"));
+        auto* porClave = m_beneficiarios->findChild<QRadioButton*>(QStringLiteral("OptOrdenacion_0"));
+        auto* porNombre = m_beneficiarios->findChild<QRadioButton*>(QStringLiteral("OptOrdenacion_1"));
+        QVERIFY(porClave && porNombre);
+        QVERIFY(porClave->isChecked());
+        QCOMPARE(porClave->text(), QStringLiteral("Por Clave"));
+        QCOMPARE(porNombre->text(), QStringLiteral("Por Nombre"));
+
+        QTest::mouseClick(boton(m_beneficiarios.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(codigos(), (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
+        QTest::mouseClick(porNombre, Qt::LeftButton);
+        QTest::mouseClick(boton(m_beneficiarios.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(codigos(), (QStringList{QStringLiteral("B2"), QStringLiteral("A1")}));
+        QCOMPARE(m_previa->titulos.last(), QStringLiteral("Quelmar: Informe de Beneficiarios"));
+        QVERIFY(m_beneficiarios->isVisible());
+    }
+
+    void beneficiariosShowsAFailureWithItsSource()
+    {
+        db().execute("DROP TABLE Cuentas_Beneficiario");
+        abrirBeneficiarios();
+        QTest::mouseClick(boton(m_beneficiarios.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const auto& mensaje = m_ui->messages.last();
+        QVERIFY2(mensaje.text.startsWith(QStringLiteral("Error de Impresión.\r\nNº: ")), qPrintable(mensaje.text));
+        QVERIFY(mensaje.text.endsWith(QStringLiteral(".  CInformes.InfBeneficiariosActRpt ")));
+        QCOMPARE(mensaje.icon(), int(Msg::Critical));
+        QCOMPARE(mensaje.title, QStringLiteral("Beneficiarios"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(m_beneficiarios->isVisible());
+    }
+
+    // -----------------------------------------------------------------------------------------
+    // frmElegirInforme
+
+    void elegirInformeOpensEachReportWindowModallyAndStaysOpen()
+    {
+        frmElegirInforme elegir;
+        elegir.show();
+        QCOMPARE(elegir.windowTitle(), QStringLiteral("Informes"));
+        QCOMPARE(boton(&elegir, "cmdInformeOrdenes")->text(), QStringLiteral("Ver informe de Documentos"));
+        QCOMPARE(boton(&elegir, "cmdInformeBene")->text(), QStringLiteral("Ver informe de Beneficiarios"));
+
+        for (const char* nombre : {"cmdInformeOrdenes", "cmdInformeBene"}) {
+            QString abierta;
+            QTimer::singleShot(0, this, [&abierta] {
+                QWidget* modal = QApplication::activeModalWidget();
+                abierta = modal ? modal->objectName() : QString();
+                if (auto* dialogo = qobject_cast<QDialog*>(modal))
+                    dialogo->reject();
+            });
+            QTest::mouseClick(boton(&elegir, nombre), Qt::LeftButton);
+            QCOMPARE(abierta, QString::fromLatin1(nombre) == QLatin1String("cmdInformeOrdenes") ? QStringLiteral("FrmInfOrdenes")
+                                                                                            : QStringLiteral("FrmInfBeneficiarios"));
+            QVERIFY(elegir.isVisible());
+        }
+        QTest::mouseClick(boton(&elegir, "CmdCancelar"), Qt::LeftButton);
+        QVERIFY(!elegir.isVisible());
+    }
+
+private:
+    platform::Database& db() { return m_base->db(); }
+    qint64 remesa(const QString& descripcion) { return fixture::remesa(db(), descripcion); }
+
+    void abrirOrdenes()
+    {
+        m_ordenes = std::make_unique<FrmInfOrdenes>();
+        m_ordenes->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_ordenes.get()));
+    }
+
+    void abrirBeneficiarios()
+    {
+        m_beneficiarios = std::make_unique<FrmInfBeneficiarios>();
+        m_beneficiarios->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_beneficiarios.get()));
+    }
+
+    SpreadGrid* rejilla() const
+    {
+        auto* grid = m_ordenes->findChild<SpreadGrid*>(QStringLiteral("SprRemesas"));
+        Q_ASSERT(grid);
+        return grid;
+    }
+
+    QCheckBox* casilla(const char* nombre) const
+    {
+        auto* box = m_ordenes->findChild<QCheckBox*>(QString::fromLatin1(nombre));
+        Q_ASSERT(box);
+        return box;
+    }
+
+    static QPushButton* boton(QWidget* ventana, const char* nombre)
+    {
+        auto* button = ventana->findChild<QPushButton*>(QString::fromLatin1(nombre));
+        Q_ASSERT(button);
+        return button;
+    }
+
+    void clicFila(int row)
+    {
+        SpreadGrid* grid = rejilla();
+        const QRect celda = grid->visualRect(grid->model()->index(row - 1, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+    }
+
+    void esperaMensaje(const QString& texto, int icono)
+    {
+        QVERIFY(!m_ui->messages.shown().isEmpty());
+        QCOMPARE(m_ui->messages.last().text, texto);
+        QCOMPARE(m_ui->messages.last().icon(), icono);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Remesas"));
+        m_ui->messages.clear();
+    }
+
+    QStringList codigos() const
+    {
+        QStringList resultado;
+        bool detalle = false;
+        for (const QStringList& linea : m_previa->lineas()) {
+            if (detalle)
+                resultado.append(linea.first());
+            detalle = detalle || linea.first() == QStringLiteral("Clave/C.I.F");
+        }
+        return resultado;
+    }
+
+    std::unique_ptr<ScopedScriptedUi> m_ui;
+    std::unique_ptr<TestDatabase> m_base;
+    std::unique_ptr<PreviaGrabada> m_previa;
+    std::unique_ptr<FrmInfOrdenes> m_ordenes;
+    std::unique_ptr<FrmInfBeneficiarios> m_beneficiarios;
+};
+
+QTEST_MAIN(TstFrmInformes)
+#include "tst_frminformes.moc"
