@@ -69,7 +69,10 @@ void FiltroCaracteres::vaciar()
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
 {
     if (!filterFileExists()) {
-        m_cargado = false;
+        // The file of the loaded filter is gone: it no longer applies. Another file that is
+        // missing leaves what was loaded.
+        if (gstrFicheroFiltro == m_rutaCargada)
+            m_cargado = false;
         return false;
     }
 
@@ -82,6 +85,7 @@ bool FiltroCaracteres::blnCargarFiltroCaracteres()
         return false;
 
     m_cargado = true;
+    m_rutaCargada = gstrFicheroFiltro;
     const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
     if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
         return true;

@@ -69,4 +69,5 @@ private:
     std::array<int, 256> m_tabla{};
     // The file existed and was read at the last load.
     bool m_cargado = false;
+    QString m_rutaCargada;
 };

@@ -137,13 +137,17 @@ TEST_F(FiltroCaracteresTest, MissingFileLeavesWhatWasLoaded)
     EXPECT_EQ(filter(QStringLiteral("Año")), QStringLiteral("Ano"));
 }
 
-TEST_F(FiltroCaracteresTest, FileRemovedAfterLoadingFiltersNothingUntilItIsBack)
+// The file is looked for when the filter loads, not for every text: a filter loaded keeps
+// applying when its file goes, and a fresh one loaded without the file filters nothing.
+TEST_F(FiltroCaracteresTest, FileRemovedAfterLoadingKeepsTheLoadedFilter)
 {
     ASSERT_TRUE(load(kEjemplo));
     ASSERT_TRUE(QFile::remove(gstrFicheroFiltro));
-    EXPECT_EQ(filter(QStringLiteral("Año")), QStringLiteral("Año"));
-    folder.write(QStringLiteral("filtro.ini"), "anything");
     EXPECT_EQ(filter(QStringLiteral("Año")), QStringLiteral("Ano"));
+    FiltroCaracteres fresh;
+    EXPECT_FALSE(fresh.blnCargarFiltroCaracteres());
+    QString text = QStringLiteral("Año");
+    EXPECT_EQ(fresh.strFiltrarCaracteres(text), QStringLiteral("Año"));
 }
 
 TEST_F(FiltroCaracteresTest, FilesWithoutEntries)
