@@ -68,8 +68,13 @@ void FiltroCaracteres::vaciar()
 
 bool FiltroCaracteres::blnCargarFiltroCaracteres()
 {
-    if (!filterFileExists())
+    if (!filterFileExists()) {
+        // The file of the loaded filter is gone: it no longer applies. Another file that is
+        // missing leaves what was loaded.
+        if (gstrFicheroFiltro == m_rutaCargada)
+            m_cargado = false;
         return false;
+    }
 
     vaciar();
     QFile file(gstrFicheroFiltro);
@@ -80,6 +85,7 @@ bool FiltroCaracteres::blnCargarFiltroCaracteres()
         return false;
 
     m_cargado = true;
+    m_rutaCargada = gstrFicheroFiltro;
     const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
     if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
         return true;

@@ -68,6 +68,7 @@ private:
     QString m_lblInvalidos;
     // What each code-page-850 code turns into: kQueda, kBlanco or a Windows-1252 code.
     std::array<int, 256> m_tabla{};
-    // The file existed and was read at the last load.
+    // A filter file was read; it stays so until a reload finds that same file gone.
     bool m_cargado = false;
+    QString m_rutaCargada;
 };
