@@ -1,5 +1,6 @@
 #include "orders/CHistoricosDB.h"
 
+#include "core/IdFila.h"
 #include "core/cConexion.h"
 #include "orders/ValoresOrdenes.h"
 #include "platform/AppError.h"
@@ -35,7 +36,7 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
     try {
         QList<qlonglong> ids;
         for (const QString& texto : strArrayRemesas) {
-            const std::optional<qlonglong> id = valores_ordenes::idDe(texto);
+            const std::optional<qlonglong> id = IdFila(texto);
             if (!id)
                 throw AppError(ErrorNumber::TypeMismatch, QString(), QStringLiteral("No coinciden los tipos"));
             ids.append(*id);

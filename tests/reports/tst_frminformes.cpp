@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(casilla("chkErroneos")->text(), QStringLiteral("Documentos Erróneos"));
         SpreadGrid* grid = rejilla();
         QCOMPARE(grid->maxRows(), 2);
-        QCOMPARE(grid->text(2, 0), QStringLiteral("Remesas"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Remesas"));
         QVERIFY(grid->colHidden(1));
         QVERIFY(grid->colHidden(3));
         QVERIFY(!grid->colHidden(2));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         const QPoint centro(cabecera->sectionViewportPosition(1) + cabecera->sectionSize(1) / 2, cabecera->height() / 2);
         QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
         QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
-        QCOMPARE(rejilla()->text(2, 0), QStringLiteral("Remesas - DESC"));
+        QCOMPARE(rejilla()->headerText(2), QStringLiteral("Remesas - DESC"));
         QCOMPARE(rejilla()->text(2, 1), QStringLiteral("Zeta"));
         QCOMPARE(rejilla()->text(3, 1), QString::number(z));
         QCOMPARE(rejilla()->text(3, 2), QString::number(a));

@@ -5,6 +5,7 @@
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/Clock.h"
+#include "core/IdFila.h"
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
@@ -456,7 +457,7 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     QList<qint32> ids;
 
     for (const QString& texto : std::as_const(g.remesas)) {
-        const std::optional<qlonglong> idLeido = valores_ordenes::idDe(texto);
+        const std::optional<qlonglong> idLeido = IdFila(texto);
         const qint32 id = static_cast<qint32>(idLeido.value_or(0));
         mlngRegistrosRemesa = 0;
         if (idLeido) {
