@@ -1,5 +1,6 @@
 #include "reports/ActRptBeneficiarios.h"
 
+#include "core/Clock.h"
 #include "core/Validadores.h"
 #include "reports/FormatoInforme.h"
 
@@ -51,7 +52,7 @@ void ActRptBeneficiarios::ActiveReport_Initialize()
 
 void ActRptBeneficiarios::DataInitialize()
 {
-    lblDate->text = strFormatoFechaPrograma(QDate::currentDate());
+    lblDate->text = strFormatoFechaPrograma(Clock::today());
     mblnPrimerRegistro = true;
     mstrCifAnterior.clear();
     mstrCifActual.clear();

@@ -1,5 +1,6 @@
 #include "reports/ActRptOrdenes.h"
 
+#include "core/Clock.h"
 #include "core/Validadores.h"
 #include "reports/FormatoInforme.h"
 
@@ -86,7 +87,7 @@ void ActRptOrdenes::ActiveReport_Initialize()
 
 void ActRptOrdenes::DataInitialize()
 {
-    lblDate->text = strFormatoFechaPrograma(QDate::currentDate());
+    lblDate->text = strFormatoFechaPrograma(Clock::today());
     mblnFinDatos = false;
 }
 

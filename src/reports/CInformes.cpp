@@ -1,5 +1,6 @@
 #include "reports/CInformes.h"
 
+#include "core/Clock.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
 #include "reports/ActRptBeneficiarios.h"
@@ -151,7 +152,7 @@ void CInformes::InfLogImportaciones(const QString& strFecha, qint16 intOrden)
                               {"lblCaptionDescripcion", TextoIdioma(806)},
                               {"lblDe", TextoIdioma(819)},
                               {"lblPagina", TextoIdioma(663)},
-                              {"lblFechaImpresion", strFormatoFechaPrograma(QDate::currentDate())}});
+                              {"lblFechaImpresion", strFormatoFechaPrograma(Clock::today())}});
         informe.Show(informe.lblCaptionInforme->text);
     });
 }
