@@ -738,18 +738,21 @@ bool CImportacionBanco::bComprobarSufijo(const QString& strsufijo)
     return true;
 }
 
+// "N" for a NIF, "C" for a CIF (the key then upper-cased), else strOtro with the key as it is.
+static QString strTipoPersonaDeClave(QString& strClave, const QString& strOtro)
+{
+    if (!esNIF(strClave) && !blnValidaCIF(strClave))
+        return strOtro;
+    const QString strTipo = esNIF(strClave) ? QStringLiteral("N") : QStringLiteral("C");
+    strClave = strClave.toUpper();
+    return strTipo;
+}
+
 OrdenanteRecord CImportacionBanco::ConstruirColOrdenante()
 {
     const TypeOrdenante& o = tOrdenante;
     QString strClave = o.strIdOrdenante;
-    QString strTipoPersona = QStringLiteral("");
-    if (esNIF(strClave)) {
-        strTipoPersona = QStringLiteral("N");
-        strClave = strClave.toUpper();
-    } else if (blnValidaCIF(strClave)) {
-        strTipoPersona = QStringLiteral("C");
-        strClave = strClave.toUpper();
-    }
+    const QString strTipoPersona = strTipoPersonaDeClave(strClave, QString());
     auto nuloSiPuntos = [this](const QString& texto) {
         const QString limpio = strTrim(texto);
         return limpio == QLatin1String("..") ? QVariant() : QVariant(Filtrar(limpio));
@@ -1029,14 +1032,7 @@ BeneficiarioImportRecord CImportacionBanco::ConstruirColBeneficiario()
 {
     const TypeBenef& b = tBenef;
     QString strClave = b.CifBeneficiario;
-    QString strTipoPersona = QStringLiteral("O");
-    if (esNIF(strClave)) {
-        strTipoPersona = QStringLiteral("N");
-        strClave = strClave.toUpper();
-    } else if (blnValidaCIF(strClave)) {
-        strTipoPersona = QStringLiteral("C");
-        strClave = strClave.toUpper();
-    }
+    const QString strTipoPersona = strTipoPersonaDeClave(strClave, QStringLiteral("O"));
     BeneficiarioImportRecord col;
     col.CifBeneficiario = Filtrar(strClave);
     col.TipoPersona = strTipoPersona;
