@@ -43,10 +43,10 @@ qint32 gintFilaBusqueda = 0;
 bool gblnContinuarProceso = false;
 bool gblnFiltroCaracteres = false;
 
-QString gstrIndicadorEstadoOrden;
-QString gstrCodigoEstadisticoOrden;
-QString gstrPaisIndicadorEstadoOrden;
-QString gstrConceptoIndicadorEstadoOrden;
+QString gstrIndicadorEstado;
+QString gstrCodigoEstadistico;
+QString gstrPaisMercancia;
+QString gstrConceptoPagoExterior;
 
 void ResetGlobales()
 {
@@ -68,8 +68,8 @@ void ResetGlobales()
                           &gstrCRCPaises, &gstrCRCOficinasHV, &gstrCRCFavoritos, &gstrValorMinimoIndicador,
                           &gstrURL, &gstrURLEnvio, &gstrURLImportacion, &gstrURLDirSwift,
                           &gstrURLCodigoEstadistico, &gstrSeparadorFecha, &gstrFormatoFecha,
-                          &gstrIndicadorEstadoOrden, &gstrCodigoEstadisticoOrden,
-                          &gstrPaisIndicadorEstadoOrden, &gstrConceptoIndicadorEstadoOrden}) {
+                          &gstrIndicadorEstado, &gstrCodigoEstadistico,
+                          &gstrPaisMercancia, &gstrConceptoPagoExterior}) {
         text->clear();
     }
 }

@@ -60,10 +60,10 @@ extern bool gblnContinuarProceso;      // false once the running export or impor
 extern bool gblnFiltroCaracteres;      // the character filter file was loaded
 
 // Balance-of-payments values last shown or typed in the order editor
-extern QString gstrIndicadorEstadoOrden;
-extern QString gstrCodigoEstadisticoOrden;
-extern QString gstrPaisIndicadorEstadoOrden;
-extern QString gstrConceptoIndicadorEstadoOrden;
+extern QString gstrIndicadorEstado;
+extern QString gstrCodigoEstadistico;
+extern QString gstrPaisMercancia;
+extern QString gstrConceptoPagoExterior;
 
 // Every variable above back to its start value.
 void ResetGlobales();

@@ -166,11 +166,16 @@ void setComprobadorConexion(ComprobadorConexion comprobador)
     comprobadorActual() = std::move(comprobador);
 }
 
+bool blnComprobarConexion()
+{
+    const ComprobadorConexion& comprobador = comprobadorActual();
+    return comprobador ? comprobador() : systemConnected();
+}
+
 bool blnConexionInternet()
 {
     try {
-        const ComprobadorConexion& comprobador = comprobadorActual();
-        return comprobador ? comprobador() : systemConnected();
+        return blnComprobarConexion();
     } catch (const AppError& error) {
         MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::Exclamation, programTitle());
         return false;

@@ -49,6 +49,10 @@ QString strQuitaCaracteresFichero(QString& text);
 // asked at all, a warning box shows the error's number and description and the result is false.
 bool blnConexionInternet();
 
+// The same question for callers that handle the failure themselves: raises AppError when the
+// system cannot be asked.
+bool blnComprobarConexion();
+
 // The check behind blnConexionInternet: true when connected; throws AppError when it cannot ask.
 using ComprobadorConexion = std::function<bool()>;
 // Replaces the check (tests); an empty function puts the system's check back.

@@ -1,5 +1,7 @@
 #include "core/SpreadModel.h"
 
+#include "core/Tools.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -43,26 +45,6 @@ std::optional<double> numberOf(const QVariant& value)
     if (!ok)
         number = QLocale::c().toDouble(text, &ok);
     return ok ? std::optional<double>(number) : std::nullopt;
-}
-
-// A number with the column's decimals in the user's notation; with grouping, every three integer
-// digits are separated as the desktop's regional settings show amounts ("1.234,50"), which Qt's
-// Spanish locale does not do for four-digit numbers.
-QString formatNumber(double number, int decimals, bool grouping)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(number, 'f', decimals);
-    if (!grouping)
-        return text;
-    const QString point = locale.decimalPoint();
-    qsizetype end = decimals > 0 ? text.indexOf(point) : text.size();
-    if (end < 0)
-        end = text.size();
-    const qsizetype start = text.startsWith(locale.negativeSign()) ? locale.negativeSign().size() : 0;
-    for (qsizetype at = end - 3; at > start; at -= 3)
-        text.insert(at, locale.groupSeparator());
-    return text;
 }
 
 } // namespace
@@ -136,7 +118,7 @@ QString SpreadModel::cellText(int r, int col) const
         const std::optional<double> number = numberOf(value);
         if (!number)
             return value.toString();
-        return formatNumber(*number, c.decimals, c.grouping);
+        return strFormatoNumero(*number, c.decimals, c.grouping);
     }
     case SpreadCellType::Text:
         break;

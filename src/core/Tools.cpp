@@ -261,3 +261,20 @@ QString strDescripcionError(long numero)
         return {};
     }
 }
+
+QString strFormatoNumero(double dblNumero, int intDecimales, bool blnAgrupado)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(dblNumero, 'f', intDecimales);
+    if (!blnAgrupado)
+        return text;
+    const QString point = locale.decimalPoint();
+    qsizetype end = intDecimales > 0 ? text.indexOf(point) : text.size();
+    if (end < 0)
+        end = text.size();
+    const qsizetype start = text.startsWith(locale.negativeSign()) ? locale.negativeSign().size() : 0;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, locale.groupSeparator());
+    return text;
+}

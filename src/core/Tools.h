@@ -38,6 +38,11 @@ double vntConvertirNumero(const QVariant& value, const QString& separador);
 // nothing or a lone sign before the separator gives 0.
 double vntParteEntera(const QVariant& value, const QString& separador);
 
+// A number with that many decimals in the user's notation; with blnAgrupado every three integer
+// digits are separated as the desktop shows amounts ("1.234,50" in Spain, also for four digits),
+// without it there is no group separator ("1234,50").
+QString strFormatoNumero(double dblNumero, int intDecimales, bool blnAgrupado);
+
 // The locale thousands separator ("." in Spain); empty text when the locale groups with blanks.
 QString strSeparadorMiles();
 

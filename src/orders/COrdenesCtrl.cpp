@@ -1,15 +1,24 @@
 #include "orders/COrdenesCtrl.h"
 
+#include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/CBeneficiariosDB.h"
+#include "beneficiaries/TipoCuenta.h"
+#include "catalogs/CPaisesDb.h"
 #include "catalogs/cDivisasDB.h"
+#include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
+#include "core/ValidaTeclas.h"
+#include "core/Validadores.h"
 #include "core/cConexion.h"
 #include "orders/CLogDb.h"
 #include "orders/COrdenesDB.h"
 #include "orders/CRemesasDB.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
+
+#include <QLocale>
 
 #include <optional>
 
@@ -114,7 +123,432 @@ bool COrdenesCtrl::blnExistenDivisas()
     return cDivisasDB().blnExistenDivisas();
 }
 
+double COrdenesCtrl::dblValorMinimoIndicador()
+{
+    bool blnOk = false;
+    const double dblMinimo = QLocale::c().toDouble(strTrim(gstrValorMinimoIndicador), &blnOk);
+    if (!blnOk)
+        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("COrdenesCtrl.dblValorMinimoIndicador"),
+                       strDescripcionError(ErrorNumber::TypeMismatch));
+    return dblMinimo;
+}
+
+bool COrdenesCtrl::blnRequiereDatosIE(const QString& strDescDivisa, const QString& strImporte)
+{
+    if (strImporte.isEmpty() || !blnEsNumerico(strImporte))
+        return false;
+    const double dblContravalor = ObtenerCambio(GetCodigoDivisa(strDescDivisa), strImporte);
+    return !(dblValorMinimoIndicador() > dblContravalor);
+}
+
 bool COrdenesCtrl::blnTieneDatosIE(const QString& strIdOrden)
 {
     return COrdenesDB().blnTieneDatosIE(strIdOrden);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order editor: checks, save and load
+
+namespace {
+
+using C = ControlOrden;
+
+bool blnBlanco(const QString& texto)
+{
+    return strTrim(texto).isEmpty();
+}
+
+bool blnCincoDigitos(const QString& texto)
+{
+    const QString limpio = strTrim(texto);
+    return limpio.size() == 5 && blnSoloDigitos(limpio);
+}
+
+bool blnDigitos(const QString& texto, qsizetype largo)
+{
+    return texto.size() == largo && blnSoloDigitos(texto);
+}
+
+// The amount as the box shows it: empty is 0; any other text must read as a number.
+double dblImporte(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    if (!blnEsNumerico(texto))
+        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("COrdenesCtrl.ValidaOrden"),
+                       strDescripcionError(ErrorNumber::TypeMismatch));
+    return dblValorNumerico(texto);
+}
+
+const QString kConCheques = QStringLiteral("porque tiene pagos del tipo Cheque asignados.");
+
+} // namespace
+
+std::optional<FalloValidacionOrden> COrdenesCtrl::ValidaOrden(const FormularioOrden& frm)
+{
+    const auto t = [&frm](C control) { return frm.strTexto(control); };
+    const auto falla = [](const QString& strMensaje, std::optional<C> foco) {
+        return std::optional<FalloValidacionOrden>(FalloValidacionOrden{strMensaje, foco});
+    };
+    const bool blnTransferencia = frm.intPantalla() == 1;
+    const bool blnCheque = frm.intPantalla() == 2;
+
+    if (blnBlanco(t(C::txtCodBen)))
+        return falla(QStringLiteral("Falta especificar el Código del Beneficiario."), C::txtCodBen);
+    if (blnBlanco(t(C::txtNombre)))
+        return falla(QStringLiteral("Falta especificar el Nombre del Beneficiario."), C::txtNombre);
+    CBeneficiariosCtrl beneficiarios;
+    const bool blnConCheques = beneficiarios.blnTieneCheques(strTrim(t(C::txtCodBen)));
+    const bool blnBeneficiarioES = strTrim(t(C::txtCodPaisBenef)).toUpper() == QLatin1String("ES");
+    const QString strCP = QStringLiteral("El Código Postal del Beneficiario debe ser numérico y tener una longitud de 5 caracteres.");
+    const QString strEmail = QStringLiteral("La dirección de Correo Electrónico no es correcta.");
+
+    if (blnTransferencia) {
+        if (blnConCheques && blnBlanco(t(C::txtPlaza)))
+            return falla(QStringLiteral("El campo Domicilio del Beneficiario no puede estar en blanco\r") + kConCheques, C::txtPlaza);
+        if (blnConCheques && blnBeneficiarioES) {
+            if (blnBlanco(t(C::txtCP)))
+                return falla(QStringLiteral("El campo Código Postal del Beneficiario no puede estar en blanco\r") + kConCheques, C::txtCP);
+            if (!blnCincoDigitos(t(C::txtCP)))
+                return falla(strCP, C::txtCP);
+        }
+        if (blnConCheques && blnBlanco(t(C::txtLocalidad)))
+            return falla(QStringLiteral("El campo Localidad del Beneficiario no puede estar en blanco\r") + kConCheques, C::txtLocalidad);
+        if (!blnBlanco(t(C::txtEmail)) && !blnValidaEmail(t(C::txtEmail)))
+            return falla(strEmail, C::txtEmail);
+    }
+    if (blnCheque) {
+        if (blnBlanco(t(C::txtPlaza)))
+            return falla(QStringLiteral("Falta especificar el Domicilio del Beneficiario."), C::txtPlaza);
+        if (blnBeneficiarioES && !blnCincoDigitos(t(C::txtCP)))
+            return falla(strCP, C::txtCP);
+        if (blnBlanco(t(C::txtLocalidad)))
+            return falla(QStringLiteral("Falta especificar la Localidad del Beneficiario."), C::txtLocalidad);
+        if (!blnBlanco(t(C::txtEmail)) && !blnValidaEmail(t(C::txtEmail)))
+            return falla(strEmail, C::txtEmail);
+        const QString strPais = strTrim(t(C::txtCodPaisBenef));
+        if (strPais.isEmpty())
+            return falla(QStringLiteral("Falta especificar el País del Beneficiario."), C::txtCodPaisBenef);
+        if (strPais.size() < 2 || !CPaisesDb().blnExistePais(t(C::txtCodPaisBenef)))
+            return falla(QStringLiteral("El País del Beneficiario especificado no es válido."), C::txtCodPaisBenef);
+    }
+    if (blnTransferencia) {
+        const QString strPais = strTrim(t(C::txtCodPais));
+        if (strPais.isEmpty())
+            return falla(QStringLiteral("Falta especificar el País de la Cuenta."), C::txtCodPais);
+        const qint16 intTipo = beneficiarios.ObtenerTipoCuenta(strPais.left(2));
+        if (intTipo == TipoCuenta::Invalida)
+            return falla(QStringLiteral("El código de País no es válido."), C::txtCodPais);
+        const QString strIncorrecta = QStringLiteral("La Cuenta especificada no es correcta.");
+        if (intTipo == TipoCuenta::Nacional) {
+            // Short parts could pass the check digits and be stored without their prefix.
+            if (!blnDigitos(t(C::txtEntidad), 4) || !blnDigitos(t(C::txtOficina), 4) || !blnDigitos(t(C::txtCuenta), 10))
+                return falla(strIncorrecta, C::txtEntidad);
+            if (blnBlanco(t(C::txtDC)) || strCalculaDC(t(C::txtEntidad) + t(C::txtOficina), t(C::txtCuenta)) != strTrim(t(C::txtDC)))
+                return falla(strIncorrecta, C::txtEntidad);
+        } else if (intTipo == TipoCuenta::UE) {
+            if (t(C::txtDescCuenta).isEmpty())
+                return falla(strIncorrecta, C::txtDescCuenta);
+            const QString strIBAN = strTrim(t(C::txtDescCuenta));
+            if (strIBAN.left(4) != strCalculaIBAN(strIBAN, false))
+                return falla(QStringLiteral("La Cuenta no es correcta."), C::txtDescCuenta);
+        } else if (t(C::txtDescCuenta).isEmpty()) {
+            return falla(strIncorrecta, C::txtDescCuenta);
+        }
+        const QString strSwift = strTrim(t(C::txtDirSwift));
+        if (!strSwift.isEmpty()
+            && (strSwift.size() < 8 || strSwift.mid(4, 2).toUpper() != strPais.toUpper()))
+            return falla(QStringLiteral("La Dirección Swift no es correcta."), C::txtDirSwift);
+        if (intTipo == TipoCuenta::NoUE && strSwift.isEmpty())
+            return falla(QStringLiteral("Falta especificar la Dirección Swift."), C::txtDirSwift);
+    }
+
+    const double dblImporteOrden = dblImporte(t(C::txtImporte));
+    if (dblImporteOrden == 0)
+        return falla(QStringLiteral("Falta especificar el importe del pago."), C::txtImporte);
+    if (!blnExistenDivisas())
+        return falla(QStringLiteral("La tabla de divisas está vacía. Por favor, importe los datos de las divisas."), std::nullopt);
+    if (blnBlanco(t(C::cboDivPago)))
+        return falla(QStringLiteral("Falta especificar la divisa del pago."), C::cboDivPago);
+    if (!blnTransferencia && !blnCheque)
+        return std::nullopt;
+    if (dblImporteOrden < 0)
+        return falla(QStringLiteral("El importe del pago no puede ser negativo."), C::txtImporte);
+    if (!blnRequiereDatosIE(t(C::cboDivPago), t(C::txtImporte)))
+        return std::nullopt;
+    if (!frm.blnMarcada(C::optMercancias) && !frm.blnMarcada(C::optNoMercancias))
+        return falla(QStringLiteral("Falta especificar el tipo de Pago Exterior."), std::nullopt);
+    if (blnBlanco(t(C::txtCodEstadistico)))
+        return falla(QStringLiteral("Falta especificar el Código Estadístico."), C::txtCodEstadistico);
+    if (QString(t(C::txtCodEstadistico)).remove(u'.').size() != 6)
+        return falla(QStringLiteral("El Código Estadístico no es correcto."), C::txtCodEstadistico);
+    if (blnBlanco(t(C::txtPaisIE)))
+        return falla(QStringLiteral("Falta especificar el País del Pago Exterior."), C::txtPaisIE);
+    CPaisesDb paises;
+    if (paises.lngCount_Paises() > 0 && !paises.blnExistePais(strTrim(t(C::txtPaisIE))))
+        return falla(QStringLiteral("El código de País Pago Exterior no es válido."), C::txtPaisIE);
+    if (blnBlanco(t(C::txtConceptoIE)))
+        return falla(QStringLiteral("Falta especificar el Concepto del Pago Exterior."), C::txtConceptoIE);
+    return std::nullopt;
+}
+
+BeneficiarioRecord COrdenesCtrl::ConstruirColBeneficiario(const FormularioOrden& frm)
+{
+    BeneficiarioRecord col;
+    col.CifBeneficiario = strTrim(frm.strTexto(C::txtCodBen));
+    col.Nombre = strTrim(frm.strTexto(C::txtNombre));
+    col.Plaza = strTrim(frm.strTexto(C::txtPlaza));
+    col.CP = strTrim(frm.strTexto(C::txtCP));
+    col.Localidad = strTrim(frm.strTexto(C::txtLocalidad));
+    col.Email = strTrim(frm.strTexto(C::txtEmail));
+    col.Pais = strTrim(frm.strTexto(C::txtCodPaisBenef));
+    return col;
+}
+
+CuentaBeneficiarioRecord COrdenesCtrl::ConstruirColCuenta(const FormularioOrden& frm)
+{
+    CuentaBeneficiarioRecord col;
+    col.CodBeneficiario = strTrim(frm.strTexto(C::lblCodBen));
+    if (frm.strTexto(C::txtCodPais).toUpper() == QLatin1String("ES"))
+        col.Cuenta = frm.strTexto(C::lblIBAN) + frm.strTexto(C::txtEntidad) + frm.strTexto(C::txtOficina) + frm.strTexto(C::txtDC)
+                     + frm.strTexto(C::txtCuenta);
+    else
+        col.Cuenta = frm.strTexto(C::txtDescCuenta);
+    col.DirSwift = strTrim(frm.strTexto(C::txtDirSwift));
+    col.Pais = strTrim(frm.strTexto(C::txtCodPais));
+    col.IdCuenta = QStringLiteral("0");
+    return col;
+}
+
+OrdenRecord COrdenesCtrl::ContruirColOrden(const FormularioOrden& frm)
+{
+    const auto t = [&frm](C control) { return frm.strTexto(control); };
+    OrdenRecord col;
+    col.add(QStringLiteral("IdOrden"), t(C::lblCodOrden));
+    col.add(QStringLiteral("IdRemesa"), t(C::lblRemesa));
+    col.add(QStringLiteral("IdBeneficiario"), t(C::lblCodBen));
+    col.add(QStringLiteral("IdCuenta"), frm.intPantalla() == 1 ? t(C::lblCuenta) : QString());
+    const double dblImporteOrden = vntConvertirNumero(t(C::txtImporte), QString(chrSeparadorDecimal()));
+    col.add(QStringLiteral("Importe"), QString::number(dblImporteOrden, 'f', 2));
+    QString strGastos;
+    if (frm.blnMarcada(C::optOrdenante))
+        strGastos = QStringLiteral("1");
+    else if (frm.blnMarcada(C::optBeneficiario))
+        strGastos = QStringLiteral("2");
+    else if (frm.blnMarcada(C::optComxOrdeBene))
+        strGastos = QStringLiteral("3");
+    col.add(QStringLiteral("Gastos"), strGastos);
+    QString strIndicador;
+    if (frm.blnMarcada(C::optMercancias))
+        strIndicador = QStringLiteral("01");
+    else if (frm.blnMarcada(C::optNoMercancias))
+        strIndicador = QStringLiteral("02");
+    col.add(QStringLiteral("IndEstado"), strIndicador);
+    col.add(QStringLiteral("CodEstadistico"), strTrim(QString(t(C::txtCodEstadistico)).remove(u'.')));
+    col.add(QStringLiteral("PaisCodEstadistico"), strTrim(t(C::txtPaisIE)));
+    col.add(QStringLiteral("ConceptoPagoExterior"), strTrim(t(C::txtConceptoIE)));
+    col.add(QStringLiteral("Observaciones"), strTrim(t(C::txtObservaciones)));
+    col.add(QStringLiteral("Divisa"), GetCodigoDivisa(strTrim(t(C::cboDivPago))));
+    if (frm.intPantalla() == 1)
+        col.add(QStringLiteral("TipoProducto"), QString::fromLatin1(TipoProducto::Transferencia));
+    else if (frm.intPantalla() == 2)
+        col.add(QStringLiteral("TipoProducto"), QString::fromLatin1(TipoProducto::Cheque));
+    col.add(QStringLiteral("Estado"), QString::number(EstadoOrden::Activa));
+    return col;
+}
+
+bool COrdenesCtrl::GrabarOrden(FormularioOrden& frm)
+{
+    try {
+        const bool blnNueva = strTrim(frm.strTexto(C::lblCodOrden)) == QLatin1String("0");
+        if (blnNueva && frm.intPantalla() != 1 && frm.intPantalla() != 2)
+            throw AppError(ErrorRegistro::ArgumentoNoValido, QString(),
+                           QStringLiteral("La orden no tiene producto (transferencia o cheque)."));
+        CBeneficiariosDB beneficiarios;
+        platform::Transaction tx(gobjConexion->database());
+        beneficiarios.UpdateBeneficiario(ConstruirColBeneficiario(frm), false);
+        frm.setTexto(C::lblCodBen, beneficiarios.ObtieneIdBeneficiario(strTrim(frm.strTexto(C::txtCodBen))));
+        if (frm.intPantalla() == 1) {
+            CuentaBeneficiarioRecord colCuenta = ConstruirColCuenta(frm);
+            const QString strIdBeneficiario = strTrim(frm.strTexto(C::lblCodBen));
+            const QString strCuenta = colCuenta.Cuenta.toString();
+            frm.setTexto(C::lblCuenta, QString::number(beneficiarios.ObtieneIdCuenta(strIdBeneficiario, strCuenta)));
+            if (!strTrim(frm.strTexto(C::lblCuenta)).isEmpty())
+                colCuenta.IdCuenta = strTrim(frm.strTexto(C::lblCuenta));
+            beneficiarios.UpdateCuenta(colCuenta);
+            frm.setTexto(C::lblCuenta, QString::number(beneficiarios.ObtieneIdCuenta(strIdBeneficiario, strCuenta)));
+        }
+        COrdenesDB().UpdateOrden(ContruirColOrden(frm));
+        tx.commit();
+        return true;
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("COrdenesCtrl.GrabarOrden"));
+    }
+}
+
+qint32 COrdenesCtrl::GetOrden(qint32 IdOrden, FormularioOrden& frm)
+{
+    CBeneficiariosDB beneficiarios;
+    platform::Recordset rs = COrdenesDB().GetOrden(IdOrden);
+    if (rs.eof())
+        return 0;
+    const auto campo = [](const platform::Recordset& r, const char* nombre) { return strTrim(r.text(nombre)); };
+
+    const QStringList pestanas = frm.strClavesPestanas();
+    if (strTrim(frm.strTexto(C::lblCodOrden)).toLongLong() != 0 && pestanas.size() == 2) {
+        const QString strProducto = campo(rs, "TipoProducto");
+        if (strProducto == QLatin1String(TipoProducto::Transferencia)) {
+            frm.QuitarPestana(QStringLiteral("Cheque"));
+        } else if (strProducto == QLatin1String(TipoProducto::Cheque)) {
+            frm.QuitarPestana(QStringLiteral("Cheque"));
+            frm.CambiarPestana(QStringLiteral("Transferencia"), QStringLiteral("Cheque"), QStringLiteral("Cheque"));
+        }
+    }
+
+    // The loading record.
+    RegistroOrdenante col;
+    auto datosBeneficiario = [&]() {
+        const QString strCodigo = col.text(QStringLiteral("CodBeneficiario"));
+        const char* const claves[] = {"CifBeneficiario", "NombreBeneficiario", "PlazaBeneficiario", "CPBeneficiario",
+                                      "LocalidadBeneficiario", "EMailBeneficiario", "PaisBeneficiario"};
+        if (strCodigo.isEmpty()) {
+            for (const char* clave : claves)
+                col.add(QString::fromLatin1(clave), QString());
+            return;
+        }
+        platform::Recordset rsCif = beneficiarios.rsGetCifBeneficiario(strCodigo);
+        if (rsCif.eof())
+            return;
+        col.add(QStringLiteral("CifBeneficiario"), campo(rsCif, "CifBeneficiario"));
+        BeneficiarioRecord colBeneficiario;
+        colBeneficiario.CifBeneficiario = col.text(QStringLiteral("CifBeneficiario"));
+        platform::Recordset rsBen = beneficiarios.rsGetBeneficiarios(colBeneficiario);
+        if (!rsBen.isOpen())
+            throw AppError(ErrorNumber::ObjectNotSet, QString(), QStringLiteral("El beneficiario de la orden no tiene código."));
+        if (rsBen.eof())
+            return;
+        col.add(QStringLiteral("NombreBeneficiario"), campo(rsBen, "strnombre"));
+        col.add(QStringLiteral("PlazaBeneficiario"), campo(rsBen, "strPlaza"));
+        col.add(QStringLiteral("CPBeneficiario"), campo(rsBen, "CP"));
+        col.add(QStringLiteral("LocalidadBeneficiario"), campo(rsBen, "strLocalidad"));
+        col.add(QStringLiteral("EMailBeneficiario"), campo(rsBen, "strEmail"));
+        col.add(QStringLiteral("PaisBeneficiario"), campo(rsBen, "strPais"));
+    };
+    const auto comunes = [&]() {
+        col.add(QStringLiteral("ImporteOrden"), rs.field("importe"));
+        col.add(QStringLiteral("GastosOrden"), campo(rs, "gastos"));
+        col.add(QStringLiteral("ObservacionesOrden"), campo(rs, "observaciones"));
+    };
+    const auto indicador = [&]() {
+        col.add(QStringLiteral("IndicadorEstadoOrden"), campo(rs, "IndEstado"));
+        col.add(QStringLiteral("CodigoEstadisticoOrden"), campo(rs, "CodEstadistico"));
+        col.add(QStringLiteral("PaisIndicadorEstadoOrden"), campo(rs, "PaisIndEstado"));
+        col.add(QStringLiteral("ConceptoIndicadorEstadoOrden"), campo(rs, "ConceptoPagoExterior"));
+    };
+    const qint16 intPantalla = frm.intPantalla();
+    if (intPantalla == 2) {
+        comunes();
+        col.add(QStringLiteral("PaisCuenta"), QString());
+        col.add(QStringLiteral("Cuenta"), QString());
+        col.add(QStringLiteral("DirSwiftCuenta"), QString());
+        indicador();
+        col.add(QStringLiteral("CodBeneficiario"), campo(rs, "CodBeneficiario"));
+        col.add(QStringLiteral("DescDivisaPago"), campo(rs, "DescDivisa"));
+        datosBeneficiario();
+    } else if (intPantalla == 1) {
+        comunes();
+        col.add(QStringLiteral("Cuenta"), rs.isNull("IdCuenta") ? QStringLiteral("0") : campo(rs, "IdCuenta"));
+        indicador();
+        col.add(QStringLiteral("DescDivisaPago"), campo(rs, "DescDivisa"));
+        CuentaBeneficiarioRecord colCuenta;
+        colCuenta.Cuenta = col.text(QStringLiteral("Cuenta"));
+        platform::Recordset rsCuenta = beneficiarios.rsGetDatosCuenta(colCuenta);
+        const bool blnSinCuenta = rsCuenta.eof();
+        col.add(QStringLiteral("CodBeneficiario"), blnSinCuenta ? campo(rs, "CodBeneficiario") : campo(rsCuenta, "CodBeneficiario"));
+        datosBeneficiario();
+        col.add(QStringLiteral("PaisCuenta"), blnSinCuenta ? QString() : campo(rsCuenta, "PaisCuentaBeneficiario"));
+        col.add(QStringLiteral("NumeroCuenta"), blnSinCuenta ? QString() : campo(rsCuenta, "CuentaBeneficiario"));
+        col.add(QStringLiteral("DirSwiftCuenta"), blnSinCuenta ? QString() : campo(rsCuenta, "DirSwift"));
+    }
+
+    // The boxes, in the order the change handling relies on.
+    const auto v = [&col](const char* clave) { return col.text(QString::fromLatin1(clave)); };
+    frm.setTexto(C::txtCodBen, v("CifBeneficiario"));
+    frm.setTexto(C::lblCodBen, beneficiarios.ObtieneIdBeneficiario(v("CifBeneficiario")));
+    frm.setTexto(C::txtNombre, v("NombreBeneficiario"));
+    frm.setTexto(C::txtPlaza, v("PlazaBeneficiario"));
+    frm.setTexto(C::txtCP, v("CPBeneficiario"));
+    frm.setTexto(C::txtLocalidad, v("LocalidadBeneficiario"));
+    frm.setTexto(C::txtEmail, v("EMailBeneficiario"));
+    frm.setTexto(C::txtCodPaisBenef, v("PaisBeneficiario").toUpper());
+    frm.setTexto(C::txtCodPais, v("PaisCuenta").toUpper());
+
+    const QString strPaisCuenta = strTrim(frm.strTexto(C::txtCodPais));
+    const qint16 intTipo = strPaisCuenta.isEmpty() ? TipoCuenta::NoUE : CBeneficiariosCtrl().ObtenerTipoCuenta(strPaisCuenta.left(2));
+    if (intPantalla != 2) {
+        const QString strNumero = v("NumeroCuenta");
+        if (intTipo == TipoCuenta::Nacional) {
+            if (!strNumero.isEmpty()) {
+                frm.setTexto(C::lblTipoCuenta, QStringLiteral("NACIONAL"));
+                const QString strResto = strNumero.size() > 4 ? strNumero.mid(4) : QString();
+                frm.setTexto(C::txtCodPais, v("PaisCuenta").toUpper());
+                frm.setTexto(C::txtEntidad, strResto.mid(0, 4));
+                frm.setTexto(C::txtOficina, strResto.mid(4, 4));
+                frm.setTexto(C::txtCuenta, strResto.mid(10));
+                frm.setTexto(C::txtDC, strResto.mid(8, 2));
+            } else {
+                for (C control : {C::txtCodPais, C::txtEntidad, C::txtOficina, C::txtDC, C::txtCuenta})
+                    frm.setTexto(control, QString());
+            }
+            frm.setTexto(C::txtDirSwift, v("DirSwiftCuenta").toUpper());
+        } else if (intTipo == TipoCuenta::UE || intTipo == TipoCuenta::NoUE) {
+            if (!strNumero.isEmpty()) {
+                frm.setTexto(C::lblTipoCuenta, intTipo == TipoCuenta::UE ? QStringLiteral("UE") : QStringLiteral("NOUE"));
+                frm.setTexto(C::txtDescCuenta, strNumero);
+            } else {
+                frm.setTexto(C::txtDescCuenta, QString());
+            }
+            frm.setTexto(C::txtDirSwift, v("DirSwiftCuenta").toUpper());
+        }
+    }
+
+    frm.setTexto(C::cboDivPago, v("DescDivisaPago"));
+    const QString strGastos = v("GastosOrden");
+    if (strGastos == QLatin1String("1")) {
+        frm.setMarcada(C::optOrdenante, true);
+    } else if (strGastos == QLatin1String("2")) {
+        frm.setMarcada(C::optBeneficiario, true);
+    } else if (strGastos == QLatin1String("3")) {
+        frm.setMarcada(C::optComxOrdeBene, true);
+    } else {
+        frm.setMarcada(C::optOrdenante, true);
+        frm.setMarcada(C::optBeneficiario, false);
+        frm.setMarcada(C::optComxOrdeBene, false);
+    }
+    const QString strIndicador = v("IndicadorEstadoOrden");
+    if (strIndicador == QLatin1String("01")) {
+        frm.setMarcada(C::optMercancias, true);
+        gstrIndicadorEstado = strIndicador;
+    } else if (strIndicador == QLatin1String("02")) {
+        frm.setMarcada(C::optNoMercancias, true);
+        gstrIndicadorEstado = strIndicador;
+    }
+    QString strCodigo;
+    const QString strEstadistico = v("CodigoEstadisticoOrden");
+    for (qsizetype i = 0; i < strEstadistico.size(); ++i) {
+        strCodigo += strEstadistico[i];
+        if (i == 1 || i == 3)
+            strCodigo += u'.';
+    }
+    frm.setTexto(C::txtCodEstadistico, strCodigo);
+    gstrCodigoEstadistico = strCodigo;
+    frm.setTexto(C::txtPaisIE, v("PaisIndicadorEstadoOrden").toUpper());
+    gstrPaisMercancia = v("PaisIndicadorEstadoOrden");
+    frm.setTexto(C::txtConceptoIE, v("ConceptoIndicadorEstadoOrden"));
+    gstrConceptoPagoExterior = v("ConceptoIndicadorEstadoOrden");
+    frm.setTexto(C::txtObservaciones, v("ObservacionesOrden"));
+    const QVariant importe = col.item(QStringLiteral("ImporteOrden"));
+    const bool blnSinImporte = !importe.isValid() || importe.isNull() || strTrim(importe.toString()).isEmpty();
+    frm.setTexto(C::txtImporte, blnSinImporte ? QString() : strFormatoNumero(importe.toDouble(), 2, true));
+    return 0;
 }

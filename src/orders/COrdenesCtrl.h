@@ -1,9 +1,24 @@
 #pragma once
 
+#include "beneficiaries/BeneficiarioRecord.h"
+#include "beneficiaries/CuentaBeneficiarioRecord.h"
+#include "orders/FormularioOrden.h"
+#include "orders/OrdenRecord.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
+
+// The first check of the order editor that failed: its message and the control that gets the
+// focus (none for some).
+struct FalloValidacionOrden
+{
+    QString strMensaje;
+    std::optional<ControlOrden> foco;
+};
 
 // Rules of the payment orders on stored orders and on the currencies. Holds no SQL and no
 // state; messages go through the installed Messages object.
@@ -44,10 +59,37 @@ public:
     // or an amount that is not a number give 0; a database failure is raised.
     double ObtenerCambio(const QString& strCodDivisa, const QString& strImporte);
     bool blnExistenDivisas();
+    // The configured minimum countervalue (gstrValorMinimoIndicador, "." as its decimal
+    // separator whatever the locale). Raises AppError 13 when it is not a number.
+    double dblValorMinimoIndicador();
+    // An order of that amount text in the currency of that description needs balance-of-payments
+    // data: its countervalue is at or above the minimum. An empty amount or one that is not a
+    // number needs none. A database failure is raised.
+    bool blnRequiereDatosIE(const QString& strDescDivisa, const QString& strImporte);
     // The stored order's balance-of-payments data are complete and valid.
     bool blnTieneDatosIE(const QString& strIdOrden);
 
+    // The editor's checks in their order; the first that fails, or nothing when all pass. A
+    // database failure, or an amount that is not a number, is raised.
+    std::optional<FalloValidacionOrden> ValidaOrden(const FormularioOrden& frm);
+
+    // Saves what the editor shows, all or nothing in one transaction: the beneficiary (matched by
+    // its code), for a transfer its account (matched by beneficiary and exact account text), then
+    // the order, always active. Writes the ids found into lblCodBen and lblCuenta. True once done;
+    // a failure is raised with the source "COrdenesCtrl.GrabarOrden" and nothing of it is kept. A
+    // new order of neither product is refused the same way.
+    bool GrabarOrden(FormularioOrden& frm);
+
+    // Loads the stored order into the editor (laid out for its product), box by box in the order
+    // the editor's change handling relies on, and fills the balance-of-payments memory. No such
+    // order: nothing is written. A failure is raised as it came; what was written stays. 0.
+    qint32 GetOrden(qint32 IdOrden, FormularioOrden& frm);
+
 private:
+    BeneficiarioRecord ConstruirColBeneficiario(const FormularioOrden& frm);
+    CuentaBeneficiarioRecord ConstruirColCuenta(const FormularioOrden& frm);
+    OrdenRecord ContruirColOrden(const FormularioOrden& frm);
+
     // True when the batch holds no active order of amount 0 or less.
     bool Comprobar_cambios(qint32 lngremesa);
 };

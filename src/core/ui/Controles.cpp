@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 int intAnchoCaracteres(const QWidget* control, int n)
 {
@@ -131,4 +133,28 @@ QFrame* crearLinea(QWidget* parent, const QString& name, QPalette::ColorRole col
     line->setForegroundRole(color);
     line->setFixedHeight(1);
     return line;
+}
+
+QPlainTextEdit* crearCajaMultilinea(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* caja = new QPlainTextEdit(parent);
+    caja->setObjectName(name);
+    caja->setTabChangesFocus(true);
+    caja->setProperty("maxLength", maxLength);
+    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, maxLength] {
+        const qsizetype exceso = caja->toPlainText().size() - maxLength;
+        if (exceso <= 0)
+            return;
+        QTextCursor cursor = caja->textCursor();
+        const int posicion = cursor.position();
+        if (posicion >= exceso) {
+            cursor.setPosition(posicion - static_cast<int>(exceso));
+            cursor.setPosition(posicion, QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(maxLength);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
+        cursor.removeSelectedText();
+    });
+    return caja;
 }

@@ -11,6 +11,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -54,6 +55,10 @@ QLabel* crearEtiqueta(QWidget* parent, const QString& name, const char* tag = nu
 // A one-line box of at most maxLength characters, at least (fija: exactly) as wide as
 // intAnchoCaracteres gives for anchoEnCaracteres.
 QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool fija = false);
+
+// A box of several lines holding at most maxLength characters, each line break counted as one;
+// text typed or pasted beyond it is cut where it was put in, and Tab moves on to the next control.
+QPlainTextEdit* crearCajaMultilinea(QWidget* parent, const QString& name, int maxLength);
 
 // A password box of at most 20 characters that shows "*" for each character typed.
 QLineEdit* crearCajaPassword(QWidget* parent, const QString& name);
