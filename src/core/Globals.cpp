@@ -176,3 +176,13 @@ bool blnConexionInternet()
         return false;
     }
 }
+
+EstadoConexion estadoConexionInternet()
+{
+    try {
+        const ComprobadorConexion& comprobador = comprobadorActual();
+        return (comprobador ? comprobador() : systemConnected()) ? EstadoConexion::Conectado : EstadoConexion::SinConexion;
+    } catch (const AppError&) {
+        return EstadoConexion::Desconocido;
+    }
+}
