@@ -181,3 +181,12 @@ bool blnConexionInternet()
         return false;
     }
 }
+
+EstadoConexion estadoConexionInternet()
+{
+    try {
+        return blnComprobarConexion() ? EstadoConexion::Conectado : EstadoConexion::SinConexion;
+    } catch (const AppError&) {
+        return EstadoConexion::Desconocido;
+    }
+}

@@ -53,6 +53,11 @@ bool blnConexionInternet();
 // system cannot be asked.
 bool blnComprobarConexion();
 
+// The connection as the workstation reports it, without a message: Desconocido when the system
+// cannot be asked at all.
+enum class EstadoConexion { Conectado, SinConexion, Desconocido };
+EstadoConexion estadoConexionInternet();
+
 // The check behind blnConexionInternet: true when connected; throws AppError when it cannot ask.
 using ComprobadorConexion = std::function<bool()>;
 // Replaces the check (tests); an empty function puts the system's check back.

@@ -207,6 +207,7 @@ bool COrdenantesCtrl::LoadOrdenanteExport(const QString& strIdCuenta, Formulario
             return false;
         if (!rs.isNull("strNombre"))
             frmForm.setTexto(CajaExportacion::txtOrdenante, rs.text("strNombre"));
+        frmForm.setIdOrdenante(rs.text("strIdOrdenante"));
         const QString cuenta = rs.text("strCuenta");
         if (cuenta.size() == 20 || cuenta.size() == 24)
             CortarCuentaExportacion(cuenta, cuenta.size() == 20, frmForm);

@@ -386,13 +386,13 @@ platform::Recordset COrdenantesDB::GetOrdenanteExport(const QString& IdCuenta)
     try {
         if (!strTrim(IdCuenta).isEmpty())
             return gobjConexion->openrecordset(
-                "SELECT C.IdCuenta AS strIdCuenta, C.Cuenta AS strCuenta, O.Nombre AS strNombre "
+                "SELECT C.IdCuenta AS strIdCuenta, C.Cuenta AS strCuenta, O.Nombre AS strNombre, O.IdOrdenante AS strIdOrdenante "
                 "FROM (Cuentas_Ordenantes C INNER JOIN Ordenantes O ON C.IdOrdenante = O.IdOrdenante) "
                 "INNER JOIN Cuentas_Ordenantes_Usuarios U ON C.IdCuenta = U.IdCuenta "
                 "WHERE C.IdCuenta = ?",
                 {IdFilaParam(IdCuenta)});
         return gobjConexion->openrecordset(
-            "SELECT C.IdCuenta AS strIdCuenta, C.Cuenta AS strCuenta, O.Nombre AS strNombre "
+            "SELECT C.IdCuenta AS strIdCuenta, C.Cuenta AS strCuenta, O.Nombre AS strNombre, O.IdOrdenante AS strIdOrdenante "
             "FROM (Cuentas_Ordenantes C INNER JOIN Ordenantes O ON C.IdOrdenante = O.IdOrdenante) "
             "INNER JOIN Cuentas_Ordenantes_Usuarios U ON C.IdCuenta = U.IdCuenta "
             "WHERE U.IdUsuario = ? ORDER BY O.Nombre, C.IdCuenta LIMIT 1",

@@ -72,7 +72,7 @@ public:
     bool UpdateAsociacion(qint32 idUsuario, const QString& Idordenante, const QString& IdCuenta);
     // Removes the user's link to the account, or (empty IdCuenta) to every account of the payer.
     bool DeleteAsociacion(qint32 idUsuario, const QString& Idordenante, const QString& IdCuenta = {});
-    // strIdCuenta, strCuenta, strNombre. With an id: that account and its payer, one row per user
+    // strIdCuenta, strCuenta, strNombre, strIdOrdenante. With an id: that account and its payer, one row per user
     // linked to it. Empty: the current user's account whose payer name sorts first, one row.
     platform::Recordset GetOrdenanteExport(const QString& IdCuenta);
     qint32 lngCount_Ordenantes();

@@ -12,4 +12,6 @@ public:
     virtual ~FormularioExportacionOrdenante() = default;
 
     virtual void setTexto(Caja caja, const QString& texto) = 0;
+    // The tax identifier of the payer whose account was proposed (kept by the window, not shown).
+    virtual void setIdOrdenante(const QString& strIdOrdenante) { Q_UNUSED(strIdOrdenante) }
 };

@@ -1,0 +1,511 @@
+// The export window as the user meets it: what it proposes, what it refuses, the office frame,
+// the payer picker, a generation from the click to the file, the send dialog and the sending
+// page, Cancel.
+
+#include "bankfile/export/FrmExportacion.h"
+#include "bankfile/export/frmEnvioHalvern.h"
+#include "core/ClassRegistry.h"
+#include "core/Clock.h"
+#include "core/Configuracion.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/cConexion.h"
+#include "core/ui/SpreadGrid.h"
+#include "platform/Desktop.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kCuenta = QStringLiteral("21000418450200051332");
+
+} // namespace
+
+class TstFrmExportacion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        m_carpeta = std::make_unique<TempFolder>();
+        QDir(m_carpeta->path()).mkdir(QStringLiteral("envios"));
+        QDir(m_carpeta->path()).mkdir(QStringLiteral("historico"));
+        gstrRutaExportacion = m_carpeta->path(QStringLiteral("envios")) + u'/';
+        gstrRutaHistorico = m_carpeta->path(QStringLiteral("historico"));
+        gstrFicheroFiltro = m_carpeta->write(QStringLiteral("filtro.ini"), "[FILTRO CARACTERES]\r\n164=n\r\n");
+        gblnFiltroCaracteres = true;
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrURLEnvio = QStringLiteral("https://banco.example/envio?cliente=7");
+        glngIdUsuario = 1;
+        Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
+        m_desktop.opened.clear();
+        m_conectado = true;
+        Desktop::install(&m_desktop);
+        setComprobadorConexion([this] { return m_conectado; });
+        m_mantenimientos = 0;
+        FrmExportacion::setMantenimientoOrdenantes([this](QWidget*) {
+            ++m_mantenimientos;
+            if (alMantener)
+                alMantener();
+        });
+        FrmExportacion::setBuscador([](QWidget*, TipoBusqueda) { return QStringLiteral("0418"); });
+
+        sql("INSERT INTO Usuarios (IdUsuario, CodUsuario, Nombre) VALUES (1, 'ANA', 'Ana')");
+        sql("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('FR', 'FRANCIA', -1), ('ES', 'ESPAÑA', -1)");
+        sql("INSERT INTO Divisas (IdDivisa, Descripcion) VALUES ('978', 'EURO')");
+        sql("INSERT INTO OficinasHV (ClaveOficina) VALUES ('0418')");
+        m_idCuenta = ordenante(QStringLiteral("A28000032"), QStringLiteral("ACME SA"), kCuenta);
+        sql("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Localidad, Pais) "
+            "VALUES ('FR1', 'Dupont', 'Rue 5', '75001', 'Paris', 'FR')");
+        sql("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta, Swift, Pais) "
+            "VALUES (1, 'FR7630006000011234567890189', 'BNPAFRPPXXX', 'FR')");
+    }
+
+    void cleanup()
+    {
+        m_frm.reset();
+        alMantener = {};
+        FrmExportacion::setMantenimientoOrdenantes({});
+        FrmExportacion::setBuscador({});
+        setComprobadorConexion({});
+        Desktop::install(nullptr);
+        Clock::reset();
+        VERIFY_NO_UNANSWERED_BOX(*m_fixture);
+        m_fixture.reset();
+        m_carpeta.reset();
+    }
+
+    void theLoadProposesTheRememberedAccountAndSelectsTheFirstBatch()
+    {
+        const QString otra = ordenante(QStringLiteral("B28000032"), QStringLiteral("BETA SL"), QStringLiteral("21000418450200099999"));
+        ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, kClaveRegistroEscritura, QStringLiteral("Ordenante"), otra);
+        remesa(QStringLiteral("Beta"), 1);
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        QCOMPARE(m_frm->windowTitle(), QStringLiteral("Generar ficheros de envío"));
+        QCOMPARE(remesas()->maxRows(), 2);
+        QCOMPARE(remesas()->text(FrmExportacion::ColDescripcion, 1), QStringLiteral("Alfa"));
+        QVERIFY(remesas()->rowSelected(1));
+        QVERIFY(!remesas()->rowSelected(2));
+        QCOMPARE(caja("txtOrdenante")->text(), QStringLiteral("BETA SL"));
+        QCOMPARE(caja("txtCuenta")->text(), QStringLiteral("0200099999"));
+        QCOMPARE(m_frm->IdOrdenante(), QStringLiteral("B28000032"));
+        QCOMPARE(caja("TxtRutaExport")->text(), gstrRutaExportacion);
+        QCOMPARE(caja("TxtRutaHist")->text(), gstrRutaHistorico);
+        QVERIFY(boton("CmdGenera")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        QVERIFY(!marco("fraoficinaHv")->isVisible());
+        QCOMPARE(m_mantenimientos, 0);
+        foto(QStringLiteral("exportacion"));
+    }
+
+    void aUserWithoutAccountsGetsThePayerWindowAndMustPickOne()
+    {
+        remesa(QStringLiteral("Alfa"), 1);
+        sql("DELETE FROM Cuentas_Ordenantes_Usuarios");
+        // The user links an account in the payer window.
+        alMantener = [this] { sql("INSERT INTO Cuentas_Ordenantes_Usuarios (IdUsuario, IdCuenta) VALUES (1, ?)", {m_idCuenta}); };
+        abrir();
+        QCOMPARE(m_mantenimientos, 1);
+        QCOMPARE(caja("txtOrdenante")->text(), QString());
+        QVERIFY(!boton("CmdGenera")->isEnabled());
+        clicFila(1);
+        QVERIFY(!boton("CmdGenera")->isEnabled());
+
+        QTest::mouseClick(boton("CmdSelOrdenante"), Qt::LeftButton);
+        QWidget* picker = m_frm->findChild<QWidget*>(QStringLiteral("SSTabOrdenantes"));
+        QVERIFY(picker->isVisible());
+        foto(QStringLiteral("exportacion-empresas"));
+        QTest::mouseClick(boton("cmdxAceptarEleccion"), Qt::LeftButton);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(caja("txtOrdenante")->text(), QStringLiteral("ACME SA"));
+        QCOMPARE(caja("txtEntidad")->text(), QStringLiteral("2100"));
+        QVERIFY(boton("CmdGenera")->isEnabled());
+    }
+
+    void refusalsBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("yesterday") << 0 << QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día.")
+                                   << QStringLiteral("Generar ficheros de envío");
+        QTest::newRow("no batch") << 1 << QStringLiteral("Seleccione al menos una remesa")
+                                  << QStringLiteral("Generar ficheros de envío");
+        QTest::newRow("filter file gone") << 2
+                                          << QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres")
+                                          << QStringLiteral("Exportación");
+        QTest::newRow("no active order") << 3
+                                         << QStringLiteral("La remesa : Alfa no se puede exportar. \r\nNo tiene ningún documento asociado. \r\nExportación cancelada. ")
+                                         << QStringLiteral(" Exportación");
+    }
+
+    void refusalsBeforeAnythingIsWritten()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, titulo);
+        remesa(QStringLiteral("Alfa"), caso == 3 ? 0 : 1);
+        if (caso == 2)
+            QFile::remove(gstrFicheroFiltro);
+        abrir();
+        if (caso == 0)
+            m_frm->findChild<QDateEdit*>(QStringLiteral("dtpFecha"))->setDate(QDate(2008, 3, 4));
+        if (caso == 1)
+            remesas()->clearRowSelection();
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text, mensaje);
+        QCOMPARE(m_fixture->messages.last().title, titulo);
+        QCOMPARE(incidencias().endsWith(QStringLiteral("\nRemesa Imposible de exportar")), caso == 3);
+        nadaEscrito();
+    }
+
+    void aChequeBatchShowsTheOfficeFrame()
+    {
+        remesa(QStringLiteral("A transferencias"), 1);
+        remesa(QStringLiteral("B cheques"), 1, QStringLiteral("2"));
+        abrir();
+        QCOMPARE(remesas()->text(FrmExportacion::ColTipo, 2), QStringLiteral("CHEQUES"));
+        QVERIFY(!marco("fraoficinaHv")->isVisible());
+        QCOMPARE(tops(), (QList<int>{1263, 2150, 2619}));
+
+        clicFila(2, Qt::ControlModifier);
+        QVERIFY(marco("fraoficinaHv")->isVisible());
+        QCOMPARE(tops(), (QList<int>{1140, 2400, 2745}));
+        QVERIFY(marco("fraoficinaHv")->y() > marco("FraCargo")->y());
+        QVERIFY(marco("frmFechaProc")->y() > marco("fraoficinaHv")->y());
+        QCheckBox* chk = m_frm->findChild<QCheckBox*>(QStringLiteral("chkOficina"));
+        QVERIFY(caja("txtOficinaHv")->isReadOnly());
+        marcar(chk);
+        QVERIFY(!caja("txtOficinaHv")->isReadOnly());
+        QTest::mouseClick(boton("cmdSelOficina"), Qt::LeftButton);
+        QCOMPARE(caja("txtOficinaHv")->text(), QStringLiteral("0418"));
+        foto(QStringLiteral("exportacion-oficina"));
+
+        clicFila(2, Qt::ControlModifier);
+        QVERIFY(!marco("fraoficinaHv")->isVisible());
+        QCOMPARE(tops(), (QList<int>{1263, 2150, 2619}));
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(caja("txtOficinaHv")->text(), QString());
+    }
+
+    void theOfficeIsCheckedBeforeAnythingIsWritten()
+    {
+        remesa(QStringLiteral("Cheques"), 1, QStringLiteral("2"));
+        abrir();
+        QVERIFY(marco("fraoficinaHv")->isVisible());
+        marcar(m_frm->findChild<QCheckBox*>(QStringLiteral("chkOficina")));
+        generar();
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Debe introducir una oficina Halvern."));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Quelmar"));
+        QVERIFY(caja("txtOficinaHv")->hasFocus());
+
+        QTest::keyClicks(caja("txtOficinaHv"), QStringLiteral("9x9"));
+        QCOMPARE(caja("txtOficinaHv")->text(), QStringLiteral("99"));
+        m_fixture->messages.queueAnswer(Msg::No);
+        generar();
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("AVISO INFORMATIVO:\r\rLa oficina ( 99 ) no se encuentra disponible en el\rlistado por defecto "
+                                "de Oficinas Halvern.\r\r¿Desea continuar con la exportación?"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Question));
+        nadaEscrito();
+    }
+
+    void aGenerationWritesTheFileRemembersTheAccountAndSendsNow()
+    {
+        const qint32 id = remesa(QStringLiteral("Alfa"), 1234);
+        abrir();
+        QString opcionInicial;
+        alAbrirse([&opcionInicial](QWidget* modal) {
+            auto* envio = qobject_cast<frmEnvioHalvern*>(modal);
+            QVERIFY(envio);
+            QCOMPARE(envio->windowTitle(), QStringLiteral("Envío de fichero a Halvern"));
+            auto* ahora = envio->findChild<QRadioButton*>(QStringLiteral("OptAccion_0"));
+            QCOMPARE(ahora->text(), QStringLiteral("Deseo realizar ahora el envío a Halvern."));
+            opcionInicial = ahora->isChecked() ? QStringLiteral("ahora") : QStringLiteral("luego");
+            envio->close();   // the close box answers as Aceptar would
+        });
+        generar();
+        QCOMPARE(opcionInicial, QStringLiteral("ahora"));
+        const QStringList envios = ficheros(QStringLiteral("envios"));
+        QCOMPARE(envios.size(), 1);
+        const QString ruta = gstrRutaExportacion + envios.first();
+        QCOMPARE(caja("TxtRutaExport")->text(), ruta);
+        QVERIFY(caja("TxtRutaHist")->text().startsWith(gstrRutaHistorico));
+        QCOMPARE(ficheros(QStringLiteral("historico")).size(), 1);
+        QCOMPARE(caja("TxtOrdenes")->text(), QStringLiteral("1.234"));
+        QVERIFY(remesas()->selectedIds().isEmpty());
+        QCOMPARE(strGetOrdenanteRegistro(), m_idCuenta);
+        QCOMPARE(m_desktop.opened, QStringList{gstrURLEnvio + QStringLiteral("&ruta=") + strCodificaURL(ruta)});
+        QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), 1);
+        QVERIFY(boton("CmdGenera")->isEnabled());
+        QVERIFY(boton("CmdSalir")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        QVERIFY(m_fixture->messages.shown().isEmpty());
+    }
+
+    void theSendingPage_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("conectado");
+        QTest::addColumn<QString>("abierta");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("connected") << "https://b.example/e?x=1" << true
+                                   << "https://b.example/e?x=1&ruta=%2Fhome%2Fu%2Fa%20b%2Etxt" << "" << "";
+        QTest::newRow("no address") << "  " << true << "" << "Falta información, revise el fichero INI."
+                                    << "Generar ficheros de envío";
+        QTest::newRow("not a web address") << "file:///etc/passwd?" << true << ""
+                                           << "Falta información, revise el fichero INI." << "Generar ficheros de envío";
+        QTest::newRow("offline") << "https://b.example/e?x=1" << false << "" << "No se ha podido mostrar la página."
+                                 << "Sin conexión";
+    }
+
+    void theSendingPage()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, conectado);
+        QFETCH(QString, abierta);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, titulo);
+        gstrURLEnvio = url;
+        m_conectado = conectado;
+        QCOMPARE(strCodificaURL(QStringLiteral("/home/u/a b.txt")), QStringLiteral("%2Fhome%2Fu%2Fa%20b%2Etxt"));
+        AbrirPaginaEnvio(QStringLiteral("/home/u/a b.txt"), QStringLiteral("Generar ficheros de envío"));
+        QCOMPARE(m_desktop.opened, abierta.isEmpty() ? QStringList{} : QStringList{abierta});
+        QCOMPARE(m_fixture->messages.shown().size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(m_fixture->messages.last().text, mensaje);
+            QCOMPARE(m_fixture->messages.last().title, titulo);
+        }
+    }
+
+    void theUntestableConnectionStillOpensTheEncodedAddress()
+    {
+        setComprobadorConexion([]() -> bool { throw AppError(53, QStringLiteral("prueba"), QStringLiteral("sin red")); });
+        gstrURLEnvio = QStringLiteral("https://b.example/e?x=1");
+        AbrirPaginaEnvio(QStringLiteral("/e/a b.txt"), QStringLiteral("t"));
+        QCOMPARE(m_desktop.opened, QStringList{QStringLiteral("https://b.example/e?x=1&ruta=%2Fe%2Fa%20b%2Etxt")});
+        QVERIFY(m_fixture->messages.shown().isEmpty());
+    }
+
+    void sendingLaterOpensNothing()
+    {
+        frmEnvioHalvern envio;
+        envio.show();
+        marcar(envio.findChild<QRadioButton*>(QStringLiteral("OptAccion_1")));
+        QVERIFY(!envio.findChild<QRadioButton*>(QStringLiteral("OptAccion_0"))->isChecked());
+        QTest::keyClick(&envio, Qt::Key_Escape);
+        QCOMPARE(envio.result(), int(QDialog::Accepted));
+        QCOMPARE(envio.strEleccion(), QStringLiteral("0"));
+    }
+
+    void theFileCarriesTheTaxIdOfThePayerPicked()
+    {
+        ordenante(QStringLiteral("B99999999"), QStringLiteral("ACME SA"), QStringLiteral("00491500051234567892"));
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        QTest::mouseClick(boton("CmdSelOrdenante"), Qt::LeftButton);
+        SpreadGrid* ordenantes = m_frm->findChild<SpreadGrid*>(QStringLiteral("sprOrdenantes"));
+        QCOMPARE(ordenantes->maxRows(), 2);
+        QCOMPARE(ordenantes->text(1, 2), QStringLiteral("B99999999"));
+        QTest::mouseClick(ordenantes->viewport(), Qt::LeftButton, {},
+                          ordenantes->visualRect(ordenantes->model()->index(1, 0)).center());
+        QTest::mouseClick(boton("cmdxAceptarEleccion"), Qt::LeftButton);
+        QCOMPARE(m_frm->IdOrdenante(), QStringLiteral("B99999999"));
+        QCOMPARE(caja("txtEntidad")->text(), QStringLiteral("0049"));
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        generar();
+        const QStringList envios = ficheros(QStringLiteral("envios"));
+        QCOMPARE(envios.size(), 1);
+        const QByteArray bytes = TempFolder::read(gstrRutaExportacion + envios.first());
+        QCOMPARE(bytes.mid(4, 9), QByteArray("B99999999"));
+        QCOMPARE(bytes.mid(43, 4), QByteArray("0049"));
+    }
+
+    void cancelStopsTheGenerationAndTheWindowCannotBeClosedMeanwhile()
+    {
+        remesa(QStringLiteral("Alfa"), 3);
+        abrir();
+        bool cerradaDurante = false;
+        QTimer cancelar;
+        cancelar.setInterval(0);
+        connect(&cancelar, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != m_frm.get()) {
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            if (!boton("cmdCancelar")->isVisible())
+                return;
+            m_frm->close();
+            QTest::keyClick(m_frm.get(), Qt::Key_Escape);
+            cerradaDurante = cerradaDurante || !m_frm->isVisible();
+            QVERIFY(!boton("CmdSalir")->isEnabled());
+            QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+        });
+        cancelar.start();
+        generar();
+        cancelar.stop();
+        QVERIFY(!cerradaDurante);
+        QVERIFY(m_frm->isVisible());
+        QVERIFY(incidencias().endsWith(QStringLiteral("Exportación Interrumpida por el Usuario.\n")));
+        QCOMPARE(caja("TxtOrdenes")->text(), QString());
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QVERIFY(m_desktop.opened.isEmpty());
+        QCOMPARE(strGetOrdenanteRegistro(), m_idCuenta);
+        QVERIFY(boton("CmdGenera")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+    }
+
+    void aCancelledFileDialogGoesBackToAutomaticNaming()
+    {
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        m_fixture->files.queueAnswer(m_carpeta->path(QStringLiteral("envios/elegido.txt")));
+        QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
+        QCOMPARE(m_fixture->files.requests().last().fileName, QStringLiteral("Alfa.txt"));
+        QCOMPARE(caja("TxtRutaExport")->text(), m_carpeta->path(QStringLiteral("envios/elegido.txt")));
+        m_fixture->files.queueAnswer(QString());
+        QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
+        QCOMPARE(caja("TxtRutaExport")->text(), gstrRutaExportacion);
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        generar();
+        QCOMPARE(ficheros(QStringLiteral("envios")).size(), 1);
+        QVERIFY(ficheros(QStringLiteral("envios")).first() != QStringLiteral("elegido.txt"));
+    }
+
+private:
+    static void sql(std::string_view sentencia, const QVariantList& valores = {}) { gobjConexion->Execute(sentencia, valores); }
+    static qlonglong entero(std::string_view sentencia, const QVariantList& valores = {})
+    {
+        platform::Recordset rs = gobjConexion->openrecordset(sentencia, valores);
+        return rs.eof() ? -1 : rs.field(0).toLongLong();
+    }
+
+    // A payer with one account the current user may use; gives the account's id.
+    QString ordenante(const QString& id, const QString& nombre, const QString& cuenta)
+    {
+        sql("INSERT INTO Ordenantes (IdOrdenante, Nombre, Plaza, Numero, Localidad, Sufijo) VALUES (?, ?, 'Mayor', '1', 'Madrid', '000')",
+            {id, nombre});
+        sql("INSERT INTO Cuentas_Ordenantes (IdOrdenante, Cuenta) VALUES (?, ?)", {id, cuenta});
+        const qlonglong idCuenta = gobjConexion->lastInsertId();
+        sql("INSERT INTO Cuentas_Ordenantes_Usuarios (IdUsuario, IdCuenta) VALUES (1, ?)", {idCuenta});
+        return QString::number(idCuenta);
+    }
+
+    // A batch with that many active orders of the product ("1" transfer, "2" cheque).
+    qint32 remesa(const QString& descripcion, int activas, const QString& producto = QStringLiteral("1"))
+    {
+        sql("INSERT INTO Remesas (Descripcion) VALUES (?)", {descripcion});
+        const qint32 id = static_cast<qint32>(gobjConexion->lastInsertId());
+        platform::Transaction tx(gobjConexion->database());
+        for (int i = 0; i < activas; ++i)
+            sql("INSERT INTO Ordenes (IdRemesa, IdBeneficiario, IdCuenta, Importe, Gastos, IndicadorEstado, "
+                "ConceptoPagoExterior, IdDivisa, IdTipoProducto, Estado) VALUES (?, 1, 1, 10.5, '3', '02', 'Compra', '978', ?, 1)",
+                {id, producto});
+        tx.commit();
+        return id;
+    }
+
+    void abrir()
+    {
+        m_frm = std::make_unique<FrmExportacion>();
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+    }
+
+    static void marcar(QAbstractButton* boton)
+    {
+        QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(8, boton->height() / 2));
+    }
+
+    void generar() { QTest::mouseClick(boton("CmdGenera"), Qt::LeftButton); }
+
+    void clicFila(int fila, Qt::KeyboardModifiers mods = {})
+    {
+        SpreadGrid* grid = remesas();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(grid->model()->index(fila - 1, 1)).center());
+    }
+
+    // Runs the action on the next modal window that opens over the export window.
+    void alAbrirse(std::function<void(QWidget*)> accion)
+    {
+        auto* vigia = new QTimer(m_frm.get());
+        vigia->setInterval(0);
+        connect(vigia, &QTimer::timeout, this, [this, vigia, accion] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_frm.get())
+                return;
+            vigia->stop();
+            vigia->deleteLater();
+            accion(modal);
+        });
+        vigia->start();
+    }
+
+    QList<int> tops() const
+    {
+        return {marco("FraCargo")->property("Top").toInt(), marco("frmFechaProc")->property("Top").toInt(),
+                marco("fraCuenta")->property("Top").toInt()};
+    }
+
+    QStringList ficheros(const QString& sub) const
+    {
+        return QDir(m_carpeta->path(sub)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    void nadaEscrito()
+    {
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QVERIFY(ficheros(QStringLiteral("historico")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 0);
+        QCOMPARE(strGetOrdenanteRegistro(), QString());
+        QVERIFY(boton("CmdGenera")->isEnabled());
+    }
+
+    void foto(const QString& nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!carpeta.isEmpty())
+            QVERIFY(m_frm->grab().save(carpeta + u'/' + nombre + QStringLiteral(".png")));
+    }
+
+    SpreadGrid* remesas() const { return m_frm->findChild<SpreadGrid*>(QStringLiteral("SprRemesas")); }
+    QLineEdit* caja(const char* name) const { return m_frm->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QPushButton* boton(const char* name) const { return m_frm->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QGroupBox* marco(const char* name) const { return m_frm->findChild<QGroupBox*>(QString::fromLatin1(name)); }
+    QString incidencias() const
+    {
+        return m_frm->findChild<QPlainTextEdit*>(QStringLiteral("txtIncidencias"))->toPlainText();
+    }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<TempFolder> m_carpeta;
+    std::unique_ptr<FrmExportacion> m_frm;
+    ScriptedDesktop m_desktop;
+    bool m_conectado = true;
+    int m_mantenimientos = 0;
+    QString m_idCuenta;
+    std::function<void()> alMantener;
+};
+
+QTEST_MAIN(TstFrmExportacion)
+#include "tst_frmexportacion.moc"

@@ -1,0 +1,303 @@
+// The history window and the payment viewer as the user meets them: the list of a batch's send
+// files, its date range, deleting entries, and a file opened in the viewer.
+
+#include "FicheroEnvioPrueba.h"
+
+#include "bankfile/export/FrmDetalleHistorico.h"
+#include "bankfile/export/FrmHistorico.h"
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/cConexion.h"
+#include "core/ui/SpreadGrid.h"
+#include "orders/CHistoricosDB.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TstHistorico : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        Clock::set(QDateTime(QDate(2008, 3, 10), QTime(9, 0)));
+        gobjConexion->Execute("INSERT INTO Divisas (IdDivisa, Descripcion) VALUES ('978', 'EURO')");
+        gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('Alfa'), ('Beta'), ('Nunca')");
+    }
+
+    void cleanup()
+    {
+        m_historico.reset();
+        m_visor.reset();
+        Clock::reset();
+        VERIFY_NO_UNANSWERED_BOX(*m_fixture);
+        m_fixture.reset();
+    }
+
+    // -----------------------------------------------------------------------------------------
+    // History window
+
+    void aBatchNeverExportedListsNothing()
+    {
+        entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));
+        abrirHistorico(3);
+        QCOMPARE(m_historico->windowTitle(), QStringLiteral("Relación de Históricos"));
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QVERIFY(!boton("CmdAceptar")->isEnabled());
+        QVERIFY(!boton("CmdEliminar")->isEnabled());
+        QVERIFY(opcion("OptCriterio_0")->isChecked());
+        QVERIFY(!fecha("dtpFechaIni")->isEnabled());
+        QCOMPARE(fecha("dtpFechaIni")->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    void theRangeListsTheDaysBetweenAfterRefresh()
+    {
+        entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));
+        entrada(QDate(2008, 3, 7), {QStringLiteral("1")}, QStringLiteral("b.txt"));
+        entrada(QDate(2008, 3, 9), {QStringLiteral("1")}, QStringLiteral("c.txt"));
+        abrirHistorico(1);
+        QCOMPARE(rejilla()->maxRows(), 3);
+        QCOMPARE(rejilla()->text(FrmHistorico::ColFecha, 1), QStringLiteral("05/03/2008"));
+        QVERIFY(boton("CmdAceptar")->isEnabled());
+
+        marcar(opcion("OptCriterio_1"));
+        QVERIFY(fecha("dtpFechaIni")->isEnabled());
+        fecha("dtpFechaIni")->setDate(QDate(2008, 3, 6));
+        fecha("dtpFechaFin")->setDate(QDate(2008, 3, 7));
+        QCOMPARE(rejilla()->maxRows(), 3);   // nothing before Refresh
+        QTest::mouseClick(boton("cmdActualizar"), Qt::LeftButton);
+        QCOMPARE(archivos(), QStringList{m_fixture->database()->folder().path(QStringLiteral("b.txt"))});
+
+        marcar(opcion("OptCriterio_0"));
+        QCOMPARE(fecha("dtpFechaIni")->date(), QDate(2008, 3, 10));
+        QCOMPARE(fecha("dtpFechaFin")->date(), QDate(2008, 3, 10));
+        QVERIFY(!fecha("dtpFechaFin")->isEnabled());
+        QTest::mouseClick(boton("cmdActualizar"), Qt::LeftButton);
+        QCOMPARE(rejilla()->maxRows(), 3);
+    }
+
+    void anEndBeforeTheStartIsRefused_data()
+    {
+        QTest::addColumn<bool>("cambiaInicio");
+        QTest::newRow("end moved before the start") << false;
+        QTest::newRow("start moved after the end") << true;
+    }
+
+    void anEndBeforeTheStartIsRefused()
+    {
+        QFETCH(bool, cambiaInicio);
+        abrirHistorico(1);
+        marcar(opcion("OptCriterio_1"));
+        fecha("dtpFechaIni")->setDate(QDate(2008, 3, 1));
+        fecha("dtpFechaFin")->setDate(QDate(2008, 3, 5));
+        QCOMPARE(m_fixture->messages.shown().size(), 0);
+        if (cambiaInicio)
+            fecha("dtpFechaIni")->setDate(QDate(2008, 3, 8));
+        else
+            fecha("dtpFechaFin")->setDate(QDate(2008, 2, 20));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Rango de fechas inválido."));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(fecha("dtpFechaIni")->date(), cambiaInicio ? QDate(2008, 3, 5) : QDate(2008, 3, 1));
+        QCOMPARE(fecha("dtpFechaFin")->date(), cambiaInicio ? QDate(2008, 3, 5) : QDate(2008, 3, 1));
+    }
+
+    void deletingASharedEntryLeavesItsFileAndTheOtherBatch()
+    {
+        const QString compartida = entrada(QDate(2008, 3, 5), {QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("a.txt"));
+        const QString propia = entrada(QDate(2008, 3, 6), {QStringLiteral("1")}, QStringLiteral("b.txt"));
+        abrirHistorico(1);
+        QCOMPARE(rejilla()->maxRows(), 2);
+
+        // No keeps everything.
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::No);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("¿Desea eliminar los registros seleccionados?"));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Question));
+        QCOMPARE(rejilla()->maxRows(), 2);
+
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QVERIFY(!boton("CmdEliminar")->isEnabled());
+        QVERIFY(QFileInfo::exists(compartida));
+        QVERIFY(!QFileInfo::exists(propia));
+
+        m_historico.reset();
+        abrirHistorico(2);
+        QCOMPARE(archivos(), QStringList{compartida});
+    }
+
+    void aMissingCopyIsReportedAndNoViewerOpens()
+    {
+        const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));
+        QFile::remove(ruta);
+        abrirHistorico(1);
+        QTest::mouseClick(boton("CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("La ruta del Archivo Histórico no es correcta.\r\nNo se puede mostrar el fichero."));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m_historico->isVisible());
+    }
+
+    void aDoubleClickShowsTheFileInTheViewer()
+    {
+        const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"),
+                                     envio::bytes(envio::dosRemesas()));
+        abrirHistorico(1);
+        QString visto;
+        int filas = -1;
+        QTimer vigia;
+        vigia.setInterval(0);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            auto* visor = qobject_cast<FrmDetalleHistorico*>(QApplication::activeModalWidget());
+            if (!visor)
+                return;
+            vigia.stop();
+            visto = visor->findChild<QLineEdit*>(QStringLiteral("txtArchivo"))->text();
+            filas = visor->findChild<SpreadGrid*>(QStringLiteral("sprOrdenes"))->maxRows();
+            QTest::keyClick(visor, Qt::Key_Escape);
+        });
+        vigia.start();
+        const QRect celda = rejilla()->visualRect(rejilla()->model()->index(0, 0));
+        QTest::mouseClick(rejilla()->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(rejilla()->viewport(), Qt::LeftButton, {}, celda.center());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(visto, ruta);
+        QCOMPARE(filas, 4);
+    }
+
+    // -----------------------------------------------------------------------------------------
+    // Payment viewer
+
+    void theViewerOpensOnTheFirstBatchAndShowsOneBatchAtATime()
+    {
+        abrirVisor(envio::bytes(envio::dosRemesas()));
+        QCOMPARE(m_visor->windowTitle(), QStringLiteral("Visor de Pagos"));
+        QTreeWidget* arbol = m_visor->findChild<QTreeWidget*>(QStringLiteral("trwRemesas"));
+        QVERIFY(arbol);
+        QCOMPARE(arbol->topLevelItemCount(), 2);
+        QCOMPARE(arbol->topLevelItem(1)->text(0), QStringLiteral("R2"));
+        QCOMPARE(arbol->currentItem(), arbol->topLevelItem(0));
+        QCOMPARE(visibles(), (QStringList{QStringLiteral("BEN1"), QStringLiteral("BEN2")}));
+
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(arbol->topLevelItem(1)).center());
+        QCOMPARE(visibles(), (QStringList{QStringLiteral("BEN3"), QStringLiteral("BEN4")}));
+
+        SpreadGrid* grid = ordenes();
+        QCOMPARE(grid->headerText(1), QStringLiteral("Clave"));
+        QCOMPARE(grid->headerText(2), QStringLiteral("Nombre Beneficiario"));
+        QCOMPARE(grid->headerText(3), QStringLiteral("Importe"));
+        QVERIFY(grid->colHidden(6));
+        QCOMPARE(grid->text(3, 1), QStringLiteral("1.234,56"));
+        QCOMPARE(grid->text(4, 1), QStringLiteral("EURO"));
+        QCOMPARE(grid->text(4, 2), QString());
+        QCOMPARE(grid->text(5, 2), QStringLiteral("CHEQUE"));
+        QCOMPARE(etiqueta("LblOrdenante"), QStringLiteral("B1234567"));
+        QCOMPARE(etiqueta("LblcccOrdenante"), QStringLiteral("2100\u00B70418\u00B745\u00B70200051332"));
+        QCOMPARE(etiqueta("LblFechaGeneracion"), QStringLiteral("05/03/2008"));
+        QCOMPARE(etiqueta("lblIdOrdenante"), QStringLiteral("CÓDIGO EMPRESA"));
+    }
+
+    void withoutNodesEveryOrderStaysVisibleAndTheDateIsEmpty()
+    {
+        abrirVisor(envio::bytes(envio::dosRemesas().replaceInStrings(QStringLiteral("050308"), QStringLiteral("310408"))));
+        QCOMPARE(m_visor->findChild<QTreeWidget*>(QStringLiteral("trwRemesas"))->topLevelItemCount(), 0);
+        QCOMPARE(visibles().size(), 4);
+        QCOMPARE(etiqueta("LblFechaGeneracion"), QString());
+    }
+
+private:
+    // A history entry of the batches for a copy written with those bytes; gives the copy's path.
+    QString entrada(const QDate& dia, const QStringList& remesas, const QString& nombre,
+                    const QByteArray& bytes = "copia\r\n")
+    {
+        const QString ruta = m_fixture->database()->folder().write(nombre, bytes);
+        CHistoricosDB().UpdateHistorico({dia, ruta}, remesas);
+        return ruta;
+    }
+
+    void abrirHistorico(qint32 remesa)
+    {
+        m_historico = std::make_unique<FrmHistorico>(remesa);
+        m_historico->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_historico.get()));
+    }
+
+    void abrirVisor(const QByteArray& bytes)
+    {
+        const QString ruta = m_fixture->database()->folder().write(QStringLiteral("envio.txt"), bytes);
+        m_visor = std::make_unique<FrmDetalleHistorico>();
+        m_visor->txtArchivo()->setText(ruta);
+        QVERIFY(m_visor->Importacion_global(ruta));
+        m_visor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_visor.get()));
+        foto(m_visor.get(), QStringLiteral("visor"));
+    }
+
+    static void foto(QWidget* ventana, const QString& nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!carpeta.isEmpty())
+            QVERIFY(ventana->grab().save(carpeta + u'/' + nombre + QStringLiteral(".png")));
+    }
+
+    // A click on a check box or option button where its text is, as a user clicks it.
+    static void marcar(QAbstractButton* boton)
+    {
+        QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(8, boton->height() / 2));
+    }
+
+    SpreadGrid* rejilla() const { return m_historico->findChild<SpreadGrid*>(QStringLiteral("sprHistorico")); }
+    SpreadGrid* ordenes() const { return m_visor->findChild<SpreadGrid*>(QStringLiteral("sprOrdenes")); }
+    QPushButton* boton(const char* name) const { return m_historico->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QRadioButton* opcion(const char* name) const { return m_historico->findChild<QRadioButton*>(QString::fromLatin1(name)); }
+    QDateEdit* fecha(const char* name) const { return m_historico->findChild<QDateEdit*>(QString::fromLatin1(name)); }
+    QString etiqueta(const char* name) const { return m_visor->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+    QStringList archivos() const
+    {
+        QStringList lista;
+        for (int fila = 1; fila <= rejilla()->maxRows(); ++fila)
+            lista << rejilla()->text(FrmHistorico::ColArchivo, fila);
+        return lista;
+    }
+
+    QStringList visibles() const
+    {
+        QStringList claves;
+        for (int fila = 1; fila <= ordenes()->maxRows(); ++fila) {
+            if (!ordenes()->isRowHidden(fila - 1))
+                claves << ordenes()->text(1, fila);
+        }
+        return claves;
+    }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<FrmHistorico> m_historico;
+    std::unique_ptr<FrmDetalleHistorico> m_visor;
+};
+
+QTEST_MAIN(TstHistorico)
+#include "tst_historico.moc"
