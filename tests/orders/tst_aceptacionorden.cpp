@@ -432,23 +432,45 @@ private Q_SLOTS:
         QCOMPARE(cuantos("SELECT COUNT(*) FROM Ordenes WHERE IdCuenta <> ?", {idCuenta}), 1);
     }
 
-    void aFailedOrderWriteKeepsNothingAndTheWindowItsContents()
+    void aFailedWriteKeepsNothingAndTheWindowItsContents_data()
     {
-        VentanaOrdenes::sql("CREATE TRIGGER falla_orden BEFORE INSERT ON Ordenes BEGIN SELECT RAISE(ABORT, 'fallo de prueba'); END");
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("beneficiary") << QStringLiteral("Beneficiarios");
+        QTest::newRow("account") << QStringLiteral("Cuentas_Beneficiario");
+        QTest::newRow("order") << QStringLiteral("Ordenes");
+    }
+    void aFailedWriteKeepsNothingAndTheWindowItsContents()
+    {
+        QFETCH(QString, tabla);
+        gobjConexion->database().executeScript(
+            QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'fallo de prueba'); END;").arg(tabla));
         QVERIFY(v->abrir());
         transferenciaValida(*v);
         v->mensajes().queueAnswer(Msg::Ok);
         v->pulsa("CmdxAceptar");
         QCOMPARE(v->ultimo().title, QStringLiteral("Documento de Pago"));
+        QCOMPARE(Msg::iconOf(v->ultimo().style), static_cast<int>(Msg::Information));
         QVERIFY2(v->ultimo().text.contains(QStringLiteral("fallo de prueba")), qPrintable(v->ultimo().text));
         QCOMPARE(cuantos("SELECT COUNT(*) FROM Beneficiarios"), 0);
         QCOMPARE(cuantos("SELECT COUNT(*) FROM Cuentas_Beneficiario"), 0);
+        QCOMPARE(cuantos("SELECT COUNT(*) FROM Ordenes"), 0);
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("B123"));
         QCOMPARE(v->texto("txtCuenta"), QStringLiteral("0123456789"));
         QCOMPARE(v->principal.recargasOrdenes, 0);
         QVERIFY(v->frm->isVisible());
         v->mensajes().queueAnswer(Msg::Yes);
         v->frm->close();
+    }
+
+    void aCurrencyWithAnApostropheIsSaved()
+    {
+        VentanaOrdenes::sql("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('PDO', 'PDO', 'PESO D''ORO', 0.5)");
+        QVERIFY(v->abrir());
+        transferenciaValida(*v);
+        v->frm->setTexto(C::cboDivPago, QStringLiteral("PESO D'ORO"));
+        v->pulsa("CmdxAceptar");
+        QVERIFY(v->mensajes().shown().isEmpty());
+        QCOMPARE(VentanaOrdenes::valor("SELECT IdDivisa FROM Ordenes").toString(), QStringLiteral("PDO"));
     }
 
     void aNewOrderWithoutProductIsRefused()
