@@ -1,6 +1,7 @@
 // The payment viewer and the export window on the offscreen platform:
 // - BM_AbrirVisor: a send file of 50,000 orders in 500 batches read into the viewer and shown on
 //   its first batch (target: under 1 s);
+// - BM_LeerPreview: the same file read without the window;
 // - BM_CancelarGeneracion: a 50,000-order generation started from the export window and cancelled
 //   by its Cancel button 300 ms in; the iteration time is the time from the click to the end of
 //   the generation (target: under 0.2 s), the counter "hueco_max_ms" the longest time the window
@@ -8,6 +9,7 @@
 
 #include "BaseDePrueba.h"
 
+#include "bankfile/export/CPreviewBanco.h"
 #include "bankfile/export/FrmDetalleHistorico.h"
 #include "bankfile/export/FrmExportacion.h"
 #include "core/Globales.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -136,6 +139,20 @@ void BM_AbrirVisor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRemesasFichero * kOrdenesPorRemesaFichero);
 }
 BENCHMARK(BM_AbrirVisor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reading alone, without the window: the part of BM_AbrirVisor that is not the widgets.
+void BM_LeerPreview(benchmark::State& state)
+{
+    const QString fichero = escenario().fichero();
+    for (auto _ : state) {
+        ContenidoPreview contenido;
+        if (!CPreviewBanco().Importacion_global(fichero, contenido))
+            state.SkipWithError("the file could not be read");
+        benchmark::DoNotOptimize(contenido.filas.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRemesasFichero * kOrdenesPorRemesaFichero);
+}
+BENCHMARK(BM_LeerPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CancelarGeneracion(benchmark::State& state)
 {

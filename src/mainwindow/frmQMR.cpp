@@ -1,4 +1,6 @@
 #include "mainwindow/frmQMR.h"
+#include "bankfile/export/FrmExportacion.h"
+#include "bankfile/export/FrmHistorico.h"
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "imports/ImportacionCatalogos.h"
 
@@ -617,6 +619,12 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"),
                      [](VentanaPrincipal& ventana) { AbrirMantenimientoBeneficiarios(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_Config"), propio(&frmQMR::mnuHerram_Config_Click));
+    RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"),
+                     [](VentanaPrincipal& ventana) { AbrirExportacion(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal& ventana) {
+        auto* qmr = dynamic_cast<frmQMR*>(&ventana);
+        AbrirHistoricoRemesas(ventana.widget(), qmr ? qmr->sprGrid(0) : nullptr);
+    });
     RegistrarComando(QStringLiteral("INFORMES"),
                      [](VentanaPrincipal& ventana) { MostrarModal<frmElegirInforme>(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_Informes_Ordenes"),

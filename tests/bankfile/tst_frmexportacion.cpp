@@ -341,6 +341,20 @@ private Q_SLOTS:
         QCOMPARE(bytes.mid(43, 4), QByteArray("0049"));
     }
 
+    void aDatabaseErrorInThePickerIsShownAndTheWindowStaysUsable()
+    {
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        sql("DROP TABLE Cuentas_Ordenantes_Usuarios");
+        QTest::mouseClick(boton("CmdSelOrdenante"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Generar ficheros de envío"));
+        QTest::mouseClick(boton("cmdxCancelarEleccion"), Qt::LeftButton);
+        QVERIFY(!m_frm->findChild<QWidget*>(QStringLiteral("SSTabOrdenantes"))->isVisible());
+        QCOMPARE(caja("txtOrdenante")->text(), QStringLiteral("ACME SA"));
+        QVERIFY(boton("CmdGenera")->isEnabled());
+    }
+
     void cancelStopsTheGenerationAndTheWindowCannotBeClosedMeanwhile()
     {
         remesa(QStringLiteral("Alfa"), 3);

@@ -72,6 +72,7 @@ private Q_SLOTS:
         entrada(QDate(2008, 3, 9), {QStringLiteral("1")}, QStringLiteral("c.txt"));
         abrirHistorico(1);
         QCOMPARE(rejilla()->maxRows(), 3);
+        foto(m_historico.get(), QStringLiteral("historico"));
         QCOMPARE(rejilla()->text(FrmHistorico::ColFecha, 1), QStringLiteral("05/03/2008"));
         QVERIFY(boton("CmdAceptar")->isEnabled());
 
@@ -253,7 +254,7 @@ private:
         QVERIFY(m_visor->Importacion_global(ruta));
         m_visor->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_visor.get()));
-        foto(m_visor.get(), QStringLiteral("visor"));
+        foto(m_visor.get(), QStringLiteral("visor-") + QString::fromLatin1(QTest::currentTestFunction()));
     }
 
     static void foto(QWidget* ventana, const QString& nombre)

@@ -72,7 +72,10 @@ FrmDetalleHistorico::FrmDetalleHistorico(QWidget* parent)
         {QStringLiteral("Tipo")},
         {QString(), SpreadCellType::Text, true},
     });
-    m_sprOrdenes->horizontalHeader()->setStretchLastSection(false);
+    const QFontMetrics medida = m_sprOrdenes->fontMetrics();
+    const int anchos[] = {12, 26, 12, 12, 15};
+    for (int col = 0; col < 5; ++col)
+        m_sprOrdenes->setColumnWidth(col, medida.horizontalAdvance(u'X') * anchos[col]);
 
     auto* FraOrdeante = new QGroupBox(this);
     FraOrdeante->setObjectName(QStringLiteral("FraOrdeante"));
@@ -110,7 +113,7 @@ FrmDetalleHistorico::FrmDetalleHistorico(QWidget* parent)
     principal->addWidget(FraOrdeante);
     principal->addLayout(datos, 1);
     principal->addLayout(botones);
-    resize(760, 480);
+    resize(820, 480);
 
     connect(m_trwRemesas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { trwRemesas_NodeClick(item); });

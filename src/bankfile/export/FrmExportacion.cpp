@@ -173,6 +173,7 @@ FrmExportacion::FrmExportacion(QWidget* parent)
         {QString(), SpreadCellType::Text, true},
     });
     m_SprRemesas->horizontalHeader()->setStretchLastSection(true);
+    m_SprRemesas->setColumnWidth(0, m_SprRemesas->fontMetrics().horizontalAdvance(QStringLiteral("TRANSFERENCIAS")) + 16);
     m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), 255, 20);
     m_CmdBuscar = crearBoton(this, QStringLiteral("CmdBuscar"), "0124", false);
 

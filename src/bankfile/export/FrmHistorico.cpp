@@ -57,6 +57,7 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
         {QString(), SpreadCellType::Text, true},
     });
     m_sprHistorico->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_sprHistorico->setColumnWidth(1, m_sprHistorico->fontMetrics().horizontalAdvance(QStringLiteral("Fecha Generación")) + 24);
 
     auto* FraParam = crearMarco(this, QStringLiteral("FraParam"), "0564");
     m_OptTodos = crearOpcion(FraParam, QStringLiteral("OptCriterio_0"), "0565");
