@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -39,8 +38,7 @@ class Escenario
 public:
     Escenario()
     {
-        const QDir fuente = QFileInfo(QStringLiteral(__FILE__)).dir();
-        QFile schema(fuente.filePath(QStringLiteral("../db/schema.sql")));
+        QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             qFatal("Cannot read db/schema.sql");
         gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
@@ -75,7 +73,7 @@ public:
         }
         tx.commit();
 
-        gstrFicheroFiltro = fuente.filePath(QStringLiteral("../dist/filtro_caracteres.ini"));
+        gstrFicheroFiltro = QStringLiteral(QUELMAR_SOURCE_DIR "/dist/filtro_caracteres.ini");
         if (!m_filtro.blnCargarFiltroCaracteres())
             qFatal("Cannot read dist/filtro_caracteres.ini");
         QDir(m_dir.path()).mkdir(QStringLiteral("envios"));

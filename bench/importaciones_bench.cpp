@@ -4,13 +4,14 @@
 // transaction, through a connection with the same cipher settings. The table printed gives both
 // times and their ratio.
 //
-//   importaciones_bench [records ...] [--repeticiones N] [--savepoints] [--temp-memoria]
+//   importaciones_bench [records ...] [--repeticiones N] [--savepoints] [--temp-memoria] [--solo NAME]
 //
 // Both the wall time and the processor time of the process are measured (the latter does not
 // count waits for the disk, which on a busy machine swamp everything else). Each measurement is
 // the best of N runs (default 3 for 10,000 records, 1 above). --savepoints
 // runs the grouped imports with a savepoint per record instead of replaying a failed group;
-// --temp-memoria keeps the engine's temporary files in memory on both connections.
+// --temp-memoria keeps the engine's temporary files in memory on both connections; --solo runs
+// only the import of that name (for a profile of one import).
 
 #include "SinkMedida.h"
 #include "imports/CImportacionOrdenantes.h"
@@ -379,6 +380,7 @@ int main(int argc, char** argv)
     std::vector<int> tamanos;
     int repeticiones = 0;
     bool tempMemoria = false;
+    QString solo;
     const QStringList argumentos = app.arguments();
     for (qsizetype i = 1; i < argumentos.size(); ++i) {
         if (argumentos[i] == u"--repeticiones" && i + 1 < argumentos.size())
@@ -387,6 +389,8 @@ int main(int argc, char** argv)
             LoteImportacion::setModo(LoteImportacion::Modo::SavepointPorDocumento);
         else if (argumentos[i] == u"--temp-memoria")
             tempMemoria = true;
+        else if (argumentos[i] == u"--solo" && i + 1 < argumentos.size())
+            solo = argumentos[++i];
         else
             tamanos.push_back(argumentos[i].toInt());
     }
@@ -410,6 +414,8 @@ int main(int argc, char** argv)
         for (const int n : tamanos) {
             const int veces = repeticiones > 0 ? repeticiones : (n <= 10000 ? 3 : 1);
             for (const Caso& caso : casos) {
+                if (!solo.isEmpty() && solo != QLatin1String(caso.nombre))
+                    continue;
                 const QString fichero = dir.filePath(QString::fromLatin1(caso.fichero));
                 escribir(fichero, CodePage::toWindows1252(caso.generar(n)));
                 Tiempo importacion{1e300, 1e300};

@@ -2,15 +2,12 @@
 // windows every batch with its active sums, the export steps through a large batch's orders, and
 // the imports write one order after another inside one transaction.
 
+#include "BaseDePrueba.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "orders/COrdenesDB.h"
 #include "orders/CRemesasDB.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -19,30 +16,6 @@ constexpr int kRemesas = 2000;
 constexpr int kOrdenes = 200000;
 constexpr int kOrdenesGrande = 50000; // all in the first batch
 constexpr int kBeneficiarios = 5000;
-
-// An empty database from the source tree's schema, open as the program's database.
-class BaseDePrueba
-{
-public:
-    BaseDePrueba()
-    {
-        QFile schema(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/schema.sql")));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("Cannot read db/schema.sql");
-        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
-        platform::Transaction tx(*gdbBaseDatos);
-        gdbBaseDatos->executeScript(QString::fromUtf8(schema.readAll()));
-        tx.commit();
-    }
-    ~BaseDePrueba()
-    {
-        gdbBaseDatos.reset();
-        gobjConexion.reset();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // 2,000 batches holding 200,000 orders of 5,000 beneficiaries, 50,000 of them in batch 1.
 void Llenar()

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -27,8 +26,7 @@ class Escenario
 public:
     Escenario()
     {
-        const std::filesystem::path schema = std::filesystem::path(__FILE__).parent_path().parent_path() / "db" / "schema.sql";
-        QFile file(QString::fromStdString(schema.string()));
+        QFile file(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
         if (!file.open(QIODevice::ReadOnly))
             qFatal("Cannot read db/schema.sql");
         const QString path = m_dir.filePath(QStringLiteral("bench.mcr"));

@@ -70,6 +70,17 @@ qint32 lngUltimoId()
     return static_cast<qint32>(gobjConexion->lastInsertId());
 }
 
+// The id the autonumber gives the next beneficiary: above every id given before, as
+// AUTOINCREMENT keeps them. Read by itself and written with a plain INSERT: an INSERT … SELECT
+// from the table it writes copies every page it touches into an (encrypted) statement journal.
+qint32 lngSiguienteIdBeneficiario()
+{
+    platform::Recordset rs = gobjConexion->openrecordset(
+        "SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
+        "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n");
+    return static_cast<qint32>(rs.integer("n"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -93,14 +104,13 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
                                   TrimONulo(ColBenef.Email),     TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
                                   TextoONulo(ColBenef.TipoPersona)};
     if (blnSinCodigo) {
-        // One statement: the row takes as code the id the autonumber would give it (above every
-        // id given before, as AUTOINCREMENT keeps them), so no second write is needed.
+        // The row takes as code the id the autonumber gives it, so no second write is needed.
+        const qint32 lngId = lngSiguienteIdBeneficiario();
+        QVariantList conId = {lngId, QString::number(lngId)};
+        conId.append(valores);
         gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, Plaza, CodPostal, Email, "
-                              "Localidad, Pais, TipoPersona) "
-                              "SELECT n, CAST(n AS TEXT), ?, ?, ?, ?, ?, ?, ? FROM (SELECT max("
-                              "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
-                              "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n)",
-                              valores);
+                              "Localidad, Pais, TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                              conId);
         return lngUltimoId();
     }
     // The code is stored as the lookup above matches it, so that the next import finds the row.
@@ -155,14 +165,12 @@ qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColB
         const QString strPais = corta(ColBenef.PaisBeneficiario, 0);
 
         if (!blnExisteBeneficiarioPorNombreyDir(strNombre, strPlaza, lngIdBeneficiario)) {
-            // The new row takes its own id as code, in one statement: the id the autonumber
-            // would give (above every id given before, as AUTOINCREMENT keeps them).
+            // The new row takes its own id as code.
+            const qint32 lngId = lngSiguienteIdBeneficiario();
             gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, TipoPersona, Plaza, "
-                                  "CodPostal, Pais, Localidad) "
-                                  "SELECT n, CAST(n AS TEXT), ?, ?, ?, ?, ?, ? FROM (SELECT max("
-                                  "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
-                                  "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n)",
-                                  {strNombre, QStringLiteral("O"), strPlaza, strCodPostal, strPais, strLocalidad});
+                                  "CodPostal, Pais, Localidad) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {lngId, QString::number(lngId), strNombre, QStringLiteral("O"), strPlaza, strCodPostal, strPais,
+                                   strLocalidad});
             lngIdBeneficiario = lngUltimoId();
             return -1;
         }

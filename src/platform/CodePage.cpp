@@ -42,10 +42,18 @@ QChar windows1252ToChar(unsigned char byte)
 
 QString fromWindows1252(const QByteArray& bytes)
 {
+    return fromWindows1252(bytes.constData(), bytes.size());
+}
+
+QString fromWindows1252(const char* data, qsizetype size)
+{
     QString text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = windows1252ToChar(static_cast<unsigned char>(bytes[i]));
+    text.resize(size);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        out[i] = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char16_t>(byte);
+    }
     return text;
 }
 
@@ -64,20 +72,32 @@ int charToWindows1252(QChar ch)
 QByteArray toWindows1252(const QString& text, char replacement, bool* lossless)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
+    appendWindows1252(bytes, text, replacement, lossless);
+    return bytes;
+}
+
+void appendWindows1252(QByteArray& bytes, QStringView text, char replacement, bool* lossless)
+{
+    const qsizetype inicio = bytes.size();
+    bytes.resize(inicio + text.size());
+    char* out = bytes.data() + inicio;
     bool allMapped = true;
-    for (QChar ch : text) {
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            *out++ = static_cast<char>(code);
+            continue;
+        }
         const int byte = charToWindows1252(ch);
         if (byte < 0) {
             allMapped = false;
-            bytes.append(replacement);
+            *out++ = replacement;
         } else {
-            bytes.append(static_cast<char>(byte));
+            *out++ = static_cast<char>(byte);
         }
     }
     if (lossless)
         *lossless = allMapped;
-    return bytes;
 }
 
 QChar oem850ToChar(unsigned char byte)

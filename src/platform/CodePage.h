@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // The two single-byte code pages of a Spanish Windows system: Windows-1252 ("ANSI"), in which
 // every file of the bank and of the user is read and written, and code page 850 ("OEM"), whose
@@ -11,11 +12,14 @@ namespace CodePage {
 
 // Bytes read as Windows-1252. The five unassigned bytes keep their code (U+0081 …), as Windows does.
 QString fromWindows1252(const QByteArray& bytes);
+QString fromWindows1252(const char* data, qsizetype size);
 QChar windows1252ToChar(unsigned char byte);
 
 // Text written as Windows-1252; a character that has no byte there becomes `replacement`.
 // `lossless` (when given) tells whether every character had a byte.
 QByteArray toWindows1252(const QString& text, char replacement = '?', bool* lossless = nullptr);
+// The same, appended to `bytes` (a writer that gathers many lines in one buffer).
+void appendWindows1252(QByteArray& bytes, QStringView text, char replacement = '?', bool* lossless = nullptr);
 // The Windows-1252 byte of one character, or -1 when it has none.
 int charToWindows1252(QChar ch);
 

@@ -29,6 +29,19 @@ TEST(CodePage, CharactersOutsideWindows1252AreReplacedAndReported)
     EXPECT_TRUE(lossless);
 }
 
+TEST(CodePage, WritersAppendAndReadersTakeASliceOfTheBuffer)
+{
+    QByteArray buffer("ab\r\n");
+    bool lossless = true;
+    CodePage::appendWindows1252(buffer, u"\u20AC\u00F1\u0416", ' ', &lossless);
+    EXPECT_EQ(buffer, QByteArray("ab\r\n\x80\xF1 "));
+    EXPECT_FALSE(lossless);
+
+    const QByteArray line("xx\x80\xF1yy");
+    EXPECT_EQ(CodePage::fromWindows1252(line.constData() + 2, 2), QStringLiteral("\u20AC\u00F1"));
+    EXPECT_TRUE(CodePage::fromWindows1252(line.constData(), 0).isEmpty());
+}
+
 TEST(CodePage, Oem850Codes)
 {
     // The codes the character filter file lists for Spanish letters.

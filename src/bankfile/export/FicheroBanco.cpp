@@ -179,7 +179,7 @@ void FicheroBanco::EscribirRegistro(const QString& strRegistro)
         throw AppError(52, QStringLiteral("CExportImport.EscribirRegistro"),
                        QStringLiteral("Nombre o número de archivo incorrecto"));
     }
-    m_pendiente += CodePage::toWindows1252(strRegistro, ' ');
+    CodePage::appendWindows1252(m_pendiente, strRegistro, ' ');
     m_pendiente += "\r\n";
     if (m_pendiente.size() >= kTamanoBloque)
         volcar();
@@ -266,12 +266,13 @@ bool FicheroBanco::LeerLinea(QString& strLinea)
 {
     if (m_modo != Modo::Lectura || m_posicion >= m_contenido.size())
         return false;
+    const char* datos = m_contenido.constData();
     const qsizetype n = m_contenido.size();
     qsizetype fin = m_posicion;
-    while (fin < n && m_contenido[fin] != '\r' && m_contenido[fin] != '\n')
+    while (fin < n && datos[fin] != '\r' && datos[fin] != '\n')
         ++fin;
-    strLinea = CodePage::fromWindows1252(m_contenido.mid(m_posicion, fin - m_posicion));
-    if (fin < n && m_contenido[fin] == '\r' && fin + 1 < n && m_contenido[fin + 1] == '\n')
+    strLinea = CodePage::fromWindows1252(datos + m_posicion, fin - m_posicion);
+    if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
         ++fin;
     m_posicion = fin + 1;
     return true;
