@@ -11,11 +11,72 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
+#include "core/IdFila.h"
+#include "core/SpreadModel.h"
+
+#include <QHash>
+
 #include <optional>
+#include <vector>
 
 qint16 COrdenesCtrl::GetTipoOrden(qint32 lngIdOrden)
 {
     return COrdenesDB().GetTipoOrden(lngIdOrden);
+}
+
+qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo)
+{
+    Q_UNUSED(strTipo);
+    std::vector<SpreadRow> filas;
+    try {
+        cDivisasDB divisas;
+        QHash<QString, QString> descripciones;
+        for (platform::Recordset rs = COrdenesDB().GetOrdenesRemesa(IdRemesa); !rs.eof(); rs.moveNext()) {
+            const qlonglong estado = rs.integer("estado");
+            const int imagen = estado == 1 ? 7 : (estado == 2 ? 8 : 9);
+            QString divisa;
+            if (!rs.isNull("strDivisa")) {
+                const QString codigo = rs.text("strDivisa");
+                auto encontrada = descripciones.constFind(codigo);
+                if (encontrada == descripciones.constEnd())
+                    encontrada = descripciones.insert(codigo, divisas.strGetDescDivisa(codigo));
+                divisa = *encontrada;
+            }
+            const QString producto = rs.text("strTipoPago");
+            const qlonglong id = rs.integer("CodOrden");
+            SpreadRow fila;
+            fila.id = id;
+            fila.estado = static_cast<int>(estado);
+            fila.cells = {imagen,
+                          strRestauraComillas(rs.text("Beneficiario")),
+                          rs.isNull("importe") ? QVariant() : QVariant(rs.field("importe").toDouble()),
+                          divisa,
+                          producto.isEmpty() ? QString() : (producto == u"1" ? QStringLiteral("TRANSFERENCIA") : QStringLiteral("CHEQUE")),
+                          QString::number(id)};
+            filas.push_back(std::move(fila));
+        }
+    } catch (const AppError& error) {
+        ListaOrdenes.setRows(std::move(filas));
+        return static_cast<qint32>(error.number());
+    }
+    ListaOrdenes.setRows(std::move(filas));
+    return 0;
+}
+
+void COrdenesCtrl::UpdateCampoOrden(qint16 intCampo, const QString& strValor, const QList<QVariant>& idsOrdenes,
+                                    qint32 lngremesa)
+{
+    Q_UNUSED(lngremesa);
+    if (intCampo != 3)
+        return;
+    COrdenesDB ordenes;
+    platform::Transaction tx(gobjConexion->database());
+    for (const QVariant& id : idsOrdenes) {
+        // A row whose id is no number names no order.
+        if (const std::optional<qlonglong> idOrden = IdFila(id))
+            ordenes.UpdateObservacionesOrden(strValor, static_cast<qint32>(*idOrden));
+    }
+    tx.commit();
 }
 
 qint32 COrdenesCtrl::DeleteOrden(qint32 lngOrden)
@@ -25,6 +86,14 @@ qint32 COrdenesCtrl::DeleteOrden(qint32 lngOrden)
     COrdenesDB().DeleteOrden(lngOrden);
     tx.commit();
     return 0;
+}
+
+void COrdenesCtrl::DeleteOrdenes(const QList<qint32>& ids)
+{
+    platform::Transaction tx(gobjConexion->database());
+    for (const qint32 id : ids)
+        DeleteOrden(id);
+    tx.commit();
 }
 
 bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden)
