@@ -28,30 +28,41 @@ qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, 
 {
     Q_UNUSED(strTipo);
     std::vector<SpreadRow> filas;
+    filas.reserve(1024);
     try {
         cDivisasDB divisas;
         QHash<QString, QString> descripciones;
-        for (platform::Recordset rs = COrdenesDB().GetOrdenesRemesa(IdRemesa); !rs.eof(); rs.moveNext()) {
-            const qlonglong estado = rs.integer("estado");
-            const int imagen = estado == 1 ? 7 : (estado == 2 ? 8 : 9);
+        const QString transferencia = QStringLiteral("TRANSFERENCIA");
+        const QString cheque = QStringLiteral("CHEQUE");
+        // Columns by position, in the order the query gives them.
+        enum { CodOrden, Estado, Beneficiario, Importe, Divisa, TipoPago };
+        for (platform::Recordset rs = COrdenesDB().GetOrdenesSpr(IdRemesa); !rs.eof(); rs.moveNext()) {
+            const QVariant estado = rs.field(Estado);
+            const qlonglong codigoEstado = estado.isNull() ? 0 : estado.toLongLong();
+            const int imagen = codigoEstado == 1 ? 7 : (codigoEstado == 2 ? 8 : 9);
             QString divisa;
-            if (!rs.isNull("strDivisa")) {
-                const QString codigo = rs.text("strDivisa");
+            const QVariant codigoDivisa = rs.field(Divisa);
+            if (!codigoDivisa.isNull()) {
+                const QString codigo = codigoDivisa.toString();
                 auto encontrada = descripciones.constFind(codigo);
                 if (encontrada == descripciones.constEnd())
                     encontrada = descripciones.insert(codigo, divisas.strGetDescDivisa(codigo));
                 divisa = *encontrada;
             }
-            const QString producto = rs.text("strTipoPago");
-            const qlonglong id = rs.integer("CodOrden");
+            QString beneficiario = rs.field(Beneficiario).toString();
+            if (beneficiario.contains(QLatin1String("''")))
+                beneficiario = strRestauraComillas(beneficiario);
+            const QVariant importe = rs.field(Importe);
+            const QString producto = rs.field(TipoPago).toString();
+            const qlonglong id = rs.field(CodOrden).toLongLong();
             SpreadRow fila;
             fila.id = id;
-            fila.estado = static_cast<int>(estado);
+            fila.estado = static_cast<int>(codigoEstado);
             fila.cells = {imagen,
-                          strRestauraComillas(rs.text("Beneficiario")),
-                          rs.isNull("importe") ? QVariant() : QVariant(rs.field("importe").toDouble()),
+                          beneficiario,
+                          importe.isNull() ? QVariant() : QVariant(importe.toDouble()),
                           divisa,
-                          producto.isEmpty() ? QString() : (producto == u"1" ? QStringLiteral("TRANSFERENCIA") : QStringLiteral("CHEQUE")),
+                          producto.isEmpty() ? QString() : (producto == u"1" ? transferencia : cheque),
                           QString::number(id)};
             filas.push_back(std::move(fila));
         }
