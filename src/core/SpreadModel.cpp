@@ -1,8 +1,10 @@
 #include "core/SpreadModel.h"
 
 #include "core/Tools.h"
+#include "core/Globales.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,6 +49,14 @@ std::optional<double> numberOf(const QVariant& value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
+// A date in the program's date pattern ("dd/mm/yyyy" or "mm/dd/yyyy").
+QString formatDate(const QDate& date)
+{
+    QString pattern = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/mm/yyyy") : gstrFormatoFecha;
+    pattern.replace(u'm', u'M');
+    return date.toString(pattern);
+}
+
 } // namespace
 
 bool SpreadModel::isValidIndex(const QModelIndex& index) const
@@ -80,6 +90,18 @@ void SpreadModel::setRows(std::vector<SpreadRow> rows)
 void SpreadModel::clear()
 {
     setRows({});
+}
+
+void SpreadModel::setImages(QHash<int, QIcon> images)
+{
+    m_images = std::move(images);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+}
+
+void SpreadModel::setLocked(bool locked)
+{
+    m_locked = locked;
 }
 
 int SpreadModel::rowOfId(const QVariant& id) const
@@ -120,6 +142,10 @@ QString SpreadModel::cellText(int r, int col) const
             return value.toString();
         return strFormatoNumero(*number, c.decimals, c.grouping);
     }
+    case SpreadCellType::Date:
+        if (value.typeId() == QMetaType::QDate)
+            return formatDate(value.toDate());
+        break;
     case SpreadCellType::Text:
         break;
     }
@@ -174,6 +200,14 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
         for (size_t r = 0; r < count; ++r) {
             const QVariant value = m_rows[r].cells.value(column);
             numbers.push_back(type == SpreadCellType::Check ? std::optional<double>(value.toBool() ? 1 : 0) : numberOf(value));
+        }
+    } else if (type == SpreadCellType::Date) {
+        numbers.reserve(count);
+        for (size_t r = 0; r < count; ++r) {
+            const QVariant value = m_rows[r].cells.value(column);
+            numbers.push_back(value.typeId() == QMetaType::QDate && value.toDate().isValid()
+                                  ? std::optional<double>(double(value.toDate().toJulianDay()))
+                                  : std::nullopt);
         }
     } else if (type == SpreadCellType::Text) {
         texts.reserve(count);
@@ -238,8 +272,11 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     case ValueRole:
         return value;
     case Qt::DecorationRole:
-        if (c.type == SpreadCellType::Picture && value.isValid())
+        if (c.type == SpreadCellType::Picture && value.isValid()) {
+            if (isNumberType(value))
+                return m_images.value(value.toInt());
             return value;
+        }
         return {};
     case Qt::CheckStateRole:
         if (c.type == SpreadCellType::Check)
@@ -267,7 +304,7 @@ bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!isValidIndex(index))
         return false;
     const SpreadColumn& c = m_columns.at(index.column());
-    if (!c.editable)
+    if (!c.editable || m_locked)
         return false;
     if (c.type == SpreadCellType::Check) {
         if (role != Qt::CheckStateRole)
@@ -321,7 +358,7 @@ Qt::ItemFlags SpreadModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const SpreadColumn& c = m_columns.at(index.column());
-    if (c.editable) {
+    if (c.editable && !m_locked) {
         if (c.type == SpreadCellType::Check)
             result |= Qt::ItemIsUserCheckable;
         else if (c.type != SpreadCellType::Picture)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@
 
 // The model behind every list grid: columns described once, rows of plain values replaced in one
 // reset. Sorting happens in the model itself, so view rows and model rows are the same.
-enum class SpreadCellType { Text, Number, Picture, Check };
+enum class SpreadCellType { Text, Number, Picture, Check, Date };
 
 struct SpreadColumn
 {
@@ -26,8 +28,10 @@ struct SpreadColumn
 struct SpreadRow
 {
     QVariant id;                      // the record id, given back through IdRole
-    QList<QVariant> cells;            // one per column; Number: a number, Picture: QPixmap/QIcon/QImage,
-                                      // Check: bool; a missing or null cell shows empty
+    QList<QVariant> cells;            // one per column; Number: a number, Picture: QPixmap/QIcon/QImage
+                                      // or the number of a picture of the model's image list, Check:
+                                      // bool, Date: a QDate (shown in gstrFormatoFecha); a missing or
+                                      // null cell shows empty
     QVariant estado{};                // what the row stands for beyond its cells (a batch with send
                                       // history…), given back through EstadoRole; the windows decide
                                       // by it, never by the picture a cell shows
@@ -51,6 +55,12 @@ public:
     void setColumns(QList<SpreadColumn> columns);
     void setRows(std::vector<SpreadRow> rows);
     void clear();
+
+    // The pictures that Picture cells holding a number show (an image list: 1, 2, 7 …).
+    void setImages(QHash<int, QIcon> images);
+    // A locked model lets no cell be edited, whatever its column allows.
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
 
     const QList<SpreadColumn>& columns() const { return m_columns; }
     const SpreadColumn& column(int col) const { return m_columns.at(col); }
@@ -87,4 +97,6 @@ private:
 
     QList<SpreadColumn> m_columns;
     std::vector<SpreadRow> m_rows;
+    QHash<int, QIcon> m_images;
+    bool m_locked = false;
 };

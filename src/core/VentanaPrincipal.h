@@ -64,6 +64,10 @@ public:
     // when an idle limit is configured; the idle count starts again from 0).
     virtual void PararInactividad() = 0;
     virtual void ReanudarInactividad() = 0;
+
+    // The batch dialog created a batch: its description as typed and its IdRemesa, so that the
+    // window can go on to a new order in it.
+    virtual void RemesaCreada(const QString& strDescripcion, qint32 idRemesa) = 0;
 };
 
 // The loaded main window, or null when there is none. The main window installs the lookup.

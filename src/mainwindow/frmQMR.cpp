@@ -6,6 +6,15 @@
 
 #include "core/BBDDFichero.h"
 #include "core/Comandos.h"
+#include "core/IdFila.h"
+#include "catalogs/CPaisesDb.h"
+#include "orders/COrdenesCtrl.h"
+#include "orders/CRemesasCtrl.h"
+#include "orders/FrmBusquedaRemesas.h"
+#include "orders/FrmBusquedadeOrdenes.h"
+#include "orders/FrmMantenimientoRemesas.h"
+#include "orders/RejillasRemesas.h"
+#include "orders/frmModifMasivas.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/FrmConfiguracion.h"
@@ -55,9 +64,18 @@
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kRaiz = QStringLiteral("REMESAS");
-constexpr int kRolClave = Qt::UserRole + 1;  // a tree node's key ("R", "R12")
-constexpr int kRolImagen = Qt::UserRole + 2; // a tree node's picture number
+
+// The commands after which the batches may have changed under the window.
+bool blnImportaRemesas(const QString& strNombre)
+{
+    return strNombre == QLatin1String("mnuArchivo_Importar_CSB") || strNombre == QLatin1String("mnuArchivo_ImportarDatos");
+}
+
+AbridorEditorOrdenes& abridorEditor()
+{
+    static AbridorEditorOrdenes abridor;
+    return abridor;
+}
 
 // The command table: every menu item, submenu, menu separator and toolbar button of the window,
 // in menu order. It gives the menus and the toolbar their items and the command states their
@@ -205,20 +223,6 @@ QIcon lampara(const QColor& color)
     painter.setBrush(color);
     painter.drawEllipse(QRectF(3, 3, 12, 12));
     return QIcon(pixmap);
-}
-
-QPixmap logo(const QSize& size, const QFont& base)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(0x12, 0x2f, 0x5a));
-    QPainter painter(&pixmap);
-    QFont fuente = base;
-    fuente.setBold(true);
-    fuente.setPointSizeF(base.pointSizeF() * 1.6);
-    painter.setFont(fuente);
-    painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Halvern"));
-    return pixmap;
 }
 
 } // namespace
@@ -411,158 +415,6 @@ void frmQMR::CrearBarra()
     connect(m_tbrBarra, &QToolBar::actionTriggered, this, &frmQMR::tbrBarra_ButtonClick);
 }
 
-void frmQMR::CrearPaneles()
-{
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("central"));
-    setCentralWidget(central);
-
-    // Left: the tree of batches over the logo.
-    auto* izquierda = new QWidget(central);
-    m_tvwDatos = new QTreeWidget(izquierda);
-    m_tvwDatos->setObjectName(QStringLiteral("tvwDatos"));
-    m_tvwDatos->setHeaderHidden(true);
-    m_tvwDatos->setColumnCount(1);
-    m_tvwDatos->setMinimumWidth(180);
-    auto* imgLogo = crearEtiqueta(izquierda, QStringLiteral("imgLogo"));
-    imgLogo->setFrameShape(QFrame::Box);
-    imgLogo->setFixedHeight(67);
-    imgLogo->setScaledContents(true);
-    imgLogo->setPixmap(logo(QSize(206, 67), font()));
-    auto* capaIzquierda = new QVBoxLayout(izquierda);
-    capaIzquierda->setContentsMargins(0, 0, 0, 0);
-    capaIzquierda->setSpacing(5);
-    capaIzquierda->addWidget(m_tvwDatos, 1);
-    capaIzquierda->addWidget(imgLogo);
-
-    // Right: the grid in front, with the counts in the band under it.
-    auto* picVarios = new QWidget(central);
-    picVarios->setObjectName(QStringLiteral("picVarios"));
-    picVarios->setAutoFillBackground(true);
-    QPalette gris = picVarios->palette();
-    gris.setColor(QPalette::Window, QColor(128, 128, 128));
-    picVarios->setPalette(gris);
-
-    m_lblRemSel = crearEtiqueta(picVarios, QStringLiteral("lblRemSel"), nullptr, nullptr, QStringLiteral("Remesas "));
-    QFont titulo = m_lblRemSel->font();
-    titulo.setBold(true);
-    titulo.setPointSize(12);
-    m_lblRemSel->setFont(titulo);
-    QPalette blanco = m_lblRemSel->palette();
-    blanco.setColor(QPalette::WindowText, Qt::white);
-    m_lblRemSel->setPalette(blanco);
-    m_lblMemo = crearEtiqueta(picVarios, QStringLiteral("lblMemo"));
-    m_lblMemo->setVisible(false);
-    m_lblMoneda = crearEtiqueta(picVarios, QStringLiteral("lblMoneda"));
-    m_lblMoneda->setVisible(false);
-
-    for (int i = 0; i < 2; ++i) {
-        m_sprGrid[i] = new SpreadGrid(picVarios);
-        m_sprGrid[i]->setObjectName(QStringLiteral("sprGrid"));
-        m_sprGrid[i]->setProperty("index", i);
-    }
-    m_sprGrid[0]->setColumns({
-        {QString(), SpreadCellType::Picture},
-        {QStringLiteral("0042")},
-        {QStringLiteral("0600")},
-        {QStringLiteral("0590"), SpreadCellType::Number, false, false, 2, true},
-        {QString(), SpreadCellType::Text, true},
-        {QStringLiteral("0030"), SpreadCellType::Text, true},
-    });
-    m_sprGrid[1]->setColumns({
-        {QString(), SpreadCellType::Picture},
-        {QStringLiteral("0016")},
-        {QStringLiteral("0590"), SpreadCellType::Number, false, false, 2, true},
-        {QStringLiteral("Divisa")},
-        {QStringLiteral("Operación")},
-        {QString(), SpreadCellType::Text, true},
-    });
-    m_sprGrid[1]->setVisible(false);
-
-    auto* Shape1 = new QFrame(picVarios);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette claro = Shape1->palette();
-    claro.setColor(QPalette::Window, QColor(192, 192, 192));
-    Shape1->setPalette(claro);
-    auto* fraTotales = new QFrame(Shape1);
-    fraTotales->setObjectName(QStringLiteral("fraTotales"));
-    auto* totales = new QGridLayout(fraTotales);
-    totales->setContentsMargins(8, 6, 8, 6);
-    totales->setHorizontalSpacing(16);
-    totales->setVerticalSpacing(2);
-    auto cuenta = [&](int columna, int indice, const char* codigo, const QString& nombre) {
-        auto* campo = crearEtiqueta(fraTotales, QStringLiteral("lblCampo"), codigo);
-        campo->setProperty("index", indice);
-        campo->setAlignment(Qt::AlignCenter);
-        auto* valor = crearEtiqueta(fraTotales, nombre, nullptr, nullptr, QStringLiteral("0"));
-        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valor->setAutoFillBackground(true);
-        QPalette azul = valor->palette();
-        azul.setColor(QPalette::Window, Qt::white);
-        azul.setColor(QPalette::WindowText, Qt::blue);
-        valor->setPalette(azul);
-        valor->setMinimumWidth(70);
-        totales->addWidget(campo, 0, columna);
-        totales->addWidget(valor, 1, columna);
-        return valor;
-    };
-    m_lblNumOrdenes = cuenta(0, 4, "0555", QStringLiteral("lblNumOrdenes"));
-    m_lblTotalAct = cuenta(1, 1, "0557", QStringLiteral("lblTotalAct"));
-    m_lblTotalDesac = cuenta(2, 3, "0559", QStringLiteral("lblTotalDesac"));
-    auto* banda = new QHBoxLayout(Shape1);
-    banda->setContentsMargins(8, 8, 8, 8);
-    banda->addWidget(fraTotales);
-    banda->addStretch(1);
-
-    auto* capaDerecha = new QVBoxLayout(picVarios);
-    capaDerecha->setContentsMargins(0, 8, 0, 0);
-    capaDerecha->setSpacing(6);
-    auto* cabecera = new QHBoxLayout;
-    cabecera->setContentsMargins(16, 0, 16, 0);
-    cabecera->addWidget(m_lblRemSel);
-    cabecera->addStretch(1);
-    capaDerecha->addLayout(cabecera);
-    capaDerecha->addWidget(m_sprGrid[0], 1);
-    capaDerecha->addWidget(m_sprGrid[1], 1);
-    capaDerecha->addWidget(Shape1);
-
-    auto* fraResize = new QSplitter(Qt::Horizontal, central);
-    fraResize->setObjectName(QStringLiteral("fraResize"));
-    fraResize->addWidget(izquierda);
-    fraResize->addWidget(picVarios);
-    fraResize->setStretchFactor(1, 1);
-    fraResize->setSizes({206, 585});
-    fraResize->setChildrenCollapsible(false);
-    auto* capa = new QVBoxLayout(central);
-    capa->setContentsMargins(0, 4, 0, 0);
-    capa->addWidget(fraResize);
-
-    auto* stbCobros = new QStatusBar(this);
-    stbCobros->setObjectName(QStringLiteral("stbCobros"));
-    setStatusBar(stbCobros);
-    auto* panel1 = crearEtiqueta(stbCobros, QStringLiteral("stbCobros_Panel1"), nullptr, nullptr, QStringLiteral("Elemento Seleccionado :"));
-    panel1->setFrameShape(QFrame::Panel);
-    panel1->setFrameShadow(QFrame::Sunken);
-    auto* panel2 = new QFrame(stbCobros);
-    panel2->setFrameShape(QFrame::Panel);
-    panel2->setFrameShadow(QFrame::Sunken);
-    m_lblPanel2Imagen = crearEtiqueta(panel2, QStringLiteral("stbCobros_Panel2Imagen"));
-    m_lblPanel2 = crearEtiqueta(panel2, QStringLiteral("stbCobros_Panel2"));
-    auto* capaPanel2 = new QHBoxLayout(panel2);
-    capaPanel2->setContentsMargins(4, 0, 4, 0);
-    capaPanel2->addWidget(m_lblPanel2Imagen);
-    capaPanel2->addWidget(m_lblPanel2, 1);
-    stbCobros->addWidget(panel1);
-    stbCobros->addWidget(panel2, 1);
-
-    // The animated logo at the end of the toolbar, when the program folder holds it.
-    m_Gif89 = crearEtiqueta(this, QStringLiteral("Gif89"));
-    m_Gif89->setVisible(false);
-
-    connect(m_tvwDatos, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { tvwDatos_NodeClick(item); });
-}
-
 // ---------------------------------------------------------------------------------------------
 // Loading and unloading
 
@@ -616,8 +468,7 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuArchivo_Cambio_Usuario"), propio(&frmQMR::mnuArchivo_Cambio_Usuario_Click));
     RegistrarComando(QStringLiteral("mnuArchivo_Salir"), propio(&frmQMR::mnuArchivo_Salir_Click));
     RegistrarComando(QStringLiteral("mnuHerram_Mante_Ordenantes"), propio(&frmQMR::mnuHerram_Mante_Ordenantes_Click));
-    RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"),
-                     [](VentanaPrincipal& ventana) { AbrirMantenimientoBeneficiarios(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuHerram_Mante_Beneficiarios"), propio(&frmQMR::mnuHerram_Mante_Beneficiarios_Click));
     RegistrarComando(QStringLiteral("mnuHerram_Config"), propio(&frmQMR::mnuHerram_Config_Click));
     RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"),
                      [](VentanaPrincipal& ventana) { AbrirExportacion(ventana.widget()); });
@@ -641,6 +492,19 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuHerram_CopiaSegur"), propio(&frmQMR::mnuHerram_CopiaSegur_Click));
     RegistrarComando(QStringLiteral("mnuAyuda_Ayuda"), propio(&frmQMR::mnuAyuda_Ayuda_Click));
     RegistrarComando(QStringLiteral("mnuAyuda_AcercaDe"), propio(&frmQMR::mnuAyuda_AcercaDe_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Alta"), propio(&frmQMR::mnuEdicion_Alta_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Baja"), propio(&frmQMR::mnuEdicion_Baja_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Modificacion"), propio(&frmQMR::mnuEdicion_Modificacion_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_ModiMasivas"), propio(&frmQMR::mnuEdicion_ModiMasivas_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Activar"), propio(&frmQMR::mnuEdicion_Activar_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Desactivar"), propio(&frmQMR::mnuEdicion_Desactivar_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_Buscar"), propio(&frmQMR::mnuEdicion_Buscar_Click));
+    RegistrarComando(QStringLiteral("mnuEdicion_BuscarSig"), propio(&frmQMR::mnuEdicion_BuscarSig_Click));
+}
+
+void frmQMR::setAbridorEditorOrdenes(AbridorEditorOrdenes abridor)
+{
+    abridorEditor() = std::move(abridor);
 }
 
 void frmQMR::Form_Load()
@@ -681,6 +545,12 @@ void frmQMR::Form_Load()
         if (numeroNodos() >= 1) {
             tvwDatos_NodeClick(nodo(1));
             OrdenarSpread(m_sprGrid[0], 2, true);
+            AjustaAnchoColumnas();
+            if (m_sprGrid[0]->maxRows() > 0) {
+                m_sprGrid[0]->setActiveCell(2, 1);
+                mlngIdRemesa = IdDeFila(0, 1);
+                RellenaTotalesRemesa();
+            }
         }
         blnRemesasExpand = true;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));
@@ -702,17 +572,6 @@ void frmQMR::InicializaPantalla()
     CargarArbol();
 }
 
-void frmQMR::CargarArbol()
-{
-    // The root "REMESAS" (key "R"); the batches subsystem hangs one node per batch under it
-    // (key "R" and the batch's id, picture 10), in the order of their descriptions.
-    m_tvwDatos->clear();
-    auto* raiz = new QTreeWidgetItem(m_tvwDatos, {kRaiz});
-    raiz->setData(0, kRolClave, QStringLiteral("R"));
-    raiz->setData(0, kRolImagen, 11);
-    raiz->setIcon(0, m_ilsMoreIcons.value(11));
-}
-
 void frmQMR::AsignaIconosMenu()
 {
     for (const FilaComando& fila : kComandos) {
@@ -721,245 +580,6 @@ void frmQMR::AsignaIconosMenu()
         if (QAction* item = accion(QString::fromLatin1(fila.nombre)))
             item->setIcon(m_ilsIcons.value(QString::fromLatin1(fila.icono)));
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tree, modes and activation
-
-QString frmQMR::SetlblMemo(const QString& strAux) const
-{
-    return LoadResString((QString::number(gintIdioma) + strAux).toInt());
-}
-
-QString frmQMR::lblMemo() const
-{
-    return m_lblMemo->text();
-}
-
-int frmQMR::intGet_Nivel_Nodo(const QTreeWidgetItem* nod) const
-{
-    if (!nod)
-        return -1;
-    return nod->data(0, kRolImagen).toInt() == 11 ? 0 : 1;
-}
-
-int frmQMR::numeroNodos() const
-{
-    int cuenta = 0;
-    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it)
-        ++cuenta;
-    return cuenta;
-}
-
-QTreeWidgetItem* frmQMR::nodo(int indice) const
-{
-    int actual = 0;
-    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it) {
-        if (++actual == indice)
-            return *it;
-    }
-    return nullptr;
-}
-
-int frmQMR::indiceDe(const QTreeWidgetItem* nod) const
-{
-    int actual = 0;
-    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it) {
-        ++actual;
-        if (*it == nod)
-            return actual;
-    }
-    return 0;
-}
-
-void frmQMR::getLngnodeSelected(const QString& strKey)
-{
-    if (strKey.isEmpty())
-        return;
-    int actual = 0;
-    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it) {
-        ++actual;
-        if ((*it)->data(0, kRolClave).toString() == strKey) {
-            lngNodeSeleccionado = actual;
-            return;
-        }
-    }
-}
-
-void frmQMR::ActivarExpand()
-{
-    if (QTreeWidgetItem* raiz = nodo(1))
-        raiz->setExpanded(blnRemesasExpand);
-}
-
-void frmQMR::CompExpand()
-{
-    QTreeWidgetItem* raiz = nodo(1);
-    blnRemesasExpand = raiz && raiz->isExpanded();
-}
-
-void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
-{
-    const int nivel = intGet_Nivel_Nodo(nod);
-    if (nivel < 0)
-        return;
-    m_sprGrid[0]->setVisible(true);
-    m_sprGrid[1]->setVisible(false);
-    if (nivel == 0) {
-        Carga_Spr_remesas();
-        m_lblRemSel->setText(m_lblMemo->text());
-        m_lblMoneda->clear();
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(11).pixmap(16, 16));
-    } else {
-        mlngIdRemesa = nod->data(0, kRolClave).toString().mid(1).toInt();
-        lngNodeSeleccionado = indiceDe(nod);
-        Carga_Spr_ordenes();
-        m_lblRemSel->setText(nod->text(0));
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(10).pixmap(16, 16));
-        m_sprGrid[0]->setVisible(false);
-        m_sprGrid[1]->setVisible(true);
-    }
-    m_lblPanel2->setText(nod->text(0));
-    lngNodeSeleccionado = indiceDe(nod);
-    m_tvwDatos->setCurrentItem(nod);
-}
-
-void frmQMR::Carga_Spr_remesas()
-{
-    // The batches subsystem fills the grid (one row per batch, by description); the mode, the
-    // counts and the command states follow what the grid holds, the state of its first row
-    // deciding the history commands.
-    m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
-    VaciaTotales();
-    mlngIdRemesa = 0;
-    EstadoComandos estado = EstadoComandos::SinRemesas();
-    if (m_sprGrid[0]->maxRows() > 0) {
-        const bool historico = m_sprGrid[0]->spreadModel()->row(0).estado.toInt() == int(EstadoRemesa::ConHistorico);
-        estado = historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico();
-    }
-    CargaBotones(estado);
-    CargaMenus(estado);
-    m_sprGrid[0]->setVisible(true);
-    m_sprGrid[1]->setVisible(false);
-}
-
-void frmQMR::Carga_Spr_ordenes()
-{
-    // The batches subsystem fills the grid with the orders of the current batch (mlngIdRemesa).
-    m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
-    VaciaTotales();
-    const EstadoComandos estado = m_sprGrid[1]->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes();
-    CargaBotones(estado);
-    CargaMenus(estado);
-}
-
-void frmQMR::VaciaTotales()
-{
-    MostrarTotales(TotalesRemesa());
-}
-
-TotalesRemesa frmQMR::Totales() const
-{
-    return {m_lblNumOrdenes->text().toInt(), m_lblTotalAct->text().toInt(), m_lblTotalDesac->text().toInt()};
-}
-
-void frmQMR::MostrarTotales(const TotalesRemesa& totales)
-{
-    m_lblNumOrdenes->setText(QString::number(totales.NumOrdenes));
-    m_lblTotalAct->setText(QString::number(totales.Activos));
-    m_lblTotalDesac->setText(QString::number(totales.Desactivos));
-}
-
-// ---------------------------------------------------------------------------------------------
-// What other code asks of the window
-
-void frmQMR::RecargarArbol()
-{
-    CompExpand();
-    CargarArbol();
-    ActivarExpand();
-}
-
-void frmQMR::SeleccionarRemesa(qint32 idRemesa)
-{
-    const QString clave = QStringLiteral("R%1").arg(idRemesa);
-    for (QTreeWidgetItemIterator it(m_tvwDatos); *it; ++it) {
-        if ((*it)->data(0, kRolClave).toString() == clave) {
-            tvwDatos_NodeClick(*it);
-            return;
-        }
-    }
-}
-
-qint32 frmQMR::FilaRecordada(RejillaPrincipal rejilla) const
-{
-    return rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd;
-}
-
-void frmQMR::RecordarFila(RejillaPrincipal rejilla, qint32 fila)
-{
-    (rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd) = fila;
-}
-
-void frmQMR::RecordarBusqueda(const QString& texto, qint16 columna)
-{
-    strBusqueda = texto;
-    ColElegida = columna;
-    blnBusqueda = true;
-}
-
-void frmQMR::PararInactividad()
-{
-    m_TmrInactividad->stop();
-    glngMinutosInactivo = 0;
-}
-
-void frmQMR::ReanudarInactividad()
-{
-    if (glngInactivityTimer <= 0)
-        return;
-    m_TmrInactividad->start();
-    glngMinutosInactivo = 0;
-}
-
-void frmQMR::Form_Activate()
-{
-    ActivarExpand();
-    if (lngNodeSeleccionado > numeroNodos())
-        lngNodeSeleccionado = 0;
-    if (lngNodeSeleccionado == 0)
-        return;
-    QTreeWidgetItem* seleccionado = nodo(lngNodeSeleccionado);
-    const bool raiz = seleccionado->text(0) == kRaiz;
-    m_sprGrid[0]->setVisible(raiz);
-    m_sprGrid[1]->setVisible(!raiz);
-    m_tvwDatos->setCurrentItem(seleccionado);
-    if (!blnBusqueda)
-        RefrescaGrid();
-}
-
-void frmQMR::RefrescaGrid()
-{
-    if (gblnOmitirRefresco) {
-        gblnOmitirRefresco = false;
-        return;
-    }
-    if (lngNodeSeleccionado == 0)
-        return;
-    if (nodo(lngNodeSeleccionado)->text(0) != kRaiz)
-        Carga_Spr_ordenes();
-    else
-        Carga_Spr_remesas();
-}
-
-bool frmQMR::event(QEvent* event)
-{
-    const bool resultado = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && VentanaUnica<frmQMR>::esCargada(this))
-        Form_Activate();
-    else if (event->type() == QEvent::WindowDeactivate && VentanaUnica<frmQMR>::esCargada(this))
-        CompExpand();
-    return resultado;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1035,12 +655,48 @@ void frmQMR::EjecutarComando(const QString& strNombre)
                Msg::OkOnly | Msg::Information, QStringLiteral("Exportación"));
         return;
     }
+    try {
+        if (!blnImportaRemesas(strNombre)) {
+            EjecutarComandoRegistrado(strNombre, *this);
+            return;
+        }
+        ImportarConRefresco(strNombre);
+    } catch (const AppError& error) {
+        MostrarFallo(error);
+    }
+}
+
+void frmQMR::ImportarConRefresco(const QString& strNombre)
+{
+    const QString strClave = m_strClaveNodo;
+    const QPointer<frmQMR> self(this);
     EjecutarComandoRegistrado(strNombre, *this);
+    if (!self || !VentanaUnica<frmQMR>::esCargada(this))
+        return;
+    // The import may have rebuilt the tree.
+    if (!NodoDeClave(m_tvwDatos, strClave))
+        CargarArbol();
+    getLngnodeSelected(strClave);
+    Form_Activate();
+    if (m_sprGrid[0]->isVisible())
+        Carga_Spr_remesas();
+    else
+        Carga_Spr_ordenes();
+}
+
+void frmQMR::MostrarFallo(const AppError& error)
+{
+    MsgBox(error.description(), Msg::OkOnly | Msg::Information, windowTitle());
 }
 
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)
 {
-    if (const FilaComando* fila = filaDeClave(boton->objectName()))
+    const QString clave = boton->objectName();
+    // These buttons end an edit in a cell without saving it.
+    if (clave == QLatin1String("NUEVO") || clave == QLatin1String("BORRAR") || clave == QLatin1String("EDITAR")
+        || clave == QLatin1String("EDITAR_M"))
+        DescartarEdicion();
+    if (const FilaComando* fila = filaDeClave(clave))
         EjecutarComando(QString::fromLatin1(fila->nombre));
 }
 
@@ -1118,6 +774,225 @@ void frmQMR::mnuAyuda_Ayuda_Click()
     const QString fichero = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quelmar.chm"));
     if (!QFileInfo::exists(fichero) || !QDesktopServices::openUrl(QUrl::fromLocalFile(fichero)))
         MsgBox(LoadResString(10815), Msg::OkOnly | Msg::Information, LoadResString(10675));
+}
+
+void frmQMR::mnuHerram_Mante_Beneficiarios_Click()
+{
+    if (CPaisesDb().lngCount_Paises() == 0) {
+        MsgBox(QStringLiteral("No existe ningún país definido en la Base de Datos, no se pueden\rdar de alta ni modificar "
+                              "Beneficiarios.\rImporte el fichero de países."),
+               Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
+    AbrirMantenimientoBeneficiarios(this);
+}
+
+void frmQMR::mnuEdicion_Alta_Click()
+{
+    if (blnModoRemesas()) {
+        if (!nodoSeleccionado()) {
+            MsgBox(QStringLiteral("No puede dar de alta remesas por no tener ningún Tipo de Remesa seleccionado en el arbol"),
+                   Msg::OkOnly | Msg::Information, windowTitle());
+            return;
+        }
+        strDescNewRemesa.clear();
+        mlngIdNuevaRemesa = 0;
+        const QPointer<frmQMR> self(this);
+        AbrirMantenimientoRemesas(*this, 0);
+        if (!self || strDescNewRemesa.isEmpty())
+            return;
+        // The new batch is selected by its id, and a new order of it follows.
+        if (QTreeWidgetItem* nod = NodoDeClave(m_tvwDatos, QStringLiteral("R%1").arg(mlngIdNuevaRemesa))) {
+            tvwDatos_NodeClick(nod);
+            if (blnModoOrdenes())
+                mnuEdicion_Alta_Click();
+        }
+        return;
+    }
+    if (!blnModoOrdenes())
+        return;
+    if (!blnHayPaises())
+        return;
+    AbrirEditorOrdenes({mlngIdRemesa, 0, 1, m_strClaveNodo});
+}
+
+bool frmQMR::blnHayPaises()
+{
+    if (CPaisesDb().lngCount_Paises() > 0)
+        return true;
+    MsgBox(QStringLiteral("No existe ningún país definido en la Base de Datos,\r\nno se pueden generar Documentos.\r"
+                          "Importe el fichero de países."),
+           Msg::OkOnly | Msg::Information, windowTitle());
+    return false;
+}
+
+void frmQMR::AbrirEditorOrdenes(const PeticionEditorOrden& peticion)
+{
+    if (abridorEditor())
+        abridorEditor()(this, peticion);
+}
+
+void frmQMR::mnuEdicion_Baja_Click()
+{
+    if (blnModoRemesas()) {
+        if (m_sprGrid[0]->maxRows() == 0)
+            return;
+        if (MsgBox(LoadResString(10050) + kCRLF + LoadResString(10051), Msg::YesNo | Msg::Question, LoadResString(10047))
+            == Msg::Yes)
+            EliminaRemesas();
+    } else if (blnModoOrdenes()) {
+        if (m_sprGrid[1]->maxRows() == 0)
+            return;
+        if (MsgBox(LoadResString(10633) + kCRLF + LoadResString(10051), Msg::YesNo | Msg::Question, LoadResString(10057))
+            == Msg::Yes)
+            EliminaOrdenes();
+    }
+}
+
+namespace {
+
+// The ids (column 6) of a grid's selected rows, in row order; a cell that is no number is left out.
+QList<qint32> idsSeleccionados(const SpreadGrid* grid)
+{
+    QList<qint32> ids;
+    for (int fila = 1; fila <= grid->maxRows(); ++fila) {
+        if (!grid->rowSelected(fila))
+            continue;
+        if (const std::optional<qlonglong> id = IdFila(grid->text(6, fila)))
+            ids.append(static_cast<qint32>(*id));
+    }
+    return ids;
+}
+
+} // namespace
+
+void frmQMR::EliminaRemesas()
+{
+    const QList<qint32> ids = idsSeleccionados(m_sprGrid[0]);
+    try {
+        CRemesasCtrl().DeleteRemesas(ids);
+    } catch (const AppError& error) {
+        MostrarFallo(error);
+    }
+    // The node noted before the rebuild is selected again; when there is none, the root.
+    QString strClave;
+    if (const QTreeWidgetItem* actual = m_tvwDatos->currentItem(); actual && !actual->text(0).isEmpty())
+        strClave = actual->data(0, kRolClaveNodo).toString();
+    else
+        strClave = m_strClaveNodo;
+    CompExpand();
+    CargarArbol();
+    ActivarExpand();
+    QTreeWidgetItem* nod = NodoDeClave(m_tvwDatos, strClave);
+    if (!nod)
+        nod = nodo(1);
+    RecordarNodo(nod);
+    m_tvwDatos->setCurrentItem(nod);
+    RefrescaGrid();
+}
+
+void frmQMR::EliminaOrdenes()
+{
+    const QList<qint32> ids = idsSeleccionados(m_sprGrid[1]);
+    try {
+        COrdenesCtrl().DeleteOrdenes(ids);
+    } catch (const AppError& error) {
+        MostrarFallo(error);
+    }
+    Carga_Spr_ordenes();
+}
+
+void frmQMR::mnuEdicion_Modificacion_Click()
+{
+    if (blnModoRemesas())
+        BuscaSeleccionadoRemesa();
+    else if (blnModoOrdenes())
+        BuscaSeleccionadoOrden();
+}
+
+void frmQMR::BuscaSeleccionadoRemesa()
+{
+    const QList<qint32> ids = idsSeleccionados(m_sprGrid[0]);
+    const QPointer<frmQMR> self(this);
+    if (!ids.isEmpty())
+        ModificaRemesa(ids.first());
+    if (self)
+        RefrescaGrid();
+}
+
+void frmQMR::BuscaSeleccionadoOrden()
+{
+    const QList<qint32> ids = idsSeleccionados(m_sprGrid[1]);
+    const QPointer<frmQMR> self(this);
+    if (!ids.isEmpty())
+        ModificaOrden(ids.first());
+    if (self)
+        Carga_Spr_ordenes();
+}
+
+QString frmQMR::BuscaPrimerSeleccionado() const
+{
+    for (int fila = 1; fila <= m_sprGrid[0]->maxRows(); ++fila) {
+        if (m_sprGrid[0]->rowSelected(fila))
+            return m_sprGrid[0]->text(6, fila);
+    }
+    return {};
+}
+
+void frmQMR::ModificaRemesa(qint32 codRemesa)
+{
+    lngRowSelRem = m_sprGrid[0]->activeRow();
+    AbrirMantenimientoRemesas(*this, codRemesa);
+}
+
+void frmQMR::ModificaOrden(qint32 IdOrden)
+{
+    lngRowSelOrd = m_sprGrid[1]->activeRow();
+    if (!blnHayPaises())
+        return;
+    const qint16 tipo = COrdenesCtrl().GetTipoOrden(IdOrden);
+    gblnModificandoOrden = true;
+    AbrirEditorOrdenes({mlngIdRemesa, IdOrden, tipo, m_strClaveNodo});
+    gblnModificandoOrden = false;
+}
+
+void frmQMR::mnuEdicion_ModiMasivas_Click()
+{
+    AbrirModifMasivas(*this, m_sprGrid[1]);
+}
+
+void frmQMR::mnuEdicion_Activar_Click()
+{
+    ActivarDesactivar(1);
+}
+
+void frmQMR::mnuEdicion_Desactivar_Click()
+{
+    ActivarDesactivar(2);
+}
+
+void frmQMR::ActivarDesactivar(qint16 IntEstado)
+{
+    CambiaEstado(IntEstado);
+    RellenaTotales();
+}
+
+void frmQMR::mnuEdicion_Buscar_Click()
+{
+    if (blnModoRemesas())
+        AbrirBusquedaRemesas(*this, m_sprGrid[0]);
+    else if (blnModoOrdenes())
+        AbrirBusquedaOrdenes(*this, m_sprGrid[1]);
+}
+
+void frmQMR::mnuEdicion_BuscarSig_Click()
+{
+    if (strBusqueda.isEmpty() || ColElegida == 0)
+        return;
+    if (blnModoRemesas())
+        lngRowSelRem = lngBuscarEnColumna(m_sprGrid[0], strBusqueda, ColElegida, lngRowSelRem + 1);
+    else if (blnModoOrdenes())
+        lngRowSelOrd = lngBuscarEnColumna(m_sprGrid[1], strBusqueda, ColElegida, lngRowSelOrd + 1);
 }
 
 void frmQMR::mnuAyuda_AcercaDe_Click()

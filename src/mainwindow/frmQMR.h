@@ -5,16 +5,38 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class AppError;
 class QAction;
+class QKeyEvent;
+class QResizeEvent;
 class QLabel;
+class QLineEdit;
+class QSplitter;
 class QMenu;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SpreadGrid;
+
+// What the main window hands the order editor: the batch, the order (0 a new one), the layout
+// (1 transfer, 2 cheque) and the key of the selected tree node.
+struct PeticionEditorOrden
+{
+    qint32 IdRemesa = 0;
+    qint32 IdOrden = 0;
+    qint16 mintTipoPantalla = 1;
+    QString strClaveNodo;
+};
+// Shows the order editor modally over the window given; installed by whoever provides the editor.
+using AbridorEditorOrdenes = std::function<void(QWidget* parent, const PeticionEditorOrden& peticion)>;
+
+class EditorCeldaQMR;
 
 // One complete set of command states of the main window: every caller applies a whole set, to the
 // toolbar (CargaBotones) and to the menus (CargaMenus). The toolbar's currency button and the
@@ -62,7 +84,14 @@ struct EstadoComandos
 // the window registers its own once, the other parts of the program register theirs with the same
 // call before the window is shown (the report chooser of the toolbar, which has no menu item, by
 // "INFORMES"). An item whose command is not registered is shown disabled. The send-file command
-// first refuses while the character filter is not loaded.
+// first refuses while the character filter is not loaded; the two import commands that can change
+// the batches are followed by a refresh of the tree and of the grid in front.
+//
+// The selected tree node is remembered by its key ("R" the root, "R" + IdRemesa a batch); the
+// grids and totals are filled by the batch and order rules. Spread over three files: this
+// window's shell and commands (frmQMR.cpp), its tree, grids, totals and layout
+// (frmQMRRejillas.cpp) and the grid events with in-cell editing and order states
+// (frmQMREdicion.cpp).
 class frmQMR : public QMainWindow, public VentanaPrincipal
 {
     Q_OBJECT
@@ -80,6 +109,8 @@ public:
     static void Descargar();
     // Makes a user's logon show this window and the logon window's idle close-down unload it.
     static void InstalarEnLogon();
+    // The order editor behind new item and modify in order mode; none installed: nothing opens.
+    static void setAbridorEditorOrdenes(AbridorEditorOrdenes abridor);
 
     // Window state read and written by other windows.
     bool blnRemesasExpand = false;     // remembered expanded state of the tree's root
@@ -109,8 +140,31 @@ public:
     // Reload the batch grid (batch mode) or the order grid of the current batch (order mode).
     void Carga_Spr_remesas();
     void Carga_Spr_ordenes();
-    // The three counts back to "0".
+    // The three counts back to "0"; in batch mode the count of the current batch row and the
+    // active ones from the database; in order mode all from the database. A failure is shown.
     void VaciaTotales();
+    void RellenaTotalesRemesa();
+    void RellenaTotales();
+    // The commands on the grids' selections.
+    void EliminaRemesas();
+    void EliminaOrdenes();
+    void BuscaSeleccionadoRemesa();
+    void BuscaSeleccionadoOrden();
+    // IdRemesa (column 6) of the first selected batch row; "" when none.
+    QString BuscaPrimerSeleccionado() const;
+    void ModificaRemesa(qint32 codRemesa);
+    void ModificaOrden(qint32 IdOrden);
+    // The in-cell edits and the order states.
+    void SaveDescRemesa(const QString& strDesc, qint32 lngremesa);
+    void SaveImporteOrdenes(double dblImporte, qint32 lngOrden);
+    QVariant GetImporteOrdenes(qint32 lngOrden);
+    void CambiaEstado(qint16 IntEstado);
+    // The grid events (index 0 the batch grid, 1 the order grid; columns and rows from 1).
+    void sprGrid_Click(int Index, int Col, int Row);
+    void sprGrid_DblClick(int Index, int Col, int Row);
+    // Sets the column widths of both grids from the width table, in proportion to their widths.
+    void AjustaAnchoColumnas();
+    void imgLogo_Click();
     void CargaBotones(const EstadoComandos& estado);
     void CargaMenus(const EstadoComandos& estado);
 
@@ -130,6 +184,7 @@ public:
     void RecordarBusqueda(const QString& texto, qint16 columna) override;
     void PararInactividad() override;
     void ReanudarInactividad() override;
+    void RemesaCreada(const QString& strDescripcion, qint32 idRemesa) override;
 
     // Controls by name, for the windows and classes that work on this one.
     QAction* accion(const QString& strNombre) const;
@@ -153,12 +208,23 @@ public Q_SLOTS:
     void mnuHerram_CopiaSegur_Click();
     void mnuAyuda_Ayuda_Click();
     void mnuAyuda_AcercaDe_Click();
+    void mnuEdicion_Alta_Click();
+    void mnuEdicion_Baja_Click();
+    void mnuEdicion_Modificacion_Click();
+    void mnuEdicion_ModiMasivas_Click();
+    void mnuEdicion_Activar_Click();
+    void mnuEdicion_Desactivar_Click();
+    void mnuEdicion_Buscar_Click();
+    void mnuEdicion_BuscarSig_Click();
+    void mnuHerram_Mante_Beneficiarios_Click();
     // A toolbar button: the command of its key.
     void tbrBarra_ButtonClick(QAction* boton);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static void RegistrarComandosPropios();
@@ -179,7 +245,35 @@ private:
     QTreeWidgetItem* nodo(int indice) const;
     int indiceDe(const QTreeWidgetItem* nod) const;
     int numeroNodos() const;
-
+    // The node of the remembered key; null when none is remembered or the tree lost it.
+    QTreeWidgetItem* nodoSeleccionado() const;
+    void RecordarNodo(const QTreeWidgetItem* nod);
+    bool blnModoRemesas() const;
+    bool blnModoOrdenes() const;
+    void AplicarEstados(const EstadoComandos& estado);
+    void EstadosFilaRemesa(int Row);
+    void MostrarRejilla(int index);
+    // Reselects the remembered row of a grid.
+    void SeleccionarFila(int index, qint32& lngFila);
+    qint32 IdDeFila(int index, int Row) const;
+    void ImportarConRefresco(const QString& strNombre);
+    // A failure inside a command: its description in an information box with the caption.
+    void MostrarFallo(const AppError& error);
+    // In-cell editing (frmQMREdicion.cpp).
+    void ConectarRejillas();
+    void IniciarEdicion(int index, int Row);
+    void DescartarEdicion();
+    void FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic);
+    void FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic);
+    void FinEdicionImporte(int Row, const QString& strTexto, bool blnDobleClic);
+    bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event);
+    bool TeclaRejilla(int index, QKeyEvent* event);
+    void CeldaEntrada(int index, int Col, int Row);
+    bool blnCambiaEstadoOrden(qint32 lngOrden, qint16 IntEstado);
+    void ActivarDesactivar(qint16 IntEstado);
+    // Countries exist; otherwise the message that orders need them, and false.
+    bool blnHayPaises();
+    void AbrirEditorOrdenes(const PeticionEditorOrden& peticion);
     QHash<QString, QAction*> m_acciones;
     QHash<QString, QIcon> m_ilsIcons;
     QHash<int, QIcon> m_ilsMoreIcons;
@@ -197,5 +291,12 @@ private:
     QLabel* m_Gif89 = nullptr;
     QTimer* m_TmrInactividad = nullptr;
     qint32 mlngIdRemesa = 0;
+    qint32 mlngIdNuevaRemesa = 0;
     bool m_descargando = false;
+    QString m_strClaveNodo;            // key of the selected tree node; "" none
+    QSplitter* m_fraResize = nullptr;
+    QWidget* m_picVarios = nullptr;
+    EditorCeldaQMR* m_editor[2] = {nullptr, nullptr};
+    QString strDescAnterior;
+    double dblImporteAnterior = 0;
 };

@@ -19,12 +19,83 @@
 #include "platform/Messages.h"
 
 #include <QLocale>
+#include "core/IdFila.h"
+#include "core/SpreadModel.h"
+
+#include <QHash>
 
 #include <optional>
+#include <vector>
 
 qint16 COrdenesCtrl::GetTipoOrden(qint32 lngIdOrden)
 {
     return COrdenesDB().GetTipoOrden(lngIdOrden);
+}
+
+qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo)
+{
+    Q_UNUSED(strTipo);
+    std::vector<SpreadRow> filas;
+    filas.reserve(1024);
+    try {
+        cDivisasDB divisas;
+        QHash<QString, QString> descripciones;
+        const QString transferencia = QStringLiteral("TRANSFERENCIA");
+        const QString cheque = QStringLiteral("CHEQUE");
+        // Columns by position, in the order the query gives them.
+        enum { CodOrden, Estado, Beneficiario, Importe, Divisa, TipoPago };
+        for (platform::Recordset rs = COrdenesDB().GetOrdenesSpr(IdRemesa); !rs.eof(); rs.moveNext()) {
+            const QVariant estado = rs.field(Estado);
+            const qlonglong codigoEstado = estado.isNull() ? 0 : estado.toLongLong();
+            const int imagen = codigoEstado == 1 ? 7 : (codigoEstado == 2 ? 8 : 9);
+            QString divisa;
+            const QVariant codigoDivisa = rs.field(Divisa);
+            if (!codigoDivisa.isNull()) {
+                const QString codigo = codigoDivisa.toString();
+                auto encontrada = descripciones.constFind(codigo);
+                if (encontrada == descripciones.constEnd())
+                    encontrada = descripciones.insert(codigo, divisas.strGetDescDivisa(codigo));
+                divisa = *encontrada;
+            }
+            QString beneficiario = rs.field(Beneficiario).toString();
+            if (beneficiario.contains(QLatin1String("''")))
+                beneficiario = strRestauraComillas(beneficiario);
+            const QVariant importe = rs.field(Importe);
+            const QString producto = rs.field(TipoPago).toString();
+            const qlonglong id = rs.field(CodOrden).toLongLong();
+            SpreadRow fila;
+            fila.id = id;
+            fila.estado = static_cast<int>(codigoEstado);
+            fila.cells = {imagen,
+                          beneficiario,
+                          importe.isNull() ? QVariant() : QVariant(importe.toDouble()),
+                          divisa,
+                          producto.isEmpty() ? QString() : (producto == u"1" ? transferencia : cheque),
+                          QString::number(id)};
+            filas.push_back(std::move(fila));
+        }
+    } catch (const AppError& error) {
+        ListaOrdenes.setRows(std::move(filas));
+        return static_cast<qint32>(error.number());
+    }
+    ListaOrdenes.setRows(std::move(filas));
+    return 0;
+}
+
+void COrdenesCtrl::UpdateCampoOrden(qint16 intCampo, const QString& strValor, const QList<QVariant>& idsOrdenes,
+                                    qint32 lngremesa)
+{
+    Q_UNUSED(lngremesa);
+    if (intCampo != 3)
+        return;
+    COrdenesDB ordenes;
+    platform::Transaction tx(gobjConexion->database());
+    for (const QVariant& id : idsOrdenes) {
+        // A row whose id is no number names no order.
+        if (const std::optional<qlonglong> idOrden = IdFila(id))
+            ordenes.UpdateObservacionesOrden(strValor, static_cast<qint32>(*idOrden));
+    }
+    tx.commit();
 }
 
 qint32 COrdenesCtrl::DeleteOrden(qint32 lngOrden)
@@ -34,6 +105,14 @@ qint32 COrdenesCtrl::DeleteOrden(qint32 lngOrden)
     COrdenesDB().DeleteOrden(lngOrden);
     tx.commit();
     return 0;
+}
+
+void COrdenesCtrl::DeleteOrdenes(const QList<qint32>& ids)
+{
+    platform::Transaction tx(gobjConexion->database());
+    for (const qint32 id : ids)
+        DeleteOrden(id);
+    tx.commit();
 }
 
 bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden)

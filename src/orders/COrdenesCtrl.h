@@ -20,6 +20,8 @@ struct FalloValidacionOrden
     std::optional<ControlOrden> foco;
 };
 
+class SpreadModel;
+
 // Rules of the payment orders on stored orders and on the currencies. Holds no SQL and no
 // state; messages go through the installed Messages object.
 class COrdenesCtrl
@@ -34,9 +36,22 @@ public:
 
     // The order's product as a number (1 transfer, 2 cheque); 0 when there is no such order.
     qint16 GetTipoOrden(qint32 lngIdOrden);
+    // Fills the order grid's model in one reset with every order of the batch, in the order the
+    // store gives: state picture (7 active, 8 deactivated, 9 any other), beneficiary name,
+    // amount (empty without one), currency description, "TRANSFERENCIA" or "CHEQUE" (empty
+    // without a product), IdOrden; the row's id is IdOrden and its state the stored state (0
+    // when empty). strTipo is not consulted. 0, or the error number of a failure (the rows read
+    // before it stay); never raises.
+    qint32 LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo);
+    // Gives every order of the list (ids as the grid holds them, in row order) the new text of
+    // the field; 3 (Observaciones) is the only field. One transaction: on failure no order is
+    // changed and the error is raised as it came. lngremesa is not consulted.
+    void UpdateCampoOrden(qint16 intCampo, const QString& strValor, const QList<QVariant>& idsOrdenes, qint32 lngremesa);
     // Deletes the order's import-log lines and the order, in one transaction; 0. On failure
     // nothing is deleted and the error is raised as it came.
     qint32 DeleteOrden(qint32 lngOrden);
+    // Deletes every order of the list as DeleteOrden does, all in one transaction.
+    void DeleteOrdenes(const QList<qint32>& ids);
     // Sets the state (0 stored as 3); false, raising nothing, when the statement failed.
     bool UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden);
     // Changes the amount of an order of the batch in a transaction, undone (with the message

@@ -100,6 +100,15 @@ platform::Recordset COrdenesDB::GetOrdenesRemesa(qint32 IdRemesa)
         {IdRemesa});
 }
 
+platform::Recordset COrdenesDB::GetOrdenesSpr(qint32 IdRemesa)
+{
+    return gobjConexion->openrecordset(
+        "SELECT O.IdOrden AS CodOrden, O.Estado AS estado, B.Nombre AS Beneficiario, O.Importe AS importe, "
+        "O.IdDivisa AS strDivisa, O.IdTipoProducto AS strTipoPago "
+        "FROM Ordenes O LEFT JOIN Beneficiarios B ON B.IdBeneficiario = O.IdBeneficiario WHERE O.IdRemesa = ?",
+        {IdRemesa});
+}
+
 bool COrdenesDB::UpdateOrden(const OrdenRecord& colOrden)
 {
     // Every value is read (a missing key raises) before anything is written.

@@ -25,6 +25,9 @@ public:
     // strDivisa, observaciones, estado, IndEstado, CodEst, Pais, Beneficiario, IdBenef,
     // Direccion, Cuenta (the last four Null without beneficiary or account).
     platform::Recordset GetOrdenesRemesa(qint32 IdRemesa);
+    // What the order grid shows of every order of the batch, in no set order: CodOrden, estado,
+    // Beneficiario (Null without beneficiary), importe, strDivisa, strTipoPago, in that order.
+    platform::Recordset GetOrdenesSpr(qint32 IdRemesa);
     // The editor's record: "IdOrden" "0" adds the order (its product from "TipoProducto"),
     // anything else rewrites every column of that order but its product. True once written.
     bool UpdateOrden(const OrdenRecord& colOrden);

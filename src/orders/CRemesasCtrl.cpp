@@ -1,6 +1,9 @@
 #include "orders/CRemesasCtrl.h"
 
 #include "core/Clock.h"
+#include "core/SpreadModel.h"
+#include "core/VentanaPrincipal.h"
+#include "orders/ValoresOrdenes.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
@@ -18,13 +21,106 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace {
 
-
+template <typename Action>
+auto conFuente(const QString& source, Action&& action) -> decltype(action())
+{
+    try {
+        return action();
+    } catch (const AppError& error) {
+        throw error.withSource(source);
+    }
+}
 
 } // namespace
+
+std::vector<NodoArbolRemesa> CRemesasCtrl::LoadArbolRemesas()
+{
+    return conFuente(QStringLiteral(" CRemesasCtrl.LoadArbolRemesas "), [] {
+        std::vector<NodoArbolRemesa> nodos{{QStringLiteral("R"), QStringLiteral("REMESAS"), 11}};
+        for (platform::Recordset rs = CRemesasDB().GetRemesas(); !rs.eof(); rs.moveNext()) {
+            nodos.push_back({QStringLiteral("R%1").arg(rs.integer("IdRemesa")),
+                             strRestauraComillas(rs.text("Descripcion")), 10});
+        }
+        return nodos;
+    });
+}
+
+qint32 CRemesasCtrl::LoadSprRemesas(SpreadModel& listaRemesas)
+{
+    std::vector<SpreadRow> filas;
+    try {
+        const bool mesPrimero = valores_ordenes::blnMesPrimeroLocal();
+        platform::Recordset rs = CRemesasDB().GetRemesasSpr();
+        for (; !rs.eof(); rs.moveNext()) {
+            const bool historico = rs.integer("Historico") != 0;
+            const std::optional<QDate> emision = rs.isNull("FEmision")
+                                                     ? std::nullopt
+                                                     : valores_ordenes::fechaDe(rs.field("FEmision"), mesPrimero);
+            const qlonglong id = rs.integer("IdRemesa");
+            SpreadRow fila;
+            fila.id = id;
+            fila.estado = static_cast<int>(historico ? EstadoRemesa::ConHistorico : EstadoRemesa::SinHistorico);
+            fila.cells = {historico ? 1 : 2,
+                          strRestauraComillas(rs.text("Descripcion")),
+                          emision ? QVariant(*emision) : QVariant(),
+                          rs.isNull("SumaImporte") ? 0.0 : rs.field("SumaImporte").toDouble(),
+                          QString::number(rs.integer("NumOrdenes")),
+                          QString::number(id)};
+            filas.push_back(std::move(fila));
+        }
+    } catch (const AppError& error) {
+        listaRemesas.setRows(std::move(filas));
+        throw error.withSource(QStringLiteral(" CRemesasCtrl.LoadListaRemesas "));
+    }
+    listaRemesas.setRows(std::move(filas));
+    return 0;
+}
+
+void CRemesasCtrl::LoadSpreadRemesasOrdenesInf(SpreadModel& sprSpread)
+{
+    std::vector<SpreadRow> filas;
+    try {
+        for (platform::Recordset rs = CRemesasDB().GetRemesaOpcion(); !rs.eof(); rs.moveNext()) {
+            SpreadRow fila;
+            fila.id = rs.field("IdRemesa");
+            fila.cells = {rs.integer("CuentaCheques") > 0 ? QStringLiteral("CHEQUES") : QStringLiteral("TRANSFERENCIAS"),
+                          strRestauraComillas(rs.text("Descripcion")), rs.text("IdRemesa").trimmed()};
+            filas.push_back(std::move(fila));
+        }
+    } catch (const AppError& error) {
+        sprSpread.setRows(std::move(filas));
+        throw error.withSource(QStringLiteral(" CRemesasCtrl.LoadSpreadRemesasOrdenes "));
+    }
+    sprSpread.setRows(std::move(filas));
+    sprSpread.setLocked(sprSpread.rowCount() > 0);
+}
+
+void CRemesasCtrl::GetTotalesRemesa(VentanaPrincipal& frmAux, qint32 lngremesa)
+{
+    conFuente(QStringLiteral("CRemesasCtrl.GetTotalesRemesa"), [&] {
+        platform::Recordset rs = CRemesasDB().rsGetTotales(lngremesa);
+        TotalesRemesa totales = frmAux.Totales();
+        totales.NumOrdenes = rs.eof() ? 0 : static_cast<qint32>(rs.integer("NumOrdenes"));
+        frmAux.MostrarTotales(totales);
+    });
+}
+
+void CRemesasCtrl::GetActivos(VentanaPrincipal& frmAux, qint32 lngremesa)
+{
+    conFuente(QStringLiteral("CRemesasCtrl.GetActivos"), [&] {
+        platform::Recordset rs = CRemesasDB().rsGetActivos(lngremesa);
+        TotalesRemesa totales = frmAux.Totales();
+        totales.Activos = rs.eof() ? 0 : static_cast<qint32>(rs.integer("NumOrdenesActivas"));
+        totales.Desactivos = totales.NumOrdenes - totales.Activos;
+        frmAux.MostrarTotales(totales);
+    });
+}
 
 bool CRemesasCtrl::Comprobar_Remesa_Export(const QString& strRemesas)
 {
@@ -45,10 +141,12 @@ bool CRemesasCtrl::Comprobar_Remesa_Export(const QString& strRemesas)
     }
 }
 
-bool CRemesasCtrl::UpdateRemesa(const FormularioRemesa& frm)
+bool CRemesasCtrl::UpdateRemesa(const FormularioRemesa& frm, qint32* lngIdRemesa)
 {
     try {
-        CRemesasDB().UpdateRemesa(ConstruirCol(frm));
+        const qint32 id = CRemesasDB().UpdateRemesa(ConstruirCol(frm));
+        if (lngIdRemesa)
+            *lngIdRemesa = id;
         return true;
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CRemesasCtrl.UpdateRemesa"));
@@ -59,6 +157,18 @@ void CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
 {
     const QStringList archivos = DeleteRemesaDatos(IdRemesa, blnSobreescribir);
     // The entries are gone: their archived copies go too.
+    BorrarArchivosHistorico(archivos);
+}
+
+void CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids)
+{
+    QStringList archivos;
+    {
+        platform::Transaction tx(gobjConexion->database());
+        for (const qint32 id : ids)
+            archivos << DeleteRemesaDatos(id, false);
+        tx.commit();
+    }
     BorrarArchivosHistorico(archivos);
 }
 

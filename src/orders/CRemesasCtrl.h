@@ -6,20 +6,55 @@
 #include <QString>
 #include <QStringList>
 
-// Rules of the batches: the export pre-check, the batch dialog's load and save, the rename from
-// the batch grid, the lookup by description and the delete cascade. Holds no SQL and no state.
-// Messages go through the installed Messages object.
+#include <vector>
+
+class SpreadModel;
+class VentanaPrincipal;
+
+// A node of the tree of batches: the root (key "R", text "REMESAS", picture 11) or a batch (key
+// "R" and its IdRemesa, its description, picture 10).
+struct NodoArbolRemesa
+{
+    QString clave;
+    QString texto;
+    int imagen = 0;
+};
+
+// Rules of the batches: what the tree, the batch grid, the pick list and the totals show, the
+// export pre-check, the batch dialog's load and save, the rename from the batch grid, the lookup
+// by description and the delete cascade. Holds no SQL and no state. Messages go through the
+// installed Messages object.
 class CRemesasCtrl
 {
 public:
+    // The tree of batches: the root, then one node per batch by description (doubled apostrophes
+    // shown as one). Raises with the source " CRemesasCtrl.LoadArbolRemesas ".
+    std::vector<NodoArbolRemesa> LoadArbolRemesas();
+    // Fills the batch grid's model in one reset, one row per batch by description: picture 1
+    // (send history) or 2, description, issue date (a QDate; empty without one), the sum of all
+    // its orders' amounts (0 without orders), their count, IdRemesa; the row's id is IdRemesa and
+    // its state an EstadoRemesa. 0. Raises with the source " CRemesasCtrl.LoadListaRemesas ";
+    // the model then holds the rows read before the failure.
+    qint32 LoadSprRemesas(SpreadModel& listaRemesas);
+    // Fills and locks the batch pick list: "CHEQUES" (an active cheque order) or
+    // "TRANSFERENCIAS", description, IdRemesa. Raises with the source
+    // " CRemesasCtrl.LoadSpreadRemesasOrdenes ".
+    void LoadSpreadRemesasOrdenesInf(SpreadModel& sprSpread);
+    // Shows the batch's count of orders. Raises with the source "CRemesasCtrl.GetTotalesRemesa".
+    void GetTotalesRemesa(VentanaPrincipal& frmAux, qint32 lngremesa);
+    // Shows the batch's active orders and, against the count already shown, those not active.
+    // Raises with the source "CRemesasCtrl.GetActivos".
+    void GetActivos(VentanaPrincipal& frmAux, qint32 lngremesa);
+
     // strRemesas: batch ids each followed by "~" ("12~15~"); its last character is dropped before
     // it is split. True when every batch exists and holds an active order; each batch without
     // one shows its own message, all are tested. An empty list gives false without a message; a
     // failure shows its description (title "Error :") and gives false.
     bool Comprobar_Remesa_Export(const QString& strRemesas);
     // Saves the dialog's batch (created when lblIdRemesa is "0"); its issue date becomes today.
-    // True. Raises with the source "CRemesasCtrl.UpdateRemesa".
-    bool UpdateRemesa(const FormularioRemesa& frm);
+    // True; lngIdRemesa, when given, receives the batch's IdRemesa (the new one for a new batch).
+    // Raises with the source "CRemesasCtrl.UpdateRemesa".
+    bool UpdateRemesa(const FormularioRemesa& frm, qint32* lngIdRemesa = nullptr);
     // Deletes the batch with its import-log lines, its orders, its links to send-history entries
     // and every entry that no other batch uses, with that entry's archived file; the batch's own
     // row stays when blnSobreescribir. The database steps run in one transaction (joining the
@@ -27,6 +62,9 @@ public:
     // passed over. On failure nothing is deleted and the error is raised with the source
     // " CRemesasCtrl.DeleteRemesa ".
     void DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
+    // Deletes every batch of the list as DeleteRemesa does, all in one transaction: on failure
+    // none is deleted and the error is raised as DeleteRemesa raises it.
+    void DeleteRemesas(const QList<qint32>& ids);
     // The database steps of DeleteRemesa alone, for a caller whose transaction is still open (an
     // import): gives the archived files of the entries deleted, which the caller removes with
     // BorrarArchivosHistorico once its transaction is committed, and forgets when it is rolled back.

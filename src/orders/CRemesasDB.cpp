@@ -66,7 +66,8 @@ platform::Recordset CRemesasDB::GetRemesasSpr()
     return conFuente("  CRemesasDB.GetRemesasSpr  ", [] {
         return gobjConexion->openrecordset(
             "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
-            "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes "
+            "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes, "
+            "EXISTS (SELECT 1 FROM Remesas_Historico H WHERE H.IdRemesa = R.IdRemesa) AS Historico "
             "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
             "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
             "ORDER BY R.Descripcion");
@@ -81,17 +82,19 @@ platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
     });
 }
 
-void CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
+qint32 CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
 {
-    conFuente("  CRemesasDB.UpdateRemesa  ", [&StrCRemesas] {
+    return conFuente("  CRemesasDB.UpdateRemesa  ", [&StrCRemesas] {
         bool blnNueva = false;
         const QVariant id = idRegistro(StrCRemesas, blnNueva);
         const QString descripcion = strNormalizaSQL(descripcionRegistro(StrCRemesas));
         const QString fecha = fechaRegistro(StrCRemesas, true);
-        if (blnNueva)
+        if (blnNueva) {
             gobjConexion->Execute("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, ?)", {descripcion, fecha});
-        else
-            gobjConexion->Execute("UPDATE Remesas SET Descripcion = ?, FEmision = ? WHERE IdRemesa = ?", {descripcion, fecha, id});
+            return static_cast<qint32>(gobjConexion->database().lastInsertId());
+        }
+        gobjConexion->Execute("UPDATE Remesas SET Descripcion = ?, FEmision = ? WHERE IdRemesa = ?", {descripcion, fecha, id});
+        return static_cast<qint32>(id.toLongLong());
     });
 }
 

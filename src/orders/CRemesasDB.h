@@ -23,15 +23,16 @@ public:
     // IdRemesa, Descripcion, FEmision of every batch, by description.
     platform::Recordset GetRemesas();
     // IdRemesa, Descripcion, FEmision, SumaImporte (Null without orders), NumOrdenes, counting
-    // orders of every state; by description.
+    // orders of every state, and Historico (1 when the batch has send-history entries, else 0);
+    // by description.
     platform::Recordset GetRemesasSpr();
     // strDescripcion, fecFEmision of the batch; no row when it does not exist.
     platform::Recordset GetRemesa(qint32 IdRemesa);
     // The batch dialog's record: adds the batch when "IdRemesa" is 0, else rewrites description
     // and issue date. The description is stored trimmed, "|" as "/", apostrophes as the record
     // holds them; "FEmision" is read month first. A date that is no real day raises AppError 13
-    // and writes nothing.
-    void UpdateRemesa(const RemesaRecord& StrCRemesas);
+    // and writes nothing. Gives the batch's IdRemesa (the new one for an added batch).
+    qint32 UpdateRemesa(const RemesaRecord& StrCRemesas);
     void DeleteRemesa(qint32 IdRemesa);
     // SumaImporteActivos, NumOrdenesActivas of the batch's active orders; no row without any.
     platform::Recordset rsGetActivos(qint32 lngremesa);

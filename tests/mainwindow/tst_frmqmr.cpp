@@ -131,14 +131,15 @@ private Q_SLOTS:
                                  "mnuHerram_Compact", "mnuHerram_Reparar", "mnuHerram_CopiaSegur", "mnuAyuda_Ayuda",
                                  "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
                                  "ORDENANTES", "mnuHerram_Mante_Beneficiarios", "BENEFICIARIOS", "mnuHerram_ImpFile",
+                                 "mnuEdicion_Alta", "NUEVO",
                                  "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
                                  "mnuHerram_ImpFavoritos"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
         for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
-                                 "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Informes",
+                                 "mnuEdicion_Baja", "mnuEdicion_ModiMasivas", "mnuHerram_Informes",
                                  "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
-                                 "NUEVO", "INFORMES"})
+                                 "BORRAR", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
@@ -213,18 +214,15 @@ private Q_SLOTS:
     {
         RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
         frmQMR* ventana = mostrar();
-        SpreadGrid* remesas = ventana->sprGrid(0);
-        // The picture says otherwise: the state of the row decides.
-        SpreadRow fila{7, {QVariant::fromValue(ventana->ilsMoreIcons(2)), QStringLiteral("ENERO")}};
-        fila.estado = int(EstadoRemesa::ConHistorico);
-        remesas->setRows({fila});
+        gobjConexion->Execute("INSERT INTO Remesas (IdRemesa, Descripcion) VALUES (7, 'ENERO')");
+        gobjConexion->Execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (1, '2024-01-15', 'x')");
+        gobjConexion->Execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (7, 1)");
         ventana->Carga_Spr_remesas();
+        QCOMPARE(ventana->sprGrid(0)->spreadModel()->row(0).estado.toInt(), int(EstadoRemesa::ConHistorico));
         QVERIFY(ventana->accion(QStringLiteral("HISTORICOS"))->isEnabled());
         QVERIFY(ventana->accion(QStringLiteral("mnuHerram_Historicos"))->isEnabled());
 
-        fila.cells[0] = QVariant::fromValue(ventana->ilsMoreIcons(1));
-        fila.estado = int(EstadoRemesa::SinHistorico);
-        remesas->setRows({fila});
+        gobjConexion->Execute("DELETE FROM Remesas_Historico");
         ventana->Carga_Spr_remesas();
         QVERIFY(!ventana->accion(QStringLiteral("HISTORICOS"))->isEnabled());
         QVERIFY(ventana->accion(QStringLiteral("mnuEdicion_Baja"))->isVisible());

@@ -27,6 +27,11 @@ public:
     void RecordarBusqueda(const QString& texto, qint16 columna) override;
     void PararInactividad() override { inactividadActiva = false; }
     void ReanudarInactividad() override { inactividadActiva = true; }
+    void RemesaCreada(const QString& descripcion, qint32 id) override
+    {
+        descripcionNuevaRemesa = descripcion;
+        idNuevaRemesa = id;
+    }
 
     QWidget* ventana = nullptr;
     int recargasArbol = 0;
@@ -40,4 +45,6 @@ public:
     qint16 columnaBusqueda = 0;
     bool busquedaPosiciono = false;
     bool inactividadActiva = true;
+    QString descripcionNuevaRemesa;
+    qint32 idNuevaRemesa = 0;
 };

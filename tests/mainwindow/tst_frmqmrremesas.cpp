@@ -1,0 +1,586 @@
+// The main window over batches and orders: tree, grids, totals and command states, the commands
+// of the edit menu, in-cell editing, order states, find-next and the layout.
+
+#include "logon/EntornoArranque.h"
+#include "support/WindowFixture.h"
+
+#include "core/Comandos.h"
+#include "core/Globales.h"
+#include "core/StringTable.h"
+#include "core/cConexion.h"
+#include "core/ui/SpreadGrid.h"
+#include "logon/FrmCerrarApp.h"
+#include "logon/Inactividad.h"
+#include "logon/frmLogon.h"
+#include "mainwindow/frmQMR.h"
+#include "orders/RejillasRemesas.h"
+#include "platform/Desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void sql(const char* statement, const QVariantList& params = {})
+{
+    gobjConexion->Execute(statement, params);
+}
+
+QVariant valor(const char* query, const QVariantList& params = {})
+{
+    platform::Recordset rs = gobjConexion->openrecordset(query, params);
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
+qint32 remesa(const QString& descripcion)
+{
+    sql("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, '2024-01-15')", {descripcion});
+    return static_cast<qint32>(gobjConexion->database().lastInsertId());
+}
+
+qint32 orden(qint32 idRemesa, int estado, const QVariant& importe = 100.0, const QString& divisa = QString())
+{
+    sql("INSERT INTO Ordenes (IdRemesa, Importe, Estado, IdTipoProducto, IdDivisa) VALUES (?, ?, ?, '1', ?)",
+        {idRemesa, importe, estado, divisa.isEmpty() ? QVariant() : QVariant(divisa)});
+    return static_cast<qint32>(gobjConexion->database().lastInsertId());
+}
+
+QString label(frmQMR* v, const char* nombre)
+{
+    return v->findChild<QLabel*>(QString::fromLatin1(nombre))->text();
+}
+
+QStringList totales(frmQMR* v)
+{
+    return {label(v, "lblNumOrdenes"), label(v, "lblTotalAct"), label(v, "lblTotalDesac")};
+}
+
+} // namespace
+
+class TstFrmQMRRemesas : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmQMR* mostrar(const std::function<void()>& datos = {})
+    {
+        m_entorno = std::make_unique<EntornoArranque>(0);
+        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        glngIdUsuario = 1;
+        glngInactivityTimer = 0;
+        gstrPasswordBD = TestDatabase::key();
+        gstrRutaBBDD = m_entorno->dbPath();
+        gobjConexion->openConnection(gstrRutaBBDD);
+        gstrValorMinimoIndicador = QStringLiteral("50000");
+        gblnFiltroCaracteres = true;
+        if (datos)
+            datos();
+        frmQMR* v = frmQMR::Mostrar();
+        v->resize(1000, 700);
+        return v;
+    }
+    static QTreeWidgetItem* nodo(frmQMR* v, const QString& clave) { return NodoDeClave(v->tvwDatos(), clave); }
+    static bool activo(frmQMR* v, const char* nombre) { return v->accion(QString::fromLatin1(nombre))->isEnabled(); }
+    static QList<int> imagenes(SpreadGrid* grid)
+    {
+        QList<int> lista;
+        for (int fila = 0; fila < grid->maxRows(); ++fila)
+            lista << grid->spreadModel()->cellValue(fila, 0).toInt();
+        return lista;
+    }
+    const ScriptedMessages::Shown& ultimo() const { return m_ui->messages.last(); }
+    static void clickCelda(SpreadGrid* grid, int col, int fila)
+    {
+        const QPoint punto = grid->visualRect(grid->model()->index(fila - 1, col - 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punto);
+    }
+
+    // The box of the edit in progress (an ended edit's box is gone first).
+    static QLineEdit* cajaCelda(SpreadGrid* grid)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid->findChild<QLineEdit*>(QStringLiteral("txtCelda"));
+    }
+
+    // Edits the amount cell of a row and leaves it with Tab.
+    void editarImporte(frmQMR* v, int fila, const QString& texto)
+    {
+        SpreadGrid* grid = v->sprGrid(1);
+        v->sprGrid_DblClick(1, 3, fila);
+        auto* caja = cajaCelda(grid);
+        QVERIFY(caja);
+        caja->selectAll();
+        caja->del();
+        caja->insert(texto);
+        QTest::keyClick(caja, Qt::Key_Tab);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        frmQMR::InstalarEnLogon();
+    }
+
+    void init()
+    {
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
+        m_fin = std::make_unique<FinRegistrado>();
+        Desktop::install(&m_desktop);
+    }
+
+    void cleanup()
+    {
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
+        frmQMR::setAbridorEditorOrdenes({});
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), {});
+        frmQMR::Descargar();
+        frmLogon::Descargar();
+        FrmCerrarApp::Descargar();
+        QuitarGanchoRaton(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Desktop::install(nullptr);
+        m_entorno.reset();
+        m_fin.reset();
+        m_ui.reset();
+    }
+
+    void anEmptyDatabaseShowsTheRootAndTheEmptyBatchList()
+    {
+        frmQMR* v = mostrar();
+        QCOMPARE(v->tvwDatos()->topLevelItemCount(), 1);
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
+        QCOMPARE(v->sprGrid(0)->maxRows(), 0);
+        QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
+        for (const char* nombre : {"mnuEdicion_Alta", "NUEVO"})
+            QVERIFY2(activo(v, nombre), nombre);
+        for (const char* nombre : {"mnuEdicion_Baja", "BORRAR", "mnuEdicion_Modificacion", "mnuEdicion_Buscar", "BUSCAR"})
+            QVERIFY2(!activo(v, nombre), nombre);
+        // Header clicks on empty grids.
+        v->sprGrid_Click(0, 2, 0);
+        v->sprGrid_Click(1, 3, 0);
+        QCOMPARE(v->sprGrid(0)->maxRows(), 0);
+    }
+
+    void batchesAndOrdersShowWithTheirCountsAndStates()
+    {
+        int historicos = 0;
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [&historicos](VentanaPrincipal&) { ++historicos; });
+        qint32 a = 0;
+        qint32 b = 0;
+        frmQMR* v = mostrar([&] {
+            b = remesa(QStringLiteral("B"));
+            a = remesa(QStringLiteral("A"));
+            orden(a, 1);
+            orden(a, 2);
+            orden(a, 3);
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {b});
+        });
+        SpreadGrid* remesas = v->sprGrid(0);
+        QVERIFY(remesas->headerText(2).endsWith(QStringLiteral(" - ASC")));
+        QCOMPARE(remesas->text(2, 1), QStringLiteral("A"));
+        QCOMPARE(imagenes(remesas), QList<int>({2, 1}));
+        QCOMPARE(totales(v), QStringList({"3", "1", "2"}));
+        QVERIFY(!activo(v, "mnuHerram_Historicos"));
+        QVERIFY(activo(v, "mnuEdicion_Baja"));
+        QVERIFY(!activo(v, "mnuEdicion_ModiMasivas"));
+
+        // A row with history turns the history command on, one without off.
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        if (!qEnvironmentVariable("QUELMAR_SCREENSHOTS").isEmpty())
+            QVERIFY(v->grab().save(qEnvironmentVariable("QUELMAR_SCREENSHOTS") + QStringLiteral("/frmQMR_remesas.png")));
+        clickCelda(remesas, 2, 2);
+        QVERIFY(activo(v, "mnuHerram_Historicos"));
+        QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
+        clickCelda(remesas, 2, 1);
+        QVERIFY(!activo(v, "mnuHerram_Historicos"));
+
+        // A batch node: its orders.
+        v->tvwDatos_NodeClick(nodo(v, QStringLiteral("R%1").arg(a)));
+        QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+        QCOMPARE(label(v, "lblRemSel"), QStringLiteral("A"));
+        QVERIFY(v->sprGrid(1)->isVisibleTo(v));
+        QVERIFY(!v->sprGrid(0)->isVisibleTo(v));
+        QCOMPARE(imagenes(v->sprGrid(1)), QList<int>({7, 8, 9}));
+        for (const char* nombre : {"mnuEdicion_ModiMasivas", "mnuEdicion_Activar", "mnuEdicion_Desactivar", "ON", "OFF", "EDITAR_M"})
+            QVERIFY2(activo(v, nombre), nombre);
+        QVERIFY(!activo(v, "mnuHerram_Historicos"));
+        const QString capturas = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!capturas.isEmpty())
+            QVERIFY(v->grab().save(capturas + QStringLiteral("/frmQMR_documentos.png")));
+        QVERIFY(!v->accion(QStringLiteral("mnu_Cambio_Moneda"))->isVisible());
+        QVERIFY(!v->accion(QStringLiteral("CAMBIO_MONEDA"))->isEnabled());
+        QVERIFY(!v->accion(QStringLiteral("CAMBIO_MONEDA"))->isVisible());
+        QCOMPARE(v->IdRemesaSeleccionada(), a);
+
+        // The root: batch mode with row 1's batch current.
+        v->tvwDatos_NodeClick(nodo(v, QStringLiteral("R")));
+        QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
+        QCOMPARE(v->IdRemesaSeleccionada(), a);
+        QCOMPARE(historicos, 0);
+    }
+
+    void theOrderSortAndABatchNamedLikeTheRootSurviveReloads()
+    {
+        qint32 uno = 0;
+        qint32 otro = 0;
+        frmQMR* v = mostrar([&] {
+            uno = remesa(QStringLiteral("REMESAS"));
+            orden(uno, 1, 5.0);
+            orden(uno, 1, 50.0);
+            otro = remesa(QStringLiteral("Z"));
+            orden(otro, 1, 1.0);
+            orden(otro, 1, 300.0);
+            orden(otro, 1, 20.0);
+        });
+        v->tvwDatos_NodeClick(nodo(v, QStringLiteral("R%1").arg(uno)));
+        QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+        v->sprGrid_Click(1, 3, 0);
+        v->sprGrid_Click(1, 3, 0);
+        QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("50,00"));
+        // Still its orders after an activation.
+        v->Form_Activate();
+        QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+        QVERIFY(v->sprGrid(1)->isVisibleTo(v));
+        v->tvwDatos_NodeClick(nodo(v, QStringLiteral("R%1").arg(otro)));
+        QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("300,00"));
+        QCOMPARE(v->sprGrid(1)->text(3, 3), QStringLiteral("1,00"));
+    }
+
+    void refusalsOfTheCommands()
+    {
+        frmQMR* v = mostrar([] {
+            sql("DELETE FROM Paises");
+            orden(remesa(QStringLiteral("A")), 1);
+        });
+        gblnFiltroCaracteres = false;
+        v->accion(QStringLiteral("mnuArchivo_Generar_Fich_Envio"))->setEnabled(true);
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), [](VentanaPrincipal&) { QFAIL("opened"); });
+        v->accion(QStringLiteral("mnuArchivo_Generar_Fich_Envio"))->trigger();
+        QCOMPARE(ultimo().text, QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"));
+        QCOMPARE(ultimo().title, QStringLiteral("Exportación"));
+        RegistrarComando(QStringLiteral("mnuArchivo_Generar_Fich_Envio"), {});
+
+        v->mnuHerram_Mante_Beneficiarios_Click();
+        QCOMPARE(ultimo().text, QStringLiteral("No existe ningún país definido en la Base de Datos, no se pueden\r"
+                                               "dar de alta ni modificar Beneficiarios.\rImporte el fichero de países."));
+        int editores = 0;
+        frmQMR::setAbridorEditorOrdenes([&editores](QWidget*, const PeticionEditorOrden&) { ++editores; });
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        v->mnuEdicion_Alta_Click();
+        QCOMPARE(ultimo().text, QStringLiteral("No existe ningún país definido en la Base de Datos,\r\nno se pueden generar "
+                                               "Documentos.\rImporte el fichero de países."));
+        QCOMPARE(ultimo().title, v->windowTitle());
+        QCOMPARE(editores, 0);
+
+        // No node remembered: a new batch is refused.
+        v->tvwDatos()->clear();
+        v->tvwDatos_NodeClick(nullptr);
+        v->Form_Activate();
+        QCOMPARE(v->lngNodeSeleccionado, 0);
+        v->Carga_Spr_remesas();
+        v->mnuEdicion_Alta_Click();
+        QCOMPARE(ultimo().text,
+                 QStringLiteral("No puede dar de alta remesas por no tener ningún Tipo de Remesa seleccionado en el arbol"));
+    }
+
+    void aNewBatchIsSelectedByItsIdAndItsFirstOrderOpens()
+    {
+        frmQMR* v = mostrar([] { remesa(QStringLiteral("  Pago/X")); });
+        QList<PeticionEditorOrden> peticiones;
+        frmQMR::setAbridorEditorOrdenes([&peticiones](QWidget*, const PeticionEditorOrden& p) { peticiones << p; });
+        QTimer::singleShot(0, this, [this] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("TxtDescRemesa")), QStringLiteral("  Pago|X "));
+            m_ui->messages.queueAnswer(Msg::Yes);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("cmdXAceptar")), Qt::LeftButton);
+        });
+        v->mnuEdicion_Alta_Click();
+        const qint32 nueva = valor("SELECT max(IdRemesa) FROM Remesas").toInt();
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?", {nueva}).toString(), QStringLiteral("Pago/X"));
+        QCOMPARE(v->strDescNewRemesa, QStringLiteral("  Pago|X "));
+        QCOMPARE(v->IdRemesaSeleccionada(), nueva);
+        QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+        QCOMPARE(peticiones.size(), 1);
+        QCOMPARE(peticiones[0].IdRemesa, nueva);
+        QCOMPARE(peticiones[0].IdOrden, 0);
+        QCOMPARE(peticiones[0].mintTipoPantalla, qint16(1));
+        QCOMPARE(peticiones[0].strClaveNodo, QStringLiteral("R%1").arg(nueva));
+    }
+
+    void deletingTwoBatchesAsksOnceAndRemovesEverything()
+    {
+        qint32 a = 0;
+        qint32 b = 0;
+        frmQMR* v = mostrar([&] {
+            a = remesa(QStringLiteral("A"));
+            b = remesa(QStringLiteral("B"));
+            remesa(QStringLiteral("C"));
+            const qint32 o = orden(a, 1);
+            orden(b, 1);
+            sql("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, IdOrden, Descripcion) "
+                "VALUES ('2024-01-15', 1, 1, ?, ?, 'x')",
+                {a, o});
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {b});
+        });
+        v->tvwDatos()->topLevelItem(0)->setExpanded(true);
+        SpreadGrid* grid = v->sprGrid(0);
+        grid->clearRowSelection();
+        grid->setRowSelected(1, true);
+        grid->setRowSelected(2, true);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, QStringLiteral("Se eliminarán la remesa y sus documentos.\r\n¿Desea continuar?"));
+        QCOMPARE(ultimo().title, QStringLiteral("Mantenimiento de Remesas"));
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 1);
+        QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM LogImportaciones").toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Remesas_Historico").toInt(), 0);
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->childCount(), 1);
+        QVERIFY(v->tvwDatos()->topLevelItem(0)->isExpanded());
+        QCOMPARE(grid->maxRows(), 1);
+
+        // Orders: their own question; No keeps them.
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        sql("INSERT INTO Ordenes (IdRemesa, Importe, Estado) VALUES (?, 1, 1)", {v->IdRemesaSeleccionada()});
+        v->Carga_Spr_ordenes();
+        v->sprGrid(1)->setRowSelected(1, true);
+        m_ui->messages.queueAnswer(Msg::No);
+        QTest::keyClick(v->sprGrid(1), Qt::Key_Delete);
+        QCOMPARE(ultimo().text, QStringLiteral("Se eliminará el Documento seleccionado\r\n¿Desea continuar?"));
+        QCOMPARE(ultimo().title, QStringLiteral("Mantenimiento de Documentos"));
+        QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 1);
+    }
+
+    void anAmountEditedInItsCellIsCheckedWhenTheCellIsLeft_data()
+    {
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<double>("guardado");
+        QTest::newRow("negative") << 100.0 << QStringLiteral("-5") << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser negativo.") << 100.0;
+        QTest::newRow("zero") << 100.0 << QStringLiteral("0") << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser 0.") << 100.0;
+        QTest::newRow("negative to negative") << -5.0 << QStringLiteral("-7") << QStringLiteral("El importe del pago es erróneo, debe ser mayor de 0.") << -5.0;
+        QTest::newRow("zero to zero") << 0.0 << QStringLiteral("0") << QStringLiteral("El importe del pago es erróneo, debe ser mayor de 0.") << 0.0;
+        QTest::newRow("zero to 25") << 0.0 << QStringLiteral("25") << QString() << 25.0;
+        QTest::newRow("at the minimum without data") << 100.0 << QStringLiteral("1000")
+                                                     << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
+                                                                       "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.")
+                                                     << 100.0;
+        QTest::newRow("below zero at two decimals") << 100.0 << QStringLiteral("0,004") << QStringLiteral("No está permitido importe cero.") << 100.0;
+    }
+    void anAmountEditedInItsCellIsCheckedWhenTheCellIsLeft()
+    {
+        QFETCH(double, antes);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        QFETCH(double, guardado);
+        qint32 id = 0;
+        frmQMR* v = mostrar([&] {
+            // A second batch keeps the batch check out of the way.
+            id = orden(remesa(QStringLiteral("A")), 2, antes, QStringLiteral("840"));
+        });
+        gstrValorMinimoIndicador = QStringLiteral("920");
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        editarImporte(v, 1, texto);
+        if (mensaje.isEmpty())
+            QCOMPARE(int(m_ui->messages.shown().size()), 0);
+        else
+            QCOMPARE(ultimo().text, mensaje);
+        QCOMPARE(valor("SELECT Importe FROM Ordenes WHERE IdOrden = ?", {id}).toDouble(), guardado);
+        QCOMPARE(v->sprGrid(1)->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
+    }
+
+    void anotherActiveOrderAtZeroUndoesTheChange()
+    {
+        qint32 id = 0;
+        frmQMR* v = mostrar([&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            id = orden(r, 1, 100.0);
+            orden(r, 1, 0.0);
+        });
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        const int fila = v->sprGrid(1)->spreadModel()->rowOfId(qlonglong(id)) + 1;
+        editarImporte(v, fila, QStringLiteral("50"));
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, QStringLiteral("Los cambios no se realizarán porque se generarían Pagos con importe inferior o igual a 0 €."));
+        QCOMPARE(valor("SELECT Importe FROM Ordenes WHERE IdOrden = ?", {id}).toDouble(), 100.0);
+    }
+
+    void theAmountKeys()
+    {
+        frmQMR* v = mostrar([] { orden(remesa(QStringLiteral("A")), 2, 12.5); });
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        v->sprGrid_DblClick(1, 3, 1);
+        auto* caja = cajaCelda(v->sprGrid(1));
+        QVERIFY(caja);
+        QCOMPARE(caja->text(), QStringLiteral("12,50"));
+        caja->setCursorPosition(0);
+        QTest::keyClicks(caja, QStringLiteral(","));
+        QCOMPARE(caja->cursorPosition(), 3);
+        QTest::keyClicks(caja, QStringLiteral("-"));
+        QCOMPARE(caja->text(), QStringLiteral("-12,50"));
+        QTest::keyClicks(caja, QStringLiteral("+"));
+        QCOMPARE(caja->text(), QStringLiteral("12,50"));
+        caja->setText(QStringLiteral("1234567890"));
+        caja->setCursorPosition(10);
+        QTest::keyClicks(caja, QStringLiteral("1"));
+        QCOMPARE(caja->text(), QStringLiteral("1234567890"));
+        QTest::keyClicks(caja, QStringLiteral("x"));
+        QCOMPARE(caja->text(), QStringLiteral("1234567890"));
+        // Ended by a second double-click: the zero rule and the batch rule only.
+        caja->setText(QStringLiteral("-3"));
+        QTest::mouseDClick(caja, Qt::LeftButton);
+        QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), -3.0);
+    }
+
+    void aDescriptionEditedToBlanksComesBack()
+    {
+        frmQMR* v = mostrar([] { remesa(QStringLiteral("Vieja")); });
+        v->sprGrid_DblClick(0, 2, 1);
+        auto* caja = cajaCelda(v->sprGrid(0));
+        QVERIFY(caja);
+        caja->setText(QStringLiteral("   "));
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QCOMPARE(ultimo().text, QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía."));
+        QCOMPARE(v->sprGrid(0)->text(2, 1), QStringLiteral("Vieja"));
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("Vieja"));
+
+        v->sprGrid_DblClick(0, 2, 1);
+        caja = cajaCelda(v->sprGrid(0));
+        caja->setText(QStringLiteral(" O'Neill|1 "));
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("O''Neill/1"));
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("O'Neill/1"));
+    }
+
+    void orderStatesFromTheMenuAndByDoubleClick()
+    {
+        qint32 cero = 0;
+        qint32 erronea = 0;
+        qint32 desactivada = 0;
+        frmQMR* v = mostrar([&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            cero = orden(r, 1, 0.0);
+            erronea = orden(r, 3, 10.0);
+            desactivada = orden(r, 2, 10.0);
+        });
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        SpreadGrid* grid = v->sprGrid(1);
+        for (int fila = 1; fila <= 3; ++fila)
+            grid->setRowSelected(fila, true);
+        v->accion(QStringLiteral("mnuEdicion_Desactivar"))->trigger();
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, QStringLiteral("No se puede Activar/Desactivar la orden porque crearia pagos cuyo importe seria menor o igual a 0"));
+        QCOMPARE(ultimo().title, QStringLiteral("Quelmar"));
+        QCOMPARE(ultimo().icon(), 0);
+        QCOMPARE(ultimo().buttons(), int(Msg::OkOnly));
+        QCOMPARE(valor("SELECT group_concat(Estado) FROM (SELECT Estado FROM Ordenes ORDER BY IdOrden)").toString(), QStringLiteral("1,3,2"));
+        const auto imagen = [grid](qint32 id) { return grid->spreadModel()->cellValue(grid->spreadModel()->rowOfId(qlonglong(id)), 0).toInt(); };
+        QCOMPARE(imagen(cero), 7);
+        QCOMPARE(imagen(erronea), 9);
+        QCOMPARE(imagen(desactivada), 8);
+
+        // The double-click deactivates the order of amount 0, and refuses to activate it again.
+        const int fila = grid->spreadModel()->rowOfId(qlonglong(cero)) + 1;
+        v->sprGrid_DblClick(1, 1, fila);
+        QCOMPARE(valor("SELECT Estado FROM Ordenes WHERE IdOrden = ?", {cero}).toInt(), 2);
+        QCOMPARE(grid->spreadModel()->cellValue(fila - 1, 0).toInt(), 8);
+        QCOMPARE(totales(v), QStringList({"3", "0", "3"}));
+        v->sprGrid_DblClick(1, 1, fila);
+        QCOMPARE(ultimo().text, QStringLiteral("No se puede Activar/Desactivar el Pago porque generaría Pagos\rcon importe inferior o igual a 0 €."));
+        QCOMPARE(grid->spreadModel()->cellValue(fila - 1, 0).toInt(), 8);
+        // A failing update leaves the picture.
+        gobjConexion->database().executeScript(
+            QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON Ordenes BEGIN SELECT RAISE(ABORT, 'x'); END;"));
+        v->sprGrid_DblClick(1, 1, grid->spreadModel()->rowOfId(qlonglong(desactivada)) + 1);
+        QCOMPARE(imagen(desactivada), 8);
+    }
+
+    void findNextAndTheActivationAfterASearch()
+    {
+        frmQMR* v = mostrar([] {
+            remesa(QStringLiteral("PAGO 1"));
+            remesa(QStringLiteral("OTRA"));
+            remesa(QStringLiteral("PAGO 2"));
+        });
+        v->mnuEdicion_BuscarSig_Click();
+        QCOMPARE(int(m_ui->messages.shown().size()), 0);
+
+        QTimer::singleShot(0, this, [] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("pago"));
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
+        });
+        v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(v->lngRowSelRem, 2);
+        // Sorted by description: OTRA, PAGO 1, PAGO 2.
+        QVERIFY(v->sprGrid(0)->rowSelected(2));
+        v->Form_Activate();
+        QVERIFY(v->sprGrid(0)->rowSelected(2));
+        QVERIFY(!v->blnBusqueda);
+
+        v->mnuEdicion_BuscarSig_Click();
+        QCOMPARE(v->lngRowSelRem, 3);
+        v->mnuEdicion_BuscarSig_Click();
+        QCOMPARE(ultimo().text, QStringLiteral("No hay más registros que cumplan la condición."));
+        QCOMPARE(ultimo().title, QStringLiteral("Buscador"));
+        QCOMPARE(v->lngRowSelRem, 0);
+        v->mnuEdicion_BuscarSig_Click();
+        QCOMPARE(v->lngRowSelRem, 2);
+
+        // A later activation reloads the list again.
+        sql("INSERT INTO Remesas (Descripcion) VALUES ('NUEVA')");
+        v->Form_Activate();
+        QCOMPARE(v->sprGrid(0)->maxRows(), 4);
+    }
+
+    void theOrderColumnsKeepTheirProportions()
+    {
+        frmQMR* v = mostrar([] { orden(remesa(QStringLiteral("A")), 1); });
+        v->showNormal();
+        v->resize(1200, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QApplication::processEvents();
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        SpreadGrid* grid = v->sprGrid(1);
+        v->AjustaAnchoColumnas();
+        const double base = grid->columnWidth(1) / 3155.0;
+        QVERIFY(base > 0);
+        QVERIFY(qAbs(grid->columnWidth(2) / base - 1470) < 25);
+        QVERIFY(qAbs(grid->columnWidth(3) / base - 2000) < 25);
+        QVERIFY(qAbs(grid->columnWidth(4) / base - 1000) < 25);
+        QVERIFY(v->findChild<QWidget*>(QStringLiteral("picVarios"))->minimumWidth() >= 1000 / 15);
+
+        gstrURL = QString();
+        m_desktop.connected = false;
+        QTest::mouseClick(v->findChild<QLabel*>(QStringLiteral("imgLogo")), Qt::LeftButton);
+        QCOMPARE(ultimo().text, QStringLiteral("Falta información, revise el fichero INI."));
+        QCOMPARE(ultimo().title, v->windowTitle());
+    }
+
+private:
+    std::unique_ptr<WindowFixture> m_ui;
+    std::unique_ptr<FinRegistrado> m_fin;
+    std::unique_ptr<EntornoArranque> m_entorno;
+    ScriptedDesktop m_desktop;
+};
+
+QTEST_MAIN(TstFrmQMRRemesas)
+#include "tst_frmqmrremesas.moc"
