@@ -132,13 +132,13 @@ private Q_SLOTS:
                                  "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
                                  "ORDENANTES", "mnuHerram_Mante_Beneficiarios", "BENEFICIARIOS", "mnuHerram_ImpFile",
                                  "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
-                                 "mnuHerram_ImpFavoritos"})
+                                 "mnuHerram_ImpFavoritos", "mnuArchivo_Importar_CSB", "mnuArchivo_Importar_BeneCSB",
+                                 "IMPORTAR"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
-        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
+        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_ImpSec",
                                  "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Informes",
-                                 "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
-                                 "NUEVO", "INFORMES"})
+                                 "EXPORTAR", "NUEVO", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
