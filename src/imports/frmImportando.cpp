@@ -1,7 +1,9 @@
 #include "imports/frmImportando.h"
 
 #include "core/Globales.h"
+#include "core/ui/CajaIncidencias.h"
 #include "core/ui/Controles.h"
+#include "core/ui/FiltroVentana.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
 #include "core/ui/VentanaUnica.h"
@@ -104,15 +106,6 @@ frmImportando::frmImportando(QWidget* parent)
     // The only button: Enter closes the window once the import has finished.
     m_cmdAceptar->setDefault(true);
 
-    // The character filter, kept as the program has always kept it.
-    m_cboCaracteres = new QComboBox(this);
-    m_cboCaracteres->setObjectName(QStringLiteral("cboCaracteres"));
-    m_cboCaracteres->setVisible(false);
-    m_lblConversion = crearEtiqueta(this, QStringLiteral("lblConversion"));
-    m_lblConversion->setVisible(false);
-    m_lblInvalidos = crearEtiqueta(this, QStringLiteral("lblInvalidos"));
-    m_lblInvalidos->setVisible(false);
-
     auto* marcos = new QGridLayout;
     marcos->setContentsMargins(40, 0, 40, 0);
     marcos->addWidget(m_fraImportando, 0, 0);
@@ -132,7 +125,7 @@ frmImportando::frmImportando(QWidget* parent)
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
 
     CentrarFormulario(this);
-    cargarFiltro();
+    CargarFiltroVentana(this, m_filtro);
 }
 
 frmImportando::~frmImportando()
@@ -140,35 +133,10 @@ frmImportando::~frmImportando()
     VentanaUnica<frmImportando>::olvidar(this);
 }
 
-void frmImportando::cargarFiltro()
-{
-    gblnFiltroCaracteres = m_filtro.blnCargarFiltroCaracteres();
-    for (const FiltroCaracteres::Elemento& elemento : m_filtro.cboCaracteres())
-        m_cboCaracteres->addItem(elemento.texto, elemento.dato);
-    m_lblConversion->setText(m_filtro.lblConversion());
-    m_lblInvalidos->setText(m_filtro.lblInvalidos());
-    if (!gblnFiltroCaracteres)
-        MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
-               Msg::OkOnly | Msg::Information, windowTitle());
-}
-
 void frmImportando::AnadirIncidencia(const QString& texto)
 {
     m_strIncidencias += texto;
-    // The box shows CR LF, LF and CR alike as one line break.
-    QString mostrado;
-    mostrado.reserve(texto.size());
-    for (const QChar c : texto) {
-        const bool saltoYaHecho = c == u'\n' && m_crPendiente;
-        m_crPendiente = c == u'\r';
-        if (saltoYaHecho)
-            continue;
-        mostrado += c == u'\r' ? QChar(u'\n') : c;
-    }
-    QTextCursor cursor(m_txtIncidencias->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(mostrado);
-    m_txtIncidencias->verticalScrollBar()->setValue(m_txtIncidencias->verticalScrollBar()->maximum());
+    AnadirTextoIncidencias(m_txtIncidencias, texto, m_crPendiente);
 }
 
 void frmImportando::MostrarModal()

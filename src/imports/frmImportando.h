@@ -70,7 +70,6 @@ protected:
 
 private:
     explicit frmImportando(QWidget* parent = nullptr);
-    void cargarFiltro();
     void ajustarAlContenido();
 
     QGroupBox* m_fraImportando;
@@ -80,9 +79,6 @@ private:
     QGroupBox* m_fraImpFinalizada;
     QPlainTextEdit* m_txtIncidencias;
     QPushButton* m_cmdAceptar;
-    QComboBox* m_cboCaracteres;
-    QLabel* m_lblConversion;
-    QLabel* m_lblInvalidos;
 
     FiltroCaracteres m_filtro;
     QString m_strIncidencias;

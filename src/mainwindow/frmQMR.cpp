@@ -1,6 +1,7 @@
 #include "mainwindow/frmQMR.h"
 #include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/FrmHistorico.h"
+#include "bankfile/import/FrmImportacion.h"
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "imports/ImportacionCatalogos.h"
 
@@ -482,6 +483,9 @@ void frmQMR::RegistrarComandosPropios()
                      [](VentanaPrincipal& ventana) { MostrarModal<FrmInfOrdenes>(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_Informes_Benef"),
                      [](VentanaPrincipal& ventana) { MostrarModal<FrmInfBeneficiarios>(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuArchivo_Importar_CSB"), [](VentanaPrincipal& v) { AbrirImportacion(v.widget(), FrmImportacion::Global); });
+    RegistrarComando(QStringLiteral("mnuArchivo_Importar_BeneCSB"), [](VentanaPrincipal& v) { AbrirImportacion(v.widget(), FrmImportacion::Beneficiarios); });
+    RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), [](VentanaPrincipal& v) { AbrirConsultaLog(v.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_ImpDiv"), importacion(ComandoImportacion::Divisas));
     RegistrarComando(QStringLiteral("mnuHerram_ImpUser"), importacion(ComandoImportacion::Usuarios));
     RegistrarComando(QStringLiteral("mnuHerram_ImpPaises"), importacion(ComandoImportacion::Paises));

@@ -133,13 +133,13 @@ private Q_SLOTS:
                                  "ORDENANTES", "mnuHerram_Mante_Beneficiarios", "BENEFICIARIOS", "mnuHerram_ImpFile",
                                  "mnuEdicion_Alta", "NUEVO",
                                  "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
-                                 "mnuHerram_ImpFavoritos"})
+                                 "mnuHerram_ImpFavoritos", "mnuArchivo_Importar_CSB", "mnuArchivo_Importar_BeneCSB",
+                                 "IMPORTAR"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
-        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
+        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_ImpSec",
                                  "mnuEdicion_Baja", "mnuEdicion_ModiMasivas", "mnuHerram_Informes",
-                                 "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
-                                 "BORRAR", "INFORMES"})
+                                 "EXPORTAR", "BORRAR", "INFORMES"})
             QVERIFY2(!enabled(name), name);
         for (const char* name : {"mnu_Cambio_Moneda", "mnuHerram_Eurocalc", "mnuEdicion_AMasivas", "mnuIdioma",
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})

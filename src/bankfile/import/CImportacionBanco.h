@@ -57,6 +57,17 @@ public:
     // run; tests of the reader call it through there).
     void LeerImportacion(const QString& strFichero, const QString& strRemesa);
 
+    // --- Beneficiaries only -------------------------------------------------------------------
+
+    // Imports only the beneficiaries (with their accounts) that the orders of strFichero name;
+    // payers, batches, orders and the import log are left alone. Each beneficiary is one unit of
+    // the group commit. False, always. A file that cannot be opened gives "Error al abrir los
+    // ficheros" and zero counters. A run-time failure keeps the beneficiaries saved before it,
+    // ends the run as usual (its line, end line, incidence file, counters) and is raised again.
+    bool Importacion_Benef(const QString& strFichero);
+    // Reads the open file for Importacion_Benef.
+    void LeerImportacion_benef(const QString& strFichero);
+
     // --- Checks and writers -------------------------------------------------------------------
     bool UpdateOrdenante();
     bool ComprobarTypeOrdenante();
@@ -101,6 +112,9 @@ private:
     struct Instantanea;
 
     void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    void LeerLineasBenef(const QString& strFichero);
+    void GrabarBeneficiarioPendiente();
+    void MostrarErroresPendientes();
     void GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa);
     // Runs a step that writes (a document, or pending lines written at once) as one unit of the
     // group commit: it may run again after a later failure of its group, from the state it began

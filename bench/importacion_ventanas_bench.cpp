@@ -1,0 +1,219 @@
+// The import window's side of a bank-file import, offscreen:
+// - a beneficiaries-only import of 20,000 orders into an empty database (target: at least
+//   10,000 beneficiaries per second);
+// - the import log window showing one run of 50,000 lines (target: under 1 s from opening it to
+//   the lines in the grid);
+// - the incidence box of the import window growing to several MB: the last appends must cost as
+//   little as the first (the box is appended to, never rebuilt).
+
+#include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/FrmConsultaLog.h"
+#include "bankfile/import/FrmImportacion.h"
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/Validadores.h"
+#include "core/cConexion.h"
+#include "core/ui/SpreadGrid.h"
+#include "platform/CodePage.h"
+#include "platform/Database.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("clave-de-medida");
+
+// Any box a measured window shows would stop the measurement: it is counted instead.
+struct MensajesMedida : Messages
+{
+    int mostrados = 0;
+    int show(const QString&, int, const QString&) override
+    {
+        ++mostrados;
+        return Msg::Ok;
+    }
+};
+
+void escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile file(ruta);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(ruta));
+}
+
+QString registro(std::initializer_list<std::pair<int, QString>> campos)
+{
+    QString linea(72, QLatin1Char(' '));
+    for (const auto& [posicion, texto] : campos)
+        linea.replace(posicion - 1, texto.size(), texto);
+    return linea.left(72) + QStringLiteral("\r\n");
+}
+
+// One "DIVISA" batch of the orders given, each to a beneficiary of its own.
+QByteArray ficheroBeneficiarios(int ordenes)
+{
+    QString texto;
+    texto += registro({{1, QStringLiteral("046112345678Z000")}, {32, QStringLiteral("DIVISA")}});
+    for (int orden = 0; orden < ordenes; ++orden) {
+        const QString numero = QStringLiteral("%1").arg(orden, 10, 10, QLatin1Char('0'));
+        const QString bban = QStringLiteral("21000418") + strCalculaDC(QStringLiteral("21000418"), numero) + numero;
+        const QString cif = QStringLiteral("B%1").arg(orden, 8, 10, QLatin1Char('0'));
+        auto detalle = [&](const char* dato, std::initializer_list<std::pair<int, QString>> campos) {
+            QString linea = registro({{1, QStringLiteral("066112345678Z000")}, {17, cif}, {29, QLatin1String(dato)}});
+            for (const auto& [posicion, valor] : campos)
+                linea.replace(posicion - 1, valor.size(), valor);
+            texto += linea;
+        };
+        detalle("043", {{32, strCalculaIBAN(bban, true)}, {36, bban}, {66, QStringLiteral("7TRANSF")}});
+        detalle("044", {{32, QStringLiteral("000000012345")}, {44, QStringLiteral("3ES")}, {64, QStringLiteral("840")}});
+        detalle("045", {{32, QStringLiteral("PROVEEDOR %1").arg(orden)}});
+        detalle("046", {{32, QStringLiteral("CALLE MAYOR %1").arg(orden)}});
+        detalle("048", {{32, QStringLiteral("28001MADRID")}});
+        detalle("049", {{32, QStringLiteral("ESPAÑA")}});
+        detalle("053", {{32, QStringLiteral("PAGO FACTURAS")}});
+        detalle("054", {});
+        detalle("055", {{32, QStringLiteral("01123456US")}});
+    }
+    texto += registro({{1, QStringLiteral("086112345678Z000")}, {32, QStringLiteral("000000000000")},
+                       {44, QStringLiteral("%1").arg(ordenes, 8, 10, QLatin1Char('0'))},
+                       {52, QStringLiteral("%1").arg(ordenes * 9 + 2, 10, 10, QLatin1Char('0'))}});
+    return CodePage::toWindows1252(texto);
+}
+
+// An empty database from the schema, open as the program's, with the catalogues the checks read.
+class Base
+{
+public:
+    Base()
+    {
+        QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            qFatal("Cannot read db/schema.sql");
+        const QString path = m_dir.filePath(QStringLiteral("medida.mcr"));
+        {
+            auto db = platform::Database::create(path, kKey);
+            db->executeScript(QString::fromUtf8(schema.readAll()));
+            db->execute("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('ES', 'ESPAÑA', -1), ('US', 'ESTADOS UNIDOS', 0)");
+            db->execute("INSERT INTO Divisas (IdDivisa, Descripcion, Cambio) VALUES ('840', 'DOLAR USA', 0.9)");
+        }
+        gstrPasswordBD = kKey;
+        gobjConexion->openConnection(path);
+        gintIdioma = 1;
+        glngIdUsuario = 1;
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroFiltro = QStringLiteral(QUELMAR_SOURCE_DIR "/dist/filtro_caracteres.ini");
+    }
+    ~Base() { gobjConexion->closeConnection(); }
+    QString ruta(const QString& nombre) const { return m_dir.filePath(nombre); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BM_ImportacionBeneficiarios20000(benchmark::State& state)
+{
+    constexpr int kOrdenes = 20000;
+    Base base;
+    const QString ruta = base.ruta(QStringLiteral("benef.txt"));
+    escribir(ruta, ficheroBeneficiarios(kOrdenes));
+    for (auto _ : state) {
+        state.PauseTiming();
+        gobjConexion->database().execute("DELETE FROM Cuentas_Beneficiario");
+        gobjConexion->database().execute("DELETE FROM Beneficiarios");
+        FrmImportacion frm;
+        state.ResumeTiming();
+        CImportacionBanco(frm).Importacion_Benef(ruta);
+    }
+    state.counters["beneficiaries_per_second"] =
+        benchmark::Counter(static_cast<double>(kOrdenes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportacionBeneficiarios20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_ConsultaLog50000Lineas(benchmark::State& state)
+{
+    constexpr int kLineas = 50000;
+    Base base;
+    Clock::set(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    {
+        auto& db = gobjConexion->database();
+        platform::Transaction tx(db);
+        db.execute("INSERT INTO Remesas (IdRemesa, Descripcion) VALUES (1, 'MEDIDA')");
+        db.execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre) VALUES (1, 'B1', 'PROVEEDOR')");
+        for (int i = 0; i < kLineas; ++i) {
+            if (i % 2 == 0)
+                db.execute("INSERT INTO Ordenes (IdOrden, IdRemesa, IdBeneficiario, Importe, IdTipoProducto) VALUES (?, 1, 1, ?, '1')",
+                           {i + 1, 10.0 + i});
+            db.execute("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, IdOrden, Descripcion) "
+                       "VALUES ('2024-03-20', 1, ?, 1, ?, ?)",
+                       {i, i % 2 == 0 ? QVariant(i + 1) : QVariant(), QStringLiteral("Error en el documento nº %1 - La Cuenta del Beneficiario no es válida.").arg(i)});
+        }
+        tx.commit();
+    }
+    for (auto _ : state) {
+        FrmConsultaLog frm;
+        frm.setIntOrdenLog(1);
+        frm.show();
+        auto* rejilla = frm.findChild<SpreadGrid*>(QStringLiteral("sprImporLog"));
+        while (rejilla->maxRows() < kLineas)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.PauseTiming();
+        frm.close();
+        state.ResumeTiming();
+    }
+    Clock::reset();
+}
+BENCHMARK(BM_ConsultaLog50000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CajaIncidenciasVariosMB(benchmark::State& state)
+{
+    constexpr int kLineas = 100000; // about 9 MB of text
+    Base base;
+    const QString linea = QStringLiteral("Error en el documento nº %1 - El Código IBAN de la cuenta del Beneficiario no es correcto.\r\n");
+    for (auto _ : state) {
+        FrmImportacion frm;
+        frm.show();
+        QElapsedTimer reloj;
+        qint64 primeros = 0;
+        reloj.start();
+        for (int i = 0; i < kLineas; ++i) {
+            frm.AnadirIncidencia(linea.arg(i));
+            if (i == 999)
+                primeros = reloj.nsecsElapsed();
+            if (i % 500 == 0)
+                QCoreApplication::processEvents();
+        }
+        const qint64 ultimosInicio = reloj.nsecsElapsed();
+        for (int i = 0; i < 1000; ++i)
+            frm.AnadirIncidencia(linea.arg(i));
+        QCoreApplication::processEvents();
+        const qint64 ultimos = reloj.nsecsElapsed() - ultimosInicio;
+        state.counters["first_1000_ms"] = static_cast<double>(primeros) / 1e6;
+        state.counters["last_1000_ms"] = static_cast<double>(ultimos) / 1e6;
+        state.counters["box_MB"] = static_cast<double>(frm.findChild<QPlainTextEdit*>(QStringLiteral("txtIncidencias"))
+                                                          ->document()->characterCount()) * 2.0 / 1e6;
+    }
+}
+BENCHMARK(BM_CajaIncidenciasVariosMB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MensajesMedida mensajes;
+    Messages::install(&mensajes);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (mensajes.mostrados > 0)
+        qWarning("%d message box(es) were shown during the measurements", mensajes.mostrados);
+    return 0;
+}

@@ -1,0 +1,225 @@
+// The beneficiaries-only import of a bank send file: the beneficiaries that the orders name, with
+// their accounts, and nothing else.
+
+#include "bankfile/import/CImportacionBanco.h"
+
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/LoteImportacion.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "core/cConexion.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QScopeGuard>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The field at positions a-b (1-based), trimmed; nothing when the line is shorter than a.
+std::optional<QString> campoBenef(const QString& linea, int a, int b)
+{
+    if (linea.size() < a)
+        return std::nullopt;
+    return strTrim(linea.mid(a - 1, b - a + 1));
+}
+
+QString mayusculasSinBlancos(QString texto)
+{
+    texto.remove(QLatin1Char(' '));
+    return texto.toUpper();
+}
+
+// The leading digits of a trailer's count field; 0 when there are none.
+qint64 cuentaPie(const QString& linea, int a, int b)
+{
+    const QString texto = campoBenef(linea, a, b).value_or(QString());
+    qsizetype digitos = 0;
+    while (digitos < texto.size() && texto.at(digitos).isDigit())
+        ++digitos;
+    return texto.left(digitos).toLongLong();
+}
+
+// The detail records whose data the beneficiary takes.
+bool esDatoBeneficiario(const QString& dato)
+{
+    static const QSet<QString> datos = {
+        QStringLiteral("043"), QStringLiteral("044"), QStringLiteral("045"), QStringLiteral("046"), QStringLiteral("047"),
+        QStringLiteral("048"), QStringLiteral("049"), QStringLiteral("020"), QStringLiteral("021"),
+    };
+    return datos.contains(dato);
+}
+
+} // namespace
+
+bool CImportacionBanco::Importacion_Benef(const QString& strFichero)
+{
+    mlngBeneficiariosImp = mlngBeneficiariosErroneos = mlngBeneficiariosRepetidos = 0;
+    mstrBenefLeidos = {QString()};
+
+    std::optional<AppError> fallo;
+    if (!m_fichero.Abrir_Fichero(strFichero)) {
+        m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
+    } else {
+        auto cerrar = qScopeGuard([this] { m_fichero.Descartar_Fichero(); });
+        m_strIncidencias = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
+        m_sink.EstablecerIncidencias(m_strIncidencias);
+        try {
+            LeerImportacion_benef(strFichero);
+        } catch (const AppError& error) {
+            fallo = error;
+            MostrarErroresPendientes();
+            AnadirIncidencia(error.description() + kCrLf);
+        }
+        m_fichero.Descartar_Fichero();
+        AnadirIncidencia(kCrLf + kCrLf + QStringLiteral("** IMPORTACIÓN FINALIZADA **") + kCrLf);
+        RellenaFicheroLog(strFicheroIncidencias(strFichero));
+    }
+    m_sink.MostrarContadores(contadores());
+    if (fallo)
+        throw *fallo;
+    return false;
+}
+
+void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
+{
+    catalogos();
+    LoteImportacion lote(gobjConexion->database());
+    m_lote = &lote;
+    auto soltar = qScopeGuard([this] { m_lote = nullptr; });
+    try {
+        LeerLineasBenef(strFichero);
+    } catch (const AppError&) {
+        // The beneficiaries finished before the failure stay.
+        try {
+            lote.terminar();
+        } catch (const AppError&) {
+            // The failure that stopped the reading is the one reported.
+        }
+        throw;
+    }
+    lote.terminar();
+}
+
+void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
+{
+    mlngRegistros = 0;
+    gblnContinuarProceso = true;
+    qint64 lngCaracteres = 0;
+    QString strDatosDocumento;
+    bool blnSaltarRemesa = false;
+    const qint64 lngTamano = lngTamanoFichero(strFichero);
+    m_relojRefresco.invalidate();
+
+    QString linea;
+    for (;;) {
+        if (!gblnContinuarProceso) {
+            AnadirIncidencia(QStringLiteral("Importación interrumpida por el usuario") + kCrLf);
+            break;
+        }
+        if (!m_fichero.LeerLinea(linea))
+            break;
+        ++mlngRegistros;
+        lngCaracteres += linea.size();
+
+        const QString tipo = linea.left(2);
+        if (tipo == QLatin1String("04")) {
+            if (linea.size() >= 32)
+                blnSaltarRemesa = campoBenef(linea, 32, 43)->toUpper() != QLatin1String("DIVISA");
+            mlngRegistrosPrevios += mlngRegistros - 1;
+            mlngRegistros = 1;
+        } else if (tipo == QLatin1String("06")) {
+            const QString dato = linea.mid(28, 3);
+            const bool blnEmail = dato == QLatin1String("020") || dato == QLatin1String("021");
+            if (esDatoBeneficiario(dato) && (!blnEmail || strTrim(linea.mid(2, 2)) == QLatin1String("61"))) {
+                if (dato == QLatin1String("043")) {
+                    ++mlngOrdenesRemesa;
+                    GrabarBeneficiarioPendiente();
+                    strDatosDocumento.clear();
+                } else if (strDatosDocumento.contains(dato + QLatin1Char('~'))) {
+                    GrabarBeneficiarioPendiente();
+                    strDatosDocumento.clear();
+                }
+                if (!blnSaltarRemesa) {
+                    TypeBenef& b = tBenef;
+                    if (dato == QLatin1String("043")) {
+                        if (const auto v = campoBenef(linea, 32, 35))
+                            b.PrefijoIBAN = mayusculasSinBlancos(*v);
+                        if (const auto v = campoBenef(linea, 36, 65))
+                            b.BBAN = v->toUpper();
+                        if (const auto v = campoBenef(linea, 67, 72))
+                            tOrden.TipoProducto = *v;
+                    } else if (dato == QLatin1String("044")) {
+                        if (const auto v = campoBenef(linea, 45, 46)) {
+                            if (tOrden.TipoProducto == QLatin1String("TRANSF"))
+                                b.Iso = mayusculasSinBlancos(*v);
+                            else
+                                b.PaisCheque = mayusculasSinBlancos(*v);
+                        }
+                        if (const auto v = campoBenef(linea, 53, 63))
+                            b.Swift = mayusculasSinBlancos(*v);
+                    } else if (const auto v = campoBenef(linea, 32, 67)) {
+                        if (dato == QLatin1String("045"))
+                            b.Nombre = *v;
+                        else if (dato == QLatin1String("046"))
+                            b.Plaza = *v;
+                        else if (dato == QLatin1String("047"))
+                            b.Plaza = strTrim(b.Plaza) + *v;
+                        else if (dato == QLatin1String("048")) {
+                            b.CP = *campoBenef(linea, 32, 36);
+                            if (const auto localidad = campoBenef(linea, 37, 67))
+                                b.Localidad = *localidad;
+                        } else if (dato == QLatin1String("049"))
+                            b.Pais = *v;
+                        else if (dato == QLatin1String("020"))
+                            b.Email = *v;
+                        else
+                            b.Email = strTrim(b.Email) + *v;
+                    }
+                    if (dato == QLatin1String("043") || b.CifBeneficiario.isEmpty()) {
+                        if (const auto v = campoBenef(linea, 17, 28))
+                            b.CifBeneficiario = *v;
+                        if (Buscar_Beneficiario(b.CifBeneficiario))
+                            ++mlngBeneficiariosRepetidos;
+                        else
+                            mstrBenefLeidos.insert(b.CifBeneficiario);
+                    }
+                }
+                strDatosDocumento += dato + QLatin1Char('~');
+            }
+        } else if (tipo == QLatin1String("08")) {
+            mlngRegistrosPrevios += mlngRegistros;
+            GrabarBeneficiarioPendiente();
+            if (cuentaPie(linea, 52, 61) != mlngRegistros || cuentaPie(linea, 44, 51) != mlngOrdenesRemesa)
+                AnadirIncidencia(LoadResString(10740) + kCrLf);
+            mlngRegistros = 0;
+            mlngOrdenesRemesa = 0;
+        }
+        MostrarErroresPendientes();
+        refrescar(lngCaracteres, lngTamano, false);
+    }
+    refrescar(lngCaracteres, lngTamano, true);
+}
+
+void CImportacionBanco::GrabarBeneficiarioPendiente()
+{
+    auto vaciar = qScopeGuard([this] { VaciaTypeBenef(); });
+    Unidad([this] {
+        if (TypeBenefRellenoImportBenef())
+            GrabarBeneficiario(true);
+    });
+}
+
+void CImportacionBanco::MostrarErroresPendientes()
+{
+    if (mstrErrores.isEmpty())
+        return;
+    const QStringList piezas = std::exchange(mstrErrores, QString()).split(QLatin1Char('~'), Qt::SkipEmptyParts);
+    for (const QString& pieza : piezas)
+        AnadirIncidencia(pieza + kCrLf);
+}

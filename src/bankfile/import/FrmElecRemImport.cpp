@@ -1,0 +1,123 @@
+#include "bankfile/import/FrmElecRemImport.h"
+
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/KeyPreview.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+FrmElecRemImport::FrmElecRemImport(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmElecRemImport"));
+    setProperty(kPropiedadTag, QStringLiteral("1351"));
+
+    auto* Frame1 = crearMarco(this, QStringLiteral("Frame1"));
+    auto* Picture1 = new QLabel(Frame1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(38, 38));
+    Picture1->setFixedSize(38, 38);
+    m_LblRemesa = crearEtiqueta(Frame1, QStringLiteral("LblRemesa"));
+    m_LblRemesa->setWordWrap(true);
+    auto* LblDescRem = crearEtiqueta(Frame1, QStringLiteral("LblDescRem"));
+    LblDescRem->setWordWrap(true);
+    auto* textos = new QVBoxLayout;
+    textos->addWidget(m_LblRemesa);
+    textos->addWidget(LblDescRem);
+    auto* cabecera = new QHBoxLayout(Frame1);
+    cabecera->setContentsMargins(6, 6, 6, 6);
+    cabecera->addWidget(Picture1, 0, Qt::AlignTop);
+    cabecera->addLayout(textos, 1);
+
+    auto* FraEleccion = crearMarco(this, QStringLiteral("FraEleccion"));
+    auto* opciones = new QVBoxLayout(FraEleccion);
+    opciones->setContentsMargins(22, 8, 8, 8);
+    const char* tags[] = {"1348", "1349", "1350"};
+    for (int i = 0; i < 3; ++i) {
+        m_OptAccion[i] = crearOpcion(FraEleccion, QStringLiteral("OptAccion_%1").arg(i), tags[i]);
+        opciones->addWidget(m_OptAccion[i]);
+    }
+    m_OptAccion[0]->setChecked(true);
+
+    m_CmdAceptar = crearBoton(this, QStringLiteral("CmdAceptar"), "0001", false);
+    m_CmdAceptar->setDefault(true);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(m_CmdAceptar);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(4, 6, 4, 8);
+    principal->addWidget(Frame1);
+    principal->addWidget(FraEleccion);
+    principal->addLayout(botones);
+
+    connect(m_CmdAceptar, &QPushButton::clicked, this, &FrmElecRemImport::CmdAceptar_Click);
+    new KeyPreview(this, [this](QKeyEvent* event) {
+        // Space does not press Aceptar.
+        if (event->key() == Qt::Key_Space && focusWidget() == m_CmdAceptar)
+            return true;
+        if (intCodigoTeclaVirtual(event) != kTeclaEscVirtual)
+            return ControlTeclaFormulario(event, this);
+        m_blnPorTecla = true;
+        return ControlTeclaFormulario(event, this);
+    });
+
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& error) {
+        MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::Critical, windowTitle());
+    }
+    setFixedSize(qMax(sizeHint().width(), 330), sizeHint().height());
+    CentrarFormulario(this);
+}
+
+FrmElecRemImport::~FrmElecRemImport() = default;
+
+void FrmElecRemImport::elegir()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_OptAccion[i]->isChecked()) {
+            m_strEleccion = QString::number(i + 1);
+            return;
+        }
+    }
+}
+
+void FrmElecRemImport::CmdAceptar_Click()
+{
+    elegir();
+    accept();
+}
+
+void FrmElecRemImport::closeEvent(QCloseEvent* event)
+{
+    // The close box answers as Aceptar does; Esc leaves the question unanswered.
+    if (!m_blnPorTecla && m_strEleccion.isEmpty())
+        elegir();
+    m_blnPorTecla = false;
+    QDialog::closeEvent(event);
+}
+
+QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion)
+{
+    QPointer<FrmElecRemImport> frm = new FrmElecRemImport(parent);
+    frm->LblRemesa()->setText(QStringLiteral("La remesa ") + strDescripcion + QStringLiteral(" ya existe."));
+    frm->exec();
+    if (!frm)
+        return {};
+    const QString strEleccion = frm->strEleccion();
+    delete frm;
+    return strEleccion;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The question an import asks when a batch it is about to create has the description of a batch
+// already in the database: overwrite it ("1"), add the orders to it ("2") or create another with
+// the same description ("3"). The window only collects the answer.
+//
+// Aceptar and the close box answer after the option chosen; Esc closes it without an answer ("").
+// Each question uses a window of its own, so it always starts on the first option.
+class FrmElecRemImport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmElecRemImport(QWidget* parent = nullptr);
+    ~FrmElecRemImport() override;
+
+    QLabel* LblRemesa() const { return m_LblRemesa; }
+    // The answer: "1", "2", "3"; "" until the user answers.
+    const QString& strEleccion() const { return m_strEleccion; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private Q_SLOTS:
+    void CmdAceptar_Click();
+
+private:
+    void elegir();
+
+    QLabel* m_LblRemesa;
+    QRadioButton* m_OptAccion[3];
+    QPushButton* m_CmdAceptar;
+    QString m_strEleccion;
+    bool m_blnPorTecla = false;
+};
+
+// Asks about the batch of that description over the parent: "1", "2", "3", or "" when the user
+// closed the question with Esc.
+QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// Appends a piece of an import's incidence text to the box that shows it, at its end, and keeps
+// the end in view. The box shows CR LF, LF and CR alike as one line break; a CR at the end of
+// one piece and an LF at the start of the next make one break (crPendiente carries that from
+// piece to piece, false for an empty box). The box is appended to, never refilled, so a log of
+// several MB stays quick.
+void AnadirTextoIncidencias(QPlainTextEdit* caja, const QString& texto, bool& crPendiente);

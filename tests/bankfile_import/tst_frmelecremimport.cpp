@@ -1,0 +1,115 @@
+// The existing-batch question: the answer each way of closing it gives, and a fresh start for
+// every question.
+
+#include "bankfile/import/FrmElecRemImport.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+class TstFrmElecRemImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> m_ui;
+
+    // Asks about "ENERO" and lets `responder` act on the question once it is shown.
+    QString preguntar(const std::function<void(FrmElecRemImport*)>& responder)
+    {
+        QTimer::singleShot(0, this, [responder] {
+            if (auto* frm = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget()))
+                responder(frm);
+        });
+        return strElegirRemesaExistente(nullptr, QStringLiteral("ENERO"));
+    }
+
+    static QRadioButton* opcion(FrmElecRemImport* frm, int i)
+    {
+        return frm->findChild<QRadioButton*>(QStringLiteral("OptAccion_%1").arg(i));
+    }
+
+private Q_SLOTS:
+    void init() { m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None); }
+
+    void cleanup()
+    {
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
+        m_ui.reset();
+    }
+
+    void theAnswerFollowsTheOptionAndTheWayOfClosing_data()
+    {
+        QTest::addColumn<int>("opcionElegida");
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("Aceptar untouched") << -1 << QStringLiteral("aceptar") << QStringLiteral("1");
+        QTest::newRow("second option, Aceptar") << 1 << QStringLiteral("aceptar") << QStringLiteral("2");
+        QTest::newRow("third option, Aceptar") << 2 << QStringLiteral("aceptar") << QStringLiteral("3");
+        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QStringLiteral("3");
+        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QStringLiteral("1");
+        QTest::newRow("third option, Esc") << 2 << QStringLiteral("esc") << QString();
+        QTest::newRow("Space on Aceptar") << 1 << QStringLiteral("espacio") << QString();
+    }
+
+    void theAnswerFollowsTheOptionAndTheWayOfClosing()
+    {
+        QFETCH(int, opcionElegida);
+        QFETCH(QString, como);
+        QFETCH(QString, respuesta);
+        QString texto;
+        QString titulo;
+        const QString dada = preguntar([&](FrmElecRemImport* frm) {
+            texto = frm->LblRemesa()->text();
+            titulo = frm->windowTitle();
+            if (opcionElegida >= 0)
+                QTest::mouseClick(opcion(frm, opcionElegida), Qt::LeftButton);
+            auto* aceptar = frm->findChild<QPushButton*>(QStringLiteral("CmdAceptar"));
+            if (como == u"aceptar") {
+                QTest::mouseClick(aceptar, Qt::LeftButton);
+            } else if (como == u"cierre") {
+                frm->close();
+            } else if (como == u"esc") {
+                QTest::keyClick(frm, Qt::Key_Escape);
+            } else {
+                // Space does not press the button; Esc then leaves without an answer.
+                aceptar->setFocus();
+                QTest::keyClick(aceptar, Qt::Key_Space);
+                if (frm->isVisible())
+                    QTest::keyClick(aceptar, Qt::Key_Escape);
+            }
+        });
+        QCOMPARE(dada, respuesta);
+        QCOMPARE(texto, QStringLiteral("La remesa ENERO ya existe."));
+        QCOMPARE(titulo, QStringLiteral("Crear Fichero de Exportación"));
+    }
+
+    void aSecondQuestionStartsFresh()
+    {
+        QCOMPARE(preguntar([](FrmElecRemImport* frm) {
+                     QTest::mouseClick(opcion(frm, 2), Qt::LeftButton);
+                     QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+                 }),
+                 QStringLiteral("3"));
+        bool primeraMarcada = false;
+        QString antes = QStringLiteral("<none>");
+        QCOMPARE(preguntar([&](FrmElecRemImport* frm) {
+                     primeraMarcada = opcion(frm, 0)->isChecked();
+                     antes = frm->strEleccion();
+                     QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+                 }),
+                 QStringLiteral("1"));
+        QVERIFY(primeraMarcada);
+        QCOMPARE(antes, QString());
+    }
+};
+
+QTEST_MAIN(TstFrmElecRemImport)
+#include "tst_frmelecremimport.moc"

@@ -1,0 +1,405 @@
+// The import window: the inputs that enable its buttons, the refusals before a run, an orders
+// import with its counters, log and cancel, the beneficiaries mode, the preview and the ways it
+// closes.
+
+#include "ImportacionBancoSupport.h"
+
+#include "bankfile/import/FrmConsultaLog.h"
+#include "bankfile/import/FrmElecRemImport.h"
+#include "bankfile/import/FrmImportacion.h"
+#include "core/StringTable.h"
+#include "platform/AppError.h"
+#include "support/FakeVentanaPrincipal.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QStringList kContadores = {
+    QStringLiteral("LblOrdenanteImp"),     QStringLiteral("LblOrdenanteRepetido"),      QStringLiteral("LblOrdenanteError"),
+    QStringLiteral("LblBeneficiariosImp"), QStringLiteral("LblBeneficiariosRepetidos"), QStringLiteral("LblBeneficiariosErroneos"),
+    QStringLiteral("LblOrdenesImp"),       QStringLiteral("LblOrdenesRepe"),            QStringLiteral("LblOrdenesErroneas"),
+};
+
+QByteArray ficheroDeOrdenes(int ordenes)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa();
+    for (int i = 1; i <= ordenes; ++i) {
+        OrdenFichero o;
+        o.cif = QStringLiteral("B%1").arg(i);
+        f.orden(o);
+    }
+    f.pie().pieGlobal();
+    return f.bytes();
+}
+
+} // namespace
+
+class TstFrmImportacion : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowFixture> m_ui;
+    std::unique_ptr<EntornoImportacion> m_entorno;
+    std::unique_ptr<FakeVentanaPrincipal> m_principal;
+    QPointer<FrmImportacion> m_frm;
+
+    template <typename T>
+    T* control(const char* nombre) const
+    {
+        T* encontrado = m_frm->findChild<T*>(QString::fromLatin1(nombre));
+        if (!encontrado)
+            qFatal("no control %s", nombre);
+        return encontrado;
+    }
+    QPushButton* boton(const char* nombre) const { return control<QPushButton>(nombre); }
+    QString contador(const QString& nombre) const { return m_frm->findChild<QLabel*>(nombre)->text(); }
+
+    FrmImportacion* abrir(FrmImportacion::Modo modo)
+    {
+        m_frm = new FrmImportacion;
+        m_frm->setModo(modo);
+        m_frm->show();
+        return m_frm;
+    }
+    void rellenar(const QString& ruta, const QString& remesa = {})
+    {
+        teclear(control<QLineEdit>("TxtFichero"), ruta);
+        if (!remesa.isEmpty())
+            teclear(control<QLineEdit>("txtRemesa"), remesa);
+    }
+    void importar() { QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton); }
+    QString caja() const { return control<QPlainTextEdit>("txtIncidencias")->toPlainText(); }
+    qlonglong contar(const char* sql) const { return m_entorno->contar(sql); }
+
+    // Acts on the first modal window of that kind once it is shown (a run lets events through
+    // before it asks, so the window is looked for until it appears).
+    template <typename T>
+    void cuandoSeMuestre(const std::function<void(T*)>& accion)
+    {
+        auto* reloj = new QTimer(this);
+        reloj->setInterval(5);
+        connect(reloj, &QTimer::timeout, this, [reloj, accion] {
+            if (auto* ventana = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                reloj->stop();
+                reloj->deleteLater();
+                accion(ventana);
+            }
+        });
+        reloj->start();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
+        m_entorno = std::make_unique<EntornoImportacion>();
+        gintIdioma = 1;
+        gstrFicheroFiltro = m_entorno->fichero(QStringLiteral("filtro.ini"), "[FILTRO CARACTERES]\r\n036=\r\n");
+        m_principal = std::make_unique<FakeVentanaPrincipal>();
+        FrmImportacion::setAbridorVisor({});
+    }
+
+    void cleanup()
+    {
+        delete m_frm;
+        FrmImportacion::setAbridorVisor({});
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
+        m_principal.reset();
+        m_entorno.reset();
+        m_ui.reset();
+    }
+
+    void ordersModeNeedsAPathAndABatchName()
+    {
+        abrir(FrmImportacion::Global);
+        QCOMPARE(m_frm->windowTitle(), QStringLiteral("Importar AEB"));
+        QVERIFY(!boton("cmdPreview")->isEnabled());
+        QVERIFY(!boton("cmdAceptar")->isEnabled());
+        QVERIFY(!boton("cmdLog")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)));
+        QVERIFY(!boton("cmdPreview")->isEnabled());
+        QVERIFY(!boton("cmdAceptar")->isEnabled());
+        teclear(control<QLineEdit>("txtRemesa"), QStringLiteral("ENERO"));
+        QVERIFY(boton("cmdPreview")->isEnabled());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+    }
+
+    void anOrdersImportShowsTheEnginesCountersAndAChangeOfPathClearsThem()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
+        importar();
+
+        QCOMPARE(contador(QStringLiteral("LblOrdenanteImp")), QStringLiteral("1"));
+        QCOMPARE(contador(QStringLiteral("LblBeneficiariosImp")), QStringLiteral("2"));
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+        QCOMPARE(m_entorno->texto("SELECT Descripcion FROM Remesas"), QStringLiteral("ENERO"));
+        QVERIFY(caja().startsWith(QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\n\n")));
+        QVERIFY(caja().endsWith(QStringLiteral("\n\n** IMPORTACIÓN FINALIZADA **\n")));
+        QVERIFY(caja().contains(QStringLiteral("Se ha creado la remesa ENERO")));
+        QCOMPARE(control<QProgressBar>("prbProgreso")->value(), 1000);
+        QVERIFY(boton("cmdLog")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        QCOMPARE(m_frm->intOrdenLog(), qint16(1));
+        QVERIFY(m_principal->inactividadActiva);
+
+        teclear(control<QLineEdit>("TxtFichero"), QStringLiteral("x"));
+        QCOMPARE(caja(), QStringLiteral("Incidencias"));
+        for (const QString& nombre : kContadores)
+            QCOMPARE(contador(nombre), QStringLiteral("0"));
+        QVERIFY(!boton("cmdLog")->isEnabled());
+        QCOMPARE(control<QProgressBar>("prbProgreso")->value(), 0);
+    }
+
+    void aBatchNameTheFilterBlanksOutIsRefused()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("$ $"));
+        boton("cmdAceptar")->setFocus();
+        importar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("La descripción de la remesa no es válida, al pasarle el filtro de caracteres, sería vacía."));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(m_frm->focusWidget(), control<QLineEdit>("txtRemesa"));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios"), 0);
+    }
+
+    void aMissingFileIsRefusedByImportAndIgnoredByPreview()
+    {
+        int vistas = 0;
+        FrmImportacion::setAbridorVisor([&](QWidget*, const QString&, const QString&, bool) { ++vistas; });
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->ruta(QStringLiteral("no_existe.txt")), QStringLiteral("ENERO"));
+        QTest::mouseClick(boton("cmdPreview"), Qt::LeftButton);
+        QCOMPARE(m_ui->messages.shown().size(), 0);
+        QCOMPARE(vistas, 0);
+
+        importar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada"));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QVERIFY(!QFileInfo::exists(m_entorno->ruta(QStringLiteral("no_existe.err"))));
+    }
+
+    void aMissingFilterFileIsToldAtLoad()
+    {
+        gstrFicheroFiltro = m_entorno->ruta(QStringLiteral("no_hay_filtro.ini"));
+        abrir(FrmImportacion::Global);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importar AEB"));
+    }
+
+    void cancelEndsTheRunAsACancelledRunAndTheWindowCannotCloseMeanwhile()
+    {
+        abrir(FrmImportacion::Global);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(20));
+        rellenar(ruta, QStringLiteral("ENERO"));
+        bool enCurso = false;
+        bool seguiaAbierta = false;
+        QTimer::singleShot(0, this, [&] {
+            enCurso = m_frm->blnEnCurso() && boton("cmdCancelar")->isVisible() && !boton("CmdSalir")->isEnabled()
+                && !control<QLineEdit>("txtRemesa")->isEnabled();
+            QTest::keyClick(control<QPlainTextEdit>("txtIncidencias"), Qt::Key_Escape);
+            m_frm->close();
+            seguiaAbierta = m_frm->isVisible();
+            QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+        });
+        importar();
+
+        QVERIFY(enCurso);
+        QVERIFY(seguiaAbierta);
+        QVERIFY(m_frm->isVisible());
+        QCOMPARE(m_principal->recargasArbol, 0);
+        const QString texto = caja();
+        QVERIFY2(texto.endsWith(QStringLiteral("La importación ha sido interrumpida por el usuario\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(texto));
+        QVERIFY(QFileInfo::exists(m_entorno->ruta(QStringLiteral("envio.err"))));
+        QVERIFY(contar("SELECT count(*) FROM Ordenes") < 20);
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QString::number(contar("SELECT count(*) FROM Ordenes")));
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        for (const char* nombre : {"cmdAceptar", "cmdPreview", "CmdSalir"})
+            QVERIFY2(boton(nombre)->isEnabled(), nombre);
+        QVERIFY(control<QLineEdit>("txtRemesa")->isEnabled());
+        QVERIFY(!m_frm->blnEnCurso());
+    }
+
+    void logOpensTheLogWindowOnTodaysRun()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        importar();
+        QString fecha;
+        QString orden;
+        bool botones = false;
+        cuandoSeMuestre<FrmConsultaLog>([&](FrmConsultaLog* log) {
+            fecha = log->findChild<QComboBox*>(QStringLiteral("cboFecha"))->currentText();
+            orden = log->findChild<QComboBox*>(QStringLiteral("cboOrden"))->currentText();
+            botones = log->findChild<QPushButton*>(QStringLiteral("CmdEliminar"))->isEnabled()
+                && log->findChild<QPushButton*>(QStringLiteral("cmdImprimir"))->isEnabled();
+            log->close();
+        });
+        QTest::mouseClick(boton("cmdLog"), Qt::LeftButton);
+        QCOMPARE(fecha, QStringLiteral("20/03/2024"));
+        QCOMPARE(orden, QStringLiteral("1"));
+        QVERIFY(botones);
+    }
+
+    void anExistingBatchIsAskedAbout()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        importar();
+        QString pregunta;
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            pregunta = dialogo->LblRemesa()->text();
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_2")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        importar();
+        QCOMPARE(pregunta, QStringLiteral("La remesa ENERO ya existe."));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas WHERE Descripcion = 'ENERO'"), 2);
+    }
+
+    void aFailureDuringTheRunIsShownAndTheWindowRestored()
+    {
+        m_entorno->db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        importar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("Error ")));
+        QVERIFY(m_ui->messages.last().text.endsWith(QStringLiteral(": disco averiado")));
+        QVERIFY(caja().endsWith(QStringLiteral("** IMPORTACIÓN FINALIZADA **\n")));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void beneficiariesModeHidesTheOrdersPartsAndLeavesLogDisabled()
+    {
+        abrir(FrmImportacion::Beneficiarios);
+        QCOMPARE(m_frm->HelpContextID(), 6000);
+        QVERIFY(!control<QGroupBox>("FraRemesa")->isVisible());
+        for (const char* nombre : {"LblOrdenantes", "LblOrdenanteImp", "LblOrdenanteRepetido", "LblOrdenanteError", "LblOrdenes",
+                                   "LblOrdenesImp", "LblOrdenesRepe", "LblOrdenesErroneas"})
+            QVERIFY2(!control<QLabel>(nombre)->isVisible(), nombre);
+        QVERIFY(control<QLabel>("LblBeneficiariosImp")->isVisible());
+
+        rellenar(m_entorno->fichero(QStringLiteral("benef.txt"), ficheroDeOrdenes(2)));
+        QVERIFY(boton("cmdPreview")->isEnabled());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        importar();
+        QCOMPARE(contador(QStringLiteral("LblBeneficiariosImp")), QStringLiteral("2"));
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios"), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
+        QVERIFY(!boton("cmdLog")->isEnabled());
+        QVERIFY(QFileInfo::exists(m_entorno->ruta(QStringLiteral("benef.err"))));
+    }
+
+    void previewHandsTheFileToTheViewer_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("soloBeneficiarios");
+        QTest::newRow("orders") << int(FrmImportacion::Global) << false;
+        QTest::newRow("beneficiaries") << int(FrmImportacion::Beneficiarios) << true;
+    }
+
+    void previewHandsTheFileToTheViewer()
+    {
+        QFETCH(int, modo);
+        QFETCH(bool, soloBeneficiarios);
+        QString ruta;
+        QString tecleada;
+        bool benef = !soloBeneficiarios;
+        FrmImportacion::setAbridorVisor([&](QWidget*, const QString& r, const QString& t, bool b) {
+            ruta = r;
+            tecleada = t;
+            benef = b;
+            throw AppError(52, QStringLiteral("FrmDetalleHistorico"), QStringLiteral("Bad file name or number"));
+        });
+        abrir(static_cast<FrmImportacion::Modo>(modo));
+        const QString fichero = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1));
+        rellenar(QStringLiteral(" ") + fichero + QStringLiteral(" "), QStringLiteral("ENERO"));
+        QTest::mouseClick(boton("cmdPreview"), Qt::LeftButton);
+        QCOMPARE(ruta, fichero);
+        QCOMPARE(tecleada, QStringLiteral(" ") + fichero + QStringLiteral(" "));
+        QCOMPARE(benef, soloBeneficiarios);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("El fichero no se ha encontrado en la ubicación indicada."));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+    }
+
+    void theBrowseButtonPutsTheChosenPath_data()
+    {
+        QTest::addColumn<QString>("elegida");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("chosen") << QStringLiteral("/datos/envio.txt") << QStringLiteral("/datos/envio.txt");
+        QTest::newRow("cancelled") << QString() << QStringLiteral("/antes.txt");
+    }
+
+    void theBrowseButtonPutsTheChosenPath()
+    {
+        QFETCH(QString, elegida);
+        QFETCH(QString, queda);
+        abrir(FrmImportacion::Global);
+        rellenar(QStringLiteral("/antes.txt"));
+        m_ui->files.queueAnswer(elegida);
+        QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>("TxtFichero")->text(), queda);
+        QCOMPARE(m_ui->files.requests().last().title, QStringLiteral("Seleccione el fichero a importar"));
+    }
+
+    void closingReloadsTheTreeExceptWithEsc_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<int>("recargas");
+        QTest::newRow("Salir") << QStringLiteral("salir") << 1;
+        QTest::newRow("close box") << QStringLiteral("cierre") << 1;
+        QTest::newRow("Esc") << QStringLiteral("esc") << 0;
+    }
+
+    void closingReloadsTheTreeExceptWithEsc()
+    {
+        QFETCH(QString, como);
+        QFETCH(int, recargas);
+        abrir(FrmImportacion::Global);
+        if (como == u"salir")
+            QTest::mouseClick(boton("CmdSalir"), Qt::LeftButton);
+        else if (como == u"cierre")
+            m_frm->close();
+        else
+            QTest::keyClick(control<QLineEdit>("TxtFichero"), Qt::Key_Escape);
+        QVERIFY(!m_frm->isVisible());
+        QCOMPARE(m_principal->recargasArbol, recargas);
+    }
+};
+
+QTEST_MAIN(TstFrmImportacion)
+#include "tst_frmimportacion.moc"
