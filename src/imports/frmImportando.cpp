@@ -1,6 +1,7 @@
 #include "imports/frmImportando.h"
 
 #include "core/Globales.h"
+#include "core/ui/CajaIncidencias.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
@@ -155,20 +156,7 @@ void frmImportando::cargarFiltro()
 void frmImportando::AnadirIncidencia(const QString& texto)
 {
     m_strIncidencias += texto;
-    // The box shows CR LF, LF and CR alike as one line break.
-    QString mostrado;
-    mostrado.reserve(texto.size());
-    for (const QChar c : texto) {
-        const bool saltoYaHecho = c == u'\n' && m_crPendiente;
-        m_crPendiente = c == u'\r';
-        if (saltoYaHecho)
-            continue;
-        mostrado += c == u'\r' ? QChar(u'\n') : c;
-    }
-    QTextCursor cursor(m_txtIncidencias->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(mostrado);
-    m_txtIncidencias->verticalScrollBar()->setValue(m_txtIncidencias->verticalScrollBar()->maximum());
+    AnadirACajaIncidencias(m_txtIncidencias, texto, m_crPendiente);
 }
 
 void frmImportando::MostrarModal()

@@ -25,6 +25,7 @@
 #include "reports/FrmInfOrdenes.h"
 #include "reports/VentanasInforme.h"
 #include "reports/frmElegirInforme.h"
+#include "seqimport/frmImportar.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -623,6 +624,7 @@ void frmQMR::RegistrarComandosPropios()
                      [](VentanaPrincipal& ventana) { MostrarModal<FrmInfOrdenes>(ventana.widget()); });
     RegistrarComando(QStringLiteral("mnuHerram_Informes_Benef"),
                      [](VentanaPrincipal& ventana) { MostrarModal<FrmInfBeneficiarios>(ventana.widget()); });
+    RegistrarComando(QStringLiteral("mnuArchivo_ImportarDatos"), AbrirImportacionSecuencial);
     RegistrarComando(QStringLiteral("mnuHerram_ImpDiv"), importacion(ComandoImportacion::Divisas));
     RegistrarComando(QStringLiteral("mnuHerram_ImpUser"), importacion(ComandoImportacion::Usuarios));
     RegistrarComando(QStringLiteral("mnuHerram_ImpPaises"), importacion(ComandoImportacion::Paises));
