@@ -399,15 +399,45 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
 // Fields
 // ---------------------------------------------------------------------------------------------
 
-const QList<CampoPlantilla>& cImportSecuencial::camposAsociados(const QString& strNbLinea)
+cImportSecuencial::Ruta cImportSecuencial::ruta(const QString& strAsociacion)
+{
+    // "[3-Ordenes].Importe": the table between "[" and "]", the field after the first ".".
+    Ruta r;
+    const qsizetype p = strAsociacion.indexOf(u'.');
+    if (p < 0)
+        return r;
+    const QString tabla = strAsociacion.mid(1, qMax<qsizetype>(p - 2, 0)).toUpper();
+    r.strCampo = strAsociacion.mid(p + 1);
+    if (tabla.contains(QLatin1String("BENEFICIARIOS")) || tabla.contains(QLatin1String("CUENTAS_BENEFICIARIO"))) {
+        r.destino = Destino::Beneficiario;
+    } else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES"))) {
+        r.destino = Destino::Ordenante;
+    } else if (tabla.contains(QLatin1String("ORDENES"))) {
+        r.destino = Destino::Orden;
+    } else if (tabla.contains(QLatin1String("REMESAS"))) {
+        r.destino = Destino::Remesa;
+        r.blnTipoProducto = r.strCampo.compare(QLatin1String("TIPO_PRODUCTO"), Qt::CaseInsensitive) == 0;
+    }
+    return r;
+}
+
+const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(const QString& strNbLinea)
 {
     auto it = m_campos.find(strNbLinea);
     if (it == m_campos.end()) {
-        QList<CampoPlantilla> campos;
-        if (const QList<CampoPlantilla>* todos = m_plantilla.CamposDeLinea(strNbLinea))
-            for (const CampoPlantilla& campo : *todos)
-                if (!campo.strAsociacion.isEmpty())
-                    campos.append(campo);
+        QList<CampoRuta> campos;
+        if (const QList<CampoPlantilla>* todos = m_plantilla.CamposDeLinea(strNbLinea)) {
+            for (const CampoPlantilla& campo : *todos) {
+                if (campo.strAsociacion.isEmpty())
+                    continue;
+                CampoRuta c;
+                c.campo = campo;
+                c.blnFecha = campo.strTipo.size() > 5
+                             && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
+                c.ruta = ruta(campo.strAsociacion);
+                campos.append(c);
+            }
+        }
         it = m_campos.insert(strNbLinea, campos);
     }
     return *it;
@@ -416,14 +446,15 @@ const QList<CampoPlantilla>& cImportSecuencial::camposAsociados(const QString& s
 qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero)
 {
     m_datos.clear();
-    for (const CampoPlantilla& campo : camposAsociados(strNbLinea)) {
-        QString valor = trozo(strLineaFichero, campo.lngDesde, campo.lngTamano).toString();
-        if (campo.strTipo.size() > 5 && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0
-            && !blnEsFechaTexto(valor)) {
-            const QDate fecha = CambiaFormato(campo.strTipo, valor, campo.strAsociacion);
+    m_rutasDatos.clear();
+    for (const CampoRuta& c : camposAsociados(strNbLinea)) {
+        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano).toString();
+        if (c.blnFecha && !blnEsFechaTexto(valor)) {
+            const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
             valor = textoFecha(fecha);
         }
-        m_datos.emplace_back(campo.strAsociacion, valor);
+        m_datos.emplace_back(c.campo.strAsociacion, valor);
+        m_rutasDatos.push_back(&c.ruta);
     }
     return static_cast<qint32>(m_datos.size());
 }
@@ -472,26 +503,22 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     for (qint32 i = 0; i < lngDatos && i < static_cast<qint32>(m_datos.size()); ++i) {
-        const auto& [strAsociacion, strValor] = m_datos[static_cast<size_t>(i)];
-        const qsizetype p = strAsociacion.indexOf(u'.');
-        if (p < 0)
-            continue;
-        const QString tabla = strAsociacion.mid(1, qMax<qsizetype>(p - 2, 0)).toUpper();
-        const QString strCampo = strAsociacion.mid(p + 1);
+        const QString& strValor = m_datos[static_cast<size_t>(i)].second;
+        const Ruta& r = *m_rutasDatos[static_cast<size_t>(i)];
         RegistroSecuencial* registro = nullptr;
-        if (tabla.contains(QLatin1String("BENEFICIARIOS")) || tabla.contains(QLatin1String("CUENTAS_BENEFICIARIO"))) {
-            registro = m_reg.tBeneficiario.get();
-        } else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES"))) {
-            registro = m_reg.tOrdenante.get();
-        } else if (tabla.contains(QLatin1String("ORDENES"))) {
-            registro = m_reg.tOrden.get();
-        } else if (tabla.contains(QLatin1String("REMESAS"))) {
+        switch (r.destino) {
+        case Destino::Beneficiario: registro = m_reg.tBeneficiario.get(); break;
+        case Destino::Ordenante: registro = m_reg.tOrdenante.get(); break;
+        case Destino::Orden: registro = m_reg.tOrden.get(); break;
+        case Destino::Remesa:
             registro = m_reg.tRemesa.get();
-            if (strCampo.compare(QLatin1String("TIPO_PRODUCTO"), Qt::CaseInsensitive) == 0)
+            if (r.blnTipoProducto)
                 m_strTipoProducto = strValor;
+            break;
+        case Destino::Ninguno: break;
         }
         if (registro)
-            registro->Anadir(strCampo, strValor);
+            registro->Anadir(r.strCampo, strValor);
     }
 }
 

@@ -127,7 +127,22 @@ private:
     void vaciarRemesa();
     void RellenaFicheroLog(const QString& strFicheroLog);
     void refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar);
-    const QList<CampoPlantilla>& camposAsociados(const QString& strNbLinea);
+    // Where a field goes, decided once per association.
+    enum class Destino { Ninguno, Remesa, Ordenante, Orden, Beneficiario };
+    struct Ruta
+    {
+        Destino destino = Destino::Ninguno;
+        QString strCampo;
+        bool blnTipoProducto = false;
+    };
+    struct CampoRuta
+    {
+        CampoPlantilla campo;
+        bool blnFecha = false;
+        Ruta ruta;
+    };
+    static Ruta ruta(const QString& strAsociacion);
+    const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 
     SinkImportSecuencial& m_sink;
     FabricaRegistros m_fabrica;
@@ -138,7 +153,8 @@ private:
     QString m_strRemesa;
     QString m_strTipoProducto;
     PlantillaSecuencial m_plantilla;
-    QHash<QString, QList<CampoPlantilla>> m_campos;
+    QHash<QString, QList<CampoRuta>> m_campos;
+    std::vector<const Ruta*> m_rutasDatos;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
