@@ -37,6 +37,7 @@
 #include "reports/FrmInfOrdenes.h"
 #include "reports/VentanasInforme.h"
 #include "reports/frmElegirInforme.h"
+#include "seqimport/frmImportar.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -486,6 +487,7 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuArchivo_Importar_CSB"), [](VentanaPrincipal& v) { AbrirImportacion(v.widget(), FrmImportacion::Global); });
     RegistrarComando(QStringLiteral("mnuArchivo_Importar_BeneCSB"), [](VentanaPrincipal& v) { AbrirImportacion(v.widget(), FrmImportacion::Beneficiarios); });
     RegistrarComando(QStringLiteral("mnuHerram_ConsultaLog"), [](VentanaPrincipal& v) { AbrirConsultaLog(v.widget()); });
+    RegistrarComando(QStringLiteral("mnuArchivo_ImportarDatos"), AbrirImportacionSecuencial);
     RegistrarComando(QStringLiteral("mnuHerram_ImpDiv"), importacion(ComandoImportacion::Divisas));
     RegistrarComando(QStringLiteral("mnuHerram_ImpUser"), importacion(ComandoImportacion::Usuarios));
     RegistrarComando(QStringLiteral("mnuHerram_ImpPaises"), importacion(ComandoImportacion::Paises));

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <any>
+#include <functional>
+#include <memory>
+
+class cImportSecuencial;
+namespace platform {
+class Database;
+}
+
+// One of the four records that a sequential import fills from the fields of the data file (the
+// batch, the payer, the order and the beneficiary with its account). The engine decides when a
+// record is complete; the record checks and saves itself and tells the engine's run state what
+// happened (counters, incidence lines through cImportSecuencial::AnadirIncidencia).
+class RegistroSecuencial
+{
+public:
+    virtual ~RegistroSecuencial() = default;
+
+    // Takes one field of the record: the field name of the template's association ("Importe")
+    // and the value cut from the data line, as cut.
+    virtual void Anadir(const QString& strCampo, const QString& strValor) = 0;
+    // True when the record holds data worth saving.
+    virtual bool Relleno() const = 0;
+    // True when the record may be saved; a refusal has been told and counted.
+    virtual bool Comprobar() = 0;
+    // Saves the record. Throws AppError when the database refuses it; the engine rolls back the
+    // document it belongs to.
+    virtual void Grabar() = 0;
+    // Forgets the data of the record (what the Part of each record keeps across stays).
+    virtual void Vaciar() = 0;
+
+    // The record's whole state, and putting it back: a document run again after a failure of its
+    // group starts from the state it began with.
+    virtual std::any Copia() const = 0;
+    virtual void Restaurar(const std::any& copia) = 0;
+};
+
+// The four records of one run, and the database they write to (null: nothing is written, and no
+// group commit is opened).
+struct RegistrosSecuencial
+{
+    std::unique_ptr<RegistroSecuencial> tRemesa;
+    std::unique_ptr<RegistroSecuencial> tOrdenante;
+    std::unique_ptr<RegistroSecuencial> tOrden;
+    std::unique_ptr<RegistroSecuencial> tBeneficiario;
+    platform::Database* db = nullptr;
+};
+
+// Makes the records of a run for that engine.
+using FabricaRegistros = std::function<RegistrosSecuencial(cImportSecuencial&)>;

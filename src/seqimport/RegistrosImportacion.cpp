@@ -1,0 +1,319 @@
+#include "seqimport/RegistrosImportacion.h"
+
+#include "beneficiaries/CBeneficiariosCtrl.h"
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/StringTable.h"
+#include "core/Validadores.h"
+#include "core/cConexion.h"
+#include "orders/CRemesasCtrl.h"
+#include "orders/CRemesasDB.h"
+#include "orders/RemesaRecord.h"
+#include "payers/COrdenantesCtrl.h"
+#include "payers/COrdenantesDB.h"
+#include "platform/AppError.h"
+#include "seqimport/RegistrosOrden.h"
+#include "seqimport/cImportSecuencial.h"
+
+namespace {
+
+const QString kEntidadHalvern = QStringLiteral("9912");
+
+// A field that takes the first non-blank value of its record.
+void primerValor(QString& campo, const QString& strValor)
+{
+    if (strTrim(campo).isEmpty())
+        campo = strValor;
+}
+
+// NIF, CIF, or a NIE: "X" in either case followed by a valid NIF.
+bool blnClaveValida(const QString& strClave)
+{
+    QString nif = strClave;
+    if (blnValidaCIF(strClave) || blnValidaNIF(nif))
+        return true;
+    if (strClave.isEmpty() || strClave.at(0).toUpper() != u'X')
+        return false;
+    QString nie = strClave.mid(1);
+    return blnValidaNIF(nie);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The batch
+// ---------------------------------------------------------------------------------------------
+
+void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    const QString campo = strCampo.toUpper();
+    EstadoSecuencial& e = m_motor.estado();
+    if (campo == QLatin1String("TIPO_PRODUCTO")) {
+        // The engine keeps the product type itself: emptying the batch does not clear it.
+    } else if (campo == QLatin1String("DESCRIPCION")) {
+        primerValor(m_strDescripcion, strValor);
+    } else if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION")) {
+        if (!e.fecEmisionRun.isValid()) {
+            const QDate fecha = cImportSecuencial::FechaTexto(strValor);
+            if (!fecha.isValid())
+                throw AppError(ErrorNumber::TypeMismatch, QStringLiteral(" cImportSecuencial.AñadirDatoRemesas "),
+                               QStringLiteral("No coinciden los tipos"));
+            if (fecha != cImportSecuencial::kFechaCero)
+                e.fecEmisionRun = fecha;
+        }
+    } else {
+        return;
+    }
+    // The following orders wait for this batch to be saved.
+    e.mdblIdRemesa = 0;
+}
+
+bool RemesaSecuencial::Relleno() const
+{
+    return !(m_strDescripcion.isEmpty() && m_motor.estado().lngIdRemesaRegistro == 0);
+}
+
+bool RemesaSecuencial::Comprobar()
+{
+    if (strTrim(m_strDescripcion).isEmpty() && !m_motor.strRemesaVentana().isEmpty())
+        m_strDescripcion = m_motor.strRemesaVentana();
+    return true;
+}
+
+void RemesaSecuencial::Grabar()
+{
+    EstadoSecuencial& e = m_motor.estado();
+    ++e.mlngRemesasImp;
+    // The description as cut from its fixed-width field, then the run number.
+    QString strNombre = strTrim(m_strDescripcion);
+    if (e.mlngRemesasImp != 0)
+        strNombre += QString::number(e.mlngRemesasImp);
+    const QString strDescripcion = m_motor.Filtrar(strTrim(strNombre));
+
+    qint32 lngIdRemesa = CRemesasCtrl().lngBuscarDescripcion(strDescripcion);
+    if (lngIdRemesa != 0) {
+        QString strEleccion = m_motor.ElegirRemesaExistente(strDescripcion);
+        // Closing the question without an answer adds the orders, as "2" does.
+        if (strEleccion.isEmpty())
+            strEleccion = QStringLiteral("2");
+        e.mintOpcRemImport = strEleccion;
+        if (strEleccion == QLatin1String("1")) {
+            const QStringList archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);
+            m_motor.TrasConfirmar([archivos] { CRemesasCtrl::BorrarArchivosHistorico(archivos); });
+        } else if (strEleccion == QLatin1String("3")) {
+            lngIdRemesa = 0;
+        }
+    }
+    RemesaRecord colRemesa;
+    colRemesa.add(QStringLiteral("IdRemesa"), lngIdRemesa);
+    colRemesa.add(QStringLiteral("Descripcion"), strDescripcion);
+    colRemesa.add(QStringLiteral("FEmision"), e.fecEmisionRun.isValid() ? e.fecEmisionRun : Clock::today());
+    const qint32 lngId = CRemesasDB().UpdateRemesaImportacion(colRemesa);
+    e.mdblIdRemesa = lngId;
+    e.lngIdRemesaRegistro = lngId;
+
+    if (e.mintOpcRemImport == QLatin1String("1"))
+        m_motor.AnadirIncidencia(QStringLiteral("Se ha sobreescrito la remesa ") + strDescripcion);
+    else if (e.mintOpcRemImport == QLatin1String("2"))
+        m_motor.AnadirIncidencia(QStringLiteral("Se van a añadir ordenes a la remesa ") + strDescripcion);
+    else
+        m_motor.AnadirIncidencia(QStringLiteral("Se ha creado la remesa ") + strDescripcion);
+    e.mintOpcRemImport.clear();
+}
+
+void RemesaSecuencial::Vaciar()
+{
+    m_strDescripcion.clear();
+    m_motor.estado().lngIdRemesaRegistro = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The payer
+// ---------------------------------------------------------------------------------------------
+
+void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    const QString c = strCampo.toUpper();
+    QString* campo = nullptr;
+    if (c == QLatin1String("CLAVE ORDENANTE") || c == QLatin1String("IDORDENANTE"))
+        campo = &m_d.IdOrdenante;
+    else if (c == QLatin1String("NOMBRE"))
+        campo = &m_d.Nombre;
+    else if (c == QLatin1String("PLAZA"))
+        campo = &m_d.Plaza;
+    else if (c == QLatin1String("NUMERO"))
+        campo = &m_d.Numero;
+    else if (c == QLatin1String("LOCALIDAD"))
+        campo = &m_d.Localidad;
+    else if (c == QLatin1String("NOMBREREPRESENTANTE"))
+        campo = &m_d.NombreRepresentante;
+    else if (c == QLatin1String("DOMICILIOREPRESENTANTE"))
+        campo = &m_d.DomicilioRepresentante;
+    else if (c == QLatin1String("SUFIJO"))
+        campo = &m_d.Sufijo;
+    else if (c == QLatin1String("ENTIDAD"))
+        campo = &m_d.Entidad;
+    else if (c == QLatin1String("OFICINA"))
+        campo = &m_d.Oficina;
+    else if (c == QLatin1String("DC"))
+        campo = &m_d.DC;
+    else if (c == QLatin1String("CUENTA"))
+        campo = &m_d.Cuenta;
+    else if (c == QLatin1String("DESCRIPCION CUENTA") || c == QLatin1String("DESCCUENTA"))
+        campo = &m_d.DescCuenta;
+    else if (c == QLatin1String("ALIAS CUENTA") || c == QLatin1String("ALIASCUENTA"))
+        campo = &m_d.AliasCuenta;
+    if (campo)
+        primerValor(*campo, strValor);
+}
+
+bool OrdenanteSecuencial::Relleno() const
+{
+    for (const QString* campo : {&m_d.IdOrdenante, &m_d.Nombre, &m_d.Plaza, &m_d.Numero, &m_d.Localidad,
+                                 &m_d.NombreRepresentante, &m_d.DomicilioRepresentante, &m_d.Sufijo, &m_d.Entidad,
+                                 &m_d.Oficina, &m_d.DC, &m_d.Cuenta, &m_d.DescCuenta, &m_d.AliasCuenta})
+        if (!campo->isEmpty())
+            return true;
+    return false;
+}
+
+void OrdenanteSecuencial::linea(const QString& strPrefijo, qint32 lngNumero, const QString& strMensaje)
+{
+    m_motor.AnadirIncidencia(strPrefijo + QString::number(lngNumero) + QStringLiteral(" - ") + strMensaje);
+}
+
+bool OrdenanteSecuencial::Comprobar()
+{
+    EstadoSecuencial& e = m_motor.estado();
+    const QString kError = QStringLiteral("Error en el ordenante nº ");
+    auto fallo = [&](const QString& strMensaje) {
+        ++e.mlngOrdenantesErr;
+        linea(kError, e.mlngOrdenantesErr + e.mlngOrdenantesImp, strMensaje);
+        return false;
+    };
+    // The key as the fixed-width field holds it loses its blanks too: padded, it would be
+    // stored beside its account with them, and a padded NIF of 10 characters or more refused.
+    m_d.IdOrdenante = strTrim(m_d.IdOrdenante.remove(u'-'));
+
+    const QString strEntidad = strTrim(m_d.Entidad);
+    const QString strOficina = strTrim(m_d.Oficina);
+    const QString strDC = strTrim(m_d.DC);
+    const QString strNumCuenta = strTrim(m_d.Cuenta);
+    if (strEntidad.isEmpty() || strOficina.isEmpty() || strDC.isEmpty() || strNumCuenta.isEmpty())
+        return fallo(QStringLiteral("Cuenta Incorrecta"));
+    if (strCalculaDC(strEntidad + strOficina, strNumCuenta) != strDC)
+        return fallo(QStringLiteral("Cuenta Incorrecta"));
+    if (!COrdenantesCtrl::Comprobar_cuenta_halvern(m_d.Entidad, m_d.Cuenta, m_motor.mstrCuentasValidas()))
+        return fallo(QStringLiteral("El Tipo de cuenta no es un tipo válido."));
+    if (strEntidad == kEntidadHalvern && !CBeneficiariosCtrl().blnExisteOficinaHV(strOficina)) {
+        linea(QStringLiteral("Aviso en el ordenante nº "), e.mlngOrdenantesErr + e.mlngOrdenantesImp + 1,
+              QStringLiteral(" La oficina ") + strOficina
+                  + QStringLiteral(" de la cuenta de ordenante no se encuentra disponible en el listado por defecto de Oficinas Halvern."));
+    }
+    if (strTrim(m_d.IdOrdenante).isEmpty())
+        return fallo(QStringLiteral("Falta el IdOrdenante "));
+    if (strTrim(m_d.Nombre).isEmpty())
+        return fallo(QStringLiteral("Falta el Nombre de Ordenante"));
+    if (strTrim(m_d.Plaza).isEmpty())
+        return fallo(QStringLiteral("Falta el Domicilio del ordenante"));
+    if (strTrim(m_d.Localidad).isEmpty())
+        return fallo(QStringLiteral("Falta la Localidad del ordenante"));
+    if (!blnClaveValida(strTrim(m_d.IdOrdenante)))
+        return fallo(QStringLiteral("La Clave del ordenante debe ser un NIF/CIF/NIE"));
+
+    // The suffix: anything but digits becomes "000", told once and counted once as refused; the
+    // payer is saved all the same and counts as imported.
+    const QString strSufijo = strTrim(m_d.Sufijo);
+    bool blnMalo = strSufijo.isEmpty();
+    for (const QChar c : strSufijo)
+        if (c < u'0' || c > u'9')
+            blnMalo = true;
+    ++e.mlngOrdenantesImp;
+    if (blnMalo) {
+        m_d.Sufijo = QStringLiteral("000");
+        if (!strSufijo.isEmpty())
+            ++e.mlngOrdenantesErr;
+        linea(kError, e.mlngOrdenantesErr + e.mlngOrdenantesImp,
+              QStringLiteral("El sufijo del Ordenante no es correcto, sustituido por '000'"));
+    }
+    m_d.IdOrdenante = m_d.IdOrdenante.toUpper();
+    return true;
+}
+
+void OrdenanteSecuencial::Grabar()
+{
+    EstadoSecuencial& e = m_motor.estado();
+    auto fallo = [&](int intTexto) {
+        linea(QStringLiteral("Error en el ordenante nº "), e.mlngOrdenantesImp + e.mlngOrdenantesErr, LoadResString(intTexto));
+        ++e.mlngOrdenantesErr;
+        // Counted as imported by its check: a payer that is not stored is not imported.
+        --e.mlngOrdenantesImp;
+    };
+    if (strCalculaDC(strTrim(m_d.Entidad) + strTrim(m_d.Oficina), strTrim(m_d.Cuenta)) != strTrim(m_d.DC)) {
+        fallo(10627);
+        return;
+    }
+    QString strClave = m_d.IdOrdenante;
+    QString nif = strClave;
+    if (!blnValidaNIF(nif) && !blnValidaCIF(strClave) && !blnClaveValida(strTrim(strClave))) {
+        fallo(10629);
+        return;
+    }
+    m_d.IdOrdenante = m_d.IdOrdenante.toUpper();
+
+    QString strTipoPersona;
+    QString claveNif = m_d.IdOrdenante;
+    if (blnValidaNIF(claveNif))
+        strTipoPersona = QStringLiteral("N");
+    else if (blnValidaCIF(m_d.IdOrdenante))
+        strTipoPersona = QStringLiteral("C");
+    // ".." stands for nothing: the payer store writes an empty text as Null.
+    auto nuloSiPuntos = [this](const QString& texto) {
+        const QString limpio = strTrim(texto);
+        return limpio == QLatin1String("..") ? QStringLiteral("") : m_motor.Filtrar(limpio);
+    };
+    OrdenanteRecord col;
+    col.add(QStringLiteral("strIdOrdenante"), m_motor.Filtrar(m_d.IdOrdenante));
+    col.add(QStringLiteral("strTipoPersona"), strTipoPersona);
+    col.add(QStringLiteral("strCuenta"), strTrim(m_d.Entidad) + strTrim(m_d.Oficina) + strTrim(m_d.DC) + strTrim(m_d.Cuenta));
+    col.add(QStringLiteral("strNombre"), m_motor.Filtrar(strTrim(m_d.Nombre)));
+    col.add(QStringLiteral("strPlaza"), nuloSiPuntos(m_d.Plaza));
+    col.add(QStringLiteral("strLocalidad"), nuloSiPuntos(m_d.Localidad));
+    col.add(QStringLiteral("strAliasCuenta"), m_motor.Filtrar(strTrim(m_d.AliasCuenta)));
+    col.add(QStringLiteral("strNombreRepresentante"), m_motor.Filtrar(strTrim(m_d.NombreRepresentante)));
+    col.add(QStringLiteral("strDomicilioRepresentante"), m_motor.Filtrar(strTrim(m_d.DomicilioRepresentante)));
+    col.add(QStringLiteral("strNumero"), strTrim(m_d.Numero));
+    col.add(QStringLiteral("strSufijo"), strTrim(m_d.Sufijo));
+    col.add(QStringLiteral("intImportada"), QStringLiteral("1"));
+    col.add(QStringLiteral("strDescCuenta"), m_motor.Filtrar(strTrim(m_d.DescCuenta)));
+    col.add(QStringLiteral("strIdDivisa"), QStringLiteral("001"));
+
+    COrdenantesDB ordenantes;
+    ordenantes.UpdateOrdenante(col, true);
+    const QString strCuenta = col.text(QStringLiteral("strCuenta"));
+    const QString strIdOrdenante = col.text(QStringLiteral("strIdOrdenante"));
+    if (!ordenantes.Existe_Cuenta_Ordenante(strCuenta, strIdOrdenante)) {
+        ordenantes.blninsertarCuenta(col, QString());
+    } else {
+        const QString strIdCuenta = COrdenantesCtrl().GetIdCuentaOrdenante(strCuenta, strIdOrdenante);
+        if (!strIdCuenta.isEmpty())
+            ordenantes.UpdateAsociacion(glngIdUsuario, strIdOrdenante, strIdCuenta);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The records of a run
+// ---------------------------------------------------------------------------------------------
+
+FabricaRegistros FabricaRegistrosImportacion()
+{
+    return [](cImportSecuencial& motor) {
+        RegistrosSecuencial r;
+        r.tRemesa = std::make_unique<RemesaSecuencial>(motor);
+        r.tOrdenante = std::make_unique<OrdenanteSecuencial>(motor);
+        AnadirRegistrosOrden(motor, r);
+        r.db = gdbBaseDatos.get();
+        return r;
+    };
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "seqimport/RegistroSecuencial.h"
+
+#include <QString>
+
+class cImportSecuencial;
+
+// The records of the sequential import that write to the open database: the batch and the payer
+// with its charge account. Field names compare without regard to case.
+
+// The batch: the first non-blank description, the first issue date of the run (kept by the engine
+// across batches), and the choice for a description that exists already. Saved batches are
+// numbered from the second on (ENERO, FEBRERO1, MARZO2).
+class RemesaSecuencial : public RegistroSecuencial
+{
+public:
+    explicit RemesaSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
+
+    void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool Relleno() const override;
+    // Completes a blank description with the window's batch name; always true.
+    bool Comprobar() override;
+    // Asks about an existing description; "1" empties the old batch (its archived files go once
+    // the document is committed), "2" or no answer adds to it, "3" makes another.
+    void Grabar() override;
+    void Vaciar() override;
+    std::any Copia() const override { return m_strDescripcion; }
+    void Restaurar(const std::any& copia) override { m_strDescripcion = std::any_cast<QString>(copia); }
+
+    const QString& Descripcion() const { return m_strDescripcion; }
+
+private:
+    cImportSecuencial& m_motor;
+    QString m_strDescripcion;
+};
+
+// The payer with its charge account: the first non-blank value of each field wins.
+class OrdenanteSecuencial : public RegistroSecuencial
+{
+public:
+    struct Datos
+    {
+        QString IdOrdenante, Nombre, Plaza, Numero, Localidad, NombreRepresentante, DomicilioRepresentante, Sufijo,
+            Entidad, Oficina, DC, Cuenta, DescCuenta, AliasCuenta;
+    };
+
+    explicit OrdenanteSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
+
+    void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool Relleno() const override;
+    // Account, account type, required data, tax key and suffix; a refusal is counted and told.
+    bool Comprobar() override;
+    // Checks the check digits and the key again, then stores the payer (inserted or updated), its
+    // account and the current user's link to it.
+    void Grabar() override;
+    void Vaciar() override { m_d = {}; }
+    std::any Copia() const override { return m_d; }
+    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
+
+    const Datos& datos() const { return m_d; }
+
+private:
+    void linea(const QString& strPrefijo, qint32 lngNumero, const QString& strMensaje);
+    cImportSecuencial& m_motor;
+    Datos m_d;
+};
+
+// The records of a run over the open database.
+FabricaRegistros FabricaRegistrosImportacion();

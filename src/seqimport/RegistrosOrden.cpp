@@ -1,0 +1,681 @@
+#include "seqimport/RegistrosOrden.h"
+
+#include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/CBeneficiariosDB.h"
+#include "catalogs/COficinasHVDB.h"
+#include "catalogs/CPaisesDb.h"
+#include "catalogs/cDivisasDB.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "core/Validadores.h"
+#include "orders/COrdenesDB.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+#include "seqimport/PlantillaSecuencial.h"
+#include "seqimport/cImportSecuencial.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString kEntidadHalvern = QStringLiteral("9912");
+constexpr qint64 kMaximoCentimos = 999999999999; // 9,999,999,999.99
+constexpr qint64 kParteCentimos = 999999999900;  // 9,999,999,999
+
+QString clave(const QString& texto)
+{
+    return strTrim(texto).toUpper();
+}
+
+// A line of the document being saved; an error also marks its order erroneous.
+void lineaDocumento(cImportSecuencial& motor, const QString& strMensaje, bool blnError = true,
+                    const QString& strPrefijo = QStringLiteral("Error en el documento nº "))
+{
+    EstadoSecuencial& e = motor.estado();
+    motor.AnadirIncidencia(strPrefijo + QString::number(e.mlngDocumentos + 1) + QStringLiteral(" - ") + strMensaje);
+    if (blnError) {
+        e.intEstadoOrden = 0;
+        e.mblnOrdenErronea = true;
+    }
+}
+
+QString sinBlancos(QString texto)
+{
+    texto.remove(u' ');
+    return texto;
+}
+
+QVariant nuloSiVacio(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+// Digits only, and at least one.
+bool todoDigitos(const QString& texto)
+{
+    return !texto.isEmpty() && blnSoloDigitos(texto);
+}
+
+// An amount written with a decimal separator, in cents: "1234,56" → 123456; false when it is no
+// number. Digits beyond the second decimal round half away from zero.
+bool centimosConSeparador(const QString& texto, QChar separador, qint64& centimos)
+{
+    QString t = strTrim(texto);
+    bool negativo = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negativo = t.startsWith(u'-');
+        t = t.mid(1);
+    }
+    const qsizetype p = t.indexOf(separador);
+    const QString entera = p < 0 ? t : t.left(p);
+    QString fraccion = p < 0 ? QString() : t.mid(p + 1);
+    if ((entera.isEmpty() && fraccion.isEmpty()) || (!entera.isEmpty() && !todoDigitos(entera))
+        || (!fraccion.isEmpty() && !todoDigitos(fraccion)) || entera.size() > 15)
+        return false;
+    const bool redondeo = fraccion.size() > 2 && fraccion.at(2) >= u'5';
+    fraccion = fraccion.left(2).leftJustified(2, u'0');
+    centimos = entera.toLongLong() * 100 + fraccion.toLongLong() + (redondeo ? 1 : 0);
+    if (negativo)
+        centimos = -centimos;
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Catalogues of a run
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<CatalogosSecuencial> CatalogosSecuencial::cargar()
+{
+    auto c = std::make_shared<CatalogosSecuencial>();
+    c->paises = CatalogoPaises::cargar();
+    cDivisasDB divisas;
+    for (platform::Recordset rs = divisas.GetDivisasCambio(); !rs.eof(); rs.moveNext())
+        c->cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
+    COficinasHVDB oficinas;
+    for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
+        c->oficinas.insert(strTrim(rs.text("ClaveOfi")));
+    return c;
+}
+
+QString CatalogosSecuencial::IsoDeDga(const QString& strDga)
+{
+    auto it = isoPorDga.constFind(strDga);
+    if (it == isoPorDga.constEnd()) {
+        QString dga = strDga;
+        it = isoPorDga.insert(strDga, CPaisesDb().GetISOPais(dga));
+    }
+    return *it;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order
+// ---------------------------------------------------------------------------------------------
+
+OrdenSecuencial::OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<CatalogosSecuencial> catalogos)
+    : m_motor(motor)
+    , m_catalogos(std::move(catalogos))
+{
+}
+
+void OrdenSecuencial::leerImporte(const QString& strValor)
+{
+    const OpcionesSecuencial& o = m_motor.mstrOpciones();
+    const QString separador = o[OpSeparadorDecimal];
+    qint64 centimos = 0;
+    bool blnDemasiado = false;
+    if (separador == QStringLiteral(" ")) {
+        // An integer with implied decimals.
+        const int decimales = strTrim(o[OpNumeroDecimales]).toInt();
+        QString t = strTrim(strValor);
+        const bool negativo = t.startsWith(u'-');
+        if (negativo)
+            t = t.mid(1);
+        if (!todoDigitos(t) || t.size() > 17)
+            return;
+        const qint64 n = t.toLongLong();
+        blnDemasiado = QString::number(negativo ? -n : n).size() - decimales > 10;
+        if (decimales <= 2) {
+            centimos = n;
+            for (int i = decimales; i < 2; ++i)
+                centimos *= 10;
+        } else {
+            qint64 divisor = 1;
+            for (int i = 2; i < decimales && divisor < 100000000000000000LL; ++i)
+                divisor *= 10;
+            centimos = (n + divisor / 2) / divisor;
+        }
+        if (negativo)
+            centimos = -centimos;
+    } else if (separador == QStringLiteral(".") || separador == QStringLiteral(",")) {
+        if (!centimosConSeparador(strValor, separador.at(0), centimos))
+            return;
+    } else {
+        const QString decimal = QLocale().decimalPoint();
+        if (!centimosConSeparador(strValor, decimal.isEmpty() ? QChar(u',') : decimal.at(0), centimos))
+            return;
+    }
+    if (std::llabs(centimos) > kMaximoCentimos)
+        blnDemasiado = true;
+    m_d.Centimos = centimos;
+    m_d.blnDemasiado = blnDemasiado;
+}
+
+void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    const QString c = strCampo.toUpper();
+    if (c == QLatin1String("IDTIPOPRODUCTO") || c == QLatin1String("TIPO PAGO")) {
+        if (m_d.TipoProducto.isEmpty())
+            m_d.TipoProducto = strValor;
+    } else if (c == QLatin1String("CONCEPTO_ORDEN")) {
+        m_d.ConceptoOrden = strTrim(strValor);
+    } else if (c == QLatin1String("DIVISA") || c == QLatin1String("IDDIVISA")) {
+        if (m_d.IdDivisa.isEmpty())
+            m_d.IdDivisa = strValor;
+    } else if (c == QLatin1String("IMPORTE")) {
+        if (m_d.Centimos == 0)
+            leerImporte(strValor);
+    } else if (c == QLatin1String("GASTOS")) {
+        if (strTrim(m_d.Gastos).isEmpty())
+            m_d.Gastos = strValor;
+    } else if (c == QLatin1String("OBSERVACIONES")) {
+        if (strTrim(m_d.Observaciones).isEmpty())
+            m_d.Observaciones = strValor;
+        else
+            m_d.Observaciones += strValor;
+    } else if (c == QLatin1String("INDICADORESTADO")) {
+        if (strTrim(m_d.IndicadorEstado).isEmpty())
+            m_d.IndicadorEstado = strValor;
+    } else if (c == QLatin1String("CODIGOESTADISTICO")) {
+        if (strTrim(m_d.CodigoEstadistico).isEmpty())
+            m_d.CodigoEstadistico = strValor;
+    } else if (c == QLatin1String("PAISMERCANCIA")) {
+        if (strTrim(m_d.PaisMercancia).isEmpty())
+            m_d.PaisMercancia = sinBlancos(strValor);
+    } else if (c == QLatin1String("CONCEPTOPAGOEXTERIOR")) {
+        if (strTrim(m_d.ConceptoPagoExterior).isEmpty())
+            m_d.ConceptoPagoExterior = strTrim(strValor);
+        else
+            m_d.ConceptoPagoExterior += strTrim(strValor);
+    } else if (c == QLatin1String("DGA_MERCANCIA")) {
+        if (strTrim(m_d.DGAMercancia).isEmpty())
+            m_d.DGAMercancia = strValor;
+    }
+}
+
+bool OrdenSecuencial::Relleno() const
+{
+    return m_d.IdBeneficiario != 0 || m_d.Centimos != 0 || !m_d.Gastos.isEmpty() || !m_d.Observaciones.isEmpty()
+           || !m_d.IndicadorEstado.isEmpty() || !m_d.CodigoEstadistico.isEmpty() || !m_d.PaisMercancia.isEmpty()
+           || !m_d.ConceptoPagoExterior.isEmpty() || m_d.IdCuenta != 0;
+}
+
+bool OrdenSecuencial::blnCheque() const
+{
+    const OpcionesSecuencial& o = m_motor.mstrOpciones();
+    return strTrim(m_d.TipoProducto) == strTrim(o[OpTipoCheque]) && strTrim(m_d.ConceptoOrden) == strTrim(o[OpConceptoCheque]);
+}
+
+bool OrdenSecuencial::blnConceptoCheque() const
+{
+    return strTrim(m_motor.mstrOpciones()[OpConceptoCheque]) == strTrim(m_d.ConceptoOrden);
+}
+
+void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
+{
+    const OpcionesSecuencial& o = m_motor.mstrOpciones();
+    EstadoSecuencial& e = m_motor.estado();
+    blnDividir = false;
+    try {
+        if (m_d.blnDemasiado) {
+            blnDividir = true;
+            // Every part of a split order is stored erroneous, and so counted.
+            lineaDocumento(m_motor, QStringLiteral("El importe es demasiado grande, se crearán los pagos necesarios hasta cubrir todo el importe."));
+        }
+        if (m_d.Centimos == 0)
+            lineaDocumento(m_motor, QStringLiteral("El importe debe ser numerico y distinto de 0 "));
+        if (m_d.PaisMercancia.isEmpty() && !strTrim(m_d.DGAMercancia).isEmpty())
+            m_d.PaisMercancia = m_catalogos->IsoDeDga(m_d.DGAMercancia);
+        if (m_d.Centimos < 0)
+            lineaDocumento(m_motor, QStringLiteral("El importe del pago no puede ser negativo."));
+
+        const QString divisa = strTrim(m_d.IdDivisa);
+        if (m_catalogos->cambios.isEmpty()) {
+            lineaDocumento(m_motor, QStringLiteral("La tabla de divisas está vacía. Por favor, importe los datos de las divisas."));
+            m_d.IdDivisa.clear();
+        } else if (divisa.isEmpty()) {
+            lineaDocumento(m_motor, QStringLiteral("Falta especificar la divisa del pago."));
+        } else if (divisa == QLatin1String("001")) {
+            lineaDocumento(m_motor, QStringLiteral("La divisa de pago no puede ser Euro."));
+            m_d.IdDivisa.clear();
+        } else if (!m_catalogos->cambios.contains(clave(divisa))) {
+            lineaDocumento(m_motor, QStringLiteral("La divisa del pago no existe en la base de datos."));
+            m_d.IdDivisa.clear();
+        }
+
+        // Balance-of-payments data from the minimum countervalue on.
+        const double dblContravalor = m_catalogos->cambios.value(clave(m_d.IdDivisa), 0.0) * (static_cast<double>(m_d.Centimos) / 100.0);
+        bool ok = false;
+        const double dblMinimo = strComaAPunto(strTrim(gstrValorMinimoIndicador)).toDouble(&ok);
+        if (dblContravalor >= (ok ? dblMinimo : 0.0)) {
+            if (m_d.ConceptoPagoExterior.isEmpty())
+                lineaDocumento(m_motor, QStringLiteral("Falta especificar el concepto de Pago Exterior."));
+            const QString codigo = strTrim(m_d.CodigoEstadistico).remove(u'.');
+            if (!todoDigitos(codigo) || codigo.size() != 6)
+                lineaDocumento(m_motor, QStringLiteral("El Código Estadístico no es correcto."));
+            if (strTrim(m_d.PaisMercancia).isEmpty())
+                lineaDocumento(m_motor, QStringLiteral("Falta especificar el País del Pago Exterior."));
+            else if (m_catalogos->paises.ObtenerTipoCuenta(strTrim(m_d.PaisMercancia).left(2)) == 0)
+                lineaDocumento(m_motor, QStringLiteral("El código de País del País del Pago Exterior no es válido."));
+            const QString indicador = strTrim(m_d.IndicadorEstado);
+            if (indicador.isEmpty())
+                lineaDocumento(m_motor, QStringLiteral("Falta especificar el Indicador de Estado del Pago."));
+            else if (indicador != o[OpIndicadorMercancia] && indicador != o[OpIndicadorNoMercancia])
+                lineaDocumento(m_motor, QStringLiteral("El Indicador de Estado del Pago no es válido."));
+        }
+
+        const QString gastos = strTrim(m_d.Gastos);
+        if (gastos != strTrim(o[OpGastosOrdenante]) && gastos != strTrim(o[OpGastosBeneficiario])
+            && gastos != strTrim(o[OpGastosCompartidos]))
+            lineaDocumento(m_motor, QStringLiteral("El valor de Gasto es erróneo, se ha modificado por 'Gastos Compartidos'."));
+    } catch (const AppError& error) {
+        lineaDocumento(m_motor, error.description());
+    }
+    Q_UNUSED(e);
+}
+
+OrdenImportRecord OrdenSecuencial::construir() const
+{
+    const OpcionesSecuencial& o = m_motor.mstrOpciones();
+    const EstadoSecuencial& e = m_motor.estado();
+    OrdenImportRecord col;
+    col.add(QStringLiteral("CodOrden"), QStringLiteral("0"));
+    col.add(QStringLiteral("CodRemesa"), e.mdblIdRemesa);
+    col.add(QStringLiteral("IdBenef"), m_d.IdBeneficiario == 0 ? QVariant() : QVariant(QString::number(m_d.IdBeneficiario)));
+    col.add(QStringLiteral("Importe"), static_cast<double>(m_d.Centimos) / 100.0);
+    const QString gastos = strTrim(m_d.Gastos);
+    QString strGastos = QStringLiteral("3");
+    if (gastos == strTrim(o[OpGastosOrdenante]))
+        strGastos = QStringLiteral("1");
+    else if (gastos == strTrim(o[OpGastosBeneficiario]))
+        strGastos = QStringLiteral("2");
+    col.add(QStringLiteral("Gastos"), strGastos);
+    col.add(QStringLiteral("Observaciones"),
+            m_d.Observaciones.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(m_d.Observaciones))));
+    col.add(QStringLiteral("Estado"), e.intEstadoOrden);
+    const QString indicador = strTrim(m_d.IndicadorEstado);
+    QVariant vntIndicador;
+    if (indicador == strTrim(o[OpIndicadorMercancia]))
+        vntIndicador = QStringLiteral("01");
+    else if (indicador == strTrim(o[OpIndicadorNoMercancia]))
+        vntIndicador = QStringLiteral("02");
+    col.add(QStringLiteral("IndicadorEstado"), vntIndicador);
+    auto filtrado = [this](const QString& texto) {
+        return texto.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(texto)));
+    };
+    col.add(QStringLiteral("CodigoEstadistico"), filtrado(m_d.CodigoEstadistico));
+    col.add(QStringLiteral("PaisMercancia"), filtrado(m_d.PaisMercancia));
+    col.add(QStringLiteral("ConceptoPagoExterior"), filtrado(m_d.ConceptoPagoExterior));
+    col.add(QStringLiteral("IdCuenta"), m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta));
+    QString strProducto = QStringLiteral("1");
+    if (!m_d.ConceptoOrden.isEmpty() && strTrim(m_d.ConceptoOrden).toUpper() == strTrim(o[OpConceptoCheque]))
+        strProducto = QStringLiteral("2");
+    col.add(QStringLiteral("IdTipoProducto"), strProducto);
+    col.add(QStringLiteral("IdDivisa"), nuloSiVacio(strTrim(m_d.IdDivisa)));
+    return col;
+}
+
+void OrdenSecuencial::Grabar()
+{
+    bool blnDividir = false;
+    ComprobarTypeOrdenes(blnDividir);
+    EstadoSecuencial& e = m_motor.estado();
+    if (e.mdblIdRemesa == 0)
+        m_motor.GrabarRemesaParaOrden();
+
+    OrdenImportRecord col = construir();
+    COrdenesDB ordenes;
+    const qint64 total = m_d.Centimos;
+    if (!blnDividir || total <= kMaximoCentimos) {
+        ordenes.UpdateOrdenImport(col);
+        return;
+    }
+    // The first part carries the fraction of the amount; every part is one more order.
+    const qint64 fraccion = total % 100;
+    qint64 resto = total;
+    bool blnPrimera = true;
+    while (resto > kMaximoCentimos) {
+        const qint64 parte = blnPrimera ? kParteCentimos + fraccion : kParteCentimos;
+        blnPrimera = false;
+        resto -= parte;
+        col.remove(QStringLiteral("Importe"));
+        col.add(QStringLiteral("Importe"), static_cast<double>(parte) / 100.0);
+        ordenes.UpdateOrdenImport(col);
+        ++e.mlngOrdenesImp;
+        if (e.mblnOrdenErronea)
+            ++e.mlngOrdenesErr;
+    }
+    if (resto > 0) {
+        col.remove(QStringLiteral("Importe"));
+        col.add(QStringLiteral("Importe"), static_cast<double>(resto) / 100.0);
+        ordenes.UpdateOrdenImport(col);
+    } else {
+        --e.mlngOrdenesImp;
+        if (e.mblnOrdenErronea)
+            --e.mlngOrdenesErr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The beneficiary
+// ---------------------------------------------------------------------------------------------
+
+BeneficiarioSecuencial::BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSecuencial& orden,
+                                               std::shared_ptr<CatalogosSecuencial> catalogos)
+    : m_motor(motor)
+    , m_orden(orden)
+    , m_catalogos(std::move(catalogos))
+{
+}
+
+void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    const QString c = strCampo.toUpper();
+    auto siBlanco = [](QString& campo, const QString& valor) {
+        if (strTrim(campo).isEmpty())
+            campo = valor;
+    };
+    auto ultimo = [&strValor](QString& campo) {
+        if (!strTrim(strValor).isEmpty())
+            campo = strTrim(strValor);
+    };
+    if (c == QLatin1String("CLAVE BENEFICIARIO") || c == QLatin1String("CIFBENEFICIARIO"))
+        siBlanco(m_d.CifBeneficiario, strTrim(strValor));
+    else if (c == QLatin1String("NOMBRE"))
+        siBlanco(m_d.Nombre, strValor);
+    else if (c == QLatin1String("PLAZA"))
+        siBlanco(m_d.Plaza, strValor);
+    else if (c == QLatin1String("CODPOSTAL") || c == QLatin1String("CODIGO POSTAL"))
+        siBlanco(m_d.CodPostal, strValor);
+    else if (c == QLatin1String("LOCALIDAD"))
+        siBlanco(m_d.Localidad, strValor);
+    else if (c == QLatin1String("DESCRIPCION_PAIS") || c == QLatin1String("DGA_PAIS"))
+        siBlanco(m_d.Pais, strValor);
+    else if (c == QLatin1String("EMAIL")) {
+        if (!strTrim(strValor).isEmpty())
+            m_d.Email += strTrim(strValor);
+    } else if (c == QLatin1String("ENTIDAD"))
+        ultimo(m_d.Entidad);
+    else if (c == QLatin1String("OFICINA"))
+        ultimo(m_d.Oficina);
+    else if (c == QLatin1String("DC"))
+        ultimo(m_d.DC);
+    else if (c == QLatin1String("CUENTA"))
+        ultimo(m_d.Cuenta);
+    else if (c == QLatin1String("IBAN"))
+        siBlanco(m_d.IBAN, sinBlancos(strValor.toUpper()));
+    else if (c == QLatin1String("BBAN"))
+        siBlanco(m_d.BBAN, strValor.toUpper());
+    else if (c == QLatin1String("SWIFT"))
+        siBlanco(m_d.Swift, sinBlancos(strValor.toUpper()));
+    else if (c == QLatin1String("ISO"))
+        siBlanco(m_d.ISO, sinBlancos(strValor.toUpper()));
+    else if (c == QLatin1String("DGA"))
+        siBlanco(m_d.DGA, strValor.toUpper());
+}
+
+bool BeneficiarioSecuencial::Relleno() const
+{
+    return m_d.IdBeneficiario != 0 || m_d.IdCuenta != 0
+           || !(m_d.CifBeneficiario + m_d.Nombre + m_d.Plaza + m_d.CodPostal + m_d.Email + m_d.Localidad + m_d.Pais + m_d.Entidad
+                + m_d.Oficina + m_d.DC + m_d.Cuenta + m_d.BBAN + m_d.Swift + m_d.IBAN)
+                   .isEmpty();
+}
+
+QString BeneficiarioSecuencial::ConvertirPais(const QString& strPais)
+{
+    const QString iso = m_catalogos->paises.strGetIsoPais(strPais);
+    if (!iso.isEmpty())
+        return iso;
+    return strTrim(strPais).isEmpty() ? QString() : m_catalogos->IsoDeDga(strPais);
+}
+
+bool BeneficiarioSecuencial::ComprobarTypeBenef()
+{
+    bool blnResultado = true;
+    try {
+        QString nif = m_d.CifBeneficiario;
+        if (blnValidaNIF(nif) || blnValidaCIF(m_d.CifBeneficiario))
+            m_d.CifBeneficiario = m_d.CifBeneficiario.toUpper();
+        if (strTrim(m_d.CifBeneficiario).isEmpty())
+            m_d.CifBeneficiario = CBeneficiariosDB().GetCIFBeneficiarioNombrePlaza(m_d.Nombre, m_d.Plaza);
+        if (strTrim(m_d.Nombre).isEmpty()) {
+            lineaDocumento(m_motor, LoadResString(10111));
+            blnResultado = false;
+        }
+        const QString kSalto = QStringLiteral("\r\n");
+        if (m_orden.blnCheque()) {
+            if (strTrim(m_d.Plaza).isEmpty())
+                lineaDocumento(m_motor, QStringLiteral("El campo Domicilio del Beneficiario no puede estar en blanco") + kSalto
+                                            + QStringLiteral("porque el Pago es del tipo Cheque."));
+            if (strTrim(m_d.Localidad).isEmpty())
+                lineaDocumento(m_motor, QStringLiteral("El campo Localidad del Beneficiario no puede estar en blanco") + kSalto
+                                            + QStringLiteral("porque el Pago es del tipo Cheque."));
+            if (strTrim(m_d.Pais).isEmpty()) {
+                lineaDocumento(m_motor, QStringLiteral("El campo País del Beneficiario no puede estar en blanco") + kSalto
+                                            + QStringLiteral("porque la orden es del tipo Cheque."));
+            } else {
+                m_d.Pais = ConvertirPais(m_d.Pais);
+                const QString cp = strTrim(m_d.CodPostal);
+                if (m_d.Pais.isEmpty())
+                    lineaDocumento(m_motor, QStringLiteral("El campo País del Beneficiario no existe en la Base de datos."));
+                else if (m_d.Pais.toUpper() == QLatin1String("ES") && (!todoDigitos(cp) || cp.size() != 5))
+                    lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España, es obligatorio y debe ser numérico y tener una longitud de 5 caracteres."));
+            }
+        } else {
+            m_d.Pais = ConvertirPais(m_d.Pais);
+            const QString cp = strTrim(m_d.CodPostal);
+            if (m_d.Pais.toUpper() == QLatin1String("ES") && (!todoDigitos(cp) || cp.size() != 5)
+                && CBeneficiariosCtrl().blnTieneCheques(m_d.CifBeneficiario)) {
+                lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España y el Beneficiario tiene cheques, debe ser numérico y tener una longitud de 5 caracteres."), false);
+                if (!COrdenesDB().blnComprobarCambioPais(m_d.CifBeneficiario)) {
+                    lineaDocumento(m_motor, QStringLiteral("El País del Beneficiario no se modificará por que el código postal actual del Beneficiario es erróneo si el país es España."), false);
+                    m_d.Pais.clear();
+                }
+            }
+        }
+        if (!strTrim(m_d.Email).isEmpty() && !blnValidaEmail(m_d.Email)) {
+            lineaDocumento(m_motor, QStringLiteral(" Email del Beneficiario incorrecto, no se actualizará este campo "), false);
+            m_d.Email.clear();
+        }
+    } catch (const AppError& error) {
+        lineaDocumento(m_motor, error.description());
+        return false;
+    }
+    return blnResultado;
+}
+
+BeneficiarioImportRecord BeneficiarioSecuencial::ConstruirColBeneficiario() const
+{
+    BeneficiarioImportRecord col;
+    col.CifBeneficiario = m_motor.Filtrar(m_d.CifBeneficiario);
+    QString nif = m_d.CifBeneficiario;
+    col.TipoPersona = blnValidaNIF(nif) ? QStringLiteral("N") : (blnValidaCIF(m_d.CifBeneficiario) ? QStringLiteral("C") : QStringLiteral("O"));
+    col.Nombre = m_motor.Filtrar(m_d.Nombre);
+    col.Plaza = m_motor.Filtrar(m_d.Plaza);
+    col.CP = m_d.CodPostal;
+    col.Localidad = m_motor.Filtrar(m_d.Localidad);
+    col.Iso = m_d.ISO;
+    col.Cuenta = m_d.IBAN + m_d.BBAN;
+    col.Email = m_motor.Filtrar(m_d.Email);
+    col.Pais = m_motor.Filtrar(m_d.Pais);
+    col.Swift = m_d.Swift.toUpper();
+    return col;
+}
+
+BeneficiarioImportRecord& BeneficiarioSecuencial::ModificarColBeneficiarioCuenta(BeneficiarioImportRecord& col) const
+{
+    col.Iso = m_d.ISO;
+    col.Cuenta = m_d.IBAN + m_d.BBAN;
+    col.Swift = m_d.Swift.toUpper();
+    return col;
+}
+
+bool BeneficiarioSecuencial::ComprobarCuentaBenef()
+{
+    bool blnResultado = true;
+    try {
+        if (m_d.ISO.isEmpty() && !strTrim(m_d.DGA).isEmpty())
+            m_d.ISO = m_catalogos->IsoDeDga(m_d.DGA);
+        if (strTrim(m_d.ISO).isEmpty()) {
+            if (!(strTrim(m_d.Entidad) + strTrim(m_d.Oficina) + strTrim(m_d.DC) + strTrim(m_d.Cuenta)).isEmpty()
+                || !strTrim(m_d.BBAN).isEmpty()) {
+                lineaDocumento(m_motor, QStringLiteral("Falta especificar el País de la cuenta del Beneficiario, se importará sin valor en el campo País."));
+                return true;
+            }
+            lineaDocumento(m_motor, QStringLiteral("Faltan los datos de la cuenta del Beneficiario."));
+            return false;
+        }
+        const QString kInactiva = QStringLiteral("La Direccion swift de la cuenta del Beneficiario está inactiva por tener un 1 en la posición 8.");
+        const QString kLongitud = QStringLiteral("La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres.");
+        const QString kPaisSwift = QStringLiteral("Los caracteres 5 y 6 de Dirección Swift de la cuenta del Beneficiario deben coincidir con la Iso del país.");
+        const QString kNoValida = QStringLiteral("La Cuenta del Beneficiario no es válida.");
+        const QString kIban = QStringLiteral("El Código IBAN de la cuenta del Beneficiario no es correcto.");
+        const qint16 intTipo = m_catalogos->paises.ObtenerTipoCuenta(strTrim(m_d.ISO).left(2));
+        const QString s = strTrim(m_d.Swift);
+        switch (intTipo) {
+        case 0:
+            m_d.ISO.clear();
+            lineaDocumento(m_motor, QStringLiteral("El código de País de la cuenta del Beneficiario no es válido, se importará sin valor en el campo País."));
+            return true;
+        case 1: {
+            const QString b = strTrim(m_d.BBAN);
+            if (b.size() != 20) {
+                lineaDocumento(m_motor, kNoValida);
+                blnResultado = false;
+            } else if (strCalculaIBAN(b, true) != m_d.IBAN.toUpper()) {
+                lineaDocumento(m_motor, kIban);
+                blnResultado = false;
+            } else if (strCalculaDC(b.left(8), b.right(10)) != b.mid(8, 2)) {
+                lineaDocumento(m_motor, kNoValida);
+                blnResultado = false;
+            }
+            if (strTrim(m_d.BBAN.left(4)) == kEntidadHalvern) {
+                const QString oficina = strTrim(m_d.BBAN.mid(4, 4));
+                if (!m_catalogos->oficinas.contains(oficina))
+                    lineaDocumento(m_motor, QStringLiteral("La oficina ") + oficina
+                                                + QStringLiteral(" no se encuentra disponible en el listado por defecto de Oficinas Halvern."),
+                                   false, QStringLiteral("Aviso en el documento nº "));
+            }
+            if (!s.isEmpty()) {
+                if (s.size() < 8) {
+                    lineaDocumento(m_motor, kLongitud);
+                    m_d.Swift.clear();
+                    return blnResultado;
+                }
+                if (s.mid(4, 2) != m_d.ISO) {
+                    lineaDocumento(m_motor, u' ' + kPaisSwift);
+                    m_d.Swift.clear();
+                }
+                if (strTrim(m_d.Swift).mid(7, 1) == QLatin1String("1"))
+                    lineaDocumento(m_motor, kInactiva, false);
+            }
+            return blnResultado;
+        }
+        case 2:
+            if (m_d.IBAN.isEmpty() && m_d.BBAN.isEmpty()) {
+                lineaDocumento(m_motor, kNoValida);
+                blnResultado = false;
+            } else if (strCalculaIBAN(strTrim(m_d.IBAN + m_d.BBAN), false) != m_d.IBAN.toUpper()) {
+                lineaDocumento(m_motor, kIban);
+                blnResultado = false;
+            }
+            if (!s.isEmpty()) {
+                if (s.size() < 8) {
+                    lineaDocumento(m_motor, kLongitud);
+                    return false;
+                }
+                if (s.mid(4, 2) != m_d.ISO) {
+                    lineaDocumento(m_motor, u' ' + kPaisSwift);
+                    blnResultado = false;
+                }
+                if (s.mid(7, 1) == QLatin1String("1"))
+                    lineaDocumento(m_motor, kInactiva, false);
+            }
+            return blnResultado;
+        case 3:
+            if (strTrim(m_d.IBAN + m_d.BBAN).isEmpty()) {
+                lineaDocumento(m_motor, kNoValida);
+                blnResultado = false;
+            }
+            if (s.isEmpty()) {
+                lineaDocumento(m_motor, QStringLiteral("Falta especificar Dirección Swift de la cuenta del Beneficiario."));
+                return false;
+            }
+            if (s.size() < 8) {
+                lineaDocumento(m_motor, kLongitud);
+                return false;
+            }
+            if (s.mid(4, 2) != m_d.ISO) {
+                lineaDocumento(m_motor, kPaisSwift);
+                blnResultado = false;
+            }
+            if (s.mid(7, 1) == QLatin1String("1"))
+                lineaDocumento(m_motor, kInactiva, false);
+            return blnResultado;
+        default:
+            return true;
+        }
+    } catch (const AppError& error) {
+        lineaDocumento(m_motor, error.description());
+        return false;
+    }
+}
+
+void BeneficiarioSecuencial::Grabar()
+{
+    EstadoSecuencial& e = m_motor.estado();
+    OrdenSecuencial::Datos& orden = m_orden.datos();
+    if (!ComprobarTypeBenef()) {
+        ++e.mlngBenefErr;
+        orden.IdBeneficiario = 0;
+        return;
+    }
+    BeneficiarioImportRecord col = ConstruirColBeneficiario();
+    CBeneficiariosDB beneficiarios;
+    m_d.IdBeneficiario = beneficiarios.UpdateBeneficiarioImport(col);
+    if (strTrim(m_d.CifBeneficiario).isEmpty())
+        lineaDocumento(m_motor, QStringLiteral("Cif de Beneficiario incorrecto, sustituido por : ") + QString::number(m_d.IdBeneficiario), false);
+    orden.IdBeneficiario = m_d.IdBeneficiario;
+    if (m_d.IdBeneficiario <= 0) {
+        ++e.mlngBenefErr;
+        return;
+    }
+    if (m_orden.blnConceptoCheque()) {
+        ++e.mlngBenefImp;
+        return;
+    }
+    if (ComprobarCuentaBenef()) {
+        ModificarColBeneficiarioCuenta(col);
+        col.AbonoDirecto = QVariant();
+        m_d.IdCuenta = beneficiarios.UpdateCuentaImport(col, m_d.IdBeneficiario);
+        orden.IdCuenta = m_d.IdCuenta;
+        ++e.mlngBenefImp;
+    } else {
+        ++e.mlngBenefErr;
+        orden.IdCuenta = 0;
+    }
+}
+
+void AnadirRegistrosOrden(cImportSecuencial& motor, RegistrosSecuencial& registros)
+{
+    auto catalogos = CatalogosSecuencial::cargar();
+    auto orden = std::make_unique<OrdenSecuencial>(motor, catalogos);
+    registros.tBeneficiario = std::make_unique<BeneficiarioSecuencial>(motor, *orden, catalogos);
+    registros.tOrden = std::move(orden);
+}

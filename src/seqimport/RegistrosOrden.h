@@ -1,0 +1,113 @@
+#pragma once
+
+#include "beneficiaries/BeneficiarioImportRecord.h"
+#include "beneficiaries/CatalogoPaises.h"
+#include "orders/OrdenRecord.h"
+#include "seqimport/RegistroSecuencial.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class cImportSecuencial;
+
+// The catalogues an order and its beneficiary are checked against, read once per run: countries,
+// currencies with their rates, the bank's offices, and DGA codes as they are looked up.
+struct CatalogosSecuencial
+{
+    CatalogoPaises paises;
+    QHash<QString, double> cambios; // currency code → rate
+    QSet<QString> oficinas;
+    QHash<QString, QString> isoPorDga;
+
+    static std::shared_ptr<CatalogosSecuencial> cargar();
+    QString IsoDeDga(const QString& strDga);
+};
+
+// The order of a document. Amounts are held in integer cents: with the separator "." or "," the
+// field is read with that separator, with the blank separator as an integer with the options'
+// implied decimals, with none by the locale. An amount above 9,999,999,999.99 is written as
+// several orders, each stored erroneous and counted.
+class OrdenSecuencial : public RegistroSecuencial
+{
+public:
+    struct Datos
+    {
+        qint32 IdBeneficiario = 0;
+        qint64 Centimos = 0;
+        bool blnDemasiado = false; // flagged too large when it was read
+        QString Gastos, Observaciones, IndicadorEstado, CodigoEstadistico, PaisMercancia, ConceptoPagoExterior;
+        qint32 IdCuenta = 0;
+        QString IdDivisa, TipoProducto, ConceptoOrden, DGAMercancia;
+    };
+
+    OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<CatalogosSecuencial> catalogos);
+
+    void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool Relleno() const override;
+    bool Comprobar() override { return true; }
+    // Checks (every problem a line, the order still written), then writes one or several rows.
+    void Grabar() override;
+    void Vaciar() override { m_d = {}; }
+    std::any Copia() const override { return m_d; }
+    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
+
+    Datos& datos() { return m_d; }
+    // The document is a cheque by its product type and its concept (the address rules).
+    bool blnCheque() const;
+    // The concept alone says cheque (no account is written).
+    bool blnConceptoCheque() const;
+
+private:
+    void leerImporte(const QString& strValor);
+    void ComprobarTypeOrdenes(bool& blnDividir);
+    OrdenImportRecord construir() const;
+
+    cImportSecuencial& m_motor;
+    std::shared_ptr<CatalogosSecuencial> m_catalogos;
+    Datos m_d;
+};
+
+// The beneficiary of a document with its account.
+class BeneficiarioSecuencial : public RegistroSecuencial
+{
+public:
+    struct Datos
+    {
+        qint32 IdBeneficiario = 0;
+        QString CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais;
+        qint32 IdCuenta = 0;
+        QString Entidad, Oficina, DC, Cuenta, BBAN, Swift, IBAN, ISO, DGA;
+    };
+
+    BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSecuencial& orden, std::shared_ptr<CatalogosSecuencial> catalogos);
+
+    void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool Relleno() const override;
+    bool Comprobar() override { return true; }
+    // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.
+    void Grabar() override;
+    void Vaciar() override { m_d = {}; }
+    std::any Copia() const override { return m_d; }
+    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
+
+    // The account check: true when the account may be written.
+    bool ComprobarCuentaBenef();
+    BeneficiarioImportRecord& ModificarColBeneficiarioCuenta(BeneficiarioImportRecord& colBeneficiario) const;
+    Datos& datos() { return m_d; }
+
+private:
+    bool ComprobarTypeBenef();
+    QString ConvertirPais(const QString& strPais);
+    BeneficiarioImportRecord ConstruirColBeneficiario() const;
+
+    cImportSecuencial& m_motor;
+    OrdenSecuencial& m_orden;
+    std::shared_ptr<CatalogosSecuencial> m_catalogos;
+    Datos m_d;
+};
+
+// Adds the order and beneficiary records of a run over the open database.
+void AnadirRegistrosOrden(cImportSecuencial& motor, RegistrosSecuencial& registros);

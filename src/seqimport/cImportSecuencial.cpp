@@ -1,0 +1,730 @@
+#include "seqimport/cImportSecuencial.h"
+
+#include "bankfile/export/FicheroBanco.h"
+#include "bankfile/import/FicheroIncidencias.h"
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/LoteImportacion.h"
+#include "core/StringTable.h"
+#include "core/Tools.h"
+#include "core/Validadores.h"
+#include "orders/CRemesasDB.h"
+#include "payers/COrdenantesCtrl.h"
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The characters of the line from a 1-based position, as many as given; fewer or none beyond
+// its end.
+QStringView trozo(const QString& linea, qint32 desde, qint32 tamano)
+{
+    const qsizetype inicio = qsizetype(desde) - 1;
+    if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
+        return {};
+    return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+}
+
+// Digits only, and at least one.
+bool todoDigitos(const QString& texto)
+{
+    return !texto.isEmpty() && blnSoloDigitos(texto);
+}
+
+// A text the user's locale reads as a date: day, month and year (or year, month and day)
+// parted by "/", "-" or "."; plain numbers never are. Two-digit years are 20YY.
+QDate fechaTexto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QChar separador;
+    for (const QChar c : {QChar(u'/'), QChar(u'-'), QChar(u'.')})
+        if (t.count(c) == 2)
+            separador = c;
+    if (separador.isNull())
+        return {};
+    const QStringList partes = t.split(separador);
+    for (const QString& p : partes)
+        if (!todoDigitos(p) || p.size() > 4)
+            return {};
+    int d = 0;
+    int m = 0;
+    int a = 0;
+    if (partes.at(0).size() == 4) {
+        a = partes.at(0).toInt();
+        m = partes.at(1).toInt();
+        d = partes.at(2).toInt();
+    } else {
+        const bool mesPrimero = gstrFormatoFecha.startsWith(QStringLiteral("mm"), Qt::CaseInsensitive);
+        d = partes.at(mesPrimero ? 1 : 0).toInt();
+        m = partes.at(mesPrimero ? 0 : 1).toInt();
+        a = partes.at(2).toInt();
+        if (partes.at(2).size() <= 2)
+            a += 2000;
+    }
+    return QDate(a, m, d);
+}
+
+bool blnEsFechaTexto(const QString& texto)
+{
+    return fechaTexto(texto).isValid();
+}
+
+// The date in the program's short format.
+QString textoFecha(const QDate& fecha)
+{
+    QString formato = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/mm/yyyy") : gstrFormatoFecha;
+    formato.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+    return fecha.toString(formato);
+}
+
+} // namespace
+
+const QDate cImportSecuencial::kFechaCero(1899, 12, 30);
+
+QDate cImportSecuencial::FechaTexto(const QString& strTexto)
+{
+    return fechaTexto(strTexto);
+}
+
+QString cImportSecuencial::TextoFecha(const QDate& fecha)
+{
+    return textoFecha(fecha);
+}
+
+struct cImportSecuencial::Instantanea
+{
+    EstadoSecuencial estado;
+    std::any remesa;
+    std::any ordenante;
+    std::any orden;
+    std::any beneficiario;
+};
+
+cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
+    : m_sink(sink)
+    , m_fabrica(std::move(fabrica))
+{
+}
+
+cImportSecuencial::~cImportSecuencial() = default;
+
+void cImportSecuencial::setRegistros(RegistrosSecuencial registros)
+{
+    m_reg = std::move(registros);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+// ---------------------------------------------------------------------------------------------
+
+void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero,
+                                              const QString& strFicheroOpciones)
+{
+    m_estado = EstadoSecuencial{};
+    m_blnTipoNoValido = false;
+    if (m_fabrica)
+        m_reg = m_fabrica(*this);
+    if (!m_buscarRemesa && m_reg.db) {
+        m_buscarRemesa = [](const QString& strDescripcion) {
+            CRemesasDB remesas;
+            return remesas.lngBuscarDescripcion(strDescripcion);
+        };
+    }
+
+    std::optional<AppError> fallo;
+    QByteArray datos;
+    QFile fichero(strFichero);
+    const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly)
+                             && QFileInfo(strPlantilla).isFile();
+    if (!blnAbiertos) {
+        m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
+    } else {
+        datos = fichero.readAll();
+        fichero.close();
+        m_strCuentasValidas = COrdenantesCtrl::Rellenar_strcuentas();
+        if (!m_strCuentasValidas.isEmpty()) {
+            try {
+                m_opciones = LeerFicheroOpciones(strFicheroOpciones);
+                CargarLineasPlantilla(LeerPlantilla(strPlantilla));
+                Leer(strFichero, datos);
+            } catch (const AppError& error) {
+                fallo = error;
+            }
+        }
+    }
+    m_sink.Progreso(1000);
+    if (!fallo && m_estado.mlngRemesasImp == 0 && m_estado.mlngOrdenesImp == 0 && m_estado.mlngOrdenantesImp == 0
+        && m_estado.mlngBenefImp == 0 && !m_blnTipoNoValido) {
+        m_sink.Avisar(QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
+                      Msg::Information, LoadResString(11000));
+    }
+    if (!m_sink.Incidencias().trimmed().isEmpty())
+        RellenaFicheroLog(strFicheroIncidencias(strFichero));
+    if (fallo)
+        throw *fallo;
+}
+
+void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantilla)
+{
+    // Amounts without a separator need their number of decimals.
+    if (m_opciones[OpSeparadorDecimal] == QStringLiteral(" ")) {
+        bool ok = false;
+        const int decimales = m_opciones[OpNumeroDecimales].trimmed().toInt(&ok);
+        if (!ok || decimales < 0)
+            throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("cImportSecuencial.LeerFicheroOpciones"),
+                           QStringLiteral("La entrada de las opciones no es válida: ") + ClavesOpciones()[OpNumeroDecimales]
+                               + QStringLiteral(" = ") + m_opciones[OpNumeroDecimales]);
+    }
+    m_plantilla = plantilla;
+    m_campos.clear();
+    m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
+    for (const LineaPlantilla& linea : m_plantilla.lineas) {
+        if (linea.strTipo == TipoLinea::Linea)
+            ++m_lngLineasLinea;
+        else if (linea.strTipo == TipoLinea::Cabecera)
+            ++m_lngLineasCabecera;
+        else if (linea.strTipo == TipoLinea::Remesas)
+            ++m_lngLineasRemesa;
+    }
+}
+
+void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
+{
+    Q_UNUSED(strFichero);
+    m_strRemesa = m_sink.TextoRemesa();
+    std::optional<LoteImportacion> lote;
+    if (m_reg.db)
+        lote.emplace(*m_reg.db);
+    m_lote = lote ? &*lote : nullptr;
+    auto soltar = qScopeGuard([this] { m_lote = nullptr; });
+
+    const qint64 lngTamano = datos.size();
+    qint64 lngLeidos = 0;
+    m_relojRefresco.invalidate();
+    gblnContinuarProceso = true;
+
+    const qsizetype n = datos.size();
+    qsizetype inicio = 0;
+    while (inicio < n && gblnContinuarProceso) {
+        qsizetype fin = inicio;
+        while (fin < n && datos[fin] != '\r' && datos[fin] != '\n')
+            ++fin;
+        const QString linea = CodePage::fromWindows1252(QByteArray::fromRawData(datos.constData() + inicio, fin - inicio));
+        if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
+            ++fin;
+        inicio = fin + 1;
+        lngLeidos = qMin<qint64>(inicio, n);
+
+        const QString strNombre = ReconocerLinea(linea);
+        if (!strNombre.trimmed().isEmpty()) {
+            ColocarLinea(m_strTipoActual, strNombre);
+            const qint32 lngDatos = ConseguirDatos(strNombre, linea);
+            if (lngDatos > 0)
+                GrabarDatos(lngDatos);
+        }
+        refrescar(lngLeidos, lngTamano, false);
+    }
+
+    if (gblnContinuarProceso) {
+        Grabarlinea();
+        GrabarCabecera();
+    } else {
+        // A cancelled run keeps no half document: the pending payer and order are dropped.
+        vaciarLinea();
+        vaciarPagador();
+    }
+    if (lote)
+        lote->terminar();
+    ++m_estado.mlngRemesasImp;
+    RellenaDatosImportacion();
+    if (!gblnContinuarProceso)
+        m_sink.AnadirIncidencia(kCrLf + QStringLiteral(" Importación Secuencial interrumpida por el usuario "));
+    refrescar(lngTamano, lngTamano, true);
+}
+
+void cImportSecuencial::refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar)
+{
+    if (!blnForzar && m_relojRefresco.isValid() && m_relojRefresco.elapsed() < m_intervaloRefresco)
+        return;
+    int valor = 1000;
+    if (lngTamano > 0 && lngLeidos < lngTamano)
+        valor = static_cast<int>(lngLeidos * 1000 / lngTamano);
+    m_sink.Progreso(valor);
+    if (!blnForzar)
+        m_sink.Refrescar();
+    m_relojRefresco.start();
+}
+
+void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
+{
+    FicheroBanco fichero;
+    if (!fichero.Abrir_Fichero_log(strFicheroLog))
+        return;
+    try {
+        fichero.EscribirRegistro(m_sink.Incidencias());
+        fichero.Cerrar_Fichero();
+    } catch (const AppError&) {
+        // An incidence file that cannot be written is left out; the import itself is done.
+        fichero.Descartar_Fichero();
+        return;
+    }
+    m_sink.AnadirIncidencia(kCrLf + QStringLiteral("Consulte el fichero de log: ") + strFicheroLog);
+}
+
+void cImportSecuencial::RellenaDatosImportacion()
+{
+    ContadoresSecuencial c;
+    c.lngRemesasImp = m_estado.mlngRemesasImp;
+    c.lngRemesasErr = m_estado.mlngRemesasErr;
+    c.lngOrdenantesImp = m_estado.mlngOrdenantesImp;
+    c.lngOrdenantesErr = m_estado.mlngOrdenantesErr;
+    c.lngBenefImp = m_estado.mlngBenefImp;
+    c.lngBenefErr = m_estado.mlngBenefErr;
+    c.lngOrdenesImp = m_estado.mlngOrdenesImp;
+    c.lngOrdenesErr = m_estado.mlngOrdenesErr;
+    m_sink.MostrarContadores(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recognition and grouping
+// ---------------------------------------------------------------------------------------------
+
+QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
+{
+    for (const LineaPlantilla& l : std::as_const(m_plantilla.lineas)) {
+        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano) != l.strValor)
+            continue;
+        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2) != l.strValor2)
+            continue;
+        m_strTipoActual = l.strTipo;
+        return l.strDescripcion;
+    }
+    return {};
+}
+
+void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion)
+{
+    m_blnRepeCabecera = m_blnRepeLinea = m_blnRepeRemesa = false;
+    QString* lista = &m_strVistasRemesa;
+    bool* repe = &m_blnRepeRemesa;
+    if (strTipo == TipoLinea::Linea) {
+        lista = &m_strVistasLinea;
+        repe = &m_blnRepeLinea;
+    } else if (strTipo == TipoLinea::Cabecera) {
+        lista = &m_strVistasCabecera;
+        repe = &m_blnRepeCabecera;
+    }
+    const QString marca = u'@' + strDescripcion;
+    if (lista->contains(strDescripcion)) {
+        *repe = true;
+        CompruebaUltimaLinea(strTipo);
+        *lista = marca;
+    } else {
+        CompruebaUltimaLinea(strTipo);
+        *lista += marca;
+    }
+    m_blnRepeCabecera = m_blnRepeLinea = m_blnRepeRemesa = false;
+}
+
+void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
+{
+    const auto flushPagador = [this] {
+        GrabarCabecera();
+        m_strVistasCabecera.clear();
+        m_lngContCabecera = 0;
+    };
+    const auto flushLinea = [this] {
+        Grabarlinea();
+        m_strVistasLinea.clear();
+        m_lngContLinea = 0;
+    };
+    const auto flushRemesa = [this] {
+        GrabarRemesas();
+        m_strVistasRemesa.clear();
+        m_lngContRemesa = 0;
+    };
+    const QString& anterior = m_strTipoAnterior;
+    if (strTipoLinea == TipoLinea::Cabecera) {
+        if (m_blnRepeCabecera || m_lngContCabecera == m_lngLineasCabecera) {
+            flushPagador();
+            m_blnRepeCabecera = false;
+        } else {
+            ++m_lngContCabecera;
+        }
+        if (m_lngContCabecera > m_lngLineasCabecera)
+            flushPagador();
+        if (anterior == TipoLinea::Linea)
+            flushLinea();
+        else if (anterior == TipoLinea::Remesas)
+            flushRemesa();
+    } else if (strTipoLinea == TipoLinea::Linea) {
+        if (m_blnRepeLinea || m_lngContLinea == m_lngLineasLinea)
+            flushLinea();
+        else
+            ++m_lngContLinea;
+        if (anterior == TipoLinea::Cabecera)
+            flushPagador();
+        else if (anterior == TipoLinea::Remesas)
+            flushRemesa();
+    } else if (strTipoLinea == TipoLinea::Remesas) {
+        if (m_blnRepeRemesa || m_lngContRemesa == m_lngLineasRemesa) {
+            flushLinea();
+            flushRemesa();
+            m_blnRepeRemesa = false;
+        } else {
+            ++m_lngContRemesa;
+        }
+        if (m_lngContRemesa > m_lngLineasRemesa) {
+            flushLinea();
+            flushRemesa();
+        }
+        if (anterior == TipoLinea::Linea)
+            flushLinea();
+        else if (anterior == TipoLinea::Cabecera)
+            flushPagador();
+    }
+    m_strTipoAnterior = strTipoLinea;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+// ---------------------------------------------------------------------------------------------
+
+cImportSecuencial::Ruta cImportSecuencial::ruta(const QString& strAsociacion)
+{
+    // "[3-Ordenes].Importe": the table between "[" and "]", the field after the first ".".
+    Ruta r;
+    const qsizetype p = strAsociacion.indexOf(u'.');
+    if (p < 0)
+        return r;
+    const QString tabla = strAsociacion.mid(1, qMax<qsizetype>(p - 2, 0)).toUpper();
+    r.strCampo = strAsociacion.mid(p + 1);
+    if (tabla.contains(QLatin1String("BENEFICIARIOS")) || tabla.contains(QLatin1String("CUENTAS_BENEFICIARIO"))) {
+        r.destino = Destino::Beneficiario;
+    } else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES"))) {
+        r.destino = Destino::Ordenante;
+    } else if (tabla.contains(QLatin1String("ORDENES"))) {
+        r.destino = Destino::Orden;
+    } else if (tabla.contains(QLatin1String("REMESAS"))) {
+        r.destino = Destino::Remesa;
+        r.blnTipoProducto = r.strCampo.compare(QLatin1String("TIPO_PRODUCTO"), Qt::CaseInsensitive) == 0;
+    }
+    return r;
+}
+
+const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(const QString& strNbLinea)
+{
+    auto it = m_campos.find(strNbLinea);
+    if (it == m_campos.end()) {
+        QList<CampoRuta> campos;
+        if (const QList<CampoPlantilla>* todos = m_plantilla.CamposDeLinea(strNbLinea)) {
+            for (const CampoPlantilla& campo : *todos) {
+                if (campo.strAsociacion.isEmpty())
+                    continue;
+                CampoRuta c;
+                c.campo = campo;
+                c.blnFecha = campo.strTipo.size() > 5
+                             && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
+                c.ruta = ruta(campo.strAsociacion);
+                campos.append(c);
+            }
+        }
+        it = m_campos.insert(strNbLinea, campos);
+    }
+    return *it;
+}
+
+qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero)
+{
+    m_datos.clear();
+    m_rutasDatos.clear();
+    for (const CampoRuta& c : camposAsociados(strNbLinea)) {
+        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano).toString();
+        if (c.blnFecha && !blnEsFechaTexto(valor)) {
+            const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
+            valor = textoFecha(fecha);
+        }
+        m_datos.emplace_back(c.campo.strAsociacion, valor);
+        m_rutasDatos.push_back(&c.ruta);
+    }
+    return static_cast<qint32>(m_datos.size());
+}
+
+QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo)
+{
+    strValor = strValor.trimmed();
+    bool valida = false;
+    QDate fecha;
+    if (blnEsNumerico(strValor) || blnEsFechaTexto(strValor)) {
+        const QString forma = strTipo.mid(6).toUpper();
+        const qsizetype pd = forma.indexOf(u'D');
+        const qsizetype pm = forma.indexOf(u'M');
+        const qsizetype pa = forma.indexOf(u'A');
+        const int largoAnio = strTipo.size() == 12 ? 2 : (strTipo.size() == 14 ? 4 : 0);
+        if (pd >= 0 && pm >= 0 && pa >= 0 && largoAnio > 0) {
+            const QString dia = strValor.mid(pd, 2);
+            const QString mes = strValor.mid(pm, 2);
+            const QString anio = strValor.mid(pa, largoAnio);
+            if (todoDigitos(dia) && todoDigitos(mes) && todoDigitos(anio) && dia.size() == 2 && mes.size() == 2
+                && anio.size() == largoAnio) {
+                const int a = largoAnio == 2 ? 2000 + anio.toInt() : anio.toInt();
+                fecha = QDate(a, mes.toInt(), dia.toInt());
+                valida = fecha.isValid() && blnValidaFechaDDMMAA(dia + mes + anio.right(2));
+            }
+        }
+    }
+    if (valida)
+        return fecha;
+
+    const QString campo = strCampo.toUpper();
+    const QString numero = QString::number(m_estado.mlngRemesasImp + 1);
+    if (campo.contains(QLatin1String("FALTA"))) {
+        AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + numero
+                         + QStringLiteral(" - Fecha de Alta errónea, actualizada con la del día"));
+        return Clock::today();
+    }
+    if (campo.contains(QLatin1String("FEMISION"))) {
+        AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + numero
+                         + QStringLiteral(" - Fecha de Emisión errónea, actualizada con la del día"));
+        return Clock::today();
+    }
+    return kFechaCero;
+}
+
+void cImportSecuencial::GrabarDatos(qint32 lngDatos)
+{
+    for (qint32 i = 0; i < lngDatos && i < static_cast<qint32>(m_datos.size()); ++i) {
+        const QString& strValor = m_datos[static_cast<size_t>(i)].second;
+        const Ruta& r = *m_rutasDatos[static_cast<size_t>(i)];
+        RegistroSecuencial* registro = nullptr;
+        switch (r.destino) {
+        case Destino::Beneficiario: registro = m_reg.tBeneficiario.get(); break;
+        case Destino::Ordenante: registro = m_reg.tOrdenante.get(); break;
+        case Destino::Orden: registro = m_reg.tOrden.get(); break;
+        case Destino::Remesa:
+            registro = m_reg.tRemesa.get();
+            if (r.blnTipoProducto)
+                m_strTipoProducto = strValor;
+            break;
+        case Destino::Ninguno: break;
+        }
+        if (registro)
+            registro->Anadir(r.strCampo, strValor);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------------------------
+
+bool cImportSecuencial::blnTipoProductoValido() const
+{
+    const QString tipo = m_strTipoProducto.trimmed();
+    return tipo == m_opciones[OpTipoTransferencia].trimmed() || tipo == m_opciones[OpTipoCheque].trimmed();
+}
+
+void cImportSecuencial::vaciarPagador()
+{
+    if (m_reg.tOrdenante)
+        m_reg.tOrdenante->Vaciar();
+}
+
+void cImportSecuencial::vaciarLinea()
+{
+    if (m_reg.tBeneficiario)
+        m_reg.tBeneficiario->Vaciar();
+    if (m_reg.tOrden)
+        m_reg.tOrden->Vaciar();
+}
+
+void cImportSecuencial::vaciarRemesa()
+{
+    if (m_reg.tRemesa)
+        m_reg.tRemesa->Vaciar();
+    m_estado.lngIdRemesaRegistro = 0;
+}
+
+void cImportSecuencial::GrabarCabecera()
+{
+    RegistroSecuencial* ordenante = m_reg.tOrdenante.get();
+    if (!ordenante || !ordenante->Relleno())
+        return;
+    Unidad([ordenante] {
+        if (ordenante->Comprobar())
+            ordenante->Grabar();
+    });
+    ordenante->Vaciar();
+}
+
+void cImportSecuencial::GrabarRemesas()
+{
+    RegistroSecuencial* remesa = m_reg.tRemesa.get();
+    if (!blnTipoProductoValido()) {
+        m_blnTipoNoValido = true;
+        vaciarRemesa();
+        return;
+    }
+    if (!remesa || !remesa->Relleno())
+        return;
+    Unidad([this, remesa] {
+        if (!remesa->Comprobar())
+            return;
+        if (m_estado.mdblIdRemesa == 0) {
+            const qint32 id = m_buscarRemesa ? m_buscarRemesa(m_strRemesa.trimmed()) : 0;
+            m_estado.mdblIdRemesa = id;
+            m_estado.lngIdRemesaRegistro = id;
+        }
+        remesa->Grabar();
+        remesa->Vaciar();
+        m_estado.lngIdRemesaRegistro = 0;
+    });
+}
+
+void cImportSecuencial::GrabarRemesaParaOrden()
+{
+    if (m_reg.tRemesa && !m_reg.tRemesa->Relleno())
+        m_reg.tRemesa->Anadir(QStringLiteral("DESCRIPCION"), m_strRemesa);
+    GrabarRemesas();
+}
+
+void cImportSecuencial::Grabarlinea()
+{
+    if (!blnTipoProductoValido()) {
+        m_blnTipoNoValido = true;
+        vaciarLinea();
+        return;
+    }
+    RegistroSecuencial* orden = m_reg.tOrden.get();
+    RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
+    if (!(orden && orden->Relleno()) && !(beneficiario && beneficiario->Relleno()))
+        return;
+    try {
+        Unidad([this, orden, beneficiario] {
+            m_estado.mblnOrdenErronea = false;
+            m_estado.intEstadoOrden = 1;
+            if (beneficiario)
+                beneficiario->Grabar();
+            if (orden)
+                orden->Grabar();
+            if (m_estado.mblnOrdenErronea)
+                ++m_estado.mlngOrdenesErr;
+            ++m_estado.mlngOrdenesImp;
+            ++m_estado.mlngDocumentos;
+        });
+    } catch (const AppError& error) {
+        // The document left nothing; the run goes on with the next one.
+        m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));
+    }
+    vaciarLinea();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+// ---------------------------------------------------------------------------------------------
+
+cImportSecuencial::Instantanea cImportSecuencial::instantanea() const
+{
+    Instantanea copia;
+    copia.estado = m_estado;
+    if (m_reg.tRemesa)
+        copia.remesa = m_reg.tRemesa->Copia();
+    if (m_reg.tOrdenante)
+        copia.ordenante = m_reg.tOrdenante->Copia();
+    if (m_reg.tOrden)
+        copia.orden = m_reg.tOrden->Copia();
+    if (m_reg.tBeneficiario)
+        copia.beneficiario = m_reg.tBeneficiario->Copia();
+    return copia;
+}
+
+void cImportSecuencial::restaurar(const Instantanea& copia)
+{
+    m_estado = copia.estado;
+    if (m_reg.tRemesa)
+        m_reg.tRemesa->Restaurar(copia.remesa);
+    if (m_reg.tOrdenante)
+        m_reg.tOrdenante->Restaurar(copia.ordenante);
+    if (m_reg.tOrden)
+        m_reg.tOrden->Restaurar(copia.orden);
+    if (m_reg.tBeneficiario)
+        m_reg.tBeneficiario->Restaurar(copia.beneficiario);
+}
+
+void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
+{
+    if (m_blnEnDocumento || !m_lote) {
+        // A batch saved for the order being saved belongs to the order's document.
+        cuerpo();
+        return;
+    }
+    const qint64 lngUnidad = ++m_lngUnidades;
+    auto ejecutar = [this, lngUnidad, cuerpo, inicio = instantanea()] {
+        restaurar(inicio);
+        m_lngUnidadActual = lngUnidad;
+        m_blnEnDocumento = true;
+        m_strIncidenciasDocumento.clear();
+        m_efectosDocumento.clear();
+        auto fin = qScopeGuard([this] { m_blnEnDocumento = false; });
+        cuerpo();
+        fin.dismiss();
+        m_blnEnDocumento = false;
+        const QString strTexto = std::exchange(m_strIncidenciasDocumento, QString());
+        auto efectos = std::exchange(m_efectosDocumento, {});
+        m_lote->alConfirmar([this, strTexto, efectos] {
+            if (!strTexto.isEmpty())
+                m_sink.AnadirIncidencia(strTexto);
+            for (const auto& efecto : efectos)
+                efecto();
+        });
+    };
+    const Instantanea antes = instantanea();
+    try {
+        m_lote->documento(ejecutar);
+    } catch (const AppError&) {
+        restaurar(antes);
+        throw;
+    }
+}
+
+void cImportSecuencial::AnadirIncidencia(const QString& strLinea)
+{
+    if (m_blnEnDocumento)
+        m_strIncidenciasDocumento += kCrLf + strLinea;
+    else
+        m_sink.AnadirIncidencia(kCrLf + strLinea);
+}
+
+void cImportSecuencial::TrasConfirmar(std::function<void()> efecto)
+{
+    if (m_blnEnDocumento)
+        m_efectosDocumento.push_back(std::move(efecto));
+    else
+        efecto();
+}
+
+QString cImportSecuencial::Filtrar(const QString& strTexto)
+{
+    return m_sink.FiltrarCaracteres(strTexto);
+}
+
+QString cImportSecuencial::ElegirRemesaExistente(const QString& strDescripcion)
+{
+    if (m_blnEnDocumento) {
+        auto it = m_respuestas.constFind(m_lngUnidadActual);
+        if (it != m_respuestas.constEnd())
+            return *it;
+    }
+    const QString respuesta = m_sink.ElegirRemesaExistente(strDescripcion);
+    if (m_blnEnDocumento)
+        m_respuestas.insert(m_lngUnidadActual, respuesta);
+    return respuesta;
+}

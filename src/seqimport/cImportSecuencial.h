@@ -1,0 +1,185 @@
+#pragma once
+
+#include "seqimport/PlantillaSecuencial.h"
+#include "seqimport/RegistroSecuencial.h"
+#include "seqimport/SinkImportSecuencial.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class LoteImportacion;
+
+// The run state that the engine shares with its records: what a document changes, kept as one
+// value so that a document run again after a failure of its group starts from where it began.
+struct EstadoSecuencial
+{
+    qint32 mlngRemesasImp = -1; // batches saved, one less while the run reads
+    qint32 mlngRemesasErr = 0;
+    qint32 mlngOrdenantesImp = 0;
+    qint32 mlngOrdenantesErr = 0;
+    qint32 mlngBenefImp = 0;
+    qint32 mlngBenefErr = 0;
+    qint32 mlngOrdenesImp = 0;
+    qint32 mlngOrdenesErr = 0;
+    qint32 mlngDocumentos = 0;       // line records saved; numbers the order incidence lines
+    bool mblnOrdenErronea = false;   // the order being saved is stored erroneous
+    qint16 intEstadoOrden = 1;       // tOrden.Estado: 1 valid, 0 erroneous (stored as 3)
+    qint32 mdblIdRemesa = 0;         // the batch of the next orders; 0 while none is known
+    qint32 lngIdRemesaRegistro = 0;  // the batch record's IdRemesa, as the engine looked it up
+    QString mintOpcRemImport;        // the existing-batch choice for the batch being saved
+    QDate fecEmisionRun;             // the first issue date read in the run
+};
+
+// The sequential import: reads a fixed-position data file through a template, recognises each
+// line by its keys, groups the lines into batch, payer and order records, cuts their fields,
+// and hands them to the records, which check and save themselves. Everything the user learns
+// goes to the window through the sink.
+//
+// One object serves one run. Each saved record is a document of the run's group commit: a line
+// record (beneficiary and order) whose save fails is rolled back alone, reported in a box titled
+// "Mantenimiento de Documentos", and the run goes on; a batch or payer whose save fails stops
+// the run, and the error reaches the caller once the finished documents are committed and the
+// incidence file is written. A Cancel drops the pending payer and line record.
+class cImportSecuencial
+{
+public:
+    cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica);
+    ~cImportSecuencial();
+    cImportSecuencial(const cImportSecuencial&) = delete;
+    cImportSecuencial& operator=(const cImportSecuencial&) = delete;
+
+    // The run. A missing data file or template gives "Error al abrir los ficheros"; missing valid
+    // account types end it before anything is read; a malformed template (checked before any data
+    // line) or a failed batch or payer save throws AppError after the incidence file is written.
+    void ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero, const QString& strFicheroOpciones);
+
+    // --- Pieces of the run, each as the run uses it -------------------------------------------
+    // Takes the template's lines and checks the options against it (AppError 13 naming the entry).
+    void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
+    // The description of the first template line whose keys match; "" when none.
+    QString ReconocerLinea(const QString& strLineaFichero);
+    // Places a recognised line of kind k and description d: closes the records it completes.
+    void ColocarLinea(const QString& strTipo, const QString& strDescripcion);
+    void CompruebaUltimaLinea(const QString& strTipoLinea);
+    // Cuts the associated fields of the line into mstrDatos; their number.
+    qint32 ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero);
+    // Hands the first lngDatos rows of mstrDatos to their records.
+    void GrabarDatos(qint32 lngDatos);
+    void GrabarCabecera();
+    void GrabarRemesas();
+    void Grabarlinea();
+    // The batch that an order needs before it knows its id: a batch record holding nothing takes
+    // the window's batch name; then GrabarRemesas.
+    void GrabarRemesaParaOrden();
+    // The value converted by its date type; strValor comes back trimmed.
+    QDate CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo);
+    void RellenaDatosImportacion();
+    // The kind of the last recognised line.
+    const QString& mstrTipoActual() const { return m_strTipoActual; }
+    const std::vector<std::pair<QString, QString>>& mstrDatos() const { return m_datos; }
+
+    // --- For the records -----------------------------------------------------------------------
+    EstadoSecuencial& estado() { return m_estado; }
+    const OpcionesSecuencial& mstrOpciones() const { return m_opciones; }
+    const QString& mstrCuentasValidas() const { return m_strCuentasValidas; }
+    // The batch name typed in the window, read at the start of the run.
+    const QString& strRemesaVentana() const { return m_strRemesa; }
+    // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
+    const QString& strTipoProducto() const { return m_strTipoProducto; }
+    // Appends CR LF and the line to the incidence box; inside a document, once it is kept.
+    void AnadirIncidencia(const QString& strLinea);
+    // The text passed through the window's character filter.
+    QString Filtrar(const QString& strTexto);
+    // Asks the existing-batch question once per document, even when the document runs again.
+    QString ElegirRemesaExistente(const QString& strDescripcion);
+    // Runs an action after the rows of the running document are committed (at once outside one).
+    void TrasConfirmar(std::function<void()> efecto);
+    SinkImportSecuencial& sink() { return m_sink; }
+
+    // The zero date, which a date field that is no date becomes ("not set").
+    static const QDate kFechaCero;
+    // A date as the user's locale writes it ("15/03/2026"); invalid when the text is none.
+    static QDate FechaTexto(const QString& strTexto);
+    // The date in the program's short format (gstrFormatoFecha).
+    static QString TextoFecha(const QDate& fecha);
+
+    // Test seams: the records' batch look-up by name (default: the database's), and how often
+    // (ms) the window gets its events handled (0: after every line).
+    void setBuscarRemesa(std::function<qint32(const QString&)> buscar) { m_buscarRemesa = std::move(buscar); }
+    void setIntervaloRefresco(qint64 ms) { m_intervaloRefresco = ms; }
+    void setRegistros(RegistrosSecuencial registros);
+
+private:
+    struct Instantanea;
+    void Leer(const QString& strFichero, const QByteArray& datos);
+    void Unidad(const std::function<void()>& cuerpo);
+    Instantanea instantanea() const;
+    void restaurar(const Instantanea& copia);
+    bool blnTipoProductoValido() const;
+    void vaciarPagador();
+    void vaciarLinea();
+    void vaciarRemesa();
+    void RellenaFicheroLog(const QString& strFicheroLog);
+    void refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar);
+    // Where a field goes, decided once per association.
+    enum class Destino { Ninguno, Remesa, Ordenante, Orden, Beneficiario };
+    struct Ruta
+    {
+        Destino destino = Destino::Ninguno;
+        QString strCampo;
+        bool blnTipoProducto = false;
+    };
+    struct CampoRuta
+    {
+        CampoPlantilla campo;
+        bool blnFecha = false;
+        Ruta ruta;
+    };
+    static Ruta ruta(const QString& strAsociacion);
+    const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
+
+    SinkImportSecuencial& m_sink;
+    FabricaRegistros m_fabrica;
+    RegistrosSecuencial m_reg;
+    EstadoSecuencial m_estado;
+    OpcionesSecuencial m_opciones;
+    QString m_strCuentasValidas;
+    QString m_strRemesa;
+    QString m_strTipoProducto;
+    PlantillaSecuencial m_plantilla;
+    QHash<QString, QList<CampoRuta>> m_campos;
+    std::vector<const Ruta*> m_rutasDatos;
+    qint32 m_lngLineasCabecera = 0;
+    qint32 m_lngLineasLinea = 0;
+    qint32 m_lngLineasRemesa = 0;
+    QString m_strTipoActual;
+    QString m_strTipoAnterior;
+    QString m_strVistasCabecera;
+    QString m_strVistasLinea;
+    QString m_strVistasRemesa;
+    qint32 m_lngContCabecera = 0;
+    qint32 m_lngContLinea = 0;
+    qint32 m_lngContRemesa = 0;
+    bool m_blnRepeCabecera = false;
+    bool m_blnRepeLinea = false;
+    bool m_blnRepeRemesa = false;
+    bool m_blnTipoNoValido = false;
+    std::vector<std::pair<QString, QString>> m_datos;
+
+    LoteImportacion* m_lote = nullptr;
+    bool m_blnEnDocumento = false;
+    QString m_strIncidenciasDocumento;
+    std::vector<std::function<void()>> m_efectosDocumento;
+    qint64 m_lngUnidades = 0;
+    qint64 m_lngUnidadActual = 0;
+    QHash<qint64, QString> m_respuestas;
+    std::function<qint32(const QString&)> m_buscarRemesa;
+    qint64 m_intervaloRefresco = 50;
+    QElapsedTimer m_relojRefresco;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+// Shared by the sequential import tests: a sink that records what the engine tells its window,
+// and records that write down what the engine hands them and when it saves them.
+
+#include "seqimport/RegistroSecuencial.h"
+#include "seqimport/SinkImportSecuencial.h"
+#include "seqimport/cImportSecuencial.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
+struct FakeSinkSecuencial : SinkImportSecuencial
+{
+    QString incidencias;
+    QString caja = QStringLiteral("ENERO");
+    int progreso = -1;
+    int refrescos = 0;
+    std::function<void(int)> alRefrescar;
+    ContadoresSecuencial contadores;
+    bool contadoresMostrados = false;
+    QStringList avisos;
+    QStringList respuestas;
+    QStringList preguntas;
+
+    void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
+    QString FiltrarCaracteres(const QString& texto) override { return texto; }
+    void Refrescar() override
+    {
+        ++refrescos;
+        if (alRefrescar)
+            alRefrescar(refrescos);
+    }
+    void Avisar(const QString& texto, int, const QString& titulo) override { avisos.append(titulo + QStringLiteral(": ") + texto); }
+    QString TextoRemesa() override { return caja; }
+    void Progreso(int valor) override { progreso = valor; }
+    QString Incidencias() override { return incidencias; }
+    void MostrarContadores(const ContadoresSecuencial& c) override
+    {
+        contadores = c;
+        contadoresMostrados = true;
+    }
+    QString ElegirRemesaExistente(const QString& strDescripcion) override
+    {
+        preguntas.append(strDescripcion);
+        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    }
+};
+
+// A record that keeps the fields handed to it and writes "name:value value…" to the journal
+// when it is saved. Saving counts it as the real records do, so a run with saves is not "empty".
+struct FakeRegistro : RegistroSecuencial
+{
+    FakeRegistro(QString nombre, QStringList& diario, cImportSecuencial& motor)
+        : m_nombre(std::move(nombre))
+        , m_diario(diario)
+        , m_motor(motor)
+    {
+    }
+
+    QStringList valores;
+    bool comprobar = true;
+    std::function<void()> alGrabar;
+
+    void Anadir(const QString& strCampo, const QString& strValor) override { valores.append(strCampo + u'=' + strValor); }
+    bool Relleno() const override { return !valores.isEmpty(); }
+    bool Comprobar() override { return comprobar; }
+    void Grabar() override
+    {
+        if (alGrabar)
+            alGrabar();
+        // The engine saves the beneficiary of every order, also one that got no field.
+        if (valores.isEmpty())
+            return;
+        m_diario.append(m_nombre + u':' + valores.join(u' '));
+        EstadoSecuencial& e = m_motor.estado();
+        if (m_nombre == QLatin1String("remesa"))
+            ++e.mlngRemesasImp;
+        else if (m_nombre == QLatin1String("ordenante"))
+            ++e.mlngOrdenantesImp;
+        else if (m_nombre == QLatin1String("beneficiario"))
+            ++e.mlngBenefImp;
+    }
+    void Vaciar() override { valores.clear(); }
+    std::any Copia() const override { return valores; }
+    void Restaurar(const std::any& copia) override { valores = std::any_cast<QStringList>(copia); }
+
+private:
+    QString m_nombre;
+    QStringList& m_diario;
+    cImportSecuencial& m_motor;
+};
+
+// The four fake records of a run, reachable after the engine made them.
+struct FakeRegistros
+{
+    QStringList diario;
+    FakeRegistro* remesa = nullptr;
+    FakeRegistro* ordenante = nullptr;
+    FakeRegistro* orden = nullptr;
+    FakeRegistro* beneficiario = nullptr;
+
+    FabricaRegistros fabrica()
+    {
+        return [this](cImportSecuencial& motor) {
+            RegistrosSecuencial r;
+            auto crear = [&](const char* nombre, FakeRegistro*& puntero) {
+                auto registro = std::make_unique<FakeRegistro>(QString::fromLatin1(nombre), diario, motor);
+                puntero = registro.get();
+                return registro;
+            };
+            r.tRemesa = crear("remesa", remesa);
+            r.tOrdenante = crear("ordenante", ordenante);
+            r.tOrden = crear("orden", orden);
+            r.tBeneficiario = crear("beneficiario", beneficiario);
+            return r;
+        };
+    }
+};

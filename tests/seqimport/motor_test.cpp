@@ -1,0 +1,385 @@
+#include "SecuencialSupport.h"
+
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/LoteImportacion.h"
+#include "platform/AppError.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A run of the engine over files in a temporary folder, with fake records.
+class MotorSecuencial : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gstrFicheroCuentasValidas = carpeta.write(QStringLiteral("cuentas.ini"), "[CUENTAS]\r\nX=100\r\n");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        sink.incidencias = QStringLiteral("Leyendo el fichero...") + kCrLf;
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        gstrFicheroCuentasValidas.clear();
+    }
+
+    // Template R (batch), C (payer), D (order): each recognised by its first letter, with one
+    // field cut from positions 2 to 4.
+    QString plantillaRCD(const QByteArray& extra = {})
+    {
+        return carpeta.write(QStringLiteral("plan.sec"),
+                             "[LINEAS]\r\n"
+                             "R=R,1,1/Remesas<0>0(1\\\r\n"
+                             "C=C,1,1/Cabecera<1>0(0\\\r\n"
+                             "D=D,1,1/Linea<0>1(0\\\r\n"
+                             "DX=X,1,1/Linea<0>1(0\\\r\n"
+                             + extra +
+                             "[CAMPOS]\r\n"
+                             "[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                             "[C]\r\nNombre=2,3,ALFANUMERICO,[1-Ordenantes].Nombre\r\n"
+                             "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"
+                             "[DX]\r\nConcepto=2,3,ALFANUMERICO,[3-Ordenes].Concepto\r\n");
+    }
+
+    void importar(const QString& plantilla, const QByteArray& datos, const QString& nombre = QStringLiteral("pagos.txt"))
+    {
+        fichero = carpeta.write(nombre, datos);
+        motor.setIntervaloRefresco(0);
+        motor.ImportacionSecuencial(plantilla, fichero, carpeta.path(QStringLiteral("plan.opc")));
+    }
+
+    TempFolder carpeta;
+    FakeSinkSecuencial sink;
+    FakeRegistros registros;
+    cImportSecuencial motor{sink, registros.fabrica()};
+    QString fichero;
+};
+
+// --- Recognition ----------------------------------------------------------------------------------
+
+TEST_F(MotorSecuencial, FirstMatchingLineWins)
+{
+    motor.setRegistros(registros.fabrica()(motor));
+    motor.CargarLineasPlantilla(LeerPlantillaTexto({QStringLiteral("[LINEAS]"),
+                                                    QStringLiteral("A=02,1,2@X,10,1#/Linea<0>0(0\\"),
+                                                    QStringLiteral("B=02,1,2/Cabecera<0>0(0\\")}));
+    struct Caso
+    {
+        const char* linea;
+        const char* nombre;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {"02xxxxxxxX", "A", "Linea"},
+        {"02xxxxxxxY", "B", "Cabecera"},
+        {"02", "B", "Cabecera"},
+        {"0", "", "Cabecera"}, // no match leaves the kind as it was
+        {"12xxxxxxxX", "", "Cabecera"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(motor.ReconocerLinea(QString::fromLatin1(c.linea)), QString::fromLatin1(c.nombre)) << c.linea;
+        EXPECT_EQ(motor.mstrTipoActual(), QString::fromLatin1(c.tipo)) << c.linea;
+    }
+}
+
+// --- Grouping -------------------------------------------------------------------------------------
+
+struct CasoAgrupacion
+{
+    const char* nombre;
+    const char* datos;
+    QStringList diario;
+};
+
+class Agrupacion : public MotorSecuencial, public ::testing::WithParamInterface<CasoAgrupacion> {};
+
+TEST_P(Agrupacion, RecordsAreSavedWhenTheirKindIsComplete)
+{
+    importar(plantillaRCD(), GetParam().datos);
+    EXPECT_EQ(registros.diario, GetParam().diario);
+}
+
+const CasoAgrupacion kAgrupaciones[] = {
+    {"R_C_D_D_R_D", "R01\r\nC01\r\nD01\r\nD02\r\nR02\r\nD03\r\n",
+     {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("ordenante:Nombre=01"), QStringLiteral("orden:Importe=01"),
+      QStringLiteral("orden:Importe=02"), QStringLiteral("remesa:Descripcion=02"), QStringLiteral("orden:Importe=03")}},
+    {"R_R", "R01\nR02\n", {QStringLiteral("remesa:Descripcion=01")}},
+    // Once DX is met, a D is a repeat and closes the order.
+    {"DX_then_D", "R01\rX01\rD01", {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Concepto=01"),
+                                    QStringLiteral("orden:Importe=01")}},
+    {"D_then_DX", "R01\rD01\rX01", {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01 Concepto=01")}},
+    // Unrecognised and short lines are skipped.
+    {"unknown_lines", "R01\r\nzz\r\n\r\nD01\r\n", {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}},
+};
+INSTANTIATE_TEST_SUITE_P(Datos, Agrupacion, ::testing::ValuesIn(kAgrupaciones),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(MotorSecuencial, NulaLineHandsItsFieldsButClosesNothing)
+{
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nN=N,1,1/Otra<0>0(0\\\r\nD=D,1,1/Linea<0>1(0\\\r\n"
+                                            "[CAMPOS]\r\n[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                            "[N]\r\nNombre=2,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                            "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
+    importar(plantilla, "R01\r\nN02\r\nD03\r\n");
+    // The Nula line keeps the batch from being saved when the order line follows it.
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("beneficiario:Nombre=02"), QStringLiteral("orden:Importe=03")}));
+}
+
+// --- Routing --------------------------------------------------------------------------------------
+
+TEST_F(MotorSecuencial, FieldsGoToTheRecordOfTheirTable)
+{
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n[D]\r\n"
+                                            "A=2,1,ALFANUMERICO,[6-Cuentas_Beneficiario].Cuenta\r\n"
+                                            "B=3,1,ALFANUMERICO,[2-Cuentas_Ordenantes].Cuenta\r\n"
+                                            "C=4,1,ALFANUMERICO,[3-Ordenes].Gastos\r\n"
+                                            "E=5,1,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                            "F=6,1,ALFANUMERICO,[9-Usuarios].Nombre\r\n"
+                                            "G=7,1,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                            "H=8,1,ALFANUMERICO,[1-Ordenantes].Nombre\r\n");
+    motor.setRegistros(registros.fabrica()(motor));
+    motor.CargarLineasPlantilla(LeerPlantilla(plantilla));
+    ASSERT_EQ(motor.ConseguirDatos(QStringLiteral("D"), QStringLiteral("Dabcdefg")), 7);
+    motor.GrabarDatos(7);
+    EXPECT_EQ(registros.beneficiario->valores, (QStringList{QStringLiteral("Cuenta=a"), QStringLiteral("Nombre=f")}));
+    EXPECT_EQ(registros.ordenante->valores, (QStringList{QStringLiteral("Cuenta=b"), QStringLiteral("Nombre=g")}));
+    EXPECT_EQ(registros.orden->valores, QStringList{QStringLiteral("Gastos=c")});
+    EXPECT_EQ(registros.remesa->valores, QStringList{QStringLiteral("Descripcion=d")});
+    // A field beyond the end of a short line is cut empty.
+    ASSERT_EQ(motor.ConseguirDatos(QStringLiteral("D"), QStringLiteral("Dx")), 7);
+    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("x"));
+    EXPECT_EQ(motor.mstrDatos().at(1).second, QString());
+}
+
+// --- Dates ----------------------------------------------------------------------------------------
+
+struct CasoFecha
+{
+    const char* tipo;
+    const char* valor;
+    const char* campo;
+    QDate fecha;
+    const char* incidencia;
+};
+
+class Fechas : public MotorSecuencial, public ::testing::WithParamInterface<CasoFecha> {};
+
+TEST_P(Fechas, ConvertedByTheirType)
+{
+    const CasoFecha& c = GetParam();
+    QString valor = QString::fromLatin1(c.valor);
+    EXPECT_EQ(motor.CambiaFormato(QString::fromLatin1(c.tipo), valor, QString::fromLatin1(c.campo)), c.fecha);
+    EXPECT_EQ(valor, valor.trimmed());
+    EXPECT_EQ(sink.incidencias, QStringLiteral("Leyendo el fichero...") + kCrLf + QString::fromUtf8(c.incidencia));
+}
+
+const QDate kHoy(2026, 3, 15);
+const QDate kCero(1899, 12, 30);
+const CasoFecha kFechas[] = {
+    {"FECHA_DDMMAA", "010130", "[7-Remesas].FEmision", QDate(2030, 1, 1), ""},
+    {"FECHA_DDMMAA", "010129", "[7-Remesas].FEmision", QDate(2029, 1, 1), ""},
+    {"FECHA_DDMMAA", " 150326 ", "[7-Remesas].FEmision", QDate(2026, 3, 15), ""},
+    {"FECHA_AAAAMMDD", "20240229", "[7-Remesas].FEmision", QDate(2024, 2, 29), ""},
+    {"FECHA_MMDDAA", "123199", "[7-Remesas].FEmision", QDate(2099, 12, 31), ""},
+    {"FECHA_DDMMAAAA", "31122025", "[7-Remesas].FEmision", QDate(2025, 12, 31), ""},
+    {"FECHA_MMDDAAAA", "02292023", "[3-Ordenes].FechaX", kCero, ""},
+    {"FECHA_AAMMDD", "260315", "[7-Remesas].FEmision", QDate(2026, 3, 15), ""},
+    {"FECHA_DDMMAA", "310202", "[7-Remesas].FEmision", kHoy,
+     "\r\nError en la remesa nº 0 - Fecha de Emisión errónea, actualizada con la del día"},
+    {"FECHA_DDMMAA", "xx0202", "[3-Ordenes].FAlta", kHoy,
+     "\r\nError en la remesa nº 0 - Fecha de Alta errónea, actualizada con la del día"},
+    {"FECHA_DDMMAA", "310202", "[3-Ordenes].Vencimiento", kCero, ""},
+    {"FECHA_DDMMAA", "0101", "[3-Ordenes].Vencimiento", kCero, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Tipos, Fechas, ::testing::ValuesIn(kFechas));
+
+TEST_F(MotorSecuencial, DatesAreCutInTheShortFormatAndSlashedDatesKept)
+{
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\n[CAMPOS]\r\n[R]\r\n"
+                                            "F=2,10,FECHA_DDMMAA,[7-Remesas].FEmision\r\n");
+    motor.setRegistros(registros.fabrica()(motor));
+    motor.CargarLineasPlantilla(LeerPlantilla(plantilla));
+    motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R010130"));
+    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/01/2030"));
+    motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R01/02/2003"));
+    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/02/2003"));
+}
+
+// --- The run --------------------------------------------------------------------------------------
+
+TEST_F(MotorSecuencial, RunWritesTheIncidenceFileAndShowsTheCounters)
+{
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n[R]\r\n"
+                                            "F=2,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
+    importar(plantilla, "R310202\r\nD001\r\nD002\r\n");
+    const QString linea = QStringLiteral("Error en la remesa nº 0 - Fecha de Emisión errónea, actualizada con la del día");
+    const QString err = carpeta.path(QStringLiteral("pagos.err"));
+    EXPECT_EQ(TempFolder::read(err), ansi(QStringLiteral("Leyendo el fichero...\r\n\r\n") + linea + kCrLf));
+    EXPECT_EQ(sink.incidencias,
+              QStringLiteral("Leyendo el fichero...\r\n\r\n") + linea + kCrLf + QStringLiteral("Consulte el fichero de log: ") + err);
+    EXPECT_EQ(sink.progreso, 1000);
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 2);
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(registros.diario.at(0), QStringLiteral("remesa:FEmision=15/03/2026"));
+}
+
+TEST_F(MotorSecuencial, IncidenceFileNeverReplacesTheDataFile)
+{
+    for (const QString& nombre : {QStringLiteral("pagos.err"), QStringLiteral("pagos")}) {
+        FakeSinkSecuencial otroSink;
+        otroSink.incidencias = QStringLiteral("Leyendo el fichero...") + kCrLf;
+        FakeRegistros otros;
+        cImportSecuencial otro(otroSink, otros.fabrica());
+        const QString datos = carpeta.write(nombre, "D001\r\n");
+        otro.ImportacionSecuencial(plantillaRCD(), datos, QString());
+        EXPECT_EQ(TempFolder::read(datos), QByteArray("D001\r\n"));
+        EXPECT_TRUE(QFileInfo::exists(datos + QStringLiteral(".err"))) << nombre.toStdString();
+    }
+}
+
+TEST_F(MotorSecuencial, CancelDropsThePendingDocumentAndSaysSo)
+{
+    // Cancelled while the second order line is read: the first order is saved, the second dropped.
+    sink.alRefrescar = [](int n) {
+        if (n == 3)
+            gblnContinuarProceso = false;
+    };
+    importar(plantillaRCD(), "R01\r\nD01\r\nD02\r\nD03\r\nD04\r\n");
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}));
+    EXPECT_TRUE(sink.incidencias.contains(QStringLiteral("\r\n Importación Secuencial interrumpida por el usuario ")));
+    EXPECT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+}
+
+TEST_F(MotorSecuencial, EmptyDataFileEndsAtTheEndOfTheBarWithTheMessage)
+{
+    importar(plantillaRCD(), QByteArray());
+    EXPECT_EQ(sink.progreso, 1000);
+    EXPECT_EQ(sink.avisos, QStringList{QStringLiteral(
+                               "Importación Secuencial: El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+}
+
+TEST_F(MotorSecuencial, MissingFilesAreTold)
+{
+    motor.ImportacionSecuencial(carpeta.path(QStringLiteral("no.sec")), carpeta.path(QStringLiteral("no.txt")), QString());
+    EXPECT_EQ(sink.avisos, QStringList{QStringLiteral("Error: Error al abrir los ficheros")});
+    EXPECT_FALSE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.progreso, 1000);
+}
+
+TEST_F(MotorSecuencial, WithoutValidAccountTypesNothingIsRead)
+{
+    gstrFicheroCuentasValidas = carpeta.path(QStringLiteral("no_existe.ini"));
+    ScopedScriptedUi ui;
+    ui.messages.queueAnswer(Msg::Ok);
+    importar(plantillaRCD(), "R01\r\nD01\r\n");
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_FALSE(sink.contadoresMostrados);
+    EXPECT_TRUE(sink.avisos.isEmpty());
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.shown().at(0).text, QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
+    EXPECT_EQ(ui.messages.shown().at(0).title, QStringLiteral("Validación de cuenta"));
+}
+
+TEST_F(MotorSecuencial, MalformedTemplateStopsBeforeAnyLineIsRead)
+{
+    for (const QByteArray& malo : {QByteArray("Mal=M,abc,1/Linea<0>0(0\\\r\n"), QByteArray("Mal=M,0,1/Linea<0>0(0\\\r\n"),
+                                   QByteArray("\r\n"), QByteArray("SinBarra=M,1,1\\\r\n")}) {
+        FakeRegistros otros;
+        FakeSinkSecuencial otroSink;
+        cImportSecuencial otro(otroSink, otros.fabrica());
+        const QString datos = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
+        const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(malo), datos, QString()); });
+        EXPECT_EQ(error.number(), 13) << malo.constData();
+        EXPECT_TRUE(otros.diario.isEmpty());
+        EXPECT_FALSE(otroSink.contadoresMostrados);
+    }
+}
+
+TEST_F(MotorSecuencial, BlankSeparatorNeedsAWholeNumberOfDecimals)
+{
+    ValoresOpciones valores;
+    valores[OpSeparadorDecimal] = QStringLiteral(" ");
+    valores[OpNumeroDecimales] = QStringLiteral("dos");
+    GuardarOpciones(carpeta.path(QStringLiteral("plan.opc")), valores);
+    const AppError error = errorOf([&] { importar(plantillaRCD(), "R01\r\nD01\r\n"); });
+    EXPECT_EQ(error.number(), 13);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("Numero de decimales")));
+    EXPECT_TRUE(registros.diario.isEmpty());
+}
+
+TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsWithoutTheEmptyMessage)
+{
+    ValoresOpciones valores;
+    valores[OpSeparadorDecimal] = QStringLiteral(",");
+    valores[OpTipoTransferencia] = QStringLiteral("T");
+    valores[OpTipoCheque] = QStringLiteral("C");
+    GuardarOpciones(carpeta.path(QStringLiteral("plan.opc")), valores);
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
+                                            "[R]\r\nT=2,2,ALFANUMERICO,[7-Remesas].TIPO_PRODUCTO\r\n"
+                                            "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
+    importar(plantilla, "RX \r\nD01\r\nR T\r\nD02\r\n");
+    // " T" equals "T" once trimmed: the second batch and its order are saved.
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T"), QStringLiteral("orden:Importe=02")}));
+    EXPECT_TRUE(sink.avisos.isEmpty());
+}
+
+TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
+{
+    const QString plantilla = plantillaRCD();
+    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\nD02\r\n");
+    motor.setIntervaloRefresco(0);
+    int grabaciones = 0;
+    FakeRegistros& r = registros;
+    // The first order fails on save.
+    cImportSecuencial otro(sink, [&r, &grabaciones](cImportSecuencial& m) {
+        RegistrosSecuencial regs = r.fabrica()(m);
+        r.orden->alGrabar = [&grabaciones] {
+            if (++grabaciones == 1)
+                throw AppError(3022, QStringLiteral("COrdenesDB.UpdateOrdenImport"), QStringLiteral("Clave duplicada"));
+        };
+        return regs;
+    });
+    otro.ImportacionSecuencial(plantilla, fichero, QString());
+    EXPECT_EQ(sink.avisos, QStringList{QStringLiteral("Mantenimiento de Documentos: Clave duplicada")});
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=02")}));
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+}
+
+TEST_F(MotorSecuencial, PayerSaveFailureStopsTheRun)
+{
+    cImportSecuencial otro(sink, [this](cImportSecuencial& m) {
+        RegistrosSecuencial regs = registros.fabrica()(m);
+        registros.ordenante->alGrabar = [] { throw AppError(3026, QStringLiteral("COrdenantesDB"), QStringLiteral("Disco lleno")); };
+        return regs;
+    });
+    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nC01\r\nD01\r\nD02\r\n");
+    const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+    EXPECT_EQ(error.number(), 3026);
+    EXPECT_EQ(registros.diario, QStringList{QStringLiteral("remesa:Descripcion=01")});
+    EXPECT_TRUE(QFileInfo::exists(carpeta.path(QStringLiteral("pagos.err"))));
+}
+
+TEST_F(MotorSecuencial, WindowsBytesOfTheDataFileReachTheRecords)
+{
+    importar(plantillaRCD(), "R\x80\xD1\x9F\r\nD01\r\n");
+    EXPECT_EQ(registros.diario.at(0), QStringLiteral("remesa:Descripcion=€ÑŸ"));
+}
+
+} // namespace

@@ -1,0 +1,609 @@
+// The records of the sequential import over a database: batches, payers, orders, beneficiaries
+// and their accounts, driven through the engine with a small template and data lines.
+
+#include "SecuencialSupport.h"
+
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "core/Validadores.h"
+#include "platform/Database.h"
+#include "seqimport/RegistrosImportacion.h"
+#include "support/TestDatabase.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+// R: a batch line; C: a payer line; D: an order line; B: its beneficiary line.
+const QByteArray kPlantilla =
+    "[LINEAS]\r\n"
+    "R=R,1,1/Remesas<0>0(2\\\r\n"
+    "C=C,1,1/Cabecera<9>0(0\\\r\n"
+    "D=D,1,1/Linea<0>9(0\\\r\n"
+    "B=B,1,1/Linea<0>11(0\\\r\n"
+    "[CAMPOS]\r\n"
+    "[R]\r\n"
+    "Descripcion=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+    "Fecha=22,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+    "[C]\r\n"
+    "Clave=2,12,ALFANUMERICO,[1-Ordenantes].Clave Ordenante\r\n"
+    "Entidad=14,4,NUMERICO,[2-Cuentas_Ordenantes].Entidad\r\n"
+    "Oficina=18,4,NUMERICO,[2-Cuentas_Ordenantes].Oficina\r\n"
+    "DC=22,2,NUMERICO,[2-Cuentas_Ordenantes].DC\r\n"
+    "Cuenta=24,10,NUMERICO,[2-Cuentas_Ordenantes].Cuenta\r\n"
+    "Sufijo=34,3,ALFANUMERICO,[1-Ordenantes].Sufijo\r\n"
+    "Nombre=37,20,ALFANUMERICO,[1-Ordenantes].Nombre\r\n"
+    "Plaza=57,10,ALFANUMERICO,[1-Ordenantes].Plaza\r\n"
+    "Localidad=67,10,ALFANUMERICO,[1-Ordenantes].Localidad\r\n"
+    "[D]\r\n"
+    "Importe=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+    "Divisa=15,3,ALFANUMERICO,[3-Ordenes].IdDivisa\r\n"
+    "Gastos=18,3,ALFANUMERICO,[3-Ordenes].Gastos\r\n"
+    "Concepto=21,3,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
+    "Codigo=24,8,ALFANUMERICO,[3-Ordenes].CodigoEstadistico\r\n"
+    "CPE=32,4,ALFANUMERICO,[3-Ordenes].ConceptoPagoExterior\r\n"
+    "Indicador=36,2,ALFANUMERICO,[3-Ordenes].IndicadorEstado\r\n"
+    "PaisM=38,2,ALFANUMERICO,[3-Ordenes].PaisMercancia\r\n"
+    "DGAM=40,3,ALFANUMERICO,[3-Ordenes].DGA_Mercancia\r\n"
+    "[B]\r\n"
+    "Clave=2,12,ALFANUMERICO,[5-Beneficiarios].CifBeneficiario\r\n"
+    "Nombre=14,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+    "Plaza=34,10,ALFANUMERICO,[5-Beneficiarios].Plaza\r\n"
+    "Localidad=44,10,ALFANUMERICO,[5-Beneficiarios].Localidad\r\n"
+    "CP=54,5,ALFANUMERICO,[5-Beneficiarios].CodPostal\r\n"
+    "Pais=59,10,ALFANUMERICO,[5-Beneficiarios].Descripcion_Pais\r\n"
+    "Email=69,20,ALFANUMERICO,[5-Beneficiarios].Email\r\n"
+    "IBAN=131,34,ALFANUMERICO,[6-Cuentas_Beneficiario].IBAN\r\n"
+    "BBAN=93,24,ALFANUMERICO,[6-Cuentas_Beneficiario].BBAN\r\n"
+    "Swift=117,11,ALFANUMERICO,[6-Cuentas_Beneficiario].Swift\r\n"
+    "ISO=128,2,ALFANUMERICO,[6-Cuentas_Beneficiario].ISO\r\n";
+
+QString campos(QChar tipo, std::initializer_list<std::pair<int, QString>> valores, int longitud = 165)
+{
+    QString linea(longitud, u' ');
+    linea[0] = tipo;
+    for (const auto& [posicion, texto] : valores)
+        linea.replace(posicion - 1, texto.size(), texto);
+    return linea.left(longitud);
+}
+
+QString remesa(const QString& descripcion, const QString& fecha = QStringLiteral("150326"))
+{
+    return campos(u'R', {{2, descripcion}, {22, fecha}}, 27);
+}
+
+QString cuenta20(const QString& entidadOficina, const QString& numero)
+{
+    return entidadOficina + strCalculaDC(entidadOficina, numero) + numero;
+}
+
+struct Pagador
+{
+    QString clave = QStringLiteral("B-1234567-4");
+    QString cuenta = cuenta20(QStringLiteral("21000418"), QStringLiteral("0200051332"));
+    QString sufijo = QStringLiteral("7");
+    QString nombre = QStringLiteral("EMPRESA SA");
+    QString plaza = QStringLiteral("CALLE SOL");
+    QString localidad = QStringLiteral("MADRID");
+
+    QString linea() const
+    {
+        return campos(u'C', {{2, clave}, {14, cuenta.left(4)}, {18, cuenta.mid(4, 4)}, {22, cuenta.mid(8, 2)}, {24, cuenta.mid(10)},
+                             {34, sufijo}, {37, nombre}, {57, plaza}, {67, localidad}}, 76);
+    }
+};
+
+struct Orden
+{
+    QString importe = QStringLiteral("0000000200000"); // 2,000.00 dollars: 1,800 euros
+    QString divisa = QStringLiteral("840");
+    QString gastos = QStringLiteral("SHA");
+    QString concepto;
+    QString codigo = QStringLiteral("12.34.56");
+    QString cpe = QStringLiteral("COMP");
+    QString indicador = QStringLiteral("M");
+    QString paisM = QStringLiteral("US");
+    QString dgaM;
+
+    QString linea() const
+    {
+        return campos(u'D', {{2, importe}, {15, divisa}, {18, gastos}, {21, concepto}, {24, codigo}, {32, cpe}, {36, indicador},
+                             {38, paisM}, {40, dgaM}}, 42);
+    }
+};
+
+struct Benef
+{
+    QString clave = QStringLiteral("12345678Z");
+    QString nombre = QStringLiteral("PROVEEDOR UNO");
+    QString plaza = QStringLiteral("CALLE MAYOR");
+    QString localidad = QStringLiteral("MADRID");
+    QString cp = QStringLiteral("28001");
+    QString pais = QStringLiteral("ESPAÑA");
+    QString email;
+    QString iban = QStringLiteral("ES91");
+    QString bban = QStringLiteral("21000418450200051332");
+    QString swift;
+    QString iso = QStringLiteral("ES");
+
+    QString linea() const
+    {
+        return campos(u'B', {{2, clave}, {14, nombre}, {34, plaza}, {44, localidad}, {54, cp}, {59, pais}, {69, email}, {131, iban},
+                             {93, bban}, {117, swift}, {128, iso}});
+    }
+};
+
+class Registros : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetGlobales();
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        m_bd = std::make_unique<TestDatabase>();
+        auto& db = m_bd->db();
+        db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
+                   "('DE', 'ALEMANIA', '004', -1), ('US', 'ESTADOS UNIDOS', '400', 0)");
+        db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('001', 'EUR', 'EURO', 1), "
+                   "('840', 'USD', 'DOLAR USA', 0.9)");
+        db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
+        db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
+        glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+        gstrValorMinimoIndicador = QStringLiteral("1000");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroCuentasValidas = m_carpeta.write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
+        m_plantilla = m_carpeta.write(QStringLiteral("plan.sec"), kPlantilla);
+        opciones(QStringLiteral(" "));
+        sink.caja = QStringLiteral("ENERO");
+    }
+    void TearDown() override
+    {
+        m_bd.reset();
+        Clock::reset();
+        ResetGlobales();
+    }
+
+    void opciones(const QString& separador)
+    {
+        ValoresOpciones v;
+        v[OpSeparadorDecimal] = separador;
+        v[OpNumeroDecimales] = QStringLiteral("2");
+        v[OpGastosBeneficiario] = QStringLiteral("BEN");
+        v[OpGastosCompartidos] = QStringLiteral("SHA");
+        v[OpGastosOrdenante] = QStringLiteral("OUR");
+        v[OpConceptoCheque] = QStringLiteral("CHQ");
+        v[OpIndicadorMercancia] = QStringLiteral("M");
+        v[OpIndicadorNoMercancia] = QStringLiteral("N");
+        GuardarOpciones(m_carpeta.path(QStringLiteral("plan.opc")), v);
+    }
+
+    void importar(const QStringList& lineas)
+    {
+        const QString datos = m_carpeta.write(QStringLiteral("pagos.txt"), ansi(lineas.join(QStringLiteral("\r\n"))));
+        cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+        motor.setIntervaloRefresco(1000000);
+        motor.ImportacionSecuencial(m_plantilla, datos, m_carpeta.path(QStringLiteral("plan.opc")));
+    }
+
+    // A batch, then one order with its beneficiary.
+    void importarOrden(const Orden& o, const Benef& b = {}) { importar({remesa(QStringLiteral("ENERO")), o.linea(), b.linea()}); }
+
+    qlonglong contar(const char* sql, const QVariantList& params = {}) const
+    {
+        platform::Recordset rs = m_bd->db().query(sql, params);
+        return rs.eof() ? -1 : rs.field(0).toLongLong();
+    }
+    QVariant valor(const char* sql, const QVariantList& params = {}) const
+    {
+        platform::Recordset rs = m_bd->db().query(sql, params);
+        return rs.eof() ? QVariant(QStringLiteral("<no row>")) : rs.field(0);
+    }
+    bool dice(const QString& texto) const { return sink.incidencias.contains(texto); }
+
+    TempFolder m_carpeta;
+    std::unique_ptr<TestDatabase> m_bd;
+    QString m_plantilla;
+    FakeSinkSecuencial sink;
+};
+
+// --- Batches --------------------------------------------------------------------------------------
+
+TEST_F(Registros, BatchesOfOneRunAreNumberedFromTheSecond)
+{
+    importar({remesa(QStringLiteral("ENERO")), Orden().linea(), Benef().linea(), remesa(QStringLiteral("FEBRERO"), QStringLiteral("010426")),
+              Orden().linea(), Benef().linea()});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'ENERO'"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'FEBRERO1'"), 1);
+    EXPECT_TRUE(dice(QStringLiteral("\r\nSe ha creado la remesa ENERO")));
+    EXPECT_TRUE(dice(QStringLiteral("\r\nSe ha creado la remesa FEBRERO1")));
+    // The first issue date of the run serves every batch.
+    EXPECT_EQ(valor("SELECT FEmision FROM Remesas WHERE Descripcion = 'FEBRERO1'").toString().left(10), QStringLiteral("2026-03-15"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'FEBRERO1'"), 1);
+    EXPECT_EQ(sink.contadores.lngRemesasImp, 2) << sink.incidencias.toStdString() << sink.avisos.join(u'|').toStdString();
+}
+
+struct CasoExistente
+{
+    const char* respuesta;
+    qlonglong remesas;
+    qlonglong ordenesEnPrimera;
+    const char* linea;
+};
+
+class RemesaExistente : public Registros, public ::testing::WithParamInterface<CasoExistente> {};
+
+TEST_P(RemesaExistente, TheChoiceDecides)
+{
+    importarOrden(Orden());
+    const qlonglong idAntes = contar("SELECT MIN(IdRemesa) FROM Remesas");
+    sink.incidencias.clear();
+    sink.respuestas = {QString::fromLatin1(GetParam().respuesta)};
+    importarOrden(Orden());
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'ENERO'"), GetParam().remesas);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idAntes}), GetParam().ordenesEnPrimera);
+    EXPECT_TRUE(dice(QString::fromUtf8(GetParam().linea))) << sink.incidencias.toStdString();
+}
+
+const CasoExistente kExistentes[] = {
+    {"1", 1, 1, "Se ha sobreescrito la remesa ENERO"},
+    {"2", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
+    {"", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
+    {"3", 2, 1, "Se ha creado la remesa ENERO"},
+};
+INSTANTIATE_TEST_SUITE_P(Respuestas, RemesaExistente, ::testing::ValuesIn(kExistentes));
+
+// --- Payers ---------------------------------------------------------------------------------------
+
+TEST_F(Registros, PayerWithAccountLinkedToTheUser)
+{
+    importar({remesa(QStringLiteral("ENERO")), Pagador().linea(), Orden().linea(), Benef().linea()});
+    EXPECT_EQ(valor("SELECT TipoPersona FROM Ordenantes WHERE IdOrdenante = 'B12345674'").toString(), QStringLiteral("C"));
+    EXPECT_EQ(valor("SELECT Sufijo FROM Ordenantes WHERE IdOrdenante = 'B12345674'").toString(), QStringLiteral("007"));
+    EXPECT_EQ(valor("SELECT Importada FROM Ordenantes WHERE IdOrdenante = 'B12345674'").toInt(), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Cuentas_Ordenantes c JOIN Cuentas_Ordenantes_Usuarios u ON u.IdCuenta = c.IdCuenta "
+                     "WHERE c.IdOrdenante = 'B12345674' COLLATE BINARY AND c.Cuenta = ? AND u.IdUsuario = ?",
+                     {cuenta20(QStringLiteral("21000418"), QStringLiteral("0200051332")), glngIdUsuario}),
+              1);
+    EXPECT_EQ(sink.contadores.lngOrdenantesImp, 1);
+    EXPECT_EQ(sink.contadores.lngOrdenantesErr, 0);
+}
+
+struct CasoPagador
+{
+    const char* nombre;
+    const char* clave;
+    const char* cuenta; // entity+office, number
+    const char* numero;
+    bool dcCorrecto;
+    const char* sufijo;
+    const char* plaza;
+    const char* linea;       // expected incidence ("" none)
+    const char* guardado;    // stored key ("" nothing stored)
+    const char* sufijoFinal;
+};
+
+class Pagadores : public Registros, public ::testing::WithParamInterface<CasoPagador> {};
+
+TEST_P(Pagadores, CheckedAndStored)
+{
+    const CasoPagador& c = GetParam();
+    Pagador p;
+    p.clave = QString::fromLatin1(c.clave);
+    p.cuenta = cuenta20(QString::fromLatin1(c.cuenta), QString::fromLatin1(c.numero));
+    if (!c.dcCorrecto)
+        p.cuenta.replace(8, 2, p.cuenta.mid(8, 2) == QLatin1String("00") ? QStringLiteral("11") : QStringLiteral("00"));
+    p.sufijo = QString::fromLatin1(c.sufijo);
+    p.plaza = QString::fromLatin1(c.plaza);
+    importar({remesa(QStringLiteral("ENERO")), p.linea(), Orden().linea(), Benef().linea()});
+    if (*c.linea) {
+        EXPECT_EQ(sink.incidencias.count(QString::fromUtf8(c.linea)), 1) << sink.incidencias.toStdString();
+    }
+    if (*c.guardado) {
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenantes WHERE IdOrdenante = ? COLLATE BINARY", {QString::fromLatin1(c.guardado)}), 1);
+        EXPECT_EQ(valor("SELECT Sufijo FROM Ordenantes").toString(), QString::fromLatin1(c.sufijoFinal));
+    } else {
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenantes"), 0);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Cuentas_Ordenantes"), 0);
+    }
+}
+
+const CasoPagador kPagadores[] = {
+    {"nie_lower_case", "x1234567l", "21000418", "0200051332", true, "1", "CALLE", "", "X1234567L", "001"},
+    {"wrong_dc", "B12345674", "21000418", "0200051332", false, "1", "CALLE", "Error en el ordenante nº 1 - Cuenta Incorrecta", "", ""},
+    {"office_missing", "B12345674", "99120001", "1000000001", true, "1", "CALLE",
+     "Aviso en el ordenante nº 1 -  La oficina 0001 de la cuenta de ordenante no se encuentra disponible en el listado por defecto de Oficinas Halvern.",
+     "B12345674", "001"},
+    {"account_type", "B12345674", "99120001", "0001234567", true, "1", "CALLE",
+     "Error en el ordenante nº 1 - El Tipo de cuenta no es un tipo válido.", "", ""},
+    {"suffix_letters", "B12345674", "21000418", "0200051332", true, "A.B", "CALLE",
+     "El sufijo del Ordenante no es correcto, sustituido por '000'", "B12345674", "000"},
+    {"bad_key", "B12345670", "21000418", "0200051332", true, "1", "CALLE",
+     "Error en el ordenante nº 1 - La Clave del ordenante debe ser un NIF/CIF/NIE", "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Pagadores, ::testing::ValuesIn(kPagadores),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Registros, PayerStreetOfTwoDotsIsNull)
+{
+    Pagador p;
+    p.plaza = QStringLiteral("..");
+    importar({remesa(QStringLiteral("ENERO")), p.linea(), Orden().linea(), Benef().linea()});
+    EXPECT_TRUE(valor("SELECT Plaza FROM Ordenantes").isNull()) << valor("SELECT Plaza FROM Ordenantes").toString().toStdString() << sink.incidencias.toStdString();
+}
+
+// --- Amounts --------------------------------------------------------------------------------------
+
+struct CasoImporte
+{
+    const char* nombre;
+    const char* importe;
+    std::vector<double> ordenes;
+    const char* linea;
+    qint32 contadas;
+    qint32 erroneas;
+};
+
+class Importes : public Registros, public ::testing::WithParamInterface<CasoImporte> {};
+
+TEST_P(Importes, HeldInCentsAndSplitAboveTheLimit)
+{
+    const CasoImporte& c = GetParam();
+    Orden o;
+    o.importe = QString::fromLatin1(c.importe);
+    importarOrden(o);
+    std::vector<double> importes;
+    for (platform::Recordset rs = m_bd->db().query("SELECT Importe FROM Ordenes ORDER BY IdOrden"); !rs.eof(); rs.moveNext())
+        importes.push_back(rs.field(0).toDouble());
+    EXPECT_EQ(importes, c.ordenes);
+    if (*c.linea) {
+        EXPECT_TRUE(dice(QString::fromUtf8(c.linea))) << sink.incidencias.toStdString();
+    }
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, c.contadas);
+    EXPECT_EQ(sink.contadores.lngOrdenesErr, c.erroneas);
+}
+
+const CasoImporte kImportes[] = {
+    {"implied_decimals", "0000000012345", {123.45}, "", 1, 0},
+    {"zero", "0000000000000", {0.0}, "Error en el documento nº 1 - El importe debe ser numerico y distinto de 0 ", 1, 1},
+    {"largest", "0999999999999", {9999999999.99}, "", 1, 0},
+    {"split_two", "1000000000000", {9999999999.0, 1.0},
+     "El importe es demasiado grande, se crearán los pagos necesarios hasta cubrir todo el importe.", 2, 2},
+    {"split_three", "2500000000050", {9999999999.50, 9999999999.0, 5000000002.0}, "", 3, 3},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Importes, ::testing::ValuesIn(kImportes),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Registros, SplitOrdersAreStoredErroneous)
+{
+    Orden o;
+    o.importe = QStringLiteral("1000000000000");
+    importarOrden(o);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE Estado = 3"), 2);
+}
+
+TEST_F(Registros, CommaSeparatorIsReadWhateverTheLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    opciones(QStringLiteral(","));
+    Orden o;
+    o.importe = QStringLiteral("1234,56");
+    importarOrden(o);
+    QLocale::setDefault(antes);
+    EXPECT_DOUBLE_EQ(valor("SELECT Importe FROM Ordenes").toDouble(), 1234.56);
+}
+
+TEST_F(Registros, FailureInTheSecondPartLeavesNoPartAndTheNextDocumentIsImported)
+{
+    m_bd->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 9999999999 "
+                       "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+    Orden grande;
+    grande.importe = QStringLiteral("2500000000050");
+    importar({remesa(QStringLiteral("ENERO")), grande.linea(), Benef().linea(), Orden().linea(), Benef().linea()});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE Importe > 100000"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE Importe = 2000"), 1);
+    ASSERT_EQ(sink.avisos.size(), 1);
+    EXPECT_TRUE(sink.avisos.at(0).startsWith(QStringLiteral("Mantenimiento de Documentos: "))) << sink.avisos.at(0).toStdString();
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+}
+
+// --- Currencies and codes -------------------------------------------------------------------------
+
+struct CasoCodigo
+{
+    const char* nombre;
+    Orden orden;
+    const char* linea;
+    const char* columna;
+    QVariant esperado;
+};
+
+class Codigos : public Registros, public ::testing::WithParamInterface<CasoCodigo> {};
+
+TEST_P(Codigos, MappedAndChecked)
+{
+    importarOrden(GetParam().orden);
+    if (*GetParam().linea) {
+        EXPECT_TRUE(dice(QString::fromUtf8(GetParam().linea))) << sink.incidencias.toStdString();
+    }
+    const QByteArray sql = QByteArray("SELECT ") + GetParam().columna + " FROM Ordenes";
+    EXPECT_EQ(valor(sql.constData()).toString(), GetParam().esperado.toString());
+    EXPECT_EQ(valor(sql.constData()).isNull(), GetParam().esperado.isNull());
+}
+
+Orden con(std::function<void(Orden&)> cambio)
+{
+    Orden o;
+    cambio(o);
+    return o;
+}
+
+const CasoCodigo kCodigos[] = {
+    {"euro", con([](Orden& o) { o.divisa = QStringLiteral("001"); }), "La divisa de pago no puede ser Euro.", "IdDivisa", QVariant()},
+    {"unknown_currency", con([](Orden& o) { o.divisa = QStringLiteral("999"); }),
+     "La divisa del pago no existe en la base de datos.", "IdDivisa", QVariant()},
+    {"our", con([](Orden& o) { o.gastos = QStringLiteral("OUR"); }), "", "Gastos", QStringLiteral("1")},
+    {"ben", con([](Orden& o) { o.gastos = QStringLiteral("BEN"); }), "", "Gastos", QStringLiteral("2")},
+    {"sha", con([](Orden&) {}), "", "Gastos", QStringLiteral("3")},
+    {"bad_expenses", con([](Orden& o) { o.gastos = QStringLiteral("XXX"); }),
+     "El valor de Gasto es erróneo, se ha modificado por 'Gastos Compartidos'.", "Gastos", QStringLiteral("3")},
+    {"cheque", con([](Orden& o) { o.concepto = QStringLiteral("CHQ"); }), "", "IdTipoProducto", QStringLiteral("2")},
+    {"statistical_dots", con([](Orden&) {}), "", "Estado", QStringLiteral("1")},
+    {"statistical_seven", con([](Orden& o) { o.codigo = QStringLiteral("1234567"); }), "El Código Estadístico no es correcto.",
+     "Estado", QStringLiteral("3")},
+    {"no_concept", con([](Orden& o) { o.cpe.clear(); }), "Falta especificar el concepto de Pago Exterior.", "Estado", QStringLiteral("3")},
+    {"no_indicator", con([](Orden& o) { o.indicador.clear(); }), "Falta especificar el Indicador de Estado del Pago.", "Estado",
+     QStringLiteral("3")},
+    {"bad_indicator", con([](Orden& o) { o.indicador = QStringLiteral("Z"); }), "El Indicador de Estado del Pago no es válido.",
+     "Estado", QStringLiteral("3")},
+    {"dga_country", con([](Orden& o) { o.paisM.clear(); o.dgaM = QStringLiteral("004"); }), "", "PaisMercancia", QStringLiteral("DE")},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Codigos, ::testing::ValuesIn(kCodigos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Registros, ChequeConceptWritesNoAccount)
+{
+    Orden o;
+    o.concepto = QStringLiteral("CHQ");
+    importarOrden(o);
+    EXPECT_TRUE(valor("SELECT IdCuenta FROM Ordenes").isNull());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Cuentas_Beneficiario"), 0);
+}
+
+TEST_F(Registros, EmptyCurrenciesAreTold)
+{
+    m_bd->db().execute("DELETE FROM Divisas");
+    importarOrden(Orden());
+    EXPECT_TRUE(dice(QStringLiteral("La tabla de divisas está vacía. Por favor, importe los datos de las divisas.")));
+}
+
+// --- Beneficiaries --------------------------------------------------------------------------------
+
+TEST_F(Registros, NoNameStoresTheOrderErroneousWithoutBeneficiary)
+{
+    Benef b;
+    b.nombre.clear();
+    importarOrden(Orden(), b);
+    EXPECT_TRUE(dice(QStringLiteral("Error en el documento nº 1 - Falta el nombre del Beneficiario")));
+    EXPECT_EQ(valor("SELECT Estado FROM Ordenes").toInt(), 3);
+    EXPECT_TRUE(valor("SELECT IdBeneficiario FROM Ordenes").isNull());
+    EXPECT_TRUE(valor("SELECT IdCuenta FROM Ordenes").isNull());
+    EXPECT_EQ(sink.contadores.lngBenefErr, 1);
+}
+
+TEST_F(Registros, KeylessBeneficiaryGetsItsIdAndIsFoundAgainByNameAndStreet)
+{
+    Benef b;
+    b.clave.clear();
+    importarOrden(Orden(), b);
+    const QString id = valor("SELECT IdBeneficiario FROM Beneficiarios").toString();
+    EXPECT_EQ(valor("SELECT CifBeneficiario FROM Beneficiarios").toString(), id);
+    EXPECT_TRUE(dice(QStringLiteral("Cif de Beneficiario incorrecto, sustituido por : ") + id));
+    importarOrden(Orden(), b);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT IdBeneficiario) FROM Ordenes"), 1);
+}
+
+TEST_F(Registros, BadEmailKeepsTheStoredOne)
+{
+    Benef b;
+    b.email = QStringLiteral("uno@correo.es");
+    importarOrden(Orden(), b);
+    b.email = QStringLiteral("mal@@correo");
+    importarOrden(Orden(), b);
+    EXPECT_TRUE(dice(QStringLiteral(" Email del Beneficiario incorrecto, no se actualizará este campo ")));
+    EXPECT_EQ(valor("SELECT Email FROM Beneficiarios").toString(), QStringLiteral("uno@correo.es"));
+}
+
+TEST_F(Registros, ChequeNeedsTheStreet)
+{
+    Orden o;
+    o.concepto = QStringLiteral("CHQ");
+    Benef b;
+    b.plaza.clear();
+    importarOrden(o, b);
+    EXPECT_TRUE(dice(QStringLiteral("El campo Domicilio del Beneficiario no puede estar en blanco\r\nporque el Pago es del tipo Cheque.")));
+}
+
+TEST_F(Registros, LowerCaseNifKeyIsStoredUpperCase)
+{
+    Benef b;
+    b.clave = QStringLiteral("12345678z");
+    importarOrden(Orden(), b);
+    EXPECT_EQ(valor("SELECT CifBeneficiario FROM Beneficiarios").toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(valor("SELECT TipoPersona FROM Beneficiarios").toString(), QStringLiteral("N"));
+}
+
+// --- Accounts -------------------------------------------------------------------------------------
+
+struct CasoCuenta
+{
+    const char* nombre;
+    Benef benef;
+    const char* linea;  // expected once ("" none)
+    const char* cuenta; // stored account ("" none)
+};
+
+class Cuentas : public Registros, public ::testing::WithParamInterface<CasoCuenta> {};
+
+TEST_P(Cuentas, CheckedByKind)
+{
+    importarOrden(Orden(), GetParam().benef);
+    if (*GetParam().linea) {
+        EXPECT_EQ(sink.incidencias.count(QString::fromUtf8(GetParam().linea)), 1) << sink.incidencias.toStdString();
+    }
+    if (*GetParam().cuenta) {
+        EXPECT_EQ(valor("SELECT Cuenta FROM Cuentas_Beneficiario").toString(), QString::fromLatin1(GetParam().cuenta));
+    }
+    else
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Cuentas_Beneficiario"), 0);
+}
+
+Benef cuenta(std::function<void(Benef&)> cambio)
+{
+    Benef b;
+    cambio(b);
+    return b;
+}
+
+const CasoCuenta kCuentas[] = {
+    {"spanish", cuenta([](Benef&) {}), "", "ES9121000418450200051332"},
+    {"spanish_wrong_iban", cuenta([](Benef& b) { b.iban = QStringLiteral("ES90"); }),
+     "El Código IBAN de la cuenta del Beneficiario no es correcto.", ""},
+    {"spanish_19_digits", cuenta([](Benef& b) { b.bban = QStringLiteral("2100041845020005133"); }),
+     "La Cuenta del Beneficiario no es válida.", ""},
+    {"spanish_short_swift", cuenta([](Benef& b) { b.swift = QStringLiteral("ABCDES"); }),
+     "La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres.", "ES9121000418450200051332"},
+    {"german", cuenta([](Benef& b) { b.iso = QStringLiteral("DE"); b.iban = QStringLiteral("DE89"); b.bban = QStringLiteral("370400440532013000"); }),
+     "", "DE89370400440532013000"},
+    {"german_whole_iban_in_prefix",
+     cuenta([](Benef& b) { b.iso = QStringLiteral("DE"); b.iban = QStringLiteral("DE89370400440532013000"); b.bban.clear(); }),
+     "El Código IBAN de la cuenta del Beneficiario no es correcto.", ""},
+    {"us_without_swift", cuenta([](Benef& b) { b.iso = QStringLiteral("US"); b.iban.clear(); b.bban = QStringLiteral("123456789"); }),
+     "Falta especificar Dirección Swift de la cuenta del Beneficiario.", ""},
+    {"unknown_country", cuenta([](Benef& b) { b.iso = QStringLiteral("ZZ"); }),
+     "El código de País de la cuenta del Beneficiario no es válido, se importará sin valor en el campo País.",
+     "ES9121000418450200051332"},
+    {"nothing", cuenta([](Benef& b) { b.iso.clear(); b.iban.clear(); b.bban.clear(); }),
+     "Faltan los datos de la cuenta del Beneficiario.", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Cuentas, ::testing::ValuesIn(kCuentas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Registros, ShortSpanishSwiftMarksTheOrderErroneous)
+{
+    Benef b;
+    b.swift = QStringLiteral("ABCDES");
+    importarOrden(Orden(), b);
+    EXPECT_EQ(valor("SELECT Estado FROM Ordenes").toInt(), 3);
+    EXPECT_EQ(valor("SELECT Swift FROM Cuentas_Beneficiario").toString().trimmed(), QString());
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+// The sequential import window as the user drives it: the Importar rule, the checks at the click,
+// a run with its incidence box, counters and incidence file, Cancel, and leaving.
+
+#include "SecuencialSupport.h"
+
+#include "core/Globales.h"
+#include "seqimport/frmImportar.h"
+#include "support/FakeVentanaPrincipal.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kPlantilla = "[LINEAS]\r\n"
+                              "R=R,1,1/Remesas<0>0(1\\\r\n"
+                              "D=D,1,1/Linea<0>1(0\\\r\n"
+                              "[CAMPOS]\r\n"
+                              "[R]\r\nF=2,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+                              "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n";
+
+} // namespace
+
+class TstFrmImportar : public QObject
+{
+    Q_OBJECT
+
+private:
+    QLineEdit* caja(const char* nombre) { return m_frm->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
+    QPushButton* boton(const char* nombre) { return m_frm->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
+    QLabel* etiqueta(const char* nombre) { return m_frm->findChild<QLabel*>(QString::fromLatin1(nombre)); }
+    QString incidencias() { return m_frm->findChild<QPlainTextEdit*>(QStringLiteral("txtIncidencias"))->toPlainText(); }
+
+    void abrir()
+    {
+        m_frm = std::make_unique<frmImportar>(m_ventana.get(), m_registros.fabrica());
+        m_frm->show();
+        m_frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+    }
+
+    // Types the three inputs as the user would.
+    void rellenar(const QString& fichero, const QString& plantilla, const QString& remesa)
+    {
+        teclear(caja("TxtFichero"), fichero);
+        teclear(caja("txtPlantilla"), plantilla);
+        teclear(caja("txtRemesa"), remesa);
+    }
+
+    void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>(WindowFixture::Database::None);
+        m_carpeta = std::make_unique<TempFolder>();
+        gstrFicheroCuentasValidas = m_carpeta->write(QStringLiteral("cuentas.ini"), "X=100\r\n");
+        // "A" (65) becomes a blank.
+        gstrFicheroFiltro = m_carpeta->write(QStringLiteral("filtro.txt"), "FILTRO CARACTERES\r\n065=\r\n");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        m_plantilla = m_carpeta->write(QStringLiteral("plan.sec"), kPlantilla);
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\nD001\r\nD002\r\n");
+        m_registros = FakeRegistros{};
+        m_ventana = std::make_unique<FakeVentanaPrincipal>();
+        abrir();
+    }
+
+    void cleanup()
+    {
+        m_frm.reset();
+        m_ventana.reset();
+        VERIFY_NO_UNANSWERED_BOX(*m_fixture);
+        m_fixture.reset();
+        m_carpeta.reset();
+        gstrFicheroCuentasValidas.clear();
+        gstrFicheroFiltro.clear();
+    }
+
+    void importarNeedsEveryInput_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QString>("remesa");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("all") << "/t/pagos.txt" << "/t/plan.sec" << "ENERO" << true;
+        QTest::newRow("pattern file") << "*.*" << "/t/plan.sec" << "ENERO" << false;
+        QTest::newRow("pattern template") << "/t/pagos.txt" << "*.sec" << "ENERO" << false;
+        QTest::newRow("blank batch") << "/t/pagos.txt" << "/t/plan.sec" << "   " << false;
+        QTest::newRow("no file") << "" << "/t/plan.sec" << "ENERO" << false;
+    }
+
+    void importarNeedsEveryInput()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, plantilla);
+        QFETCH(QString, remesa);
+        QFETCH(bool, habilitado);
+        QVERIFY(!boton("cmdAceptar")->isEnabled());
+        rellenar(fichero, plantilla, remesa);
+        QCOMPARE(boton("cmdAceptar")->isEnabled(), habilitado);
+    }
+
+    void cancelledDialogsLeaveThePatterns()
+    {
+        rellenar(QStringLiteral("/t/pagos.txt"), QStringLiteral("/t/plan.sec"), QStringLiteral("ENERO"));
+        m_fixture->files.queueAnswer(QString());
+        clic("CmdBuscarFichero");
+        QCOMPARE(caja("TxtFichero")->text(), QStringLiteral("*.*"));
+        QVERIFY(!boton("cmdAceptar")->isEnabled());
+        m_fixture->files.queueAnswer(m_datos);
+        clic("CmdBuscarFichero");
+        m_fixture->files.queueAnswer(QString());
+        clic("cmdElegirPlantilla");
+        QCOMPARE(caja("txtPlantilla")->text(), QStringLiteral("*.sec"));
+        QVERIFY(!boton("cmdAceptar")->isEnabled());
+        QCOMPARE(m_fixture->files.requests().at(2).fileName, QStringLiteral("*.sec"));
+        QVERIFY(m_fixture->files.requests().at(2).filter.contains(QStringLiteral("*.sec")));
+    }
+
+    void checksAtTheClick_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QString>("remesa");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("filtered to blanks") << "pagos.txt" << "plan.sec" << "AAA" << "Importación secuencial"
+                                            << "La descripción de la remesa no es válida, al pasarle el filtro de caracteres, sería vacía.";
+        QTest::newRow("missing data file") << "no.txt" << "no.sec" << "ENERO" << "Importación Secuencial"
+                                           << "No se importará porque el fichero no se ha encontrado en la ubicación indicada";
+        QTest::newRow("missing template") << "pagos.txt" << "no.sec" << "ENERO" << "Importación Secuencial"
+                                          << "No se importará porque la plantilla no se ha encontrado en la ubicación indicada";
+        QTest::newRow("template not .sec") << "pagos.txt" << "pagos.txt" << "ENERO" << "Importación Secuencial"
+                                           << "No se importará porque la plantilla no se ha encontrado en la ubicación indicada";
+    }
+
+    void checksAtTheClick()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, plantilla);
+        QFETCH(QString, remesa);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        rellenar(m_carpeta->path(fichero), m_carpeta->path(plantilla), remesa);
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.last().title, titulo);
+        QCOMPARE(m_fixture->messages.last().text, texto);
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(incidencias().isEmpty());
+        QVERIFY(m_ventana->inactividadActiva);
+        if (remesa == QLatin1String("AAA"))
+            QTRY_VERIFY(caja("txtRemesa")->hasFocus());
+        QCOMPARE(caja("txtRemesa")->text(), remesa);
+    }
+
+    void aRunFillsTheBoxTheCountersAndTheIncidenceFile()
+    {
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        clic("cmdAceptar");
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/2030"),
+                                                  QStringLiteral("orden:Importe=001"), QStringLiteral("orden:Importe=002")}));
+        const QString err = m_carpeta->path(QStringLiteral("pagos.err"));
+        QCOMPARE(TempFolder::read(err), QByteArray("Leyendo el fichero...\r\n\r\n"));
+        QCOMPARE(incidencias(), QStringLiteral("Leyendo el fichero...\n\nConsulte el fichero de log: ") + err
+                                    + QStringLiteral("\nLectura de datos completada.\n"));
+        QCOMPARE(etiqueta("lblRemesasImp")->text(), QStringLiteral("1"));
+        QCOMPARE(etiqueta("LblOrdenesImp")->text(), QStringLiteral("2"));
+        QCOMPARE(etiqueta("LblOrdenesRepe")->text(), QStringLiteral("0"));
+        QCOMPARE(m_frm->findChild<QProgressBar*>(QStringLiteral("prbProgreso"))->value(), 1000);
+        QVERIFY(!boton("cmdCancelar")->isVisible());
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+        QVERIFY(m_ventana->inactividadActiva);
+        // Changing an input puts the bar back at 0.
+        teclear(caja("txtRemesa"), QStringLiteral("X"));
+        QCOMPARE(m_frm->findChild<QProgressBar*>(QStringLiteral("prbProgreso"))->value(), 0);
+    }
+
+    void duringARunInputsAndClosingAreRefusedAndCancelStops()
+    {
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\nD001\r\nD002\r\nD003\r\nD004\r\n");
+        bool visto = false;
+        m_frm.reset();
+        FakeRegistros& r = m_registros;
+        FabricaRegistros fabrica = [&r, &visto, this](cImportSecuencial& motor) {
+            RegistrosSecuencial regs = r.fabrica()(motor);
+            r.orden->alGrabar = [&visto, this] {
+                if (visto)
+                    return;
+                visto = true;
+                QVERIFY(!caja("txtRemesa")->isEnabled());
+                QVERIFY(!caja("TxtFichero")->isEnabled());
+                QVERIFY(!boton("CmdBuscarFichero")->isEnabled());
+                QVERIFY(!boton("CmdSalir")->isEnabled());
+                QVERIFY(!m_ventana->inactividadActiva);
+                QVERIFY(!m_frm->close());
+                QVERIFY(m_frm->isVisible());
+                QVERIFY(boton("cmdCancelar")->isVisible());
+                QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+            };
+            return regs;
+        };
+        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        clic("cmdAceptar");
+        QVERIFY(visto);
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/2030"), QStringLiteral("orden:Importe=001")}));
+        QVERIFY(incidencias().contains(QStringLiteral(" Importación Secuencial interrumpida por el usuario ")));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(caja("txtRemesa")->isEnabled());
+        QVERIFY(m_ventana->inactividadActiva);
+        QCOMPARE(m_ventana->recargasArbol, 0);
+    }
+
+    void withoutValidAccountTypesNothingIsRead()
+    {
+        gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("no.ini"));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Validación de cuenta"));
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
+        QVERIFY(m_registros.diario.isEmpty());
+        QCOMPARE(etiqueta("lblRemesasImp")->text(), QStringLiteral("0"));
+    }
+
+    void nothingImportedIsTold()
+    {
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "zzz\r\n");
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."));
+    }
+
+    void malformedTemplateIsReportedAndNothingSaved_data()
+    {
+        QTest::addColumn<QByteArray>("desde");
+        QTest::newRow("letters") << QByteArray("abc");
+        QTest::newRow("zero") << QByteArray("0");
+    }
+
+    void malformedTemplateIsReportedAndNothingSaved()
+    {
+        QFETCH(QByteArray, desde);
+        m_plantilla = m_carpeta->write(QStringLiteral("mala.SEC"), QByteArray(kPlantilla).replace("I=2,3", "I=" + desde + ",3"));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        const QString texto = m_fixture->messages.last().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("Se produjo el siguiente error: Error 13 Descripción: ")), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("I=") + QString::fromLatin1(desde)));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
+    void salirReloadsTheTreeEscDoesNot()
+    {
+        clic("CmdSalir");
+        QTRY_VERIFY(!m_frm->isVisible());
+        QCOMPARE(m_ventana->recargasArbol, 1);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        m_frm->activateWindow();
+        m_frm->setFocus();
+        QTest::keyClick(m_frm.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_frm->isVisible());
+        QCOMPARE(m_ventana->recargasArbol, 1);
+    }
+
+    void missingFilterIsToldOnceAndNamesPassUnfiltered()
+    {
+        m_frm.reset();
+        gstrFicheroFiltro = m_carpeta->path(QStringLiteral("no_filtro.txt"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        abrir();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"));
+        rellenar(m_datos, m_plantilla, QStringLiteral("AAA"));
+        clic("cmdAceptar");
+        QCOMPARE(m_registros.diario.size(), 3);
+    }
+
+private:
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<TempFolder> m_carpeta;
+    FakeRegistros m_registros;
+    std::unique_ptr<FakeVentanaPrincipal> m_ventana;
+    std::unique_ptr<frmImportar> m_frm;
+    QString m_plantilla;
+    QString m_datos;
+};
+
+QTEST_MAIN(TstFrmImportar)
+#include "tst_frmimportar.moc"
