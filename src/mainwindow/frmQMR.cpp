@@ -25,6 +25,7 @@
 #include "reports/FrmInfOrdenes.h"
 #include "reports/VentanasInforme.h"
 #include "reports/frmElegirInforme.h"
+#include "seqimport/frmCrearPlantilla.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -633,6 +634,7 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuHerram_CopiaSegur"), propio(&frmQMR::mnuHerram_CopiaSegur_Click));
     RegistrarComando(QStringLiteral("mnuAyuda_Ayuda"), propio(&frmQMR::mnuAyuda_Ayuda_Click));
     RegistrarComando(QStringLiteral("mnuAyuda_AcercaDe"), propio(&frmQMR::mnuAyuda_AcercaDe_Click));
+    RegistrarComando(QStringLiteral("mnuArchivo_Plantilla"), [](VentanaPrincipal& ventana) { AbrirCrearPlantilla(ventana.widget()); });
 }
 
 void frmQMR::Form_Load()

@@ -132,10 +132,10 @@ private Q_SLOTS:
                                  "mnuAyuda_AcercaDe", "mnuHerram_Mante_Ordenantes", "USUARIO", "SALIR", "AYUDA",
                                  "ORDENANTES", "mnuHerram_Mante_Beneficiarios", "BENEFICIARIOS", "mnuHerram_ImpFile",
                                  "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
-                                 "mnuHerram_ImpFavoritos"})
+                                 "mnuHerram_ImpFavoritos", "mnuArchivo_ImpSec", "mnuArchivo_Plantilla"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
-        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec",
+        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB",
                                  "mnuEdicion_Alta", "mnuEdicion_Baja", "mnuHerram_Informes",
                                  "mnuHerram_ConsultaLog", "EXPORTAR", "IMPORTAR",
                                  "NUEVO", "INFORMES"})
