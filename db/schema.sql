@@ -9,6 +9,9 @@
 --   * Yes/No flags are INTEGER -1 (yes) / 0 (no). Dates are ISO text 'YYYY-MM-DD'.
 --   * No FOREIGN KEY clauses: dependants are deleted by the program, in order, inside one
 --     transaction, and some rows (log lines) outlive what they name by design.
+--   * Declared types are what the template designer offers an imported field: VARCHAR(n) a text
+--     of n characters, DOUBLE an amount, DATE a date, INTEGER ids and flags (never offered).
+--     SQLite stores VARCHAR as TEXT and DOUBLE as REAL; the sizes are not enforced.
 --   * The program never creates or alters tables: this file builds the delivered template
 --     "inicio.mcr" and every test database.
 
@@ -70,25 +73,25 @@ CREATE TABLE OficinasHV (
 
 -- The user's own companies, by tax identifier.
 CREATE TABLE Ordenantes (
-    IdOrdenante             TEXT NOT NULL COLLATE NOCASE_U PRIMARY KEY,
-    TipoPersona             TEXT COLLATE NOCASE_U,
-    Nombre                  TEXT COLLATE NOCASE_U,
-    Plaza                   TEXT COLLATE NOCASE_U,
-    Numero                  TEXT COLLATE NOCASE_U,
-    Localidad               TEXT COLLATE NOCASE_U,
-    NombreRepresentante     TEXT COLLATE NOCASE_U,
-    DomicilioRepresentante  TEXT COLLATE NOCASE_U,
+    IdOrdenante             VARCHAR(9) NOT NULL COLLATE NOCASE_U PRIMARY KEY,
+    TipoPersona             VARCHAR(1) COLLATE NOCASE_U,
+    Nombre                  VARCHAR(36) COLLATE NOCASE_U,
+    Plaza                   VARCHAR(36) COLLATE NOCASE_U,
+    Numero                  VARCHAR(5) COLLATE NOCASE_U,
+    Localidad               VARCHAR(36) COLLATE NOCASE_U,
+    NombreRepresentante     VARCHAR(36) COLLATE NOCASE_U,
+    DomicilioRepresentante  VARCHAR(36) COLLATE NOCASE_U,
     Importada               INTEGER DEFAULT 0,
-    Sufijo                  TEXT COLLATE NOCASE_U
+    Sufijo                  VARCHAR(3) COLLATE NOCASE_U
 );
 
 -- Charge accounts of the payers at the bank.
 CREATE TABLE Cuentas_Ordenantes (
     IdCuenta     INTEGER PRIMARY KEY AUTOINCREMENT,
-    IdOrdenante  TEXT COLLATE NOCASE_U,
-    Cuenta       TEXT COLLATE NOCASE_U,
-    AliasCuenta  TEXT COLLATE NOCASE_U,
-    DescCuenta   TEXT COLLATE NOCASE_U
+    IdOrdenante  VARCHAR(9) COLLATE NOCASE_U,
+    Cuenta       VARCHAR(20) COLLATE NOCASE_U,
+    AliasCuenta  VARCHAR(30) COLLATE NOCASE_U,
+    DescCuenta   VARCHAR(30) COLLATE NOCASE_U
 );
 CREATE INDEX Cuentas_Ordenantes_Ordenante ON Cuentas_Ordenantes (IdOrdenante, Cuenta);
 
@@ -107,14 +110,14 @@ CREATE INDEX Cuentas_Ordenantes_Usuarios_Cuenta ON Cuentas_Ordenantes_Usuarios (
 -- CifBeneficiario is unique by program logic only: a favourite is briefly stored with "-1".
 CREATE TABLE Beneficiarios (
     IdBeneficiario   INTEGER PRIMARY KEY AUTOINCREMENT,
-    CifBeneficiario  TEXT COLLATE NOCASE_U,
-    Nombre           TEXT COLLATE NOCASE_U,
-    Plaza            TEXT COLLATE NOCASE_U,
-    CodPostal        TEXT COLLATE NOCASE_U,
-    Localidad        TEXT COLLATE NOCASE_U,
-    Email            TEXT COLLATE NOCASE_U,
-    Pais             TEXT COLLATE NOCASE_U,
-    TipoPersona      TEXT COLLATE NOCASE_U
+    CifBeneficiario  VARCHAR(12) COLLATE NOCASE_U,
+    Nombre           VARCHAR(36) COLLATE NOCASE_U,
+    Plaza            VARCHAR(72) COLLATE NOCASE_U,
+    CodPostal        VARCHAR(10) COLLATE NOCASE_U,
+    Localidad        VARCHAR(36) COLLATE NOCASE_U,
+    Email            VARCHAR(72) COLLATE NOCASE_U,
+    Pais             VARCHAR(2) COLLATE NOCASE_U,
+    TipoPersona      VARCHAR(1) COLLATE NOCASE_U
 );
 CREATE INDEX Beneficiarios_Cif ON Beneficiarios (CifBeneficiario);
 CREATE INDEX Beneficiarios_NombrePlaza ON Beneficiarios (Nombre, Plaza);
@@ -123,9 +126,9 @@ CREATE INDEX Beneficiarios_NombrePlaza ON Beneficiarios (Nombre, Plaza);
 CREATE TABLE Cuentas_Beneficiario (
     IdCuenta        INTEGER PRIMARY KEY AUTOINCREMENT,
     IdBeneficiario  INTEGER,
-    Cuenta          TEXT COLLATE NOCASE_U,
-    Swift           TEXT COLLATE NOCASE_U,
-    Pais            TEXT COLLATE NOCASE_U
+    Cuenta          VARCHAR(34) COLLATE NOCASE_U,
+    Swift           VARCHAR(11) COLLATE NOCASE_U,
+    Pais            VARCHAR(2) COLLATE NOCASE_U
 );
 CREATE INDEX Cuentas_Beneficiario_Beneficiario ON Cuentas_Beneficiario (IdBeneficiario, Cuenta);
 CREATE INDEX Cuentas_Beneficiario_Cuenta ON Cuentas_Beneficiario (Cuenta);
@@ -135,12 +138,12 @@ CREATE INDEX Cuentas_Beneficiario_Cuenta ON Cuentas_Beneficiario (Cuenta);
 -- ---------------------------------------------------------------------------------------------
 
 -- Batches. IdTipoProducto is kept for the country-change check of the imports and written by
--- no operation.
+-- no operation; a number, so the template designer does not offer it.
 CREATE TABLE Remesas (
     IdRemesa        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Descripcion     TEXT COLLATE NOCASE_U,
-    FEmision        TEXT,
-    IdTipoProducto  TEXT COLLATE NOCASE_U
+    Descripcion     VARCHAR(50) COLLATE NOCASE_U,
+    FEmision        DATE,
+    IdTipoProducto  INTEGER
 );
 CREATE INDEX Remesas_Descripcion ON Remesas (Descripcion);
 
@@ -151,15 +154,15 @@ CREATE TABLE Ordenes (
     IdRemesa              INTEGER,
     IdBeneficiario        INTEGER,
     IdCuenta              INTEGER,
-    Importe               REAL,
-    Gastos                TEXT COLLATE NOCASE_U,
-    IndicadorEstado       TEXT COLLATE NOCASE_U,
-    CodigoEstadistico     TEXT COLLATE NOCASE_U,
-    PaisMercancia         TEXT COLLATE NOCASE_U,
-    ConceptoPagoExterior  TEXT COLLATE NOCASE_U,
-    Observaciones         TEXT COLLATE NOCASE_U,
-    IdDivisa              TEXT COLLATE NOCASE_U,
-    IdTipoProducto        TEXT COLLATE NOCASE_U,
+    Importe               DOUBLE,
+    Gastos                VARCHAR(1) COLLATE NOCASE_U,
+    IndicadorEstado       VARCHAR(2) COLLATE NOCASE_U,
+    CodigoEstadistico     VARCHAR(6) COLLATE NOCASE_U,
+    PaisMercancia         VARCHAR(2) COLLATE NOCASE_U,
+    ConceptoPagoExterior  VARCHAR(70) COLLATE NOCASE_U,
+    Observaciones         VARCHAR(72) COLLATE NOCASE_U,
+    IdDivisa              VARCHAR(3) COLLATE NOCASE_U,
+    IdTipoProducto        VARCHAR(1) COLLATE NOCASE_U,
     Estado                INTEGER
 );
 -- The batch index also carries product and amount, so the per-batch counts and sums of the

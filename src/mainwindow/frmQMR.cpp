@@ -38,6 +38,7 @@
 #include "reports/VentanasInforme.h"
 #include "reports/frmElegirInforme.h"
 #include "seqimport/frmImportar.h"
+#include "seqimport/frmCrearPlantilla.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -506,6 +507,7 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuEdicion_Desactivar"), propio(&frmQMR::mnuEdicion_Desactivar_Click));
     RegistrarComando(QStringLiteral("mnuEdicion_Buscar"), propio(&frmQMR::mnuEdicion_Buscar_Click));
     RegistrarComando(QStringLiteral("mnuEdicion_BuscarSig"), propio(&frmQMR::mnuEdicion_BuscarSig_Click));
+    RegistrarComando(QStringLiteral("mnuArchivo_Plantilla"), [](VentanaPrincipal& ventana) { AbrirCrearPlantilla(ventana.widget()); });
 }
 
 void frmQMR::setAbridorEditorOrdenes(AbridorEditorOrdenes abridor)

@@ -134,10 +134,10 @@ private Q_SLOTS:
                                  "mnuEdicion_Alta", "NUEVO",
                                  "mnuHerram_ImpDiv", "mnuHerram_ImpUser", "mnuHerram_ImpPaises", "mnuHerram_ImpOficinasHV",
                                  "mnuHerram_ImpFavoritos", "mnuArchivo_Importar_CSB", "mnuArchivo_Importar_BeneCSB",
-                                 "IMPORTAR"})
+                                 "IMPORTAR", "mnuArchivo_ImpSec", "mnuArchivo_Plantilla"})
             QVERIFY2(enabled(name), name);
         // Commands whose windows are not part of it are there, disabled.
-        for (const char* name : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_ImpSec",
+        for (const char* name : {"mnuArchivo_Generar_Fich_Envio",
                                  "mnuEdicion_Baja", "mnuEdicion_ModiMasivas", "mnuHerram_Informes",
                                  "EXPORTAR", "BORRAR", "INFORMES"})
             QVERIFY2(!enabled(name), name);

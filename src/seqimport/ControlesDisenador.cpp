@@ -1,0 +1,61 @@
+#include "seqimport/ControlesDisenador.h"
+
+#include "core/Globales.h"
+#include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
+#include "seqimport/ClavesPlantilla.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QLineEdit>
+
+#include <algorithm>
+
+bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana)
+{
+    QWidget* foco = ventana->focusWidget();
+    if (!foco || foco == ventana) {
+        ControlTeclaFormulario(event, ventana);
+        return true;
+    }
+    gblnActividad = true;
+    return event->key() == Qt::Key_Escape;
+}
+
+void FiltrarReservados(QLineEdit* caja, bool blnDescripcionCampo)
+{
+    QObject::connect(caja, &QLineEdit::textEdited, caja, [caja, blnDescripcionCampo](const QString& texto) {
+        const QString limpio = ClavesPlantilla::strSinReservados(texto, blnDescripcionCampo);
+        if (limpio == texto)
+            return;
+        const int cursor = caja->cursorPosition() - static_cast<int>(texto.size() - limpio.size());
+        caja->setText(limpio);
+        caja->setCursorPosition(std::max(0, cursor));
+    });
+}
+
+bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas)
+{
+    for (QLineEdit* caja : cajas) {
+        bool ok = false;
+        const int n = caja->text().trimmed().toInt(&ok);
+        if (!ok || n == 0) {
+            caja->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+
+void AnadirAceptarCancelar(QWidget* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar)
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    aceptar = crearBotonTexto(ventana, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
+    cancelar = crearBotonTexto(ventana, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    layout->addLayout(botones);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <initializer_list>
+
+class QBoxLayout;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// What the windows of the template designer share.
+
+// The key handling of a designer window, which does not preview keys: Esc closes it only while
+// the window itself has the focus; every key marks activity. True when the key was handled.
+bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana);
+
+// Keeps the characters that separate the parts of template keys and files out of a box: typed or
+// pasted, they are dropped (and "." and ":" too in a field's description).
+void FiltrarReservados(QLineEdit* caja, bool blnDescripcionCampo);
+
+// Aceptar of the template dialogs waits while a position or size box is empty or 0: false, with
+// the focus put on the first such box.
+bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas);
+
+// The Aceptar and Cancelar buttons of a dialog, at the right of a last row of the layout.
+void AnadirAceptarCancelar(QWidget* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar);
