@@ -1,6 +1,9 @@
 // Quelmar: prepares payments abroad and hands them to the bank as a send file.
 
+#include "bankfile/export/FrmDetalleHistorico.h"
+#include "bankfile/import/FrmImportacion.h"
 #include "logon/Main.h"
+#include "orders/FrmMantenimientoOrdenes.h"
 #include "mainwindow/frmQMR.h"
 #include "core/ui/QtFileChooser.h"
 #include "core/ui/QtMessages.h"
@@ -21,6 +24,16 @@ int main(int argc, char* argv[])
     QtFileChooser chooser;
     FileChooser::install(&chooser);
     frmQMR::InstalarEnLogon();
+    // The windows that open one another across the layers meet here.
+    frmQMR::setAbridorEditorOrdenes([](QWidget* parent, const PeticionEditorOrden& peticion) {
+        if (peticion.IdOrden == 0)
+            AbrirNuevaOrden(parent, peticion.IdRemesa);
+        else
+            AbrirModificarOrden(parent, peticion.IdRemesa, peticion.IdOrden);
+    });
+    FrmImportacion::setAbridorVisor([](QWidget* parent, const QString&, const QString& strRutaTecleada, bool) {
+        MostrarVisorPagos(parent, strRutaTecleada);
+    });
 
     QLockFile bloqueo(strRutaBloqueoInstancia());
     if (!Main(bloqueo))
