@@ -92,23 +92,24 @@ QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
     const QByteArray bytes = fichero.readAll();
     if (fichero.error() != QFileDevice::NoError)
         throw AppError(57, QString(), strDescripcionError(57));
-    const QString texto = CodePage::fromWindows1252(bytes);
-
+    // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
+    // and a large file is not held twice more as one text.
+    const char* datos = bytes.constData();
+    const qsizetype n = bytes.size();
     QStringList registros;
-    registros.reserve(texto.size() / 64 + 1);
+    registros.reserve(n / 64 + 1);
     qsizetype inicio = 0;
-    const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto[i];
-        if (c != u'\r' && c != u'\n')
+        const char c = datos[i];
+        if (c != '\r' && c != '\n')
             continue;
-        registros.append(texto.mid(inicio, i - inicio));
-        if (c == u'\r' && i + 1 < n && texto[i + 1] == u'\n')
+        registros.append(CodePage::fromWindows1252(datos + inicio, i - inicio));
+        if (c == '\r' && i + 1 < n && datos[i + 1] == '\n')
             ++i;
         inicio = i + 1;
     }
     if (inicio < n)
-        registros.append(texto.mid(inicio));
+        registros.append(CodePage::fromWindows1252(datos + inicio, n - inicio));
     return registros;
 }
 
@@ -257,6 +258,7 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
         COficinasHVDB oficinas;
         bool tablaVaciada = false;
         QSet<QString> claves; // the first record of a key is the one kept
+        const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
         recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 82) {
                 incidencia(lineaCorta(linea, 11184));
@@ -268,7 +270,6 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
             const QString domicilio = campo(registro, 43, 40);
 
             bool aceptado = true;
-            const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
             if (clave.isEmpty()) {
                 incidencia(errorLineaOficina(linea) + T(11185) + kCrLf + noSeImporta);
                 aceptado = false;
@@ -317,6 +318,7 @@ void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
         }
         const QStringList registros = LeerRegistros(StrFicheroImp);
         CPaisesDb paises;
+        const QString noSeImporta = QStringLiteral("  ") + T(11163) + kCrLf;
         recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 42) {
                 incidencia(lineaCorta(linea, 11163));
@@ -332,7 +334,6 @@ void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
             const int ue = marcaUE == u"1" ? -1 : 0;
 
             bool aceptado = true;
-            const QString noSeImporta = QStringLiteral("  ") + T(11163) + kCrLf;
             if (dga.isEmpty()) {
                 incidencia(errorLinea(linea) + T(11167) + kCrLf + noSeImporta);
                 aceptado = false;
@@ -378,6 +379,7 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
         const QStringList registros = LeerRegistros(StrFicheroImp);
         cDivisasDB divisas;
         bool tablaVaciada = false;
+        const QString noSeImporta = QStringLiteral("  ") + T(11152) + kCrLf;
         recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 32) {
                 incidencia(lineaCorta(linea, 11152));
@@ -389,7 +391,6 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
             const QString cambio = campo(registro, 22, 11);
 
             bool aceptado = true;
-            const QString noSeImporta = QStringLiteral("  ") + T(11152) + kCrLf;
             if (codigo.isEmpty()) {
                 incidencia(errorLinea(linea) + T(11170) + kCrLf + noSeImporta);
                 aceptado = false;
@@ -456,8 +457,8 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
             oficinasHV.insert(claveOficina(rs.text("ClaveOfi")));
         CBeneficiariosDB almacen;
         bool cuentaSinPais = false;
+        const QString noSeImporta = QStringLiteral("  ") + T(11194) + kCrLf;
         recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
-            const QString noSeImporta = QStringLiteral("  ") + T(11194) + kCrLf;
             if (registro.size() < 312) {
                 incidencia(errorLinea(linea) + T(11150) + kCrLf + QStringLiteral("  ") + T(11194) + QStringLiteral(" ") + T(11153)
                            + kCrLf);
