@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -634,12 +635,16 @@ void frmCrearPlantilla::RellenatrwCampos()
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::Information, titulo());
     }
+    m_catalogo.clear();
     QTreeWidgetItem* tabla = nullptr;
     for (const NodoCatalogo& nodo : lista) {
         if (nodo.clavePadre.isEmpty())
             tabla = nuevoNodo(m_trwCampos, nullptr, nodo.clave, nodo.texto, nodo.imagen);
         else if (tabla)
             nuevoNodo(m_trwCampos, tabla, nodo.clave, nodo.texto, nodo.imagen);
+        else
+            continue;
+        m_catalogo.append(nodo.clavePadre.isEmpty() ? tabla : tabla->child(tabla->childCount() - 1));
     }
 }
 
@@ -850,7 +855,7 @@ void frmCrearPlantilla::MarcarCampoAsociado(const QString& strAsociado, const QS
         return;
     const QString coincide = tabla.mid(guion);
     const QString campo = strAsociado.mid(punto + 1);
-    for (QTreeWidgetItem* nodo : nodos(m_trwCampos)) {
+    for (QTreeWidgetItem* nodo : m_catalogo) {
         const QString k = clave(nodo);
         const int asterisco = k.indexOf(u'*');
         if (!k.contains(coincide) || (asterisco < 0 ? k : k.mid(asterisco + 1)) != campo)
@@ -1263,6 +1268,9 @@ void frmCrearPlantilla::CargarPlantilla(const QString& strRuta)
 {
     const QString fuente = QStringLiteral("frmCrearPlantilla.CargarPlantilla");
     const QStringList lineas = LeerLineasPlantilla(strRuta, fuente);
+    // The keys already in the tree, and the lines in their order, for the sections.
+    QSet<QString> claves;
+    QList<QTreeWidgetItem*> lineasLeidas;
     int i = 0;
     int n = 0;
     for (; n < lineas.size(); ++n) {
@@ -1283,44 +1291,43 @@ void frmCrearPlantilla::CargarPlantilla(const QString& strRuta)
         fila.contador1 = k.mid(menor + 1, mayor - menor - 1);
         fila.contador2 = k.mid(mayor + 1, parentesis - mayor - 1);
         fila.contador3 = k.mid(parentesis + 1);
-        if (nodoPorClave(m_trwLineas, linea))
+        if (claves.contains(linea))
             throw AppError(35602, fuente, QStringLiteral("La clave no es única en la colección"));
+        claves.insert(linea);
         m_tiposLinea.Establecer(i++, fila);
-        nuevoNodo(m_trwLineas, nullptr, linea, fila.descripcion, ImagenNodo::Linea);
+        lineasLeidas.append(nuevoNodo(m_trwLineas, nullptr, linea, fila.descripcion, ImagenNodo::Linea));
     }
     QString seccion;
-    QString padre;
+    QTreeWidgetItem* padre = nullptr;
     for (++n; n < lineas.size(); ++n) {
         const QString& linea = lineas.at(n);
         if (linea.isEmpty() || linea == QLatin1String("[CAMPOS]"))
             continue;
         if (linea.startsWith(u'[') && linea.endsWith(u']')) {
             seccion = linea.mid(1, linea.size() - 2);
-            padre.clear();
-            for (QTreeWidgetItem* nodo : nodos(m_trwLineas)) {
-                if (intGet_Nivel_Nodo(nodo) == 0 && nodo->text(0) == seccion) {
-                    padre = clave(nodo);
+            padre = nullptr;
+            for (QTreeWidgetItem* nodo : lineasLeidas) {
+                if (nodo->text(0) == seccion) {
+                    padre = nodo;
                     break;
                 }
             }
             continue;
         }
-        CargarCampoArbol(seccion + QStringLiteral("|/") + linea, padre);
+        CargarCampoArbol(seccion + QStringLiteral("|/") + linea, padre, claves);
     }
     for (int l = 0; l < m_trwLineas->topLevelItemCount(); ++l)
         m_trwLineas->topLevelItem(l)->setExpanded(true);
 }
 
-void frmCrearPlantilla::CargarCampoArbol(const QString& strClave, const QString& strClavePadre)
+void frmCrearPlantilla::CargarCampoArbol(const QString& strClave, QTreeWidgetItem* linea, QSet<QString>& claves)
 {
-    if (strClavePadre.isEmpty() || !strClave.contains(u'='))
+    if (!linea || !strClave.contains(u'='))
         return;
-    QTreeWidgetItem* linea = nodoPorClave(m_trwLineas, strClavePadre);
-    if (!linea)
-        return;
-    if (nodoPorClave(m_trwLineas, strClave))
+    if (claves.contains(strClave))
         throw AppError(35602, QStringLiteral("frmCrearPlantilla.CargarCampoArbol"),
                        QStringLiteral("La clave no es única en la colección"));
+    claves.insert(strClave);
     const int barra = strClave.indexOf(u'/');
     const QString descripcion = strClave.mid(barra + 1, strClave.indexOf(u'=') - barra - 1);
     const QString asociado = ConseguircampoAsociado(strClave);

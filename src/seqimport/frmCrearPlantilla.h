@@ -4,6 +4,8 @@
 #include "seqimport/ClavesPlantilla.h"
 
 #include <QDialog>
+#include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -123,7 +125,7 @@ private:
     void LimpiarPlantilla();
     void MarcarCampoAsociado(const QString& strAsociado, const QString& strDescripcion);
     void SeleccionarCampoPlantilla(const QString& strDescripcion);
-    void CargarCampoArbol(const QString& strClave, const QString& strClavePadre);
+    void CargarCampoArbol(const QString& strClave, QTreeWidgetItem* linea, QSet<QString>& claves);
     void MostrarTamanoTipo(const QTreeWidgetItem* nodo, bool porUsuario);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);
@@ -170,6 +172,8 @@ private:
 
     QString m_strFichero;
     std::vector<platform::TableDef> m_tablas;
+    // The catalogue nodes in the order they were added (the catalogue never changes its nodes).
+    QList<QTreeWidgetItem*> m_catalogo;
     TiposLinea m_tiposLinea;
     bool mblnPlantillaModificada = false;
     int mintNivelLineas = 0;
