@@ -1,9 +1,11 @@
 // Quelmar: prepares payments abroad and hands them to the bank as a send file.
 
 #include "bankfile/export/FrmDetalleHistorico.h"
+#include "bankfile/import/FrmElecRemImport.h"
 #include "bankfile/import/FrmImportacion.h"
 #include "logon/Main.h"
 #include "orders/FrmMantenimientoOrdenes.h"
+#include "seqimport/frmImportar.h"
 #include "mainwindow/frmQMR.h"
 #include "core/ui/QtFileChooser.h"
 #include "core/ui/QtMessages.h"
@@ -34,6 +36,7 @@ int main(int argc, char* argv[])
     FrmImportacion::setAbridorVisor([](QWidget* parent, const QString&, const QString& strRutaTecleada, bool) {
         MostrarVisorPagos(parent, strRutaTecleada);
     });
+    setElectorRemesa(strElegirRemesaExistente);
 
     QLockFile bloqueo(strRutaBloqueoInstancia());
     if (!Main(bloqueo))
