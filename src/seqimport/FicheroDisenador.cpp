@@ -1,4 +1,5 @@
 #include "seqimport/FicheroDisenador.h"
+#include "seqimport/PlantillaSecuencial.h"
 
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
@@ -12,22 +13,7 @@ QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente
     if (!archivo.open(QIODevice::ReadOnly))
         throw AppError(archivo.exists() ? ErrorNumber::PermissionDenied : ErrorNumber::FileNotFound, strFuente,
                        archivo.errorString());
-    const QString texto = CodePage::fromWindows1252(archivo.readAll());
-    QStringList lineas;
-    qsizetype inicio = 0;
-    const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lineas.append(texto.mid(inicio, i - inicio));
-        if (c == u'\r' && i + 1 < n && texto.at(i + 1) == u'\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < n)
-        lineas.append(texto.mid(inicio));
-    return lineas;
+    return LineasTexto(archivo.readAll());
 }
 
 void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente)

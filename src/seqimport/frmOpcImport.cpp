@@ -1,4 +1,5 @@
 #include "seqimport/frmOpcImport.h"
+#include "seqimport/PlantillaSecuencial.h"
 
 #include "core/Globales.h"
 #include "core/ui/Controles.h"
@@ -171,13 +172,7 @@ QString frmOpcImport::getCampo(const QString& strLineaOpciones)
 
 QString frmOpcImport::getValor(const QString& strLineaOpciones)
 {
-    const int e = strLineaOpciones.indexOf(u'=');
-    if (e < 0 || strLineaOpciones.size() - e - 1 <= 1)
-        return {};
-    const int f = strLineaOpciones.indexOf(u'=', e + 1);
-    if (f >= 0)
-        return strLineaOpciones.size() - f - 1 <= 1 ? QString() : strLineaOpciones.mid(f + 2);
-    return strLineaOpciones.mid(e + 2);
+    return ::getValor(strLineaOpciones);
 }
 
 void frmOpcImport::CargarOpciones()
