@@ -6,6 +6,7 @@
 // - the incidence box of the import window growing to several MB: the last appends must cost as
 //   little as the first (the box is appended to, never rebuilt).
 
+#include "FicheroEnvioMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmImportacion.h"
@@ -48,42 +49,11 @@ void escribir(const QString& ruta, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(ruta));
 }
 
-QString registro(std::initializer_list<std::pair<int, QString>> campos)
-{
-    QString linea(72, QLatin1Char(' '));
-    for (const auto& [posicion, texto] : campos)
-        linea.replace(posicion - 1, texto.size(), texto);
-    return linea.left(72) + QStringLiteral("\r\n");
-}
-
 // One "DIVISA" batch of the orders given, each to a beneficiary of its own.
 QByteArray ficheroBeneficiarios(int ordenes)
 {
     QString texto;
-    texto += registro({{1, QStringLiteral("046112345678Z000")}, {32, QStringLiteral("DIVISA")}});
-    for (int orden = 0; orden < ordenes; ++orden) {
-        const QString numero = QStringLiteral("%1").arg(orden, 10, 10, QLatin1Char('0'));
-        const QString bban = QStringLiteral("21000418") + strCalculaDC(QStringLiteral("21000418"), numero) + numero;
-        const QString cif = QStringLiteral("B%1").arg(orden, 8, 10, QLatin1Char('0'));
-        auto detalle = [&](const char* dato, std::initializer_list<std::pair<int, QString>> campos) {
-            QString linea = registro({{1, QStringLiteral("066112345678Z000")}, {17, cif}, {29, QLatin1String(dato)}});
-            for (const auto& [posicion, valor] : campos)
-                linea.replace(posicion - 1, valor.size(), valor);
-            texto += linea;
-        };
-        detalle("043", {{32, strCalculaIBAN(bban, true)}, {36, bban}, {66, QStringLiteral("7TRANSF")}});
-        detalle("044", {{32, QStringLiteral("000000012345")}, {44, QStringLiteral("3ES")}, {64, QStringLiteral("840")}});
-        detalle("045", {{32, QStringLiteral("PROVEEDOR %1").arg(orden)}});
-        detalle("046", {{32, QStringLiteral("CALLE MAYOR %1").arg(orden)}});
-        detalle("048", {{32, QStringLiteral("28001MADRID")}});
-        detalle("049", {{32, QStringLiteral("ESPAÑA")}});
-        detalle("053", {{32, QStringLiteral("PAGO FACTURAS")}});
-        detalle("054", {});
-        detalle("055", {{32, QStringLiteral("01123456US")}});
-    }
-    texto += registro({{1, QStringLiteral("086112345678Z000")}, {32, QStringLiteral("000000000000")},
-                       {44, QStringLiteral("%1").arg(ordenes, 8, 10, QLatin1Char('0'))},
-                       {52, QStringLiteral("%1").arg(ordenes * 9 + 2, 10, 10, QLatin1Char('0'))}});
+    anadirRemesaDivisaMedida(texto, 0, ordenes);
     return CodePage::toWindows1252(texto);
 }
 
