@@ -1,4 +1,5 @@
 #include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/CamposLinea.h"
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/CBeneficiariosDB.h"
@@ -33,21 +34,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEntidadHalvern = QStringLiteral("9912");
-
-// The field at positions a-b (1-based, inclusive), trimmed: the characters present when the line
-// ends inside it, nothing when the line is shorter than a.
-std::optional<QString> campo(const QString& linea, int a, int b)
-{
-    if (linea.size() < a)
-        return std::nullopt;
-    return strTrim(linea.mid(a - 1, b - a + 1));
-}
-
-QString sinBlancos(QString texto)
-{
-    texto.remove(QLatin1Char(' '));
-    return texto;
-}
 
 void tomar(QString& destino, const std::optional<QString>& valor)
 {
@@ -358,12 +344,12 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                 if (tipo == QLatin1String("03")) {
                     bool blnConocido = true;
                     if (dato == QLatin1String("001")) {
-                        tomar(tOrdenante.strIdOrdenante, campo(linea, 5, 13));
-                        tomar(tOrdenante.strSufijo, campo(linea, 14, 16));
-                        tomar(tOrdenante.strEntidad, campo(linea, 44, 47));
-                        tomar(tOrdenante.strOficina, campo(linea, 48, 51));
-                        tomar(tOrdenante.strDC, campo(linea, 52, 53));
-                        tomar(tOrdenante.strNumCuenta, campo(linea, 54, 63));
+                        tomar(tOrdenante.strIdOrdenante, campoLinea(linea, 5, 13));
+                        tomar(tOrdenante.strSufijo, campoLinea(linea, 14, 16));
+                        tomar(tOrdenante.strEntidad, campoLinea(linea, 44, 47));
+                        tomar(tOrdenante.strOficina, campoLinea(linea, 48, 51));
+                        tomar(tOrdenante.strDC, campoLinea(linea, 52, 53));
+                        tomar(tOrdenante.strNumCuenta, campoLinea(linea, 54, 63));
                         tRemesa.FEmision = linea.size() >= 43 ? fechaDDMMAA(linea.mid(37, 6)) : QDate();
                         if (Buscar_Ordenante(tOrdenante.strIdOrdenante))
                             ++mlngOrdenanteRepetido;
@@ -371,25 +357,25 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                             mstrOrdenantesLeidos.insert(tOrdenante.strIdOrdenante);
                     } else if (dato == QLatin1String("002")) {
                         secuencia({"001"});
-                        tomar(tOrdenante.strNombre, campo(linea, 32, 67));
+                        tomar(tOrdenante.strNombre, campoLinea(linea, 32, 67));
                     } else if (dato == QLatin1String("003")) {
                         secuencia({"002"});
-                        const std::optional<QString> numero = campo(linea, 63, 67);
+                        const std::optional<QString> numero = campoLinea(linea, 63, 67);
                         if (linea.size() >= 63 && numero && blnEsNumerico(*numero)) {
-                            tomar(tOrdenante.strPlaza, campo(linea, 32, 62));
+                            tomar(tOrdenante.strPlaza, campoLinea(linea, 32, 62));
                             tOrdenante.strNumero = *numero;
                         } else {
-                            tomar(tOrdenante.strPlaza, campo(linea, 32, 67));
+                            tomar(tOrdenante.strPlaza, campoLinea(linea, 32, 67));
                         }
                     } else if (dato == QLatin1String("004")) {
                         secuencia({"003"});
-                        tomar(tOrdenante.strLocalidad, campo(linea, 32, 67));
+                        tomar(tOrdenante.strLocalidad, campoLinea(linea, 32, 67));
                     } else if (dato == QLatin1String("007")) {
                         secuencia({"004"});
-                        tomar(tOrdenante.strNombreRepresentante, campo(linea, 32, 67));
+                        tomar(tOrdenante.strNombreRepresentante, campoLinea(linea, 32, 67));
                     } else if (dato == QLatin1String("008")) {
                         secuencia({"004", "007"});
-                        tomar(tOrdenante.strDomicilioRepresentante, campo(linea, 32, 67));
+                        tomar(tOrdenante.strDomicilioRepresentante, campoLinea(linea, 32, 67));
                     } else {
                         blnConocido = false;
                     }
@@ -427,53 +413,53 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                             strUltimoDato = dato;
                             switch (n) {
                             case 43:
-                                if (const auto v = campo(linea, 32, 35))
+                                if (const auto v = campoLinea(linea, 32, 35))
                                     tBenef.PrefijoIBAN = sinBlancos(*v).toUpper();
-                                if (const auto v = campo(linea, 36, 65))
+                                if (const auto v = campoLinea(linea, 36, 65))
                                     tBenef.BBAN = v->toUpper();
-                                tomar(tOrden.TipoProducto, campo(linea, 67, 72));
+                                tomar(tOrden.TipoProducto, campoLinea(linea, 67, 72));
                                 break;
                             case 44: {
-                                if (const auto v = campo(linea, 32, 43))
+                                if (const auto v = campoLinea(linea, 32, 43))
                                     tOrden.Importe = blnEsNumerico(*v) ? dblValorNumerico(*v) / 100.0 : 0.0;
-                                if (const auto v = campo(linea, 44, 44))
+                                if (const auto v = campoLinea(linea, 44, 44))
                                     tOrden.Gastos = (*v == QLatin1String("1") || *v == QLatin1String("2")) ? *v : QStringLiteral("3");
-                                if (const auto v = campo(linea, 45, 46)) {
+                                if (const auto v = campoLinea(linea, 45, 46)) {
                                     if (tOrden.TipoProducto.toUpper() == QLatin1String("TRANSF"))
                                         tBenef.Iso = sinBlancos(*v).toUpper();
                                     else
                                         tBenef.PaisCheque = sinBlancos(*v).toUpper();
                                 }
-                                if (const auto v = campo(linea, 53, 63))
+                                if (const auto v = campoLinea(linea, 53, 63))
                                     tBenef.Swift = sinBlancos(*v).toUpper();
-                                if (const auto v = campo(linea, 64, 66))
+                                if (const auto v = campoLinea(linea, 64, 66))
                                     tOrden.IdDivisa = sinBlancos(*v).toUpper();
                                 break;
                             }
-                            case 45: tomar(tBenef.Nombre, campo(linea, 32, 67)); break;
-                            case 46: tomar(tBenef.Plaza, campo(linea, 32, 67)); break;
-                            case 47: anadir(tBenef.Plaza, campo(linea, 32, 67)); break;
+                            case 45: tomar(tBenef.Nombre, campoLinea(linea, 32, 67)); break;
+                            case 46: tomar(tBenef.Plaza, campoLinea(linea, 32, 67)); break;
+                            case 47: anadir(tBenef.Plaza, campoLinea(linea, 32, 67)); break;
                             case 48:
-                                tomar(tBenef.CP, campo(linea, 32, 36));
-                                tomar(tBenef.Localidad, campo(linea, 37, 67));
+                                tomar(tBenef.CP, campoLinea(linea, 32, 36));
+                                tomar(tBenef.Localidad, campoLinea(linea, 37, 67));
                                 break;
-                            case 49: tomar(tBenef.Pais, campo(linea, 32, 67)); break;
-                            case 50: tomar(tOrden.Observaciones, campo(linea, 32, 67)); break;
-                            case 51: anadir(tOrden.Observaciones, campo(linea, 32, 67)); break;
-                            case 53: tomar(tOrden.ConceptoPagoExterior, campo(linea, 32, 66)); break;
-                            case 54: anadir(tOrden.ConceptoPagoExterior, campo(linea, 32, 66)); break;
+                            case 49: tomar(tBenef.Pais, campoLinea(linea, 32, 67)); break;
+                            case 50: tomar(tOrden.Observaciones, campoLinea(linea, 32, 67)); break;
+                            case 51: anadir(tOrden.Observaciones, campoLinea(linea, 32, 67)); break;
+                            case 53: tomar(tOrden.ConceptoPagoExterior, campoLinea(linea, 32, 66)); break;
+                            case 54: anadir(tOrden.ConceptoPagoExterior, campoLinea(linea, 32, 66)); break;
                             case 55:
-                                tomar(tOrden.IndicadorEstado, campo(linea, 32, 33));
-                                tomar(tOrden.CodigoEstadistico, campo(linea, 34, 39));
-                                if (const auto v = campo(linea, 40, 41))
+                                tomar(tOrden.IndicadorEstado, campoLinea(linea, 32, 33));
+                                tomar(tOrden.CodigoEstadistico, campoLinea(linea, 34, 39));
+                                if (const auto v = campoLinea(linea, 40, 41))
                                     tOrden.PaisMercancia = sinBlancos(*v);
                                 break;
-                            case 20: tomar(tBenef.Email, campo(linea, 32, 67)); break;
-                            case 21: anadir(tBenef.Email, campo(linea, 32, 67)); break;
+                            case 20: tomar(tBenef.Email, campoLinea(linea, 32, 67)); break;
+                            case 21: anadir(tBenef.Email, campoLinea(linea, 32, 67)); break;
                             default: break;
                             }
                             if (n == 43 || tBenef.CifBeneficiario.isEmpty()) {
-                                tomar(tBenef.CifBeneficiario, campo(linea, 17, 28));
+                                tomar(tBenef.CifBeneficiario, campoLinea(linea, 17, 28));
                                 if (Buscar_Beneficiario(tBenef.CifBeneficiario))
                                     ++mlngBeneficiariosRepetidos;
                                 else
@@ -487,7 +473,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                     GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
                     mlngRegistrosPrevios += mlngRegistros;
                     auto numero = [&](int a, int b) {
-                        const QString texto = campo(linea, a, b).value_or(QString());
+                        const QString texto = campoLinea(linea, a, b).value_or(QString());
                         qsizetype digitos = 0;
                         while (digitos < texto.size() && texto.at(digitos).isDigit())
                             ++digitos;

@@ -2,6 +2,7 @@
 // their accounts, and nothing else.
 
 #include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/CamposLinea.h"
 
 #include "core/Globales.h"
 #include "core/Globals.h"
@@ -21,24 +22,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The field at positions a-b (1-based), trimmed; nothing when the line is shorter than a.
-std::optional<QString> campoBenef(const QString& linea, int a, int b)
+QString mayusculasSinBlancos(const QString& texto)
 {
-    if (linea.size() < a)
-        return std::nullopt;
-    return strTrim(linea.mid(a - 1, b - a + 1));
-}
-
-QString mayusculasSinBlancos(QString texto)
-{
-    texto.remove(QLatin1Char(' '));
-    return texto.toUpper();
+    return sinBlancos(texto).toUpper();
 }
 
 // The leading digits of a trailer's count field; 0 when there are none.
 qint64 cuentaPie(const QString& linea, int a, int b)
 {
-    const QString texto = campoBenef(linea, a, b).value_or(QString());
+    const QString texto = campoLinea(linea, a, b).value_or(QString());
     qsizetype digitos = 0;
     while (digitos < texto.size() && texto.at(digitos).isDigit())
         ++digitos;
@@ -130,7 +122,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
         const QString tipo = linea.left(2);
         if (tipo == QLatin1String("04")) {
             if (linea.size() >= 32)
-                blnSaltarRemesa = campoBenef(linea, 32, 43)->toUpper() != QLatin1String("DIVISA");
+                blnSaltarRemesa = campoLinea(linea, 32, 43)->toUpper() != QLatin1String("DIVISA");
             mlngRegistrosPrevios += mlngRegistros - 1;
             mlngRegistros = 1;
         } else if (tipo == QLatin1String("06")) {
@@ -148,22 +140,22 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                 if (!blnSaltarRemesa) {
                     TypeBenef& b = tBenef;
                     if (dato == QLatin1String("043")) {
-                        if (const auto v = campoBenef(linea, 32, 35))
+                        if (const auto v = campoLinea(linea, 32, 35))
                             b.PrefijoIBAN = mayusculasSinBlancos(*v);
-                        if (const auto v = campoBenef(linea, 36, 65))
+                        if (const auto v = campoLinea(linea, 36, 65))
                             b.BBAN = v->toUpper();
-                        if (const auto v = campoBenef(linea, 67, 72))
+                        if (const auto v = campoLinea(linea, 67, 72))
                             tOrden.TipoProducto = *v;
                     } else if (dato == QLatin1String("044")) {
-                        if (const auto v = campoBenef(linea, 45, 46)) {
+                        if (const auto v = campoLinea(linea, 45, 46)) {
                             if (tOrden.TipoProducto == QLatin1String("TRANSF"))
                                 b.Iso = mayusculasSinBlancos(*v);
                             else
                                 b.PaisCheque = mayusculasSinBlancos(*v);
                         }
-                        if (const auto v = campoBenef(linea, 53, 63))
+                        if (const auto v = campoLinea(linea, 53, 63))
                             b.Swift = mayusculasSinBlancos(*v);
-                    } else if (const auto v = campoBenef(linea, 32, 67)) {
+                    } else if (const auto v = campoLinea(linea, 32, 67)) {
                         if (dato == QLatin1String("045"))
                             b.Nombre = *v;
                         else if (dato == QLatin1String("046"))
@@ -171,8 +163,8 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                         else if (dato == QLatin1String("047"))
                             b.Plaza = strTrim(b.Plaza) + *v;
                         else if (dato == QLatin1String("048")) {
-                            b.CP = *campoBenef(linea, 32, 36);
-                            if (const auto localidad = campoBenef(linea, 37, 67))
+                            b.CP = *campoLinea(linea, 32, 36);
+                            if (const auto localidad = campoLinea(linea, 37, 67))
                                 b.Localidad = *localidad;
                         } else if (dato == QLatin1String("049"))
                             b.Pais = *v;
@@ -182,7 +174,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                             b.Email = strTrim(b.Email) + *v;
                     }
                     if (dato == QLatin1String("043") || b.CifBeneficiario.isEmpty()) {
-                        if (const auto v = campoBenef(linea, 17, 28))
+                        if (const auto v = campoLinea(linea, 17, 28))
                             b.CifBeneficiario = *v;
                         if (Buscar_Beneficiario(b.CifBeneficiario))
                             ++mlngBeneficiariosRepetidos;
