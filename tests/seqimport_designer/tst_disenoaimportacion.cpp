@@ -1,0 +1,427 @@
+// From the designer to the database: a template drawn over a sample of the user's file, with
+// its options, saved beside it, and the sequential import window running that same file through
+// it. Every step is taken as the user takes it: cells selected in the sample, the line and field
+// dialogs, the association buttons, the options dialog, the save and the import window.
+
+#include "core/Clock.h"
+#include "core/Globales.h"
+#include "platform/Database.h"
+#include "seqimport/frmCrearPlantilla.h"
+#include "seqimport/frmImportar.h"
+#include "support/FakeVentanaPrincipal.h"
+#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The user's file: a batch line (R), a payer line (C) and three orders of two lines each, an
+// order line (D) and its beneficiary's line (B). Amounts carry two implied decimals; expenses
+// are B, S and O; the product type TRF and the concept T mean transfer.
+//          1         2         3         4         5         6         7         8         9         10        11
+// 1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678
+const char* const kMuestra[] = {
+    "RPAGOS MARZO         TRF",
+    "CB1234567421000418450200051332001EMPRESA SA          CALLE SOL 1         MADRID",
+    "D0000000123456840ST FACTURA 1",
+    "B12345678Z   PROVEEDOR UNO       CALLE MAYOR 1       28001MADRID         ESPAÑA         ES9121000418450200051332    ES",
+    "D0000000050000840BT FACTURA 2",
+    "B87654321X   MUÑOZ HERMANOS      HAUPTSTRASSE 5      10115BERLIN         ALEMANIA       DE89370400440532013000      DE",
+    "D0000000009999840OT",
+    "B11111111H   TALLERES SUR        AVENIDA SUR 3       41001SEVILLA        ESPAÑA         ES3521000418420300012345    ES",
+};
+
+QByteArray fichero(QStringList lineas)
+{
+    return ansi(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QStringList muestra()
+{
+    QStringList lineas;
+    for (const char* linea : kMuestra)
+        lineas.append(QString::fromUtf8(linea));
+    return lineas;
+}
+
+// A field drawn over the sample: its row, position and size there, its name and type, and the
+// catalogue field (table and node text) it feeds.
+struct Campo
+{
+    int fila;
+    int desde;
+    int tamano;
+    const char* descripcion;
+    const char* tipo;
+    const char* tabla;
+    const char* catalogo;
+};
+
+const Campo kCampos[] = {
+    {1, 2, 20, "Nombre remesa", "ALFANUMERICO", "Remesas", "Descripción"},
+    {1, 22, 3, "Producto", "ALFANUMERICO", "Remesas", "Tipo Producto"},
+    {2, 2, 9, "NIF", "ALFANUMERICO", "Ordenantes", "Clave Ordenante"},
+    {2, 11, 4, "Entidad", "NUMERICO", "Cuentas_Ordenantes", "Entidad_Ordenante"},
+    {2, 15, 4, "Oficina", "NUMERICO", "Cuentas_Ordenantes", "Oficina_Ordenante"},
+    {2, 19, 2, "DC", "NUMERICO", "Cuentas_Ordenantes", "DC_Ordenante"},
+    {2, 21, 10, "Cuenta", "NUMERICO", "Cuentas_Ordenantes", "Cuenta_Ordenante"},
+    {2, 31, 3, "Sufijo", "ALFANUMERICO", "Ordenantes", "Sufijo"},
+    {2, 34, 20, "Empresa", "ALFANUMERICO", "Ordenantes", "Nombre"},
+    {2, 54, 20, "Domicilio", "ALFANUMERICO", "Ordenantes", "Plaza"},
+    {2, 74, 15, "Población", "ALFANUMERICO", "Ordenantes", "Localidad"},
+    {3, 2, 13, "Importe", "NUMERICO", "Ordenes", "* IMPORTE"},
+    {3, 15, 3, "Moneda", "ALFANUMERICO", "Ordenes", "Divisa"},
+    {3, 18, 1, "Gastos", "ALFANUMERICO", "Ordenes", "Gastos"},
+    {3, 19, 1, "Concepto", "ALFANUMERICO", "Ordenes", "Concepto_Orden"},
+    {3, 21, 20, "Texto", "ALFANUMERICO", "Ordenes", "Observaciones"},
+    {4, 2, 12, "Clave", "ALFANUMERICO", "Beneficiarios", "Clave Beneficiario"},
+    {4, 14, 20, "Proveedor", "ALFANUMERICO", "Beneficiarios", "* NOMBRE"},
+    {4, 34, 20, "Calle", "ALFANUMERICO", "Beneficiarios", "Plaza"},
+    {4, 54, 5, "CP", "ALFANUMERICO", "Beneficiarios", "Código Postal"},
+    {4, 59, 15, "Ciudad", "ALFANUMERICO", "Beneficiarios", "Localidad"},
+    {4, 74, 15, "Pais", "ALFANUMERICO", "Beneficiarios", "Descripción Pais"},
+    {4, 89, 4, "IBAN", "ALFANUMERICO", "Cuentas_Beneficiario", "Iban_Beneficiario"},
+    {4, 93, 24, "BBAN", "ALFANUMERICO", "Cuentas_Beneficiario", "BBAN_Beneficiario"},
+    {4, 117, 2, "ISO", "ALFANUMERICO", "Cuentas_Beneficiario", "Iso Pais"},
+};
+
+} // namespace
+
+class TstDisenoAImportacion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        m_home = std::make_unique<TempFolder>();
+        qputenv("QUELMAR_HOME", m_home->path().toUtf8());
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        auto& db = m_fixture->database()->db();
+        db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
+                   "('DE', 'ALEMANIA', '004', -1), ('US', 'ESTADOS UNIDOS', '400', 0)");
+        db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('001', 'EUR', 'EURO', 1), "
+                   "('840', 'USD', 'DOLAR USA', 0.9)");
+        db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
+        db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
+        glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+        gstrValorMinimoIndicador = QStringLiteral("12500");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroCuentasValidas = m_home->write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
+        // Ñ (165 in the DOS code page the filter lists) is written as N.
+        gstrFicheroFiltro = m_home->write(QStringLiteral("filtro.txt"), "[FILTRO CARACTERES]\r\n165=N\r\n");
+        m_datos = m_home->write(QStringLiteral("pagos.txt"), fichero(muestra()));
+    }
+
+    void cleanup()
+    {
+        VERIFY_NO_UNANSWERED_BOX(*m_fixture);
+        m_importar.reset();
+        m_ventana.reset();
+        m_frm.reset();
+        m_fixture.reset();
+        m_home.reset();
+        Clock::reset();
+    }
+
+    void aTemplateDrawnOverTheSampleImportsIt()
+    {
+        const QString plantilla = disenar();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(TempFolder::read(plantilla).left(TempFolder::read(plantilla).indexOf("[CAMPOS]")),
+                 ansi(QStringLiteral("[LINEAS]\r\n"
+                                     "Remesa=R,1,1/Remesas<0>0(2\\\r\n"
+                                     "Ordenante=C,1,1/Cabecera<9>0(0\\\r\n"
+                                     "Pago único=D,1,1/Linea<0>5(0\\\r\n"
+                                     "Beneficiario=B,1,1/Linea<0>9(0\\\r\n")));
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.opc"))),
+                 TempFolder::read(m_home->path(QStringLiteral("tmp.opc"))));
+
+        importar(plantilla, m_datos, QStringLiteral("MARZO"));
+
+        // No incidence: only the batch that was made, the file and the end of the reading.
+        const QString err = m_home->path(QStringLiteral("pagos.err"));
+        QCOMPARE(TempFolder::read(err), QByteArray("Leyendo el fichero...\r\n\r\nSe ha creado la remesa PAGOS MARZO\r\n"));
+        QCOMPARE(incidencias(), QStringLiteral("Leyendo el fichero...\n\nSe ha creado la remesa PAGOS MARZO\n"
+                                               "Consulte el fichero de log: ")
+                                    + err + QStringLiteral("\nLectura de datos completada.\n"));
+        QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 0"));
+
+        QCOMPARE(filas("SELECT Descripcion, substr(FEmision, 1, 10) FROM Remesas"), QStringLiteral("PAGOS MARZO|2026-03-15"));
+        QCOMPARE(filas("SELECT o.IdOrdenante, o.Nombre, o.Plaza, o.Localidad, o.Sufijo, o.TipoPersona, c.Cuenta "
+                       "FROM Ordenantes o JOIN Cuentas_Ordenantes c ON c.IdOrdenante = o.IdOrdenante"),
+                 QStringLiteral("B12345674|EMPRESA SA|CALLE SOL 1|MADRID|001|C|21000418450200051332"));
+        QCOMPARE(filas("SELECT b.CifBeneficiario, b.Nombre, b.Plaza, b.CodPostal, b.Localidad, b.Pais, "
+                       "printf('%.2f', o.Importe), o.IdDivisa, o.Gastos, o.IdTipoProducto, o.Estado, o.Observaciones, c.Cuenta "
+                       "FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+                       "JOIN Cuentas_Beneficiario c ON c.IdCuenta = o.IdCuenta AND c.IdBeneficiario = b.IdBeneficiario "
+                       "WHERE r.Descripcion = 'PAGOS MARZO' ORDER BY o.IdOrden"),
+                 QStringLiteral("12345678Z|PROVEEDOR UNO|CALLE MAYOR 1|28001|MADRID|ES|1234.56|840|3|1|1|FACTURA 1|ES9121000418450200051332\n"
+                                "87654321X|MUNOZ HERMANOS|HAUPTSTRASSE 5|10115|BERLIN|DE|500.00|840|2|1|1|FACTURA 2|DE89370400440532013000\n"
+                                "11111111H|TALLERES SUR|AVENIDA SUR 3|41001|SEVILLA|ES|99.99|840|1|1|1||ES3521000418420300012345"));
+    }
+
+    void aBadAmountIsToldAndTheOtherOrdersAreKept()
+    {
+        const QString plantilla = disenar();
+        if (QTest::currentTestFailed())
+            return;
+        QStringList lineas = muestra();
+        lineas[0].replace(QStringLiteral("MARZO"), QStringLiteral("ABRIL"));
+        lineas[4] = QStringLiteral("D00000000500X0840BT FACTURA 2");
+        const QString datos = m_home->write(QStringLiteral("abril.txt"), fichero(lineas));
+
+        importar(plantilla, datos, QStringLiteral("ABRIL"));
+
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("abril.err"))),
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nSe ha creado la remesa PAGOS ABRIL\r\n"
+                                     "Error en el documento nº 2 - El importe debe ser numerico y distinto de 0 \r\n")));
+        QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 1"));
+        QCOMPARE(filas("SELECT b.Nombre, printf('%.2f', o.Importe), o.Estado FROM Ordenes o "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
+                 QStringLiteral("PROVEEDOR UNO|1234.56|1\nMUNOZ HERMANOS|0.00|3\nTALLERES SUR|99.99|1"));
+    }
+
+private:
+    // --- The designer ----------------------------------------------------------------------------
+
+    // Draws the template over the sample, sets its options and saves it as "pagos.sec" beside
+    // the sample; its path.
+    QString disenar()
+    {
+        m_frm = std::make_unique<frmCrearPlantilla>();
+        m_frm->show();
+        m_fixture->files.queueAnswer(m_datos);
+        clic("cmdAbrirFichero");
+        [&] { QCOMPARE(celda(4, 74), QStringLiteral("E")); }();
+
+        const char* const lineas[][2] = {{"Remesa", "R"}, {"Ordenante", "C"}, {"Pago único", "D"}, {"Beneficiario", "B"}};
+        for (int i = 0; i < 4; ++i)
+            nuevaLinea(i + 1, QString::fromUtf8(lineas[i][0]), QString::fromLatin1(lineas[i][1]));
+        for (const Campo& c : kCampos)
+            dibujarCampo(c);
+        [&] {
+            QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 4);
+            QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("* IMPORTE : Importe"))->data(0, Qt::UserRole + 1).toInt(), 3);
+            // Observaciones holds 72 characters: one association leaves room for another.
+            QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("Observaciones : Texto"))->data(0, Qt::UserRole + 1).toInt(), 5);
+        }();
+
+        opciones();
+        const QString ruta = m_home->path(QStringLiteral("pagos.sec"));
+        m_fixture->messages.clear();
+        m_fixture->files.queueAnswer(ruta);
+        clic("cmdGuardarPlantilla");
+        [&] {
+            QCOMPARE(m_fixture->messages.shown().size(), 0);
+            QVERIFY(!m_frm->blnPlantillaModificada());
+        }();
+        m_frm.reset();
+        return ruta;
+    }
+
+    // The options as the user sets them: a blank separator with two decimals, the expense codes
+    // B, S and O, and the special codes.
+    void opciones()
+    {
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        enDialogo([](QDialog& d) {
+            auto* separador = d.findChild<QComboBox*>(QStringLiteral("cmbGenSeparador"));
+            separador->setCurrentIndex(separador->findText(QStringLiteral(" ")));
+            const std::pair<const char*, const char*> valores[] = {
+                {"txtGenNumDec", "2"}, {"txtGenGastosBenef", "B"}, {"txtGenGastosComp", "S"}, {"txtGenGastosOrd", "O"},
+                {"txtEspTrans", "TRF"}, {"txtEspChe", "CHQ"}, {"txtEspCOTrans", "T"}, {"txtEspCOChe", "C"},
+                {"txtEspIndEstMerc", "M"}, {"txtEspIndEstNoMerc", "N"}};
+            for (const auto& [nombre, valor] : valores)
+                teclear(d.findChild<QLineEdit*>(QString::fromLatin1(nombre)), QString::fromLatin1(valor));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        clic("cmdOpcionesPlantilla");
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("¿Desea establecer estas opciones para la plantilla actual?"));
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("tmp.opc"))),
+                 QByteArray("Separador Decimal =  \r\nNumero de decimales = 2\r\nGastos Beneficiario = B\r\n"
+                            "Gastos Compartidos = S\r\nGastos Ordenante = O\r\nEspecial Tipo Transferencia = TRF\r\n"
+                            "Especial Tipo Cheque = CHQ\r\nEspecial Concepto Orden Transferencia = T\r\n"
+                            "Especial Concepto Orden Cheque = C\r\nEspecial Indicador Mercancia = M\r\n"
+                            "Especial Indicador No Mercancia = N\r\n"));
+    }
+
+    // A line keyed by the character in the first column of its sample row.
+    void nuevaLinea(int fila, const QString& descripcion, const QString& valor)
+    {
+        clicCelda(1, fila);
+        enDialogo([=](QDialog& d) {
+            QCOMPARE(caja(d, "txtDesde")->text(), QStringLiteral("1"));
+            QCOMPARE(caja(d, "txtTamaño")->text(), QStringLiteral("1"));
+            teclear(caja(d, "txtDescripcion"), descripcion);
+            teclear(caja(d, "txtValor"), valor);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        clic("cmdNuevaLinea");
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), fila);
+    }
+
+    // The line node, then the field's characters in the sample, then the field dialog, which
+    // starts from that selection; then the association with its catalogue field.
+    void dibujarCampo(const Campo& c)
+    {
+        QTreeWidgetItem* linea = m_frm->trwLineas()->topLevelItem(c.fila - 1);
+        clicNodo(m_frm->trwLineas(), linea);
+        clicCelda(c.desde, c.fila);
+        if (c.tamano > 1)
+            clicCelda(c.desde + c.tamano - 1, c.fila, Qt::ShiftModifier);
+        const QString descripcion = QString::fromUtf8(c.descripcion);
+        const QString tipo = QString::fromLatin1(c.tipo);
+        QString desde;
+        QString tamano;
+        enDialogo([&](QDialog& d) {
+            desde = caja(d, "txtDesde")->text();
+            tamano = caja(d, "txtTamaño")->text();
+            teclear(caja(d, "txtDescripcion"), descripcion);
+            auto* tipos = d.findChild<QComboBox*>(QStringLiteral("cmbTipo"));
+            tipos->setCurrentIndex(tipos->findText(tipo));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        clic("cmdAltaCampo");
+        QCOMPARE(desde, QString::number(c.desde));
+        QCOMPARE(tamano, QString::number(c.tamano));
+        QTreeWidgetItem* campo = linea->child(linea->childCount() - 1);
+        QVERIFY(campo);
+        QCOMPARE(campo->text(0), descripcion);
+
+        QTreeWidgetItem* catalogo = nodoCatalogo(QString::fromLatin1(c.tabla), QString::fromUtf8(c.catalogo));
+        QVERIFY2(catalogo, c.catalogo);
+        clicNodo(m_frm->trwCampos(), catalogo);
+        clicNodo(m_frm->trwLineas(), campo);
+        QVERIFY2(boton("cmdAsociar")->isEnabled(), c.descripcion);
+        clic("cmdAsociar");
+        QVERIFY2(m_fixture->messages.shown().isEmpty(), qPrintable(m_fixture->messages.shown().isEmpty()
+                                                                        ? QString()
+                                                                        : m_fixture->messages.last().text));
+        QCOMPARE(campo->data(0, Qt::UserRole + 1).toInt(), 3);
+    }
+
+    QPushButton* boton(const char* nombre) const
+    {
+        auto* b = m_frm->findChild<QPushButton*>(QString::fromLatin1(nombre));
+        if (!b)
+            qFatal("no button %s", nombre);
+        return b;
+    }
+    void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
+    static QLineEdit* caja(QDialog& d, const char* nombre) { return d.findChild<QLineEdit*>(QString::fromUtf8(nombre)); }
+    QTableView* rejilla() const { return m_frm->findChild<QTableView*>(QStringLiteral("sprDocumento")); }
+    QString celda(int fila, int columna) const { return rejilla()->model()->index(fila - 1, columna - 1).data().toString(); }
+
+    void clicCelda(int columna, int fila, Qt::KeyboardModifiers modificadores = {})
+    {
+        const QModelIndex i = rejilla()->model()->index(fila - 1, columna - 1);
+        rejilla()->scrollTo(i);
+        QTest::mouseClick(rejilla()->viewport(), Qt::LeftButton, modificadores, rejilla()->visualRect(i).center());
+    }
+
+    void clicNodo(QTreeWidget* arbol, QTreeWidgetItem* nodo)
+    {
+        QVERIFY(nodo);
+        arbol->scrollToItem(nodo);
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodo).center());
+    }
+
+    QTreeWidgetItem* nodoCatalogo(const QString& tabla, const QString& textoNodo) const
+    {
+        QTreeWidget* arbol = m_frm->trwCampos();
+        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* t = arbol->topLevelItem(i);
+            if (t->text(0) != tabla)
+                continue;
+            t->setExpanded(true);
+            for (int j = 0; j < t->childCount(); ++j)
+                if (t->child(j)->text(0) == textoNodo)
+                    return t->child(j);
+        }
+        return nullptr;
+    }
+
+    void enDialogo(std::function<void(QDialog&)> accion)
+    {
+        QTimer::singleShot(0, this, [accion] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                qFatal("no dialog open");
+            accion(*d);
+        });
+    }
+
+    // --- The import window -------------------------------------------------------------------------
+
+    void importar(const QString& plantilla, const QString& datos, const QString& remesa)
+    {
+        m_ventana = std::make_unique<FakeVentanaPrincipal>();
+        m_importar = std::make_unique<frmImportar>(m_ventana.get());
+        m_importar->show();
+        teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("TxtFichero")), datos);
+        teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtPlantilla")), plantilla);
+        teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtRemesa")), remesa);
+        m_fixture->messages.clear();
+        QTest::mouseClick(m_importar->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        QVERIFY2(m_fixture->messages.shown().isEmpty(), qPrintable(m_fixture->messages.shown().isEmpty()
+                                                                        ? QString()
+                                                                        : m_fixture->messages.last().text));
+    }
+
+    QString incidencias() const
+    {
+        return m_importar->findChild<QPlainTextEdit*>(QStringLiteral("txtIncidencias"))->toPlainText();
+    }
+
+    // Batches, batch errors, payers, payer errors, beneficiaries, beneficiary errors, orders and
+    // erroneous orders, as the window shows them.
+    QString contadores() const
+    {
+        QStringList valores;
+        for (const char* nombre : {"lblRemesasImp", "lblRemesasError", "LblOrdenanteImp", "LblOrdenanteError", "LblClientesImp",
+                                   "LblClientesErroneos", "LblOrdenesImp", "LblOrdenesErroneas"})
+            valores.append(m_importar->findChild<QLabel*>(QString::fromLatin1(nombre))->text());
+        return valores.join(u' ');
+    }
+
+    // The rows of a query, fields joined by "|", rows by line ends.
+    QString filas(const char* sql) const
+    {
+        QStringList lineas;
+        for (platform::Recordset rs = m_fixture->database()->db().query(sql); !rs.eof(); rs.moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                campos.append(rs.field(i).toString());
+            lineas.append(campos.join(u'|'));
+        }
+        return lineas.join(u'\n');
+    }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<TempFolder> m_home;
+    std::unique_ptr<frmCrearPlantilla> m_frm;
+    std::unique_ptr<FakeVentanaPrincipal> m_ventana;
+    std::unique_ptr<frmImportar> m_importar;
+    QString m_datos;
+};
+
+QTEST_MAIN(TstDisenoAImportacion)
+#include "tst_disenoaimportacion.moc"
