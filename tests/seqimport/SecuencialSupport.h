@@ -3,6 +3,8 @@
 // Shared by the sequential import tests: a sink that records what the engine tells its window,
 // and records that write down what the engine hands them and when it saves them.
 
+#include "core/Globales.h"
+#include "platform/Database.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
 #include "seqimport/cImportSecuencial.h"
@@ -54,6 +56,20 @@ struct FakeSinkSecuencial : SinkImportSecuencial
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
 };
+
+// The catalogues that orders and beneficiaries are checked against: Spain, Germany and the
+// United States; the euro and the dollar (0.9); the bank's office 0418; and a user, made the
+// current one.
+inline void RellenarCatalogosSecuencial(platform::Database& db)
+{
+    db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
+               "('DE', 'ALEMANIA', '004', -1), ('US', 'ESTADOS UNIDOS', '400', 0)");
+    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('001', 'EUR', 'EURO', 1), "
+               "('840', 'USD', 'DOLAR USA', 0.9)");
+    db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
+    db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
+    glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+}
 
 // A record that keeps the fields handed to it and writes "name:value value…" to the journal
 // when it is saved. Saving counts it as the real records do, so a run with saves is not "empty".

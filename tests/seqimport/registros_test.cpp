@@ -147,14 +147,7 @@ protected:
         ResetGlobales();
         Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
         m_bd = std::make_unique<TestDatabase>();
-        auto& db = m_bd->db();
-        db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
-                   "('DE', 'ALEMANIA', '004', -1), ('US', 'ESTADOS UNIDOS', '400', 0)");
-        db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('001', 'EUR', 'EURO', 1), "
-                   "('840', 'USD', 'DOLAR USA', 0.9)");
-        db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
-        db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
-        glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+        RellenarCatalogosSecuencial(m_bd->db());
         gstrValorMinimoIndicador = QStringLiteral("1000");
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
         gstrFicheroCuentasValidas = m_carpeta.write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");

@@ -3,6 +3,9 @@
 // it. Every step is taken as the user takes it: cells selected in the sample, the line and field
 // dialogs, the association buttons, the options dialog, the save and the import window.
 
+#include "DisenadorSupport.h"
+#include "../seqimport/SecuencialSupport.h"
+
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "platform/Database.h"
@@ -111,14 +114,7 @@ private Q_SLOTS:
         m_home = std::make_unique<TempFolder>();
         qputenv("QUELMAR_HOME", m_home->path().toUtf8());
         Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        auto& db = m_fixture->database()->db();
-        db.execute("INSERT INTO Paises (PaisSwf, Descripcion, PaisDGA, UE) VALUES ('ES', 'ESPAÑA', '011', -1), "
-                   "('DE', 'ALEMANIA', '004', -1), ('US', 'ESTADOS UNIDOS', '400', 0)");
-        db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('001', 'EUR', 'EURO', 1), "
-                   "('840', 'USD', 'DOLAR USA', 0.9)");
-        db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
-        db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
-        glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+        RellenarCatalogosSecuencial(m_fixture->database()->db());
         gstrValorMinimoIndicador = QStringLiteral("12500");
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
         gstrFicheroCuentasValidas = m_home->write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
@@ -318,56 +314,23 @@ private:
         QCOMPARE(campo->data(0, Qt::UserRole + 1).toInt(), 3);
     }
 
-    QPushButton* boton(const char* nombre) const
+    QPushButton* boton(const char* nombre) const { return disenador::boton(*m_frm, nombre); }
+    void clic(const char* nombre) { disenador::clic(*m_frm, nombre); }
+    static QLineEdit* caja(QDialog& d, const char* nombre) { return disenador::caja(d, nombre); }
+    QString celda(int fila, int columna) const
     {
-        auto* b = m_frm->findChild<QPushButton*>(QString::fromLatin1(nombre));
-        if (!b)
-            qFatal("no button %s", nombre);
-        return b;
+        return disenador::rejilla(*m_frm)->model()->index(fila - 1, columna - 1).data().toString();
     }
-    void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
-    static QLineEdit* caja(QDialog& d, const char* nombre) { return d.findChild<QLineEdit*>(QString::fromUtf8(nombre)); }
-    QTableView* rejilla() const { return m_frm->findChild<QTableView*>(QStringLiteral("sprDocumento")); }
-    QString celda(int fila, int columna) const { return rejilla()->model()->index(fila - 1, columna - 1).data().toString(); }
-
     void clicCelda(int columna, int fila, Qt::KeyboardModifiers modificadores = {})
     {
-        const QModelIndex i = rejilla()->model()->index(fila - 1, columna - 1);
-        rejilla()->scrollTo(i);
-        QTest::mouseClick(rejilla()->viewport(), Qt::LeftButton, modificadores, rejilla()->visualRect(i).center());
+        disenador::clicCelda(*m_frm, columna, fila, modificadores);
     }
-
-    void clicNodo(QTreeWidget* arbol, QTreeWidgetItem* nodo)
-    {
-        QVERIFY(nodo);
-        arbol->scrollToItem(nodo);
-        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodo).center());
-    }
-
+    static void clicNodo(QTreeWidget* arbol, QTreeWidgetItem* nodo) { disenador::clicNodo(arbol, nodo); }
     QTreeWidgetItem* nodoCatalogo(const QString& tabla, const QString& textoNodo) const
     {
-        QTreeWidget* arbol = m_frm->trwCampos();
-        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* t = arbol->topLevelItem(i);
-            if (t->text(0) != tabla)
-                continue;
-            t->setExpanded(true);
-            for (int j = 0; j < t->childCount(); ++j)
-                if (t->child(j)->text(0) == textoNodo)
-                    return t->child(j);
-        }
-        return nullptr;
+        return disenador::nodoCatalogo(*m_frm, tabla, textoNodo);
     }
-
-    void enDialogo(std::function<void(QDialog&)> accion)
-    {
-        QTimer::singleShot(0, this, [accion] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                qFatal("no dialog open");
-            accion(*d);
-        });
-    }
+    void enDialogo(std::function<void(QDialog&)> accion) { disenador::enDialogo(this, std::move(accion)); }
 
     // --- The import window -------------------------------------------------------------------------
 

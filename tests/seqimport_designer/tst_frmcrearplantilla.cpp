@@ -1,6 +1,8 @@
 // The template designer as a user drives it: the sample, lines and fields, association with the
 // database fields, the template files and the options beside them.
 
+#include "DisenadorSupport.h"
+
 #include "core/Globales.h"
 #include "seqimport/frmCrearPlantilla.h"
 #include "support/TestSupport.h"
@@ -521,22 +523,13 @@ private Q_SLOTS:
     }
 
 private:
-    QPushButton* boton(const char* nombre) const
-    {
-        auto* b = m_frm->findChild<QPushButton*>(QString::fromLatin1(nombre));
-        if (!b)
-            qFatal("no button %s", nombre);
-        return b;
-    }
+    QPushButton* boton(const char* nombre) const { return disenador::boton(*m_frm, nombre); }
     QString texto(const char* nombre) const { return m_frm->findChild<QLabel*>(QString::fromLatin1(nombre))->text(); }
-    QTableView* rejilla() const { return m_frm->findChild<QTableView*>(QStringLiteral("sprDocumento")); }
-    static QLineEdit* caja(QDialog& d, const char* nombre)
-    {
-        return d.findChild<QLineEdit*>(QString::fromUtf8(nombre));
-    }
+    QTableView* rejilla() const { return disenador::rejilla(*m_frm); }
+    static QLineEdit* caja(QDialog& d, const char* nombre) { return disenador::caja(d, nombre); }
     QTreeWidgetItem* linea(int i) const { return m_frm->trwLineas()->topLevelItem(i); }
 
-    void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
+    void clic(const char* nombre) { disenador::clic(*m_frm, nombre); }
 
     void abrirMuestra(const QByteArray& bytes)
     {
@@ -546,31 +539,14 @@ private:
 
     void clicCelda(int columna, int fila, Qt::KeyboardModifiers modificadores = {})
     {
-        const QModelIndex i = rejilla()->model()->index(fila - 1, columna - 1);
-        rejilla()->scrollTo(i);
-        QTest::mouseClick(rejilla()->viewport(), Qt::LeftButton, modificadores, rejilla()->visualRect(i).center());
+        disenador::clicCelda(*m_frm, columna, fila, modificadores);
     }
 
-    void clicNodo(QTreeWidget* arbol, QTreeWidgetItem* nodo)
-    {
-        QVERIFY(nodo);
-        arbol->scrollToItem(nodo);
-        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodo).center());
-    }
+    static void clicNodo(QTreeWidget* arbol, QTreeWidgetItem* nodo) { disenador::clicNodo(arbol, nodo); }
 
     QTreeWidgetItem* nodoCatalogo(const QString& tabla, const QString& textoNodo) const
     {
-        QTreeWidget* arbol = m_frm->trwCampos();
-        for (int i = 0; i < arbol->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* t = arbol->topLevelItem(i);
-            if (t->text(0) != tabla)
-                continue;
-            t->setExpanded(true);
-            for (int j = 0; j < t->childCount(); ++j)
-                if (t->child(j)->text(0) == textoNodo)
-                    return t->child(j);
-        }
-        return nullptr;
+        return disenador::nodoCatalogo(*m_frm, tabla, textoNodo);
     }
 
     QString tablaAsociada(const QString& tabla) const
@@ -582,15 +558,7 @@ private:
         return {};
     }
 
-    void enDialogo(std::function<void(QDialog&)> accion)
-    {
-        QTimer::singleShot(0, this, [accion] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                qFatal("no dialog open");
-            accion(*d);
-        });
-    }
+    void enDialogo(std::function<void(QDialog&)> accion) { disenador::enDialogo(this, std::move(accion)); }
 
     void nuevaLinea(const QString& descripcion, const QString& valor, const QString& desde, const QString& tamano,
                     const QString& valor2 = {}, const QString& desde2 = {}, const QString& tamano2 = {})
