@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,12 +195,29 @@ private Q_SLOTS:
                  QStringLiteral("PROVEEDOR UNO|1234.56|1\nMUNOZ HERMANOS|0.00|3\nTALLERES SUR|99.99|1"));
     }
 
+    void withoutABatchLineTheOrdersGoToTheBatchNamedInTheWindow()
+    {
+        const QString plantilla = disenar(false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(TempFolder::read(plantilla).startsWith("[LINEAS]\r\nOrdenante=C,1,1/Cabecera<9>0(0\\\r\n"));
+
+        importar(plantilla, m_datos, QStringLiteral("MARZO"));
+
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
+                 QByteArray("Leyendo el fichero...\r\n\r\nSe ha creado la remesa MARZO\r\n"));
+        QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 0"));
+        QCOMPARE(filas("SELECT r.Descripcion, substr(r.FEmision, 1, 10), COUNT(*), printf('%.2f', SUM(o.Importe)) "
+                       "FROM Remesas r JOIN Ordenes o ON o.IdRemesa = r.IdRemesa GROUP BY r.IdRemesa"),
+                 QStringLiteral("MARZO|2026-03-15|3|1834.55"));
+    }
+
 private:
     // --- The designer ----------------------------------------------------------------------------
 
     // Draws the template over the sample, sets its options and saves it as "pagos.sec" beside
-    // the sample; its path.
-    QString disenar()
+    // the sample; its path. Without the batch line, the options have no special codes.
+    QString disenar(bool conRemesa = true)
     {
         m_frm = std::make_unique<frmCrearPlantilla>();
         m_frm->show();
@@ -207,19 +225,20 @@ private:
         clic("cmdAbrirFichero");
         [&] { QCOMPARE(celda(4, 74), QStringLiteral("E")); }();
 
+        m_lineas.clear();
         const char* const lineas[][2] = {{"Remesa", "R"}, {"Ordenante", "C"}, {"Pago único", "D"}, {"Beneficiario", "B"}};
-        for (int i = 0; i < 4; ++i)
-            nuevaLinea(i + 1, QString::fromUtf8(lineas[i][0]), QString::fromLatin1(lineas[i][1]));
+        for (int fila = conRemesa ? 1 : 2; fila <= 4; ++fila)
+            nuevaLinea(fila, QString::fromUtf8(lineas[fila - 1][0]), QString::fromLatin1(lineas[fila - 1][1]));
         for (const Campo& c : kCampos)
-            dibujarCampo(c);
+            if (m_lineas.contains(c.fila))
+                dibujarCampo(c);
         [&] {
-            QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 4);
             QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("* IMPORTE : Importe"))->data(0, Qt::UserRole + 1).toInt(), 3);
             // Observaciones holds 72 characters: one association leaves room for another.
             QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("Observaciones : Texto"))->data(0, Qt::UserRole + 1).toInt(), 5);
         }();
 
-        opciones();
+        opciones(conRemesa);
         const QString ruta = m_home->path(QStringLiteral("pagos.sec"));
         m_fixture->messages.clear();
         m_fixture->files.queueAnswer(ruta);
@@ -233,12 +252,12 @@ private:
     }
 
     // The options as the user sets them: a blank separator with two decimals, the expense codes
-    // B, S and O, and the special codes.
-    void opciones()
+    // B, S and O, and the special codes (all six or none).
+    void opciones(bool especiales)
     {
         m_fixture->messages.clear();
         m_fixture->messages.queueAnswer(Msg::Yes);
-        enDialogo([](QDialog& d) {
+        enDialogo([especiales](QDialog& d) {
             auto* separador = d.findChild<QComboBox*>(QStringLiteral("cmbGenSeparador"));
             separador->setCurrentIndex(separador->findText(QStringLiteral(" ")));
             const std::pair<const char*, const char*> valores[] = {
@@ -246,17 +265,22 @@ private:
                 {"txtEspTrans", "TRF"}, {"txtEspChe", "CHQ"}, {"txtEspCOTrans", "T"}, {"txtEspCOChe", "C"},
                 {"txtEspIndEstMerc", "M"}, {"txtEspIndEstNoMerc", "N"}};
             for (const auto& [nombre, valor] : valores)
-                teclear(d.findChild<QLineEdit*>(QString::fromLatin1(nombre)), QString::fromLatin1(valor));
+                if (especiales || !QByteArray(nombre).startsWith("txtEsp"))
+                    teclear(d.findChild<QLineEdit*>(QString::fromLatin1(nombre)), QString::fromLatin1(valor));
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         });
         clic("cmdOpcionesPlantilla");
         QCOMPARE(m_fixture->messages.last().text, QStringLiteral("¿Desea establecer estas opciones para la plantilla actual?"));
+        const QByteArray generales = "Separador Decimal =  \r\nNumero de decimales = 2\r\nGastos Beneficiario = B\r\n"
+                                     "Gastos Compartidos = S\r\nGastos Ordenante = O\r\n";
         QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("tmp.opc"))),
-                 QByteArray("Separador Decimal =  \r\nNumero de decimales = 2\r\nGastos Beneficiario = B\r\n"
-                            "Gastos Compartidos = S\r\nGastos Ordenante = O\r\nEspecial Tipo Transferencia = TRF\r\n"
-                            "Especial Tipo Cheque = CHQ\r\nEspecial Concepto Orden Transferencia = T\r\n"
-                            "Especial Concepto Orden Cheque = C\r\nEspecial Indicador Mercancia = M\r\n"
-                            "Especial Indicador No Mercancia = N\r\n"));
+                 generales
+                     + (especiales ? QByteArray("Especial Tipo Transferencia = TRF\r\nEspecial Tipo Cheque = CHQ\r\n"
+                                                "Especial Concepto Orden Transferencia = T\r\nEspecial Concepto Orden Cheque = C\r\n"
+                                                "Especial Indicador Mercancia = M\r\nEspecial Indicador No Mercancia = N\r\n")
+                                   : QByteArray("Especial Tipo Transferencia = \r\nEspecial Tipo Cheque = \r\n"
+                                                "Especial Concepto Orden Transferencia = \r\nEspecial Concepto Orden Cheque = \r\n"
+                                                "Especial Indicador Mercancia = \r\nEspecial Indicador No Mercancia = \r\n")));
     }
 
     // A line keyed by the character in the first column of its sample row.
@@ -270,15 +294,17 @@ private:
             teclear(caja(d, "txtValor"), valor);
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         });
+        const int antes = m_frm->trwLineas()->topLevelItemCount();
         clic("cmdNuevaLinea");
-        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), fila);
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), antes + 1);
+        m_lineas.insert(fila, m_frm->trwLineas()->topLevelItem(antes));
     }
 
     // The line node, then the field's characters in the sample, then the field dialog, which
     // starts from that selection; then the association with its catalogue field.
     void dibujarCampo(const Campo& c)
     {
-        QTreeWidgetItem* linea = m_frm->trwLineas()->topLevelItem(c.fila - 1);
+        QTreeWidgetItem* linea = m_lineas.value(c.fila);
         clicNodo(m_frm->trwLineas(), linea);
         clicCelda(c.desde, c.fila);
         if (c.tamano > 1)
@@ -384,6 +410,8 @@ private:
     std::unique_ptr<FakeVentanaPrincipal> m_ventana;
     std::unique_ptr<frmImportar> m_importar;
     QString m_datos;
+    // The template line drawn over each row of the sample.
+    QHash<int, QTreeWidgetItem*> m_lineas;
 };
 
 QTEST_MAIN(TstDisenoAImportacion)
