@@ -200,7 +200,7 @@ std::optional<TamanoTipo> CCatalogoCampos::GetTamanoyTipo(int intNumCampo, const
 }
 
 std::optional<TamanoTipo> CCatalogoCampos::TamanoYTipo(const std::vector<platform::TableDef>& tablas,
-                                                       const QString& strClave, const QString& strTexto, bool porUsuario)
+                                                       const QString& strClave, const QString& strTexto)
 {
     const int barra = strClave.indexOf(u'/');
     if (barra < 0)
@@ -216,7 +216,7 @@ std::optional<TamanoTipo> CCatalogoCampos::TamanoYTipo(const std::vector<platfor
     if (j >= 0 && static_cast<std::size_t>(j) < tabla.fields.size()) {
         const platform::FieldDef& campo = tabla.fields[static_cast<std::size_t>(j)];
         // A Double shows 13 whoever selects it: the designer's own selection must not shrink an
-        // amount field below what the user associated with it.
+        // amount field below what the user associated with it (the product type likewise, below).
         const QString tamano = campo.type == 7 ? QStringLiteral("13") : QString::number(campo.size);
         return TamanoTipo{tamano, BuscaTipos(campo.type)};
     }
@@ -232,7 +232,7 @@ std::optional<TamanoTipo> CCatalogoCampos::TamanoYTipo(const std::vector<platfor
         tamano = QStringLiteral("36");
     else if (nombre.contains(QLatin1String("CONCEPTO_ORDEN")))
         tamano = QStringLiteral("14");
-    else if (porUsuario && nombre.contains(QLatin1String("TIPO_PRODUCTO")))
+    else if (nombre.contains(QLatin1String("TIPO_PRODUCTO")))
         tamano = QStringLiteral("14");
     return TamanoTipo{tamano, QStringLiteral("ALFANUMERICO")};
 }

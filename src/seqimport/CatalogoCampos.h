@@ -61,8 +61,9 @@ public:
     static std::optional<TamanoTipo> GetTamanoyTipo(int intNumCampo, const QString& strTextoNodo);
 
     // What the size and type boxes show for a catalogue node, from its key and text: empty texts
-    // for a table node; none when they keep what they showed. porUsuario: the user clicked the
-    // node (else the designer selected it for an association).
+    // for a table node; none when they keep what they showed. The same whether the user clicked
+    // the node or the designer selected it for an association, so that a field the user
+    // associated is associated again, after its dialog, against the size it was checked with.
     static std::optional<TamanoTipo> TamanoYTipo(const std::vector<platform::TableDef>& tablas, const QString& strClave,
-                                                 const QString& strTexto, bool porUsuario);
+                                                 const QString& strTexto);
 };

@@ -648,9 +648,9 @@ void frmCrearPlantilla::RellenatrwCampos()
     }
 }
 
-void frmCrearPlantilla::MostrarTamanoTipo(const QTreeWidgetItem* nodo, bool porUsuario)
+void frmCrearPlantilla::MostrarTamanoTipo(const QTreeWidgetItem* nodo)
 {
-    const std::optional<TamanoTipo> tt = CCatalogoCampos::TamanoYTipo(m_tablas, clave(nodo), nodo->text(0), porUsuario);
+    const std::optional<TamanoTipo> tt = CCatalogoCampos::TamanoYTipo(m_tablas, clave(nodo), nodo->text(0));
     if (!tt)
         return;
     m_lblTamano->setText(tt->tamano);
@@ -715,7 +715,7 @@ void frmCrearPlantilla::trwCampos_NodeClick(QTreeWidgetItem* nodo)
         m_lblTipo->clear();
         return;
     }
-    MostrarTamanoTipo(nodo, true);
+    MostrarTamanoTipo(nodo);
     if (imagen(nodo) == ImagenNodo::Asociado || imagen(nodo) == ImagenNodo::Largo) {
         const QString texto = nodo->text(0);
         QString primera = texto.mid(texto.indexOf(u':') + 2);
@@ -861,7 +861,7 @@ void frmCrearPlantilla::MarcarCampoAsociado(const QString& strAsociado, const QS
         if (!k.contains(coincide) || (asterisco < 0 ? k : k.mid(asterisco + 1)) != campo)
             continue;
         m_trwCampos->setCurrentItem(nodo);
-        MostrarTamanoTipo(nodo, false);
+        MostrarTamanoTipo(nodo);
         if (!strDescripcion.isEmpty()) {
             nodo->setText(0, nodo->text(0) + QStringLiteral(" : ") + strDescripcion);
             setImagen(nodo, imagen(nodo) != ImagenNodo::Largo && numero(m_lblTamano->text()) > 36 ? ImagenNodo::Largo

@@ -126,7 +126,7 @@ private:
     void MarcarCampoAsociado(const QString& strAsociado, const QString& strDescripcion);
     void SeleccionarCampoPlantilla(const QString& strDescripcion);
     void CargarCampoArbol(const QString& strClave, QTreeWidgetItem* linea, QSet<QString>& claves);
-    void MostrarTamanoTipo(const QTreeWidgetItem* nodo, bool porUsuario);
+    void MostrarTamanoTipo(const QTreeWidgetItem* nodo);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);
     bool blnCampoDeAsociacion(const QTreeWidgetItem* campo, const QTreeWidgetItem* catalogo) const;

@@ -45,11 +45,11 @@ protected:
     std::vector<platform::TableDef> tablas = platform::tableDefs(base.db());
     std::vector<NodoCatalogo> nodos = CCatalogoCampos::Construir(tablas);
 
-    TamanoTipo tt(const QString& tabla, const QString& texto, bool porUsuario = true)
+    TamanoTipo tt(const QString& tabla, const QString& texto)
     {
         const QString k = claveDeTexto(nodos, tabla, texto);
         EXPECT_FALSE(k.isEmpty()) << qPrintable(texto);
-        return CCatalogoCampos::TamanoYTipo(tablas, k, texto, porUsuario).value_or(TamanoTipo{QStringLiteral("?"), {}});
+        return CCatalogoCampos::TamanoYTipo(tablas, k, texto).value_or(TamanoTipo{QStringLiteral("?"), {}});
     }
 };
 
@@ -113,6 +113,8 @@ TEST_F(CatalogoProyecto, TablesByNameIgnoringCaseWithMarksAndDisplayTexts)
 
 TEST_F(CatalogoProyecto, SizesAndTypesOfTheBoxes)
 {
+    // The same whoever selects the node, the user or the designer for an association: an amount
+    // or a product type that was associated is associated again after its field's dialog.
     struct Caso { const char* tabla; const char* texto; const char* tamano; const char* tipo; };
     const Caso casos[] = {
         {"Ordenes", "* IMPORTE", "13", "NUMERICO"},
@@ -131,11 +133,8 @@ TEST_F(CatalogoProyecto, SizesAndTypesOfTheBoxes)
         EXPECT_EQ(r.tamano, QString::fromLatin1(c.tamano)) << c.texto;
         EXPECT_EQ(r.tipo, QString::fromLatin1(c.tipo)) << c.texto;
     }
-    // Selected for an association: an amount keeps its 13, the batch's product type shows 1.
-    EXPECT_EQ(tt("Ordenes", "* IMPORTE", false).tamano, "13");
-    EXPECT_EQ(tt("Remesas", "Tipo Producto", false).tamano, "1");
     // A table node empties both boxes.
-    const auto tabla = CCatalogoCampos::TamanoYTipo(tablas, nodos.front().clave, nodos.front().texto, true);
+    const auto tabla = CCatalogoCampos::TamanoYTipo(tablas, nodos.front().clave, nodos.front().texto);
     ASSERT_TRUE(tabla);
     EXPECT_TRUE(tabla->tamano.isEmpty() && tabla->tipo.isEmpty());
 }
@@ -159,9 +158,9 @@ TEST(Catalogo, TablesOutsideTheCatalogueCountInThePositionsAndPseudoFieldsCarryT
     EXPECT_FALSE(buscar(nodos, "5-Ordenes/5*IdLargo"));
     ASSERT_TRUE(buscar(nodos, "5-Ordenes/21*Concepto_Orden"));
     // Twenty-one fields send the pseudo-fields through the sub-field sizes, which know them by text.
-    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*Concepto_Orden", "Concepto_Orden", true)->tamano, "6");
-    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*DGA_Mercancia", "DGA Mercancia", true)->tipo, "AlfaNumerico");
-    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*Concepto_Orden", "Concepto_Orden : X", true)->tamano, "4");
+    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*Concepto_Orden", "Concepto_Orden")->tamano, "6");
+    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*DGA_Mercancia", "DGA Mercancia")->tipo, "AlfaNumerico");
+    EXPECT_EQ(CCatalogoCampos::TamanoYTipo(tablas, "5-Ordenes/21*Concepto_Orden", "Concepto_Orden : X")->tamano, "4");
 }
 
 TEST(Catalogo, TwoPayerAccountFieldsInOneTableStopTheBuildKeepingTheNodesBefore)

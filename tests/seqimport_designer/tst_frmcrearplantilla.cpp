@@ -274,6 +274,29 @@ private Q_SLOTS:
         QVERIFY(!boton("cmdDesasociar")->isEnabled());
     }
 
+    void modifyingAnAssociatedProductTypeKeepsItsAssociation()
+    {
+        abrirMuestra(muestra(3, 40));
+        nuevaLinea(QStringLiteral("Remesa"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        clicNodo(m_frm->trwLineas(), linea(0));
+        nuevoCampo(QStringLiteral("Producto"), QStringLiteral("3"), QStringLiteral("3"), 0);
+        QTreeWidgetItem* producto = linea(0)->child(0);
+        asociar(producto, nodoCatalogo("Remesas", "Tipo Producto"));
+        QCOMPARE(producto->data(0, Qt::UserRole + 1).toInt(), 3);
+        // Closed with Cancel, then with Aceptar and nothing changed: the three characters still fit.
+        for (const char* cierre : {"cmdCancelar", "cmdAceptar"}) {
+            clicNodo(m_frm->trwLineas(), producto);
+            enDialogo([cierre](QDialog& d) {
+                QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(cierre)), Qt::LeftButton);
+            });
+            clic("cmdModificar");
+            QCOMPARE(m_fixture->messages.shown().size(), 0);
+            QCOMPARE(producto->data(0, Qt::UserRole + 1).toInt(), 3);
+            QVERIFY(producto->data(0, Qt::UserRole).toString().endsWith(QStringLiteral("-Remesas].Tipo_Producto")));
+            QVERIFY(nodoCatalogo("Remesas", "Tipo Producto : Producto"));
+        }
+    }
+
     void modifyingAnAssociatedAmountAndCancellingKeepsItsAssociation()
     {
         dosCampos();
