@@ -229,14 +229,33 @@ private:
         const char* const lineas[][2] = {{"Remesa", "R"}, {"Ordenante", "C"}, {"Pago único", "D"}, {"Beneficiario", "B"}};
         for (int fila = conRemesa ? 1 : 2; fila <= 4; ++fila)
             nuevaLinea(fila, QString::fromUtf8(lineas[fila - 1][0]), QString::fromLatin1(lineas[fila - 1][1]));
-        for (const Campo& c : kCampos)
+        for (const Campo& c : kCampos) {
             if (m_lineas.contains(c.fila))
                 dibujarCampo(c);
+            if (QTest::currentTestFailed())
+                return {};
+        }
         [&] {
             QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("* IMPORTE : Importe"))->data(0, Qt::UserRole + 1).toInt(), 3);
             // Observaciones holds 72 characters: one association leaves room for another.
             QCOMPARE(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("Observaciones : Texto"))->data(0, Qt::UserRole + 1).toInt(), 5);
         }();
+        // Every field opened again and closed with Cancel keeps its association.
+        for (QTreeWidgetItem* linea : std::as_const(m_lineas)) {
+            for (int i = 0; i < linea->childCount(); ++i) {
+                QTreeWidgetItem* campo = linea->child(i);
+                const QString clave = campo->data(0, Qt::UserRole).toString();
+                clicNodo(m_frm->trwLineas(), campo);
+                enDialogo([](QDialog& d) {
+                    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+                });
+                clic("cmdModificar");
+                [&] {
+                    QCOMPARE(m_fixture->messages.shown().size(), 0);
+                    QCOMPARE(campo->data(0, Qt::UserRole).toString(), clave);
+                }();
+            }
+        }
 
         opciones(conRemesa);
         const QString ruta = m_home->path(QStringLiteral("pagos.sec"));
