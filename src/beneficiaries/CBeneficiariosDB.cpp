@@ -88,6 +88,7 @@ qint32 lngSiguienteIdBeneficiario()
 
 qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord& ColBenef)
 {
+    m_lngIdAnadido = 0;
     // A blank code names no stored beneficiary: the row is added and takes its id as code.
     const bool blnSinCodigo = blnEnBlanco(ColBenef.CifBeneficiario);
     if (!blnSinCodigo && blnExisteBeneficiario(ColBenef.CifBeneficiario)) {
@@ -111,7 +112,8 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
         gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, Plaza, CodPostal, Email, "
                               "Localidad, Pais, TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                               conId);
-        return lngUltimoId();
+        m_lngIdAnadido = lngUltimoId();
+        return m_lngIdAnadido;
     }
     // The code is stored as the lookup above matches it, so that the next import finds the row.
     QVariantList conCodigo = {Q(ColBenef.CifBeneficiario)};
@@ -119,7 +121,8 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
     gobjConexion->Execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
                           "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                           conCodigo);
-    return lngUltimoId();
+    m_lngIdAnadido = lngUltimoId();
+    return m_lngIdAnadido;
 }
 
 qint32 CBeneficiariosDB::UpdateCuentaImport(const BeneficiarioImportRecord& ColCta, qint32 lngIdBenef)
@@ -137,7 +140,9 @@ qint32 CBeneficiariosDB::EscribeCuentaImport(const QVariant& vntCuenta, const QV
 {
     if (lngIdBenef <= 0)
         return 0;
-    const qint32 lngIdCuenta = ObtieneIdCuenta(QString::number(lngIdBenef), strTextoValor(vntCuenta));
+    const bool blnRecienAnadido = lngIdBenef == m_lngIdAnadido;
+    m_lngIdAnadido = 0;
+    const qint32 lngIdCuenta = blnRecienAnadido ? 0 : ObtieneIdCuenta(QString::number(lngIdBenef), strTextoValor(vntCuenta));
     if (lngIdCuenta != 0) {
         gobjConexion->Execute("UPDATE Cuentas_Beneficiario SET Cuenta = ?, Swift = COALESCE(?, Swift), Pais = ? WHERE IdCuenta = ?",
                               {QOEspacio(vntCuenta), QSiNoBlanco(vntSwift), Q(vntIso), lngIdCuenta});
@@ -151,6 +156,7 @@ qint32 CBeneficiariosDB::EscribeCuentaImport(const QVariant& vntCuenta, const QV
 qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColBenef, qint32& lngIdBeneficiario)
 {
     lngIdBeneficiario = -1;
+    m_lngIdAnadido = 0;
     try {
         // Cut as stored, then in the form the lookup matches, so that the next import of the
         // catalogue finds the favourite again.
@@ -172,6 +178,7 @@ qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColB
                                   {lngId, QString::number(lngId), strNombre, QStringLiteral("O"), strPlaza, strCodPostal, strPais,
                                    strLocalidad});
             lngIdBeneficiario = lngUltimoId();
+            m_lngIdAnadido = lngIdBeneficiario;
             return -1;
         }
         const auto siNoVacio = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };

@@ -133,4 +133,9 @@ public:
 
 private:
     qint32 EscribeCuentaImport(const QVariant& vntCuenta, const QVariant& vntSwift, const QVariant& vntIso, qint32 lngIdBenef);
+
+    // The beneficiary the last import writer call of this object added, 0 when it found one
+    // stored or an account was written since. The imports write a beneficiary and then its
+    // account with one object: a beneficiary just added has no account, so none is looked up.
+    qint32 m_lngIdAnadido = 0;
 };

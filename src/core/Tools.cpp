@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,14 +30,24 @@ bool isSign(QChar ch)
     return ch == u'+' || ch == u'-';
 }
 
-// A number in C notation ("-12.5e3") to a double; nothing when it does not fit.
-std::optional<double> toDouble(const QString& cNotation)
+// A number in C notation ("-12.5e3") to a double; nothing when it does not fit. Read without
+// locale or allocation: the imports read every amount and code through here.
+std::optional<double> toDouble(std::string_view cNotation)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(cNotation, &ok);
-    if (!ok)
+    if (!cNotation.empty() && cNotation.front() == '+')
+        cNotation.remove_prefix(1);
+    double value = 0.0;
+    const char* end = cNotation.data() + cNotation.size();
+    const auto [stop, error] = std::from_chars(cNotation.data(), end, value);
+    if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+// Appends a character of C notation (a digit, sign, point or "e"), which is ASCII.
+void append(std::string& number, QChar ch)
+{
+    number += static_cast<char>(ch.unicode());
 }
 
 // Reads numeric text in the user's locale and gives it in C notation, or nothing when the text
@@ -45,20 +59,21 @@ std::optional<double> readNumeric(const QString& text)
     const QString group = locale.groupSeparator();
     const QString s = strTrim(text);
 
-    QString number;
+    std::string number;
+    number.reserve(static_cast<std::size_t>(s.size()) + 1);
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && isSign(s[i]))
-        number += s[i++];
+        append(number, s[i++]);
 
     int digits = 0;
     bool seenDecimal = false;
     while (i < n) {
         if (isAsciiDigit(s[i])) {
-            number += s[i++];
+            append(number, s[i++]);
             ++digits;
         } else if (!seenDecimal && !decimal.isEmpty() && QStringView(s).mid(i).startsWith(decimal)) {
-            number += u'.';
+            number += '.';
             seenDecimal = true;
             i += decimal.size();
         } else if (!seenDecimal && digits > 0 && !group.isEmpty() && QStringView(s).mid(i).startsWith(group)) {
@@ -71,13 +86,13 @@ std::optional<double> readNumeric(const QString& text)
         return std::nullopt;
 
     if (i < n && isExponentMark(s[i])) {
-        number += u'e';
+        number += 'e';
         ++i;
         if (i < n && isSign(s[i]))
-            number += s[i++];
+            append(number, s[i++]);
         int exponentDigits = 0;
         while (i < n && isAsciiDigit(s[i])) {
-            number += s[i++];
+            append(number, s[i++]);
             ++exponentDigits;
         }
         if (exponentDigits == 0)
@@ -119,6 +134,10 @@ double wholeValue(const QString& before)
 
 bool blnEsNumerico(const QString& text)
 {
+    // Imports ask this of every key and code they read: plain digits need no locale. Up to 300
+    // of them always fit a double.
+    if (!text.isEmpty() && text.size() <= 300 && std::all_of(text.cbegin(), text.cend(), isAsciiDigit))
+        return true;
     return readNumeric(text).has_value();
 }
 
@@ -132,17 +151,17 @@ double dblValorInicial(const QString& text)
     const QString s = withoutBlanks(text);
     const qsizetype n = s.size();
     qsizetype i = 0;
-    QString number;
+    std::string number;
     if (i < n && isSign(s[i]))
-        number += s[i++];
+        append(number, s[i++]);
     int digits = 0;
     bool seenPoint = false;
     while (i < n) {
         if (isAsciiDigit(s[i])) {
-            number += s[i++];
+            append(number, s[i++]);
             ++digits;
         } else if (!seenPoint && s[i] == u'.') {
-            number += s[i++];
+            append(number, s[i++]);
             seenPoint = true;
         } else {
             break;
@@ -152,12 +171,12 @@ double dblValorInicial(const QString& text)
         return 0.0;
     if (i < n && isExponentMark(s[i])) {
         qsizetype j = i + 1;
-        QString exponent = QStringLiteral("e");
+        std::string exponent = "e";
         if (j < n && isSign(s[j]))
-            exponent += s[j++];
+            append(exponent, s[j++]);
         const qsizetype firstDigit = j;
         while (j < n && isAsciiDigit(s[j]))
-            exponent += s[j++];
+            append(exponent, s[j++]);
         if (j > firstDigit)
             number += exponent;
     }

@@ -39,6 +39,11 @@ RegistroOrdenante::RegistroOrdenante(std::initializer_list<std::pair<QString, QV
 
 std::vector<std::pair<QString, QVariant>>::const_iterator RegistroOrdenante::find(const QString& key) const
 {
+    // Keys are nearly always asked as they were added; the exact match is cheap, and no two keys
+    // differ in case only, so it is the one the case-blind search would find.
+    const auto exacta = std::find_if(m_items.begin(), m_items.end(), [&key](const auto& entry) { return entry.first == key; });
+    if (exacta != m_items.end())
+        return exacta;
     return std::find_if(m_items.begin(), m_items.end(), [&key](const auto& entry) {
         return QString::compare(entry.first, key, Qt::CaseInsensitive) == 0;
     });

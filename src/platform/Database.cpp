@@ -110,10 +110,14 @@ int collateNoCaseU(void*, int lengthA, const void* a, int lengthB, const void* b
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
     int i = 0;
-    // ASCII prefix: fold and compare bytes, as QString would fold and compare the same letters.
+    // Equal bytes and ASCII letters are settled here, as QString would fold and compare them;
+    // only where two different non-ASCII characters meet is the rest decoded. Names share long
+    // accented prefixes ("PROVEEDOR NÚMERO …"), so most comparisons never decode.
     for (; i < lengthA && i < lengthB; ++i) {
         unsigned char cx = x[i];
         unsigned char cy = y[i];
+        if (cx == cy)
+            continue;
         if (cx >= 0x80 || cy >= 0x80)
             break;
         if (cx >= 'A' && cx <= 'Z')
@@ -128,6 +132,9 @@ int collateNoCaseU(void*, int lengthA, const void* a, int lengthB, const void* b
             return 0;
         return i == lengthA ? -1 : 1; // the text that ended is a prefix of the other
     }
+    // Back to the first byte of the character the texts differ in (the bytes before are equal).
+    while (i > 0 && (x[i] & 0xC0) == 0x80)
+        --i;
     const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(x + i), lengthA - i);
     const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(y + i), lengthB - i);
     const int order = QString::compare(restA, restB, Qt::CaseInsensitive);
@@ -261,6 +268,7 @@ void prepareConnection(sqlite3* db, const QByteArray& key)
     execRaw(db, "SELECT count(*) FROM sqlite_master");
     execRaw(db, "PRAGMA foreign_keys = ON");
     execRaw(db, "PRAGMA synchronous = FULL");
+    execRaw(db, "PRAGMA cache_size = -65536");
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
@@ -416,7 +424,12 @@ struct Database::Cache
             sqlite3_finalize(stmt);
             return;
         }
-        idle[std::string(sqlite3_sql(stmt))].push_back(stmt);
+        // Found by its text without copying it: this runs for every statement executed.
+        const std::string_view sql(sqlite3_sql(stmt));
+        auto found = idle.find(sql);
+        if (found == idle.end())
+            found = idle.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
+        found->second.push_back(stmt);
         ++idleCount;
     }
 

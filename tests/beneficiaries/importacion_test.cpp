@@ -152,6 +152,29 @@ TEST(CuentaImport, TheOwnersNumberIsUpdatedAnotherOwnersNumberAdded)
     EXPECT_EQ(datos::cuantos("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
 }
 
+// A beneficiary the writer has just added gets its account without a lookup; once it is found
+// again (the same code, or the same favourite), its account is updated, never doubled.
+TEST(CuentaImport, AnAddedBeneficiaryGetsOneAccountWhateverTheCallsInBetween)
+{
+    TestDatabase database;
+    CBeneficiariosDB db;
+    const qint32 id = db.UpdateBeneficiarioImport(importado(txt("B1")));
+    const qint32 idCuenta = db.UpdateCuentaImport(importado(txt("B1")), id);
+    EXPECT_EQ(db.UpdateCuentaImport(importado(txt("B1")), id), idCuenta);
+    EXPECT_EQ(db.UpdateBeneficiarioImport(importado(txt("B1"))), id);
+    EXPECT_EQ(db.UpdateCuentaImport(importado(txt("B1")), id), idCuenta);
+
+    qint32 favorito1 = 0;
+    db.UpdateBeneficiariodeFavorito(favorito(QStringLiteral("UNO"), QStringLiteral("CALLE")), favorito1);
+    const qint32 cuentaFavorito = db.UpdateCuentaImport(favorito(QStringLiteral("UNO"), QStringLiteral("CALLE")), favorito1);
+    qint32 favorito2 = 0;
+    db.UpdateBeneficiariodeFavorito(favorito(QStringLiteral("UNO"), QStringLiteral("CALLE")), favorito2);
+    EXPECT_EQ(favorito2, favorito1);
+    EXPECT_EQ(db.UpdateCuentaImport(favorito(QStringLiteral("UNO"), QStringLiteral("CALLE")), favorito2), cuentaFavorito);
+
+    EXPECT_EQ(datos::cuantos("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
+}
+
 TEST(CuentaImport, NullBicAndCountryAreStoredAsNullBlankNumberAsOneSpace)
 {
     TestDatabase database;

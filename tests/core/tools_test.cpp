@@ -95,7 +95,10 @@ TEST(Tools, NumericText)
         EXPECT_TRUE(blnEsNumerico(QString::fromUtf16(yes))) << QString::fromUtf16(yes).toStdString();
     for (const char16_t* no : {u"", u"   ", u"-", u",", u"1,2,3", u"a", u"1e", u"1 2", u"--1", u".5", u"1,5.3", u"\t1", u"١"})
         EXPECT_FALSE(blnEsNumerico(QString::fromUtf16(no))) << QString::fromUtf16(no).toStdString();
+    EXPECT_FALSE(blnEsNumerico(QStringLiteral("1e400"))); // does not fit a double
     EXPECT_DOUBLE_EQ(dblValorNumerico(QStringLiteral(" 1.234,5 ")), 1234.5);
+    EXPECT_DOUBLE_EQ(dblValorNumerico(QStringLiteral("+1,5E+2")), 150.0);
+    EXPECT_DOUBLE_EQ(dblValorNumerico(QStringLiteral("-0,1")), -0.1);
     EXPECT_DOUBLE_EQ(dblValorNumerico(QStringLiteral("x")), 0.0);
 }
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using platform::Database;
 using platform::Recordset;
 using platform::Transaction;
@@ -97,6 +99,28 @@ TEST_F(DatabaseTest, TextKeysIgnoreCaseInEveryAlphabet)
         order << rs.text("codigo");
     EXPECT_EQ(order, (QStringList{QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("Peña"), QStringLiteral("ÉLAN")}));
     EXPECT_EQ(count("SELECT count(*) FROM Bancos WHERE Codigo = ?", {QStringLiteral("élan")}), 1);
+}
+
+// The collation orders as QString does without case, whatever prefix two texts share.
+TEST_F(DatabaseTest, TextKeysOrderAsTextIgnoringCase)
+{
+    const char16_t* const pairs[][2] = {
+        {u"PROVEEDOR NÚMERO 10", u"proveedor número 9"}, {u"NÚMERO", u"NÙMERO"}, {u"ÑANDÚ", u"ñandú"},
+        {u"ÑANDÚ", u"ñandu"}, {u"Peña", u"PEÑAS"}, {u"éa", u"Éb"}, {u"aé", u"AÉ"}, {u"Ωmega", u"ωMEGA"},
+        {u"Ωa", u"ωb"}, {u"€1", u"€2"}, {u"a_", u"A^"}, {u"ÿ", u"Ÿ"}, {u"", u"é"},
+    };
+    const auto sign = [](int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); };
+    for (const auto& pair : pairs) {
+        const QString a = QString::fromUtf16(pair[0]);
+        const QString b = QString::fromUtf16(pair[1]);
+        for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            const int expected = sign(QString::compare(x, y, Qt::CaseInsensitive));
+            EXPECT_EQ(count("SELECT CASE WHEN ? < ? COLLATE NOCASE_U THEN -1 WHEN ? = ? COLLATE NOCASE_U THEN 0 ELSE 1 END",
+                            {x, y, x, y}),
+                      expected)
+                << x.toStdString() << " | " << y.toStdString();
+        }
+    }
 }
 
 struct LikeCase
