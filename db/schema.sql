@@ -130,8 +130,10 @@ CREATE TABLE Cuentas_Beneficiario (
     Swift           VARCHAR(11) COLLATE NOCASE_U,
     Pais            VARCHAR(2) COLLATE NOCASE_U
 );
+-- Accounts are found through their beneficiary. No index on the number alone: imports add
+-- accounts in no order of number, and such an index costs every import a write of scattered
+-- (encrypted) pages, while only a rare check of the beneficiary window asks by number alone.
 CREATE INDEX Cuentas_Beneficiario_Beneficiario ON Cuentas_Beneficiario (IdBeneficiario, Cuenta);
-CREATE INDEX Cuentas_Beneficiario_Cuenta ON Cuentas_Beneficiario (Cuenta);
 
 -- ---------------------------------------------------------------------------------------------
 -- Batches and payment orders

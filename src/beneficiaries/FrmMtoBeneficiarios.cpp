@@ -1371,17 +1371,20 @@ bool FrmMtoBeneficiarios::blnValidaSwift()
     return true;
 }
 
+// The beneficiary's account with that number, 0 when he has none (an empty number names none).
+qint32 FrmMtoBeneficiarios::cuentaDelBeneficiario(const QString& strCuenta) const
+{
+    return strCuenta.isEmpty() ? 0 : CBeneficiariosCtrl().GetIdCuenta(lblCodBen->text(), strCuenta);
+}
+
 // A stored account changed to a number: refused when it is another account of the same
 // beneficiary, otherwise the user decides.
 int FrmMtoBeneficiarios::DecisionCuenta(const QString& strCuenta)
 {
-    CBeneficiariosCtrl ctrl;
-    if (ctrl.blnExisteCuenta(strCuenta)) {
-        const qint32 lngId = ctrl.GetIdCuenta(lblCodBen->text(), strCuenta);
-        if (lngId != 0 && lngId != lngNumero(lblCuenta->text())) {
-            MsgBox(kCuentaRepetida, Msg::OkOnly | Msg::Information, tituloQuelmar());
-            return Msg::No;
-        }
+    const qint32 lngId = cuentaDelBeneficiario(strCuenta);
+    if (lngId != 0 && lngId != lngNumero(lblCuenta->text())) {
+        MsgBox(kCuentaRepetida, Msg::OkOnly | Msg::Information, tituloQuelmar());
+        return Msg::No;
     }
     return MsgBox(kModificarCuenta, Msg::YesNo | Msg::Question, tituloQuelmar());
 }
@@ -1400,9 +1403,7 @@ void FrmMtoBeneficiarios::GrabaCambios()
     strCuenta.remove(u' ');
 
     CBeneficiariosCtrl ctrl;
-    auto cuentaDelBeneficiario = [&]() -> qint32 {
-        return ctrl.blnExisteCuenta(strCuenta) ? ctrl.GetIdCuenta(lblCodBen->text(), strCuenta) : 0;
-    };
+    auto cuentaDelBeneficiario = [&]() -> qint32 { return this->cuentaDelBeneficiario(strCuenta); };
     bool blnGrabaBeneficiario = false;
     bool blnGrabaCuenta = false;
     QString strIdCuentaActualizada;

@@ -132,6 +132,7 @@ private:
     bool blnValidaSwift();
     bool Rechaza(QLineEdit* foco, const QString& strMensaje, bool blnCursorAlFinal = false);
     int DecisionCuenta(const QString& strCuenta);
+    qint32 cuentaDelBeneficiario(const QString& strCuenta) const;
     void GrabaCambios();
     void FinGrabacion(int intFilaCuentaInicio, const QString& strIdCuentaActualizada);
 
