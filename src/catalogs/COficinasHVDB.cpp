@@ -31,8 +31,9 @@ qint32 COficinasHVDB::lngCount_OficinasHV()
 bool COficinasHVDB::blnInsert_OficinasHV(const OficinaHVRecord& colOficinasHV)
 {
     try {
-        // A key already there is refused by the table, which writes nothing.
-        return gobjConexion->Execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES (?, ?, ?, ?)",
+        // A key already there writes nothing (the first record of a key is the one kept), and
+        // costs no refusal: catalogue files repeat keys by the thousand.
+        return gobjConexion->Execute("INSERT OR IGNORE INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES (?, ?, ?, ?)",
                                      {Q(colOficinasHV.ClaveOficina), Q(colOficinasHV.Domicilio), Q(colOficinasHV.Plaza),
                                       Q(colOficinasHV.Provincia)},
                                      true);

@@ -257,7 +257,6 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
         const QStringList registros = LeerRegistros(StrFicheroImp);
         COficinasHVDB oficinas;
         bool tablaVaciada = false;
-        QSet<QString> claves; // the first record of a key is the one kept
         const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
         recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 82) {
@@ -290,10 +289,7 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
                 tablaVaciada = true;
             }
             OficinaHVRecord oficina;
-            oficina.ClaveOficina = filtrar(clave);
-            if (claves.contains(oficina.ClaveOficina))
-                return true;
-            claves.insert(oficina.ClaveOficina);
+            oficina.ClaveOficina = filtrar(clave); // the table keeps the first record of a key
             oficina.Domicilio = filtrar(domicilio);
             oficina.Plaza = filtrar(plaza);
             oficina.Provincia = filtrar(provincia);
@@ -503,15 +499,17 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
                 const QString swift = campo(registro, 133, 11).toUpper();
                 QString pais = campo(registro, 137, 2);
                 const QString cuenta = campo(registro, 144, 34);
-                const QString errorCuenta = errorLinea(linea) + QStringLiteral("Cuenta Beneficario errónea.") + kCrLf + noSeImporta;
+                const auto errorCuenta = [&] {
+                    return errorLinea(linea) + QStringLiteral("Cuenta Beneficario errónea.") + kCrLf + noSeImporta;
+                };
 
                 if (cuenta.size() <= 2) {
-                    incidencia(errorCuenta);
+                    incidencia(errorCuenta());
                     pais.clear();
                     valido = false;
                 } else if (beneficiarios.blnPaisUE(pais)) {
                     if (cuenta.size() <= 4 || strCalculaIBAN(cuenta, false) != cuenta.left(4)) {
-                        incidencia(errorCuenta);
+                        incidencia(errorCuenta());
                         valido = false;
                     } else if (pais.toUpper() == u"ES") {
                         const QString entidad = cuenta.mid(4, 4);
@@ -522,7 +520,7 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
                                        + QStringLiteral(" no se encuentra disponible en el listado por defecto de Oficinas Halvern.")
                                        + kCrLf);
                         if (strCalculaDC(cuenta.mid(4, 8), cuenta.mid(14, 20)) != cuenta.mid(12, 2)) {
-                            incidencia(errorCuenta);
+                            incidencia(errorCuenta());
                             valido = false;
                         }
                     }
