@@ -869,15 +869,8 @@ bool CImportacionBanco::ComprobarTypeBenef(bool blnImportBenef)
 {
     TypeBenef& b = tBenef;
     bool blnResultado = true;
-    auto error = [&](int intCodigo) {
-        tOrden.Estado = 0;
-        mintError = static_cast<qint16>(intCodigo);
-        Rellena_strErrores(mintError, blnImportBenef);
-    };
-    auto aviso = [&](int intCodigo) {
-        mintError = static_cast<qint16>(intCodigo);
-        Rellena_strErrores(mintError, blnImportBenef);
-    };
+    auto error = [&](int intCodigo) { Error(intCodigo, blnImportBenef); };
+    auto aviso = [&](int intCodigo) { Aviso(intCodigo, blnImportBenef); };
     auto cpIncorrecto = [&] {
         const QString strCP = strTrim(b.CP);
         return strCP.size() != 5 || !blnEsNumerico(strCP);
@@ -939,15 +932,10 @@ bool CImportacionBanco::ComprobarCuentaBenef(bool blnImportBenef)
     TypeBenef& b = tBenef;
     bool blnResultado = true;
     auto error = [&](int intCodigo) {
-        tOrden.Estado = 0;
-        mintError = static_cast<qint16>(intCodigo);
-        Rellena_strErrores(mintError, blnImportBenef);
+        Error(intCodigo, blnImportBenef);
         blnResultado = false;
     };
-    auto aviso = [&](int intCodigo) {
-        mintError = static_cast<qint16>(intCodigo);
-        Rellena_strErrores(mintError, blnImportBenef);
-    };
+    auto aviso = [&](int intCodigo) { Aviso(intCodigo, blnImportBenef); };
     // The SWIFT address of an account abroad: required for kind 3, refused when malformed.
     auto swiftExtranjero = [&] {
         const QString strSwift = strTrim(b.Swift);
@@ -1084,56 +1072,51 @@ qint32 CImportacionBanco::GrabarOrden()
 bool CImportacionBanco::ComprobarTypeOrdenes()
 {
     TypeOrden& o = tOrden;
-    auto error = [&](int intCodigo) {
-        o.Estado = 0;
-        mintError = static_cast<qint16>(intCodigo);
-        Rellena_strErrores(mintError);
-    };
     if (o.Importe == 0)
-        error(1);
+        Error(1);
     else if (o.Importe < 0)
-        error(2);
+        Error(2);
 
     double dblCambio = 0;
     if (!catalogos().cambios.isEmpty()) {
         const QString strDivisa = strTrim(o.IdDivisa);
         if (strDivisa.isEmpty()) {
-            error(43);
+            Error(43);
         } else if (strDivisa == QLatin1String("001")) {
-            error(45);
+            Error(45);
             o.IdDivisa.clear();
         } else if (!catalogos().cambios.contains(Catalogos::clave(strDivisa))) {
-            error(46);
+            Error(46);
             o.IdDivisa.clear();
         }
         if (!o.IdDivisa.isEmpty())
             dblCambio = catalogos().cambios.value(Catalogos::clave(o.IdDivisa), 0.0) * o.Importe;
     } else {
-        error(44);
+        Error(44);
         o.IdDivisa.clear();
     }
 
     if (dblCambio >= dblValorInicial(gstrValorMinimoIndicador)) {
         if (o.ConceptoPagoExterior.isEmpty())
-            error(3);
+            Error(3);
         QString strCodigo = strTrim(o.CodigoEstadistico);
         strCodigo.remove(QLatin1Char('.'));
         if (strCodigo.size() != 6 || !soloDigitos(strCodigo))
-            error(4);
+            Error(4);
         const QString strPais = strTrim(o.PaisMercancia);
         if (strPais.isEmpty())
-            error(5);
+            Error(5);
         else if (ObtenerTipoCuenta(strPais.left(2)) == TipoCuenta::Invalida)
-            error(36);
+            Error(36);
         const QString strIndicador = strTrim(o.IndicadorEstado);
         if (strIndicador.isEmpty())
-            error(6);
+            Error(6);
         else if (strIndicador != QLatin1String("01") && strIndicador != QLatin1String("02"))
-            error(37);
+            Error(37);
     }
 
     if (o.Gastos != QLatin1String("1") && o.Gastos != QLatin1String("2") && o.Gastos != QLatin1String("3")) {
-        error(38);
+        Error(38);
         o.Gastos = QStringLiteral("3");
     }
     return true;
@@ -1168,6 +1151,18 @@ QString CImportacionBanco::Filtrar(const QString& strTexto)
 // ---------------------------------------------------------------------------------------------
 // Incidence lines, the import log and the key lists
 // ---------------------------------------------------------------------------------------------
+
+void CImportacionBanco::Aviso(int intCodigo, bool blnBenefImp)
+{
+    mintError = static_cast<qint16>(intCodigo);
+    Rellena_strErrores(mintError, blnBenefImp);
+}
+
+void CImportacionBanco::Error(int intCodigo, bool blnBenefImp)
+{
+    tOrden.Estado = 0;
+    Aviso(intCodigo, blnBenefImp);
+}
 
 void CImportacionBanco::Rellena_strErrores(int intError, bool blnBenefImp)
 {

@@ -123,6 +123,10 @@ private:
     void InformarOrdenLog();
     void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);
     void GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
+    // An incidence of the document's checks: its code becomes the last error and its line is
+    // added. Error also makes the order erroneous (state 0); Aviso leaves it as it is.
+    void Aviso(int intCodigo, bool blnBenefImp = false);
+    void Error(int intCodigo, bool blnBenefImp = false);
     void InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
     void AnadirIncidencia(const QString& strTexto);
     QString Filtrar(const QString& strTexto);
