@@ -90,6 +90,7 @@ FrmMtoBeneficiarios::FrmMtoBeneficiarios(QWidget* parent)
     setObjectName(strFrmMtoBeneficiarios());
     setProperty(kPropiedadTag, QStringLiteral("0005"));
     construir();
+    setVentanaBeneficiario(this, fraCuenta);
     conectar();
     cargar();
 }
@@ -400,71 +401,15 @@ void FrmMtoBeneficiarios::cargar()
 // ---------------------------------------------------------------------------------------------
 // The control names that CBeneficiariosCtrl reads and writes
 
-QLineEdit* FrmMtoBeneficiarios::cajaDe(ControlBeneficiario control) const
-{
-    switch (control) {
-    case ControlBeneficiario::txtCodBen: return txtCodBen;
-    case ControlBeneficiario::txtNombre: return txtNombre;
-    case ControlBeneficiario::txtPlaza: return txtPlaza;
-    case ControlBeneficiario::txtCP: return txtCP;
-    case ControlBeneficiario::txtLocalidad: return txtLocalidad;
-    case ControlBeneficiario::txtEmail: return txtEmail;
-    case ControlBeneficiario::txtCodPaisBenef: return txtCodPaisBenef;
-    default: return fraCuenta->caja(control);
-    }
-}
-
-QLabel* FrmMtoBeneficiarios::etiquetaDe(ControlBeneficiario control) const
-{
-    switch (control) {
-    case ControlBeneficiario::lblCodBen: return lblCodBen;
-    case ControlBeneficiario::lblCifBenef: return lblCifBenef;
-    case ControlBeneficiario::lblCuenta: return lblCuenta;
-    default: return fraCuenta->etiqueta(control);
-    }
-}
-
-QString FrmMtoBeneficiarios::strNombre() const
-{
-    return objectName();
-}
-
-bool FrmMtoBeneficiarios::blnVisible() const
-{
-    return isVisible();
-}
-
-QString FrmMtoBeneficiarios::strTexto(ControlBeneficiario control) const
-{
-    if (QLineEdit* txt = cajaDe(control))
-        return txt->text();
-    if (QLabel* lbl = etiquetaDe(control))
-        return lbl->text();
-    return {};
-}
-
 void FrmMtoBeneficiarios::setTexto(ControlBeneficiario control, const QString& texto)
 {
-    if (QLineEdit* txt = cajaDe(control)) {
-        // Writing a box always runs its reaction, also when it held that text already: the
-        // account frame is laid out again for the account being shown.
-        if (txt->text() == texto)
-            Protegido([&] { ReaccionCambio(txt); });
-        else
-            txt->setText(texto);
-    } else if (QLabel* lbl = etiquetaDe(control)) {
-        lbl->setText(texto);
-    }
-}
-
-void FrmMtoBeneficiarios::setHabilitado(ControlBeneficiario control, bool habilitado)
-{
-    if (control == ControlBeneficiario::cmdSelPais)
-        cmdSelPais->setEnabled(habilitado);
-    else if (QLineEdit* txt = cajaDe(control))
-        txt->setEnabled(habilitado);
-    else if (QLabel* lbl = etiquetaDe(control))
-        lbl->setEnabled(habilitado);
+    // Writing a box always runs its reaction, also when it held that text already: the account
+    // frame is laid out again for the account being shown.
+    QLineEdit* txt = cajaDe(control);
+    if (txt && txt->text() == texto)
+        Protegido([&] { ReaccionCambio(txt); });
+    else
+        FormularioBeneficiarioControles::setTexto(control, texto);
 }
 
 int FrmMtoBeneficiarios::lngCountPaises() const

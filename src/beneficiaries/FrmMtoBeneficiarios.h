@@ -2,7 +2,7 @@
 
 #include "beneficiaries/BeneficiarioRecord.h"
 #include "beneficiaries/CuentaBeneficiarioRecord.h"
-#include "beneficiaries/FormularioBeneficiario.h"
+#include "beneficiaries/FormularioBeneficiarioControles.h"
 #include "core/Busqueda.h"
 
 #include <QDialog>
@@ -29,7 +29,7 @@ class SpreadGrid;
 // The window reads and writes the store only through CBeneficiariosCtrl, which fills its boxes by
 // control name (FormularioBeneficiario). Errors of the store are shown in a box titled with their
 // source; nothing half-done is kept, as every save and delete is one transaction.
-class FrmMtoBeneficiarios : public QDialog, public FormularioBeneficiario
+class FrmMtoBeneficiarios : public QDialog, public FormularioBeneficiarioControles
 {
     Q_OBJECT
 
@@ -57,12 +57,8 @@ public:
     // Lays the account frame out for the kind of the country in txtCodPais.
     void ConfiguraPantallaCuenta();
 
-    // FormularioBeneficiario
-    QString strNombre() const override;
-    bool blnVisible() const override;
-    QString strTexto(ControlBeneficiario control) const override;
+    // Writing a box always runs its reaction, also when it held that text already.
     void setTexto(ControlBeneficiario control, const QString& texto) override;
-    void setHabilitado(ControlBeneficiario control, bool habilitado) override;
 
 public Q_SLOTS:
     // Every way out (Cancelar, Esc, the close box) passes here: with unsaved typing the user is
@@ -139,8 +135,6 @@ private:
     // Runs a handler that has no error handling of its own: an error of the store is shown.
     template <typename Accion>
     void Protegido(Accion&& accion);
-    QLineEdit* cajaDe(ControlBeneficiario control) const;
-    QLabel* etiquetaDe(ControlBeneficiario control) const;
     int lngCountPaises() const;
 
     AbrirBusqueda m_busqueda;
@@ -156,20 +150,11 @@ private:
     QPushButton* cmdAltaCuenta = nullptr;
     QPushButton* cmdBajaCuenta = nullptr;
 
-    // The beneficiary
+    // The beneficiary (its boxes and the hidden labels of the choice are the form's:
+    // FormularioBeneficiarioControles)
     QGroupBox* fraBeneficiario = nullptr;
-    QLineEdit* txtCodBen = nullptr;
-    QLineEdit* txtNombre = nullptr;
-    QLineEdit* txtPlaza = nullptr;
-    QLineEdit* txtCP = nullptr;
-    QLineEdit* txtLocalidad = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QLineEdit* txtCodPaisBenef = nullptr;
     QPushButton* cmdSelPaisBenef = nullptr;
     QLabel* lblDescPaisBenef = nullptr;
-    QLabel* lblCodBen = nullptr;
-    QLabel* lblCifBenef = nullptr;
-    QLabel* lblCuenta = nullptr;
 
     // The account: the panel and, for the handlers, its controls
     PanelCuentaBeneficiario* fraCuenta = nullptr;

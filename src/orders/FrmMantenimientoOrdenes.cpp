@@ -110,6 +110,7 @@ FrmMantenimientoOrdenes::FrmMantenimientoOrdenes(QWidget* parent)
     setObjectName(strFrmMantenimientoOrdenes());
     setWindowTitle(QStringLiteral("Documento de Pago"));
     construir();
+    setVentanaBeneficiario(this, fraBancoBeneficiario);
     conectar();
 }
 
@@ -931,70 +932,6 @@ void FrmMantenimientoOrdenes::CalculaIBAN()
             strIBAN = strCalculaIBAN(strTrim(txtDescCuenta->text()), false);
     }
     fraBancoBeneficiario->MostrarIBAN(strIBAN);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The controls that CBeneficiariosCtrl reads and writes
-
-QLineEdit* FrmMantenimientoOrdenes::cajaDe(ControlBeneficiario control) const
-{
-    switch (control) {
-    case ControlBeneficiario::txtCodBen: return txtCodBen;
-    case ControlBeneficiario::txtNombre: return txtNombre;
-    case ControlBeneficiario::txtPlaza: return txtPlaza;
-    case ControlBeneficiario::txtCP: return txtCP;
-    case ControlBeneficiario::txtLocalidad: return txtLocalidad;
-    case ControlBeneficiario::txtEmail: return txtEmail;
-    case ControlBeneficiario::txtCodPaisBenef: return txtCodPaisBenef;
-    default: return fraBancoBeneficiario->caja(control);
-    }
-}
-
-QLabel* FrmMantenimientoOrdenes::etiquetaDe(ControlBeneficiario control) const
-{
-    switch (control) {
-    case ControlBeneficiario::lblCodBen: return lblCodBen;
-    case ControlBeneficiario::lblCifBenef: return lblCifBenef;
-    case ControlBeneficiario::lblCuenta: return lblCuenta;
-    default: return fraBancoBeneficiario->etiqueta(control);
-    }
-}
-
-QString FrmMantenimientoOrdenes::strNombre() const
-{
-    return objectName();
-}
-
-bool FrmMantenimientoOrdenes::blnVisible() const
-{
-    return isVisible();
-}
-
-QString FrmMantenimientoOrdenes::strTexto(ControlBeneficiario control) const
-{
-    if (QLineEdit* txt = cajaDe(control))
-        return txt->text();
-    if (QLabel* lbl = etiquetaDe(control))
-        return lbl->text();
-    return {};
-}
-
-void FrmMantenimientoOrdenes::setTexto(ControlBeneficiario control, const QString& texto)
-{
-    if (QLineEdit* txt = cajaDe(control))
-        txt->setText(texto);
-    else if (QLabel* lbl = etiquetaDe(control))
-        lbl->setText(texto);
-}
-
-void FrmMantenimientoOrdenes::setHabilitado(ControlBeneficiario control, bool habilitado)
-{
-    if (control == ControlBeneficiario::cmdSelPais)
-        cmdSelPais->setEnabled(habilitado);
-    else if (QLineEdit* txt = cajaDe(control))
-        txt->setEnabled(habilitado);
-    else if (QLabel* lbl = etiquetaDe(control))
-        lbl->setEnabled(habilitado);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "beneficiaries/FormularioBeneficiario.h"
+#include "beneficiaries/FormularioBeneficiarioControles.h"
 #include "core/Busqueda.h"
 #include "orders/FormularioOrden.h"
 
@@ -32,7 +32,7 @@ class SpreadGrid;
 // order (mblnCargando) that handling does not count as an edit. Acceptance checks the whole
 // window and saves through COrdenesCtrl; a new order then leaves the window open and cleared for
 // the next one, a stored one closes it. Closing with unsaved edits asks first.
-class FrmMantenimientoOrdenes : public QDialog, public FormularioBeneficiario, public FormularioOrden
+class FrmMantenimientoOrdenes : public QDialog, public FormularioBeneficiarioControles, public FormularioOrden
 {
     Q_OBJECT
 
@@ -63,12 +63,9 @@ public:
     // Lays the account boxes out for the kind of the country in txtCodPais.
     void ConfiguraPantallaCuenta();
 
-    // FormularioBeneficiario
-    QString strNombre() const override;
-    bool blnVisible() const override;
-    QString strTexto(ControlBeneficiario control) const override;
-    void setTexto(ControlBeneficiario control, const QString& texto) override;
-    void setHabilitado(ControlBeneficiario control, bool habilitado) override;
+    // FormularioBeneficiario, over the payee's boxes and account
+    using FormularioBeneficiarioControles::setTexto;
+    using FormularioBeneficiarioControles::strTexto;
 
     // FormularioOrden
     qint16 intPantalla() const override;
@@ -151,8 +148,6 @@ private:
     // Runs a handler: a run-time error is shown titled "Mantenimiento de Documentos".
     template <typename Accion>
     void Protegido(Accion&& accion);
-    QLineEdit* cajaDe(ControlBeneficiario control) const;
-    QLabel* etiquetaDe(ControlBeneficiario control) const;
     QWidget* controlDe(ControlOrden control) const;
 
     AbrirBusqueda m_busqueda;
@@ -175,19 +170,13 @@ private:
     QPushButton* CmdxAceptar = nullptr;
     QPushButton* cmdxCancelar = nullptr;
 
-    // Payee
+    // Payee (its boxes and the hidden labels of the choice are the form's:
+    // FormularioBeneficiarioControles)
     QLabel* lblCodBeneficiacio = nullptr;
     QPushButton* cmdSelBeneficiario = nullptr;
-    QLineEdit* txtCodBen = nullptr;
-    QLineEdit* txtNombre = nullptr;
-    QLineEdit* txtPlaza = nullptr;
-    QLineEdit* txtCP = nullptr;
-    QLineEdit* txtLocalidad = nullptr;
     QLabel* lblEmailBeneficiario = nullptr;
-    QLineEdit* txtEmail = nullptr;
     QWidget* filaPaisBenef = nullptr;
     QLabel* lblPaisEnvioBenef = nullptr;
-    QLineEdit* txtCodPaisBenef = nullptr;
     QPushButton* cmdSelPaisBenef = nullptr;
     QLabel* lblDescPaisBenef = nullptr;
 
@@ -228,7 +217,6 @@ private:
     QPlainTextEdit* txtConceptoIE = nullptr;
     QLabel* lblRemesa = nullptr;
     QLabel* lblCodOrden = nullptr;
-    QLabel* lblCifBenef = nullptr;
 
     // Chooser page
     QFrame* tabListaBeneficiario = nullptr;
@@ -241,8 +229,6 @@ private:
     QLabel* lblCifBeneficiario = nullptr;
     QLabel* lblCuentaSelEtq = nullptr;
     QLabel* lblNumeroCuentaSel = nullptr;
-    QLabel* lblCodBen = nullptr;
-    QLabel* lblCuenta = nullptr;
     QPushButton* cmdxAceptarEleccion = nullptr;
     QPushButton* cmdxCancelarEleccion = nullptr;
 };

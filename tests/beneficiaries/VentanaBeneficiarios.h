@@ -4,6 +4,7 @@
 // name, click rows, headers and buttons, type into boxes.
 
 #include "BeneficiariosDatos.h"
+#include "VentanaConBeneficiario.h"
 #include "support/WindowFixture.h"
 
 #include "beneficiaries/FrmMtoBeneficiarios.h"
@@ -37,7 +38,7 @@ inline QString ibanFR()
     return QStringLiteral("FR1420041010050500013M02606");
 }
 
-class VentanaBeneficiarios
+class VentanaBeneficiarios : public VentanaConBeneficiario
 {
 public:
     VentanaBeneficiarios()
@@ -47,7 +48,7 @@ public:
         Desktop::install(&desktop);
     }
 
-    ~VentanaBeneficiarios()
+    ~VentanaBeneficiarios() override
     {
         frm.reset();
         Desktop::install(nullptr);
@@ -68,32 +69,13 @@ public:
     bool abrir()
     {
         frm = std::make_unique<FrmMtoBeneficiarios>();
-        frm->setBusqueda([this](QWidget*, TipoBusqueda tipo) {
-            busquedas << static_cast<qint16>(tipo);
-            return respuestaBusqueda;
-        });
-        frm->show();
-        if (!QTest::qWaitForWindowExposed(frm.get()))
-            return false;
-        frm->activateWindow();
-        return QTest::qWaitForWindowActive(frm.get());
+        frm->setBusqueda(busqueda());
+        return mostrar();
     }
 
-    template <typename T>
-    T* control(const char* nombre) const
-    {
-        T* found = frm->findChild<T*>(QString::fromLatin1(nombre));
-        if (!found)
-            qFatal("no control %s", nombre);
-        return found;
-    }
-    QLineEdit* txt(const char* nombre) const { return control<QLineEdit>(nombre); }
-    QLabel* lbl(const char* nombre) const { return control<QLabel>(nombre); }
-    QPushButton* cmd(const char* nombre) const { return control<QPushButton>(nombre); }
+    QWidget* ventana() const override { return frm.get(); }
+
     QGroupBox* fra(const char* nombre) const { return control<QGroupBox>(nombre); }
-    SpreadGrid* beneficiarios() const { return control<SpreadGrid>("sprBeneficiarios"); }
-    SpreadGrid* cuentas() const { return control<SpreadGrid>("sprCuentas"); }
-    QString texto(const char* nombre) const { return txt(nombre)->text(); }
 
     void pulsa(const char* boton) const
     {
@@ -109,29 +91,6 @@ public:
         box->setFocus(Qt::MouseFocusReason);
         box->setCursorPosition(static_cast<int>(box->text().size()));
         QTest::keyClicks(box, texto);
-    }
-
-    // Replaces the box's text: select all, Delete, then the keys.
-    void reescribe(const char* caja, const QString& texto) const
-    {
-        QLineEdit* box = txt(caja);
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, texto);
-    }
-
-    void clicCelda(SpreadGrid* grid, int col, int fila) const
-    {
-        const QRect celda = grid->visualRect(grid->model()->index(fila - 1, col - 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-
-    void clicCabecera(SpreadGrid* grid, int col) const
-    {
-        QHeaderView* header = grid->horizontalHeader();
-        const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
     void clicCabeceraFila(SpreadGrid* grid, int fila) const
@@ -167,18 +126,8 @@ public:
         return textos;
     }
 
-    // Saves a picture of the window when QUELMAR_SCREENSHOTS names a folder.
-    void foto(const QString& nombre) const
-    {
-        const QString carpeta = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
-        if (!carpeta.isEmpty())
-            QVERIFY(frm->grab().save(carpeta + u'/' + nombre + QStringLiteral(".png")));
-    }
-
     ScriptedDesktop desktop;
     std::unique_ptr<FrmMtoBeneficiarios> frm;
-    QString respuestaBusqueda;
-    QList<qint16> busquedas;
 
 private:
     std::unique_ptr<WindowFixture> m_ui;

@@ -7,6 +7,8 @@
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
+#include "beneficiaries/VentanaConBeneficiario.h"
+
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/cConexion.h"
@@ -29,7 +31,7 @@
 #include <memory>
 #include <tuple>
 
-class VentanaOrdenes
+class VentanaOrdenes : public VentanaConBeneficiario
 {
 public:
     VentanaOrdenes()
@@ -47,7 +49,7 @@ public:
         idRemesa = static_cast<qint32>(gobjConexion->lastInsertId());
     }
 
-    ~VentanaOrdenes()
+    ~VentanaOrdenes() override
     {
         delete frm.data();
         setComprobadorConexion({});
@@ -99,38 +101,19 @@ public:
     {
         frm = new FrmMantenimientoOrdenes(principal.widget());
         frm->setAttribute(Qt::WA_DeleteOnClose, false);
-        frm->setBusqueda([this](QWidget*, TipoBusqueda tipoBusqueda) {
-            busquedas << static_cast<qint16>(tipoBusqueda);
-            return respuestaBusqueda;
-        });
+        frm->setBusqueda(busqueda());
         frm->IdRemesa = idRemesa;
         frm->IdOrden = idOrden;
         frm->mintTipoPantalla = tipo;
         frm->Cargar();
-        frm->show();
-        if (!QTest::qWaitForWindowExposed(frm.data()))
-            return false;
-        frm->activateWindow();
-        return QTest::qWaitForWindowActive(frm.data());
+        return mostrar();
     }
 
-    template <typename T>
-    T* control(const char* nombre) const
-    {
-        T* found = frm->findChild<T*>(QString::fromLatin1(nombre));
-        if (!found)
-            qFatal("no control %s", nombre);
-        return found;
-    }
-    QLineEdit* txt(const char* nombre) const { return control<QLineEdit>(nombre); }
-    QLabel* lbl(const char* nombre) const { return control<QLabel>(nombre); }
-    QPushButton* cmd(const char* nombre) const { return control<QPushButton>(nombre); }
+    QWidget* ventana() const override { return frm.data(); }
+
     QRadioButton* opt(const char* nombre) const { return control<QRadioButton>(nombre); }
     QPlainTextEdit* memo(const char* nombre) const { return control<QPlainTextEdit>(nombre); }
     QComboBox* divisa() const { return control<QComboBox>("cboDivPago"); }
-    SpreadGrid* beneficiarios() const { return control<SpreadGrid>("sprBeneficiarios"); }
-    SpreadGrid* cuentas() const { return control<SpreadGrid>("sprCuentas"); }
-    QString texto(const char* nombre) const { return txt(nombre)->text(); }
     bool seleccionVisible() const { return control<QWidget>("tabListaBeneficiario")->isVisible(); }
 
     // The box takes the focus (the user clicks into it), then the keys.
@@ -140,15 +123,6 @@ public:
         box->setFocus(Qt::MouseFocusReason);
         if (auto* linea = qobject_cast<QLineEdit*>(box))
             linea->setCursorPosition(static_cast<int>(linea->text().size()));
-        QTest::keyClicks(box, texto);
-    }
-    // Select all, Delete, then the keys.
-    void reescribe(const char* caja, const QString& texto) const
-    {
-        QLineEdit* box = txt(caja);
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, texto);
     }
     // Select all, then the keys: the first one replaces the whole text.
@@ -178,36 +152,15 @@ public:
         QTabBar* tabs = control<QTabBar>("TabStrip1");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(indice).center());
     }
-    void clicCelda(SpreadGrid* grid, int col, int fila) const
-    {
-        const QRect celda = grid->visualRect(grid->model()->index(fila - 1, col - 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-    void clicCabecera(SpreadGrid* grid, int col) const
-    {
-        QHeaderView* header = grid->horizontalHeader();
-        const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    }
 
     ScriptedMessages& mensajes() const { return m_ui->messages; }
     const ScriptedMessages::Shown& ultimo() const { return m_ui->messages.last(); }
-
-    // Saves a picture of the window when QUELMAR_SCREENSHOTS names a folder.
-    void foto(const QString& nombre) const
-    {
-        const QString carpeta = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
-        if (!carpeta.isEmpty())
-            QVERIFY(frm->grab().save(carpeta + u'/' + nombre + QStringLiteral(".png")));
-    }
 
     FakeVentanaPrincipal principal;
     ScriptedDesktop desktop;
     bool conectado = true;
     QPointer<FrmMantenimientoOrdenes> frm;
     qint32 idRemesa = 0;
-    QString respuestaBusqueda;
-    QList<qint16> busquedas;
 
 private:
     std::unique_ptr<WindowFixture> m_ui;
