@@ -167,9 +167,9 @@ CREATE TABLE Ordenes (
     IdTipoProducto        VARCHAR(1) COLLATE NOCASE_U,
     Estado                INTEGER
 );
--- The batch index also carries product and amount, so the per-batch counts and sums of the
--- batch lists are read from it alone.
-CREATE INDEX Ordenes_Remesa ON Ordenes (IdRemesa, Estado, IdTipoProducto, Importe);
+-- The batch index also carries product, amount, beneficiary and currency, so the per-batch
+-- counts and sums of the batch lists and the rows of the order grid are read from it alone.
+CREATE INDEX Ordenes_Remesa ON Ordenes (IdRemesa, Estado, IdTipoProducto, Importe, IdBeneficiario, IdDivisa);
 CREATE INDEX Ordenes_Beneficiario ON Ordenes (IdBeneficiario);
 CREATE INDEX Ordenes_Cuenta ON Ordenes (IdCuenta);
 

@@ -29,6 +29,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 // The tree of batches, the two grids with their totals, the modes, the activation refresh and the
@@ -46,6 +47,8 @@ constexpr int kAnchoColumnas[2][7] = {
     {820, 240, 3155, 1470, 2000, 1000, 0},
 };
 constexpr int kAnchoReferencia[2] = {8025, 8330};
+// The operation column of the order grid (1-based).
+constexpr int kColOperacion = 5;
 
 QPixmap logo(const QSize& size, const QFont& base)
 {
@@ -242,7 +245,6 @@ void frmQMR::CrearPaneles()
     ConectarRejillas();
 }
 
-
 void frmQMR::AjustaAnchoColumnas()
 {
     for (int g = 0; g < 2; ++g) {
@@ -250,6 +252,15 @@ void frmQMR::AjustaAnchoColumnas()
         const int ancho = grid->width();
         double suma = double(kAnchoColumnas[g][0]) / kTwipsPorPixel;
         const int ultima = grid->maxCols() - (g == 0 ? 2 : 1);
+        // The order grid's operation column shows "TRANSFERENCIA" whole: where its share of the
+        // grid is narrower, all its columns widen in the same proportion and the grid scrolls
+        // sideways instead.
+        double escala = 1.0;
+        if (g == 1 && ultima >= kColOperacion) {
+            const double operacion = double(kAnchoColumnas[1][kColOperacion]) * ancho / kAnchoReferencia[1];
+            if (operacion > 0)
+                escala = std::max(1.0, grid->columnWidthForText(QStringLiteral("TRANSFERENCIA")) / operacion);
+        }
         for (int col = 2; col <= ultima; ++col) {
             const int entrada = kAnchoColumnas[g][col];
             if (entrada == 0) {
@@ -257,7 +268,7 @@ void frmQMR::AjustaAnchoColumnas()
                 continue;
             }
             grid->setColHidden(col, false);
-            const double nuevo = double(entrada) * ancho / kAnchoReferencia[g];
+            const double nuevo = double(entrada) * ancho / kAnchoReferencia[g] * escala;
             grid->setColumnWidth(col - 1, int(std::lround(nuevo)));
             suma += nuevo;
             if (ancho < suma && g == 0 && col == 2)

@@ -24,7 +24,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 qint16 COrdenesCtrl::GetTipoOrden(qint32 lngIdOrden)
@@ -39,39 +43,59 @@ qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, 
     filas.reserve(1024);
     try {
         cDivisasDB divisas;
-        QHash<QString, QString> descripciones;
-        const QString transferencia = QStringLiteral("TRANSFERENCIA");
-        const QString cheque = QStringLiteral("CHEQUE");
+        // A batch has few currencies and beneficiaries repeat: each description and name is built
+        // once per call and its text shared by the rows that show it.
+        std::vector<std::pair<std::string, QVariant>> descripciones;
+        QHash<qlonglong, QVariant> nombres;
+        const QVariant sinTexto{QString()};
+        const QVariant transferencia{QStringLiteral("TRANSFERENCIA")};
+        const QVariant cheque{QStringLiteral("CHEQUE")};
         // Columns by position, in the order the query gives them.
-        enum { CodOrden, Estado, Beneficiario, Importe, Divisa, TipoPago };
+        enum { CodOrden, Estado, Beneficiario, Importe, Divisa, TipoPago, IdBenef };
         for (platform::Recordset rs = COrdenesDB().GetOrdenesSpr(IdRemesa); !rs.eof(); rs.moveNext()) {
-            const QVariant estado = rs.field(Estado);
-            const qlonglong codigoEstado = estado.isNull() ? 0 : estado.toLongLong();
+            const qlonglong codigoEstado = rs.integer(Estado);
             const int imagen = codigoEstado == 1 ? 7 : (codigoEstado == 2 ? 8 : 9);
-            QString divisa;
-            const QVariant codigoDivisa = rs.field(Divisa);
-            if (!codigoDivisa.isNull()) {
-                const QString codigo = codigoDivisa.toString();
-                auto encontrada = descripciones.constFind(codigo);
-                if (encontrada == descripciones.constEnd())
-                    encontrada = descripciones.insert(codigo, divisas.strGetDescDivisa(codigo));
-                divisa = *encontrada;
+
+            QVariant divisa = sinTexto;
+            if (!rs.isNull(Divisa)) {
+                const std::string_view codigo = rs.utf8(Divisa);
+                auto encontrada = std::find_if(descripciones.begin(), descripciones.end(),
+                                               [&](const auto& entrada) { return entrada.first == codigo; });
+                if (encontrada == descripciones.end()) {
+                    const QString texto = QString::fromUtf8(codigo.data(), static_cast<qsizetype>(codigo.size()));
+                    encontrada = descripciones.emplace(descripciones.end(), std::string(codigo),
+                                                       QVariant(divisas.strGetDescDivisa(texto)));
+                }
+                divisa = encontrada->second;
             }
-            QString beneficiario = rs.field(Beneficiario).toString();
-            if (beneficiario.contains(QLatin1String("''")))
-                beneficiario = strRestauraComillas(beneficiario);
-            const QVariant importe = rs.field(Importe);
-            const QString producto = rs.field(TipoPago).toString();
-            const qlonglong id = rs.field(CodOrden).toLongLong();
+
+            // The name comes with its beneficiary: the same id gives the same name in one read.
+            QVariant beneficiario = sinTexto;
+            if (!rs.isNull(Beneficiario)) {
+                const qlonglong idBeneficiario = rs.integer(IdBenef);
+                auto encontrado = nombres.constFind(idBeneficiario);
+                if (encontrado == nombres.constEnd()) {
+                    const std::string_view bytes = rs.utf8(Beneficiario);
+                    QString nombre = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+                    if (nombre.contains(QLatin1String("''")))
+                        nombre = strRestauraComillas(nombre);
+                    encontrado = nombres.insert(idBeneficiario, QVariant(std::move(nombre)));
+                }
+                beneficiario = *encontrado;
+            }
+
+            const std::string_view producto = rs.utf8(TipoPago);
+            const qlonglong id = rs.integer(CodOrden);
             SpreadRow fila;
             fila.id = id;
             fila.estado = static_cast<int>(codigoEstado);
-            fila.cells = {imagen,
-                          beneficiario,
-                          importe.isNull() ? QVariant() : QVariant(importe.toDouble()),
-                          divisa,
-                          producto.isEmpty() ? QString() : (producto == u"1" ? transferencia : cheque),
-                          QString::number(id)};
+            fila.cells.reserve(6);
+            fila.cells.append(QVariant(imagen));
+            fila.cells.append(std::move(beneficiario));
+            fila.cells.append(rs.isNull(Importe) ? QVariant() : QVariant(rs.real(Importe)));
+            fila.cells.append(std::move(divisa));
+            fila.cells.append(producto.empty() ? sinTexto : (producto == "1" ? transferencia : cheque));
+            fila.cells.append(fila.id);
             filas.push_back(std::move(fila));
         }
     } catch (const AppError& error) {

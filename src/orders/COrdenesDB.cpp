@@ -104,7 +104,7 @@ platform::Recordset COrdenesDB::GetOrdenesSpr(qint32 IdRemesa)
 {
     return gobjConexion->openrecordset(
         "SELECT O.IdOrden AS CodOrden, O.Estado AS estado, B.Nombre AS Beneficiario, O.Importe AS importe, "
-        "O.IdDivisa AS strDivisa, O.IdTipoProducto AS strTipoPago "
+        "O.IdDivisa AS strDivisa, O.IdTipoProducto AS strTipoPago, O.IdBeneficiario AS IdBenef "
         "FROM Ordenes O LEFT JOIN Beneficiarios B ON B.IdBeneficiario = O.IdBeneficiario WHERE O.IdRemesa = ?",
         {IdRemesa});
 }

@@ -26,7 +26,9 @@ public:
     // Direccion, Cuenta (the last four Null without beneficiary or account).
     platform::Recordset GetOrdenesRemesa(qint32 IdRemesa);
     // What the order grid shows of every order of the batch, in no set order: CodOrden, estado,
-    // Beneficiario (Null without beneficiary), importe, strDivisa, strTipoPago, in that order.
+    // Beneficiario (Null without beneficiary), importe, strDivisa, strTipoPago, IdBeneficiario, in
+    // that order. The batch index holds every column but the name, so the orders' rows are never
+    // read.
     platform::Recordset GetOrdenesSpr(qint32 IdRemesa);
     // The editor's record: "IdOrden" "0" adds the order (its product from "TipoProducto"),
     // anything else rewrites every column of that order but its product. True once written.

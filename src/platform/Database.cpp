@@ -521,13 +521,42 @@ QString Recordset::fieldName(int index) const
     return QString::fromStdString(m_state->names[static_cast<std::size_t>(index)]);
 }
 
-QVariant Recordset::field(int index) const
+sqlite3_stmt* Recordset::currentRow(int index) const
 {
-    if (!isOpen() || index < 0 || index >= fieldCount())
+    if (!isOpen() || index < 0 || static_cast<std::size_t>(index) >= m_state->names.size())
         throw usageError(ErrorNumber::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
     if (m_state->eof)
         throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
-    sqlite3_stmt* stmt = m_state->stmt;
+    return m_state->stmt;
+}
+
+bool Recordset::isNull(int index) const
+{
+    return sqlite3_column_type(currentRow(index), index) == SQLITE_NULL;
+}
+
+qlonglong Recordset::integer(int index) const
+{
+    return static_cast<qlonglong>(sqlite3_column_int64(currentRow(index), index));
+}
+
+double Recordset::real(int index) const
+{
+    return sqlite3_column_double(currentRow(index), index);
+}
+
+std::string_view Recordset::utf8(int index) const
+{
+    sqlite3_stmt* stmt = currentRow(index);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+    if (!text)
+        return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index))};
+}
+
+QVariant Recordset::field(int index) const
+{
+    sqlite3_stmt* stmt = currentRow(index);
     switch (sqlite3_column_type(stmt, index)) {
     case SQLITE_NULL:
         return QVariant();

@@ -76,9 +76,18 @@ public:
     QString text(std::string_view name) const;
     qlonglong integer(std::string_view name) const; // Null gives 0
 
+    // By position and without a QVariant, for loops over many rows. Numbers are read with the
+    // engine's own conversion; a Null gives 0 or "". The bytes of utf8() stay valid until the
+    // next moveNext().
+    bool isNull(int index) const;
+    qlonglong integer(int index) const;
+    double real(int index) const;
+    std::string_view utf8(int index) const;
+
 private:
     friend class Database;
     struct State;
+    sqlite3_stmt* currentRow(int index) const;
     std::unique_ptr<State> m_state;
 };
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -573,6 +574,30 @@ private Q_SLOTS:
         QTest::mouseClick(v->findChild<QLabel*>(QStringLiteral("imgLogo")), Qt::LeftButton);
         QCOMPARE(ultimo().text, QStringLiteral("Falta información, revise el fichero INI."));
         QCOMPARE(ultimo().title, v->windowTitle());
+    }
+
+    void theOperationColumnShowsTransferenciaWholeInANarrowWindow()
+    {
+        frmQMR* v = mostrar([] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            for (int i = 0; i < 40; ++i)
+                orden(r, 1);
+        });
+        v->showNormal();
+        v->resize(800, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QApplication::processEvents();
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        QApplication::processEvents();
+        v->AjustaAnchoColumnas();
+        SpreadGrid* grid = v->sprGrid(1);
+        QCOMPARE(grid->text(5, 1), QStringLiteral("TRANSFERENCIA"));
+        // Wider than the cell asks for to show its text unelided, so the grid line fits too.
+        QVERIFY(grid->columnWidth(4) > grid->sizeHintForIndex(grid->spreadModel()->index(0, 4)).width());
+        // The other columns keep their proportion to it, and the grid scrolls to reach it.
+        QVERIFY(qAbs(grid->columnWidth(1) * 1000.0 / grid->columnWidth(4) - 3155) < 40);
+        QVERIFY(qAbs(grid->columnWidth(3) * 1000.0 / grid->columnWidth(4) - 2000) < 40);
+        QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
     }
 
 private:

@@ -174,6 +174,27 @@ TEST_F(DatabaseTest, ValuesAreBoundAsTheyAre)
     EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 0);
 }
 
+TEST_F(DatabaseTest, FieldsReadByPositionGiveTheStoredValues)
+{
+    db->execute("INSERT INTO Ordenes (Observaciones, Gastos, Importe, Estado, IdDivisa) VALUES (?, ?, ?, ?, ?)",
+                {QStringLiteral("Peña ''x''"), QString(), 12.75, 3, QVariant()});
+    Recordset rs = db->query("SELECT Observaciones, Gastos, Importe, Estado, IdDivisa FROM Ordenes");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(QString::fromUtf8(rs.utf8(0)), QStringLiteral("Peña ''x''"));
+    EXPECT_FALSE(rs.isNull(1)); // an empty text is no Null
+    EXPECT_TRUE(rs.utf8(1).empty());
+    EXPECT_DOUBLE_EQ(rs.real(2), 12.75);
+    EXPECT_EQ(rs.integer(3), 3);
+    EXPECT_TRUE(rs.isNull(4));
+    EXPECT_EQ(rs.integer(4), 0);
+    EXPECT_EQ(rs.real(4), 0.0);
+    EXPECT_TRUE(rs.utf8(4).empty());
+    EXPECT_EQ(errorNumberOf([&] { rs.isNull(5); }), ErrorNumber::ItemNotFound);
+    EXPECT_EQ(errorNumberOf([&] { rs.integer(-1); }), ErrorNumber::ItemNotFound);
+    rs.moveNext();
+    EXPECT_EQ(errorNumberOf([&] { rs.utf8(0); }), ErrorNumber::NoCurrentRecord);
+}
+
 TEST_F(DatabaseTest, WrongNumberOfValuesIsAnError)
 {
     EXPECT_EQ(errorNumberOf([&] { db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {}); }), ErrorNumber::DatabaseGeneric);

@@ -1,6 +1,8 @@
 #include "core/ui/SpreadGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -144,6 +146,17 @@ void SpreadGrid::showRow(int row)
             return;
         }
     }
+}
+
+int SpreadGrid::columnWidthForText(const QString& text) const
+{
+    // As the cells measure themselves: the style's size of an item showing the text, plus the
+    // grid line.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + (showGrid() ? 1 : 0);
 }
 
 void SpreadGrid::setSortKey(int col, Qt::SortOrder order)

@@ -48,6 +48,9 @@ public:
     void setActiveCell(int col, int row);
     // Scrolls the row into view.
     void showRow(int row);
+    // The width (in pixels) a column needs to show the text whole in its cells, margins and grid
+    // line included.
+    int columnWidthForText(const QString& text) const;
 
     // The sort key that resortRows() uses; column 0 = none.
     void setSortKey(int col, Qt::SortOrder order);
