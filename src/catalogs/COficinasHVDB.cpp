@@ -31,8 +31,7 @@ qint32 COficinasHVDB::lngCount_OficinasHV()
 bool COficinasHVDB::blnInsert_OficinasHV(const OficinaHVRecord& colOficinasHV)
 {
     try {
-        // A key already there writes nothing (the first record of a key is the one kept), and
-        // costs no refusal: catalogue files repeat keys by the thousand.
+        // A key already there writes nothing: the first record of a key is the one kept.
         return gobjConexion->Execute("INSERT OR IGNORE INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES (?, ?, ?, ?)",
                                      {Q(colOficinasHV.ClaveOficina), Q(colOficinasHV.Domicilio), Q(colOficinasHV.Plaza),
                                       Q(colOficinasHV.Provincia)},

@@ -258,6 +258,8 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
         COficinasHVDB oficinas;
         bool tablaVaciada = false;
         const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
+        QSet<QString> claves;
+        claves.reserve(registros.size());
         recorrerEnUnaTransaccion(registros, [&](const QString& registro, qsizetype linea) {
             if (registro.size() < 82) {
                 incidencia(lineaCorta(linea, 11184));
@@ -289,7 +291,12 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
                 tablaVaciada = true;
             }
             OficinaHVRecord oficina;
-            oficina.ClaveOficina = filtrar(clave); // the table keeps the first record of a key
+            // The table keeps the first record of a key; a key already written is not even offered
+            // to it, as catalogue files repeat keys by the thousand.
+            oficina.ClaveOficina = filtrar(clave);
+            if (claves.contains(oficina.ClaveOficina))
+                return true;
+            claves.insert(oficina.ClaveOficina);
             oficina.Domicilio = filtrar(domicilio);
             oficina.Plaza = filtrar(plaza);
             oficina.Provincia = filtrar(provincia);
