@@ -5,6 +5,7 @@
 #include "FicheroEnvioMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/SinkImportacionBanco.h"
+#include "BaseImportacionMedida.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("clave-de-medida");
 constexpr int kRemesas = 20;
 constexpr int kOrdenesPorRemesa = 2500;
 
@@ -67,18 +67,7 @@ QByteArray fichero()
 void BM_ImportacionFicheroBanco50000(benchmark::State& state)
 {
     QTemporaryDir dir;
-    QFile schemaFile(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
-    schemaFile.open(QIODevice::ReadOnly);
-    const QString path = dir.filePath(QStringLiteral("medida.mcr"));
-    {
-        auto db = platform::Database::create(path, kKey);
-        db->executeScript(QString::fromUtf8(schemaFile.readAll()));
-        db->execute("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('ES', 'ESPAÑA', -1), ('US', 'ESTADOS UNIDOS', 0)");
-        db->execute("INSERT INTO Divisas (IdDivisa, Descripcion, Cambio) VALUES ('840', 'DOLAR USA', 0.9)");
-    }
-    gstrPasswordBD = kKey;
-    gobjConexion->openConnection(path);
-    gstrValorMinimoIndicador = QStringLiteral("50000");
+    AbrirBaseImportacionMedida(dir);
     gstrFicheroCuentasValidas = dir.filePath(QStringLiteral("cuentas_validas.ini"));
     escribir(gstrFicheroCuentasValidas, "[Cuentas validas]\r\nTipo1=100\r\n");
     const QString ruta = dir.filePath(QStringLiteral("envio.txt"));

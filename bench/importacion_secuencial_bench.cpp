@@ -5,6 +5,7 @@
 // Spanish accounts into an empty database through the records, every document one unit inside
 // groups committed every 250 ms, with the full durability of the database file.
 
+#include "BaseImportacionMedida.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -172,19 +173,7 @@ QByteArray datosRegistros()
 void BM_ImportacionSecuencialRegistros(benchmark::State& state)
 {
     QTemporaryDir dir;
-    QFile schemaFile(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
-    schemaFile.open(QIODevice::ReadOnly);
-    const QString path = dir.filePath(QStringLiteral("medida.mcr"));
-    const QString kKey = QStringLiteral("clave-de-medida");
-    {
-        auto db = platform::Database::create(path, kKey);
-        db->executeScript(QString::fromUtf8(schemaFile.readAll()));
-        db->execute("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('ES', 'ESPAÑA', -1), ('US', 'ESTADOS UNIDOS', 0)");
-        db->execute("INSERT INTO Divisas (IdDivisa, Descripcion, Cambio) VALUES ('840', 'DOLAR USA', 0.9)");
-    }
-    gstrPasswordBD = kKey;
-    gobjConexion->openConnection(path);
-    gstrValorMinimoIndicador = QStringLiteral("50000");
+    AbrirBaseImportacionMedida(dir);
     gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
     gstrFicheroCuentasValidas = dir.filePath(QStringLiteral("cuentas.ini"));
     escribir(gstrFicheroCuentasValidas, "X=100\r\n");
