@@ -26,5 +26,4 @@ inline void AbrirBaseImportacionMedida(const QTemporaryDir& dir)
     }
     gstrPasswordBD = kKey;
     gobjConexion->openConnection(path);
-    gstrValorMinimoIndicador = QStringLiteral("50000");
 }

@@ -68,6 +68,7 @@ void BM_ImportacionFicheroBanco50000(benchmark::State& state)
 {
     QTemporaryDir dir;
     AbrirBaseImportacionMedida(dir);
+    gstrValorMinimoIndicador = QStringLiteral("50000");
     gstrFicheroCuentasValidas = dir.filePath(QStringLiteral("cuentas_validas.ini"));
     escribir(gstrFicheroCuentasValidas, "[Cuentas validas]\r\nTipo1=100\r\n");
     const QString ruta = dir.filePath(QStringLiteral("envio.txt"));

@@ -174,6 +174,7 @@ void BM_ImportacionSecuencialRegistros(benchmark::State& state)
 {
     QTemporaryDir dir;
     AbrirBaseImportacionMedida(dir);
+    gstrValorMinimoIndicador = QStringLiteral("50000");
     gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
     gstrFicheroCuentasValidas = dir.filePath(QStringLiteral("cuentas.ini"));
     escribir(gstrFicheroCuentasValidas, "X=100\r\n");

@@ -6,6 +6,7 @@
 // - the incidence box of the import window growing to several MB: the last appends must cost as
 //   little as the first (the box is appended to, never rebuilt).
 
+#include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/FrmConsultaLog.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("clave-de-medida");
 
 // Any box a measured window shows would stop the measurement: it is counted instead.
 struct MensajesMedida : Messages
@@ -63,18 +63,7 @@ class Base
 public:
     Base()
     {
-        QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("Cannot read db/schema.sql");
-        const QString path = m_dir.filePath(QStringLiteral("medida.mcr"));
-        {
-            auto db = platform::Database::create(path, kKey);
-            db->executeScript(QString::fromUtf8(schema.readAll()));
-            db->execute("INSERT INTO Paises (PaisSwf, Descripcion, UE) VALUES ('ES', 'ESPAÑA', -1), ('US', 'ESTADOS UNIDOS', 0)");
-            db->execute("INSERT INTO Divisas (IdDivisa, Descripcion, Cambio) VALUES ('840', 'DOLAR USA', 0.9)");
-        }
-        gstrPasswordBD = kKey;
-        gobjConexion->openConnection(path);
+        AbrirBaseImportacionMedida(m_dir);
         gintIdioma = 1;
         glngIdUsuario = 1;
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
