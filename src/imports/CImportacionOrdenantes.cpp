@@ -84,14 +84,21 @@ QString CImportacionOrdenantes::Comprobar_CRC(const QString& StrFicheroImpUsu)
     return strCRC32Fichero(StrFicheroImpUsu);
 }
 
-QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
+namespace {
+
+QByteArray leerBytes(const QString& strFichero)
 {
     QFile fichero(strFichero);
     if (!fichero.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumber::PermissionDenied, QString(), strDescripcionError(ErrorNumber::PermissionDenied));
-    const QByteArray bytes = fichero.readAll();
+    QByteArray bytes = fichero.readAll();
     if (fichero.error() != QFileDevice::NoError)
         throw AppError(57, QString(), strDescripcionError(57));
+    return bytes;
+}
+
+QStringList registrosDe(const QByteArray& bytes)
+{
     // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
     // and a large file is not held twice more as one text.
     const char* datos = bytes.constData();
@@ -111,6 +118,20 @@ QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
     if (inicio < n)
         registros.append(CodePage::fromWindows1252(datos + inicio, n - inicio));
     return registros;
+}
+
+} // namespace
+
+QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
+{
+    return registrosDe(leerBytes(strFichero));
+}
+
+QStringList CImportacionOrdenantes::leerRegistros(const QString& strFichero)
+{
+    const QByteArray bytes = leerBytes(strFichero);
+    m_strCRCLeido = strCRC32(bytes);
+    return registrosDe(bytes);
 }
 
 void CImportacionOrdenantes::incidencia(const QString& texto)
@@ -134,10 +155,10 @@ void CImportacionOrdenantes::refrescar()
     m_refresco.restart();
 }
 
-void CImportacionOrdenantes::guardarCRC(const QString& strFichero, const QString& strClave)
+void CImportacionOrdenantes::guardarCRC(const QString& strClave)
 {
     const QString pathIni = ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, kClaveRegistroLectura, QStringLiteral("PathINI")).toString();
-    blnEscribirINI(pathIni, strClave, Comprobar_CRC(strFichero));
+    blnEscribirINI(pathIni, strClave, m_strCRCLeido);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,7 +201,7 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
         incidencia(T(10851));
         return;
     }
-    const QStringList registros = LeerRegistros(StrFicheroImp);
+    const QStringList registros = leerRegistros(StrFicheroImp);
     CUsuariosDB usuarios;
     COrdenantesDB ordenantes;
     if (!recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
@@ -241,7 +262,7 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp)
         return true;
     }))
         return;
-    guardarCRC(StrFicheroImp, QStringLiteral("CRC"));
+    guardarCRC(QStringLiteral("CRC"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +275,7 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
             incidencia(T(11165) + kCrLf + T(11166) + kCrLf);
             return;
         }
-        const QStringList registros = LeerRegistros(StrFicheroImp);
+        const QStringList registros = leerRegistros(StrFicheroImp);
         COficinasHVDB oficinas;
         bool tablaVaciada = false;
         const QString noSeImporta = QStringLiteral("  ") + T(11184) + kCrLf;
@@ -303,7 +324,7 @@ void CImportacionOrdenantes::Importacion_OficinasHV(const QString& StrFicheroImp
             oficinas.blnInsert_OficinasHV(oficina);
             return true;
         });
-        guardarCRC(StrFicheroImp, QStringLiteral("CRC OficinasHV"));
+        guardarCRC(QStringLiteral("CRC OficinasHV"));
     } catch (const AppError& error) {
         throw error.withSource(origen("Importacion_OficinasHV"));
     }
@@ -319,7 +340,7 @@ void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
             incidencia(T(11165) + kCrLf + T(11166) + kCrLf);
             return;
         }
-        const QStringList registros = LeerRegistros(StrFicheroImp);
+        const QStringList registros = leerRegistros(StrFicheroImp);
         CPaisesDb paises;
         const QString noSeImporta = QStringLiteral("  ") + T(11163) + kCrLf;
         recorrerRegistros(registros, [&](const QString& registro, qsizetype linea) {
@@ -363,7 +384,7 @@ void CImportacionOrdenantes::Importacion_Paises(const QString& StrFicheroImp)
             paises.blnInsert_Paises(pais);
             return true;
         });
-        guardarCRC(StrFicheroImp, QStringLiteral("CRC Paises"));
+        guardarCRC(QStringLiteral("CRC Paises"));
     } catch (const AppError& error) {
         throw error.withSource(origen("Importacion_Paises"));
     }
@@ -379,7 +400,7 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
             incidencia(T(11165) + kCrLf + QStringLiteral("  ") + T(11166) + kCrLf);
             return;
         }
-        const QStringList registros = LeerRegistros(StrFicheroImp);
+        const QStringList registros = leerRegistros(StrFicheroImp);
         cDivisasDB divisas;
         bool tablaVaciada = false;
         const QString noSeImporta = QStringLiteral("  ") + T(11152) + kCrLf;
@@ -434,7 +455,7 @@ void CImportacionOrdenantes::Importacion_Divisas(const QString& StrFicheroImp)
             divisas.blnInsert_Divisas(divisa);
             return true;
         });
-        guardarCRC(StrFicheroImp, QStringLiteral("CRC Divisas"));
+        guardarCRC(QStringLiteral("CRC Divisas"));
     } catch (const AppError& error) {
         throw error.withSource(origen("Importacion_Divisas"));
     }
@@ -450,7 +471,7 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
             incidencia(T(11165) + QStringLiteral(" ") + T(11166) + kCrLf);
             return;
         }
-        const QStringList registros = LeerRegistros(StrFicheroImp);
+        const QStringList registros = leerRegistros(StrFicheroImp);
         const CatalogoPaises catalogo = CatalogoPaises::cargar();
         CBeneficiariosCtrl beneficiarios(catalogo);
         // The offices are read once per run, as the countries are; keys match as the table's do.
@@ -571,7 +592,7 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
             }
             return true;
         });
-        guardarCRC(StrFicheroImp, QStringLiteral("CRC Favoritos"));
+        guardarCRC(QStringLiteral("CRC Favoritos"));
         if (cuentaSinPais)
             m_sink.Avisar(QStringLiteral("Se han importado Cuenta de Beneficiario sin País. Revise las cuentas de Beneficiarios."),
                           Msg::OkOnly | Msg::Exclamation, QStringLiteral("Favoritos"));

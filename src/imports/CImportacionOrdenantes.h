@@ -64,6 +64,8 @@ public:
     static QStringList LeerRegistros(const QString& strFichero);
 
 private:
+    // LeerRegistros, remembering the CRC of the bytes read for guardarCRC.
+    QStringList leerRegistros(const QString& strFichero);
     // Appends an incidence text.
     void incidencia(const QString& texto);
     QString filtrar(const QString& texto);
@@ -79,11 +81,15 @@ private:
     // All in one transaction, for the imports that replace a whole table: any failure keeps the
     // table as it was. Committed before it returns true.
     bool recorrerEnUnaTransaccion(const QStringList& registros, const ProcesarRegistro& procesar);
-    // Stores the file's CRC under the key of section "Datos QMR" of the main INI file.
-    void guardarCRC(const QString& strFichero, const QString& strClave);
+    // Stores the CRC of the file as it was read (leerRegistros) under the key of section
+    // "Datos QMR" of the main INI file.
+    void guardarCRC(const QString& strClave);
 
     ImportacionSink& m_sink;
     QElapsedTimer m_refresco;
     // The group of the running import, which holds its incidences until their records are committed.
     LoteImportacion* m_lote = nullptr;
+    // The CRC of the bytes the running import read: the file is not read a second time for it,
+    // and what is remembered is what was imported.
+    QString m_strCRCLeido;
 };
