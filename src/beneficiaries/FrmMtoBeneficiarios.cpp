@@ -10,6 +10,7 @@
 #include "core/ui/Formularios.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/PaginaWeb.h"
 #include "core/ui/KeyPreview.h"
 #include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
@@ -19,7 +20,6 @@
 #include "core/ValidaTeclas.h"
 #include "core/Validadores.h"
 #include "platform/AppError.h"
-#include "platform/Desktop.h"
 #include "platform/Messages.h"
 
 #include <QFrame>
@@ -968,15 +968,7 @@ void FrmMtoBeneficiarios::cmdSelEntidad_Click()
 void FrmMtoBeneficiarios::cmdDirSwift_Click()
 {
     try {
-        const QString strURL = strTrim(gstrURLDirSwift);
-        if (strURL.isEmpty() || !Desktop::isWebAddress(strURL)) {
-            MsgBox(QStringLiteral("Falta información, revise el fichero INI."), Msg::OkOnly | Msg::Information, windowTitle());
-            return;
-        }
-        if (Desktop::current().isConnected())
-            Desktop::current().openUrl(strURL);
-        else
-            MsgBox(QStringLiteral("No se ha podido mostrar la página."), Msg::OkOnly | Msg::Information, TextoIdioma(1344));
+        AbrirPaginaConfigurada(strTrim(gstrURLDirSwift), windowTitle());
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, windowTitle());
     }

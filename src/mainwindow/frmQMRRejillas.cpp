@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/PaginaWeb.h"
 #include "core/StringTable.h"
 #include "core/ui/Controles.h"
 #include "core/ui/SpreadGrid.h"
@@ -11,7 +12,6 @@
 #include "orders/CRemesasCtrl.h"
 #include "orders/RejillasRemesas.h"
 #include "platform/AppError.h"
-#include "platform/Desktop.h"
 #include "platform/Messages.h"
 
 #include <QFrame>
@@ -285,16 +285,8 @@ void frmQMR::resizeEvent(QResizeEvent* event)
 
 void frmQMR::imgLogo_Click()
 {
-    const QString strURL = gstrURL.trimmed();
     try {
-        if (strURL.isEmpty() || !Desktop::isWebAddress(strURL)) {
-            MsgBox(QStringLiteral("Falta información, revise el fichero INI."), Msg::OkOnly | Msg::Information, windowTitle());
-            return;
-        }
-        if (Desktop::current().isConnected())
-            Desktop::current().openUrl(strURL);
-        else
-            MsgBox(QStringLiteral("No se ha podido mostrar la página."), Msg::OkOnly | Msg::Information, LoadResString(11344));
+        AbrirPaginaConfigurada(gstrURL.trimmed(), windowTitle());
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::OkOnly | Msg::Information);
     }
