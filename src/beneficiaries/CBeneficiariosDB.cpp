@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -70,15 +71,17 @@ qint32 lngUltimoId()
     return static_cast<qint32>(gobjConexion->lastInsertId());
 }
 
-// The id the autonumber gives the next beneficiary: above every id given before, as
-// AUTOINCREMENT keeps them. Read by itself and written with a plain INSERT: an INSERT … SELECT
-// from the table it writes copies every page it touches into an (encrypted) statement journal.
-qint32 lngSiguienteIdBeneficiario()
+// A new beneficiary that takes as code the id the autonumber gives it. AUTOINCREMENT gives one
+// more than the highest id it ever gave (its sequence) or than the highest id stored, whichever
+// is greater; the code is worked out the same way inside the INSERT, so the row costs a single
+// statement. An INSERT … SELECT from the table it writes would instead copy every page it
+// touches into an (encrypted) statement journal.
+std::string sqlAltaConIdComoCodigo(const char* columnas, const char* valores)
 {
-    platform::Recordset rs = gobjConexion->openrecordset(
-        "SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
-        "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS n");
-    return static_cast<qint32>(rs.integer("n"));
+    return std::string("INSERT INTO Beneficiarios (CifBeneficiario, ") + columnas
+        + ") VALUES (CAST(max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Beneficiarios'), 0), "
+          "COALESCE((SELECT max(IdBeneficiario) FROM Beneficiarios), 0)) + 1 AS TEXT), "
+        + valores + ")";
 }
 
 } // namespace
@@ -105,13 +108,9 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
                                   TrimONulo(ColBenef.Email),     TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
                                   TextoONulo(ColBenef.TipoPersona)};
     if (blnSinCodigo) {
-        // The row takes as code the id the autonumber gives it, so no second write is needed.
-        const qint32 lngId = lngSiguienteIdBeneficiario();
-        QVariantList conId = {lngId, QString::number(lngId)};
-        conId.append(valores);
-        gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, Plaza, CodPostal, Email, "
-                              "Localidad, Pais, TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                              conId);
+        static const std::string sql =
+            sqlAltaConIdComoCodigo("Nombre, Plaza, CodPostal, Email, Localidad, Pais, TipoPersona", "?, ?, ?, ?, ?, ?, ?");
+        gobjConexion->Execute(sql, valores);
         m_lngIdAnadido = lngUltimoId();
         return m_lngIdAnadido;
     }
@@ -161,8 +160,10 @@ qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColB
         // Cut as stored, then in the form the lookup matches, so that the next import of the
         // catalogue finds the favourite again.
         const auto corta = [](const QVariant& value, qsizetype longitud) {
-            const QString text = strTrim(strTextoValor(value));
-            return strNormalizaSQL(longitud > 0 ? text.left(longitud) : text);
+            QString text = strTrim(strTextoValor(value));
+            if (longitud > 0 && text.size() > longitud)
+                text = strTrim(QStringView(text).left(longitud));
+            return text.replace(u'|', u'/');
         };
         const QString strNombre = corta(ColBenef.Nombre, 36);
         const QString strPlaza = corta(ColBenef.Plaza, 72);
@@ -171,12 +172,9 @@ qint32 CBeneficiariosDB::UpdateBeneficiariodeFavorito(const FavoritoRecord& ColB
         const QString strPais = corta(ColBenef.PaisBeneficiario, 0);
 
         if (!blnExisteBeneficiarioPorNombreyDir(strNombre, strPlaza, lngIdBeneficiario)) {
-            // The new row takes its own id as code.
-            const qint32 lngId = lngSiguienteIdBeneficiario();
-            gobjConexion->Execute("INSERT INTO Beneficiarios (IdBeneficiario, CifBeneficiario, Nombre, TipoPersona, Plaza, "
-                                  "CodPostal, Pais, Localidad) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {lngId, QString::number(lngId), strNombre, QStringLiteral("O"), strPlaza, strCodPostal, strPais,
-                                   strLocalidad});
+            static const std::string sql =
+                sqlAltaConIdComoCodigo("Nombre, TipoPersona, Plaza, CodPostal, Pais, Localidad", "?, 'O', ?, ?, ?, ?");
+            gobjConexion->Execute(sql, {strNombre, strPlaza, strCodPostal, strPais, strLocalidad});
             lngIdBeneficiario = lngUltimoId();
             m_lngIdAnadido = lngIdBeneficiario;
             return -1;

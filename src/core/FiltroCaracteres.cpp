@@ -141,11 +141,20 @@ QString FiltroCaracteres::strFiltrarCaracteres(QString& texto) const
 
 void FiltroCaracteres::aplicar(QString& texto) const
 {
-    for (QChar& ch : texto) {
-        const int action = m_tabla[static_cast<std::size_t>(CodePage::charToOem850(ch) & 0xFF)];
+    const auto accion = [this](QChar ch) {
+        const int codigo = ch.unicode() < 0x80 ? ch.unicode() : CodePage::charToOem850(ch);
+        return m_tabla[static_cast<std::size_t>(codigo & 0xFF)];
+    };
+    // Most texts keep every character: they are read through and not copied.
+    const QStringView original(texto);
+    qsizetype i = 0;
+    while (i < original.size() && accion(original[i]) == kQueda)
+        ++i;
+    for (; i < texto.size(); ++i) {
+        const int action = accion(texto.at(i));
         if (action == kBlanco)
-            ch = u' ';
+            texto[i] = u' ';
         else if (action != kQueda)
-            ch = CodePage::windows1252ToChar(static_cast<unsigned char>(action));
+            texto[i] = CodePage::windows1252ToChar(static_cast<unsigned char>(action));
     }
 }

@@ -20,6 +20,15 @@ QString strTrim(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString strTrim(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text.toString();
+}
+
 QString strTextoValor(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())

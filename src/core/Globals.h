@@ -25,6 +25,8 @@ QString strTextoValor(const QVariant& value);
 
 // Removes leading and trailing blanks (the space character only; tabs stay).
 QString strTrim(const QString& text);
+// The same for a part of a text (a field of a fixed-width record), copied once.
+QString strTrim(QStringView text);
 
 // Batch descriptions: an absent value gives ""; otherwise its text form with every "|" replaced
 // by "/" and every apostrophe doubled, neither trimmed nor enclosed in apostrophes.

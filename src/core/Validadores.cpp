@@ -49,9 +49,9 @@ int weightedSum(const QString& text, int length, int firstWeight)
 
 // The MOD 97-10 remainder of a check number read character by character: digits give themselves,
 // letters their two-digit value, anything else (blanks, dots, dashes) nothing.
-int remainder97(const QString& checkNumber)
+// The remainder goes on from `r`, so that a check number read in parts needs no text of its own.
+int remainder97(QStringView checkNumber, int r = 0)
 {
-    int r = 0;
     for (QChar ch : checkNumber) {
         if (isAsciiDigit(ch)) {
             r = r * 10 + digitValue(ch);
@@ -119,22 +119,19 @@ QString strCalculaDC(const QString& strEntidadOficina, const QString& strCuenta)
 
 QString strCalculaIBAN(const QString& strCuenta, bool blnCalcular)
 {
-    QString checkNumber;
     if (blnCalcular) {
-        checkNumber = strCuenta + QStringLiteral("142800");
-    } else {
-        if (strCuenta.size() < 4)
-            return {};
-        const QString letter1 = strCuenta.mid(0, 1);
-        const QString letter2 = strCuenta.mid(1, 1);
-        if (!blnEsLetra(letter1) || !blnEsLetra(letter2) || !blnEsNumerico(strCuenta.mid(2, 2)))
-            return {};
-        checkNumber = strCuenta.mid(4) + strLetraANumero(letter1) + strLetraANumero(letter2) + strCuenta.mid(2, 2);
-    }
-
-    const int r = remainder97(strTrim(checkNumber));
-    if (blnCalcular)
+        // The account, then "ES" as 1428 and check digits 00.
+        const int r = remainder97(u"142800", remainder97(strCuenta));
         return QStringLiteral("ES") + QStringLiteral("%1").arg(98 - r, 2, 10, QLatin1Char('0'));
+    }
+    if (strCuenta.size() < 4)
+        return {};
+    if (letterValue(strCuenta[0]) < 0 || letterValue(strCuenta[1]) < 0 || !blnEsNumerico(strCuenta.mid(2, 2)))
+        return {};
+    // The account after its first four characters, then the country letters as their two-digit
+    // values and the check digits.
+    const QStringView cuenta(strCuenta);
+    const int r = remainder97(cuenta.left(4), remainder97(cuenta.mid(4)));
     return r == 1 ? strCuenta.left(4) : QString();
 }
 

@@ -27,6 +27,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <cstring>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -45,7 +47,7 @@ QString origen(const char* metodo)
 // The field at the 1-based position, cut to its width and trimmed of blanks.
 QString campo(const QString& registro, int posicion, int ancho)
 {
-    return strTrim(registro.mid(posicion - 1, ancho));
+    return strTrim(QStringView(registro).mid(posicion - 1, ancho));
 }
 
 bool existeFichero(const QString& ruta)
@@ -100,23 +102,27 @@ QByteArray leerBytes(const QString& strFichero)
 QStringList registrosDe(const QByteArray& bytes)
 {
     // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
-    // and a large file is not held twice more as one text.
-    const char* datos = bytes.constData();
-    const qsizetype n = bytes.size();
+    // and a large file is not held twice more as one text. Line ends are CR LF, LF or CR.
+    const char* const datos = bytes.constData();
+    const char* const fin = datos + bytes.size();
     QStringList registros;
-    registros.reserve(n / 64 + 1);
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = datos[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        registros.append(CodePage::fromWindows1252(datos + inicio, i - inicio));
-        if (c == '\r' && i + 1 < n && datos[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+    registros.reserve(bytes.size() / 64 + 1);
+    const char* lf = nullptr; // the next LF at or after the line's start, once looked for
+    bool quedanLF = true;
+    for (const char* inicio = datos; inicio < fin;) {
+        if (quedanLF && (!lf || lf < inicio)) {
+            lf = static_cast<const char*>(std::memchr(inicio, '\n', static_cast<std::size_t>(fin - inicio)));
+            quedanLF = lf != nullptr;
+        }
+        const char* hasta = quedanLF ? lf : fin;
+        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', static_cast<std::size_t>(hasta - inicio)));
+        if (cr)
+            hasta = cr;
+        registros.append(CodePage::fromWindows1252(inicio, hasta - inicio));
+        inicio = hasta + 1;
+        if (cr && inicio < fin && *inicio == '\n')
+            ++inicio;
     }
-    if (inicio < n)
-        registros.append(CodePage::fromWindows1252(datos + inicio, n - inicio));
     return registros;
 }
 

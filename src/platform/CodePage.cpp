@@ -29,6 +29,26 @@ constexpr std::array<char16_t, 128> kOem850High = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
+// Each Windows-1252 byte as a character, read once per byte of every imported file.
+constexpr std::array<char16_t, 256> kWindows1252 = [] {
+    std::array<char16_t, 256> chars{};
+    for (std::size_t byte = 0; byte < chars.size(); ++byte)
+        chars[byte] = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char16_t>(byte);
+    return chars;
+}();
+
+// The OEM 850 byte of each character U+0080-U+00FF (0: none), where the accented letters of
+// Spanish text are found without going through the table above.
+constexpr std::array<unsigned char, 128> kOem850DeLatin1 = [] {
+    std::array<unsigned char, 128> bytes{};
+    for (std::size_t i = 0; i < kOem850High.size(); ++i) {
+        const char16_t code = kOem850High[i];
+        if (code >= 0x80 && code <= 0xFF && bytes[code - 0x80] == 0)
+            bytes[code - 0x80] = static_cast<unsigned char>(0x80 + i);
+    }
+    return bytes;
+}();
+
 } // namespace
 
 namespace CodePage {
@@ -47,13 +67,10 @@ QString fromWindows1252(const QByteArray& bytes)
 
 QString fromWindows1252(const char* data, qsizetype size)
 {
-    QString text;
-    text.resize(size);
+    QString text(size, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        out[i] = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char16_t>(byte);
-    }
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = kWindows1252[static_cast<unsigned char>(data[i])];
     return text;
 }
 
@@ -112,9 +129,14 @@ int charToOem850(QChar ch)
     const char16_t code = ch.unicode();
     if (code < 0x80)
         return code;
-    for (std::size_t i = 0; i < kOem850High.size(); ++i) {
-        if (kOem850High[i] == code)
-            return static_cast<int>(0x80 + i);
+    if (code <= 0xFF) {
+        if (const unsigned char byte = kOem850DeLatin1[code - 0x80])
+            return byte;
+    } else {
+        for (std::size_t i = 0; i < kOem850High.size(); ++i) {
+            if (kOem850High[i] == code)
+                return static_cast<int>(0x80 + i);
+        }
     }
     // Best fit: the base letter of a decomposable character (Š → S), else '?'.
     const QString decomposed = ch.decomposition();

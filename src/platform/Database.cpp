@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -36,6 +35,7 @@ constexpr int kBusyTimeoutMs = 200;
 
 // Idle prepared statements kept for reuse; beyond this they are finalized.
 constexpr std::size_t kMaxIdleStatements = 256;
+constexpr std::size_t kMaxKnownAddresses = 1024;
 
 // The name the export target gets while attached.
 constexpr const char* kExportSchema = "quelmar_export";
@@ -371,32 +371,75 @@ std::filesystem::path toPath(const QString& path)
 
 // ---------------------------------------------------------------------------------------------
 
+// A recordset's statement, and its place in the list of the connection's open recordsets: a
+// list through the states themselves, so that opening and closing one allocates nothing.
 struct Recordset::State
 {
     sqlite3_stmt* stmt = nullptr;
     Database::Cache* cache = nullptr;
     bool eof = true;
-    std::vector<std::string> names;
+    int columns = 0;
+    State* previous = nullptr;
+    State* next = nullptr;
 };
 
 struct Database::Cache
 {
     QByteArray key;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, StringViewHash, std::equal_to<>> idle;
+    using Idle = std::unordered_map<std::string, std::vector<sqlite3_stmt*>, StringViewHash, std::equal_to<>>;
+    Idle idle;
     std::size_t idleCount = 0;
-    std::unordered_set<Recordset::State*> live;
+    // The entry of idle last found for a text at a given address. The program's statements are
+    // literals, found again by their address and one comparison instead of a hash of their text
+    // (twice per statement run); a text met at an address that held another is looked up again.
+    std::unordered_map<const char*, Idle::value_type*> byAddress;
+    // The open recordsets, left at their end when the connection closes.
+    Recordset::State* live = nullptr;
+
+    void addLive(Recordset::State* state)
+    {
+        state->next = live;
+        if (live)
+            live->previous = state;
+        live = state;
+    }
+
+    void removeLive(Recordset::State* state)
+    {
+        if (state->previous)
+            state->previous->next = state->next;
+        else
+            live = state->next;
+        if (state->next)
+            state->next->previous = state->previous;
+        state->previous = state->next = nullptr;
+    }
 
     ~Cache()
     {
         sodium_memzero(key.data(), static_cast<std::size_t>(key.size()));
     }
 
+    Idle::value_type& entryFor(std::string_view sql)
+    {
+        const auto known = byAddress.find(sql.data());
+        if (known != byAddress.end() && known->second->first == sql)
+            return *known->second;
+        auto found = idle.find(sql);
+        if (found == idle.end())
+            found = idle.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
+        if (byAddress.size() >= kMaxKnownAddresses)
+            byAddress.clear(); // texts built at run time would otherwise add addresses without end
+        byAddress.insert_or_assign(sql.data(), &*found);
+        return *found;
+    }
+
     sqlite3_stmt* acquire(sqlite3* db, std::string_view sql)
     {
-        const auto found = idle.find(sql);
-        if (found != idle.end() && !found->second.empty()) {
-            sqlite3_stmt* stmt = found->second.back();
-            found->second.pop_back();
+        Idle::value_type& entry = entryFor(sql);
+        if (!entry.second.empty()) {
+            sqlite3_stmt* stmt = entry.second.back();
+            entry.second.pop_back();
             --idleCount;
             return stmt;
         }
@@ -426,25 +469,23 @@ struct Database::Cache
         }
         // Found by its text without copying it: this runs for every statement executed.
         const std::string_view sql(sqlite3_sql(stmt));
-        auto found = idle.find(sql);
-        if (found == idle.end())
-            found = idle.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
-        found->second.push_back(stmt);
+        entryFor(sql).second.push_back(stmt);
         ++idleCount;
     }
 
     void finalizeAll()
     {
-        for (Recordset::State* state : live) {
+        while (Recordset::State* state = live) {
+            removeLive(state);
             sqlite3_finalize(state->stmt);
             state->stmt = nullptr;
             state->cache = nullptr;
             state->eof = true;
         }
-        live.clear();
         for (auto& entry : idle)
             for (sqlite3_stmt* stmt : entry.second)
                 sqlite3_finalize(stmt);
+        byAddress.clear();
         idle.clear();
         idleCount = 0;
     }
@@ -503,7 +544,7 @@ void Recordset::close()
     if (!m_state)
         return;
     if (m_state->stmt && m_state->cache) {
-        m_state->cache->live.erase(m_state.get());
+        m_state->cache->removeLive(m_state.get());
         m_state->cache->release(m_state->stmt);
     }
     m_state.reset();
@@ -518,12 +559,12 @@ QString Recordset::fieldName(int index) const
 {
     if (!isOpen() || index < 0 || index >= fieldCount())
         throw usageError(ErrorNumber::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
-    return QString::fromStdString(m_state->names[static_cast<std::size_t>(index)]);
+    return QString::fromUtf8(sqlite3_column_name(m_state->stmt, index));
 }
 
 sqlite3_stmt* Recordset::currentRow(int index) const
 {
-    if (!isOpen() || index < 0 || static_cast<std::size_t>(index) >= m_state->names.size())
+    if (!isOpen() || index < 0 || index >= m_state->columns)
         throw usageError(ErrorNumber::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
     if (m_state->eof)
         throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
@@ -580,10 +621,11 @@ QVariant Recordset::field(int index) const
 QVariant Recordset::field(std::string_view name) const
 {
     if (isOpen()) {
-        const auto& names = m_state->names;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (equalsIgnoringAsciiCase(names[i], name))
-                return field(static_cast<int>(i));
+        for (int i = 0; i < m_state->columns; ++i) {
+            const char* column = sqlite3_column_name(m_state->stmt, i);
+            if (column && equalsIgnoringAsciiCase(column, name))
+                return field(i);
+        }
     }
     throw usageError(ErrorNumber::ItemNotFound,
                      QStringLiteral("Elemento no encontrado en esta colección: ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
@@ -781,13 +823,10 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
     state.stmt = stmt;
     state.cache = m_cache.get();
     state.eof = rc == SQLITE_DONE;
-    const int columns = sqlite3_column_count(stmt);
-    state.names.reserve(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        state.names.emplace_back(sqlite3_column_name(stmt, i));
+    state.columns = sqlite3_column_count(stmt);
     if (state.eof)
         sqlite3_reset(stmt);
-    m_cache->live.insert(&state);
+    m_cache->addLive(&state);
     return result;
 }
 

@@ -70,6 +70,7 @@ TEST(BeneficiarioImport, CodedRowsTakeIdsTheAutonumberNeverGivesAgain)
     gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {favorito1});
     const qint32 segundo = db.UpdateBeneficiarioImport(importado(txt("")));
     EXPECT_GT(segundo, favorito1);
+    EXPECT_EQ(datos::beneficiarioGuardado(segundo).value(0), QVariant(QString::number(segundo)));
     gobjConexion->Execute("DELETE FROM Beneficiarios WHERE IdBeneficiario = ?", {segundo});
     qint32 favorito2 = 0;
     db.UpdateBeneficiariodeFavorito(favorito(QStringLiteral("DOS"), QStringLiteral("CALLE")), favorito2);

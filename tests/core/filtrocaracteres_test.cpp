@@ -28,9 +28,11 @@ protected:
 
     QString filter(const QString& text) const
     {
+        const QString before(text.constData(), text.size());
         QString copy = text;
         const QString result = filtro.strFiltrarCaracteres(copy);
         EXPECT_EQ(result, copy) << "the caller's text holds the result";
+        EXPECT_EQ(text, before) << "a text sharing the caller's is left as it was";
         EXPECT_EQ(result.size(), text.size());
         return result;
     }

@@ -38,6 +38,24 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"NumberInLocale", QVariant(12.5), QStringLiteral("'12,5'")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A field cut from a fixed-width record trims as the whole text does: spaces only, and a field
+// past the end of the record is null.
+TEST(Globals, StrTrimOfAPartTrimsLikeTheWholeText)
+{
+    const QString registro = QStringLiteral("AB  \tC  |     |X");
+    const struct {
+        qsizetype inicio;
+        qsizetype longitud;
+    } casos[] = {{0, 4}, {2, 5}, {4, 6}, {9, 5}, {10, 3}, {15, 10}, {17, 3}, {40, 2}};
+    for (const auto& c : casos) {
+        const QString esperado = strTrim(registro.mid(c.inicio, c.longitud));
+        const QString obtenido = strTrim(QStringView(registro).mid(c.inicio, c.longitud));
+        EXPECT_EQ(obtenido, esperado) << c.inicio << "," << c.longitud;
+        EXPECT_EQ(obtenido.isNull(), esperado.isNull()) << c.inicio << "," << c.longitud;
+    }
+    EXPECT_EQ(strTrim(QStringView(registro).mid(4, 6)), QStringLiteral("\tC  |"));
+}
+
 TEST(Globals, StrEscapaComillasKeepsBlanksAndAddsNoApostrophes)
 {
     EXPECT_EQ(strEscapaComillas(QVariant()), QString());

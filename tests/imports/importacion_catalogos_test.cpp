@@ -55,6 +55,9 @@ TEST(LeerRegistros, EveryLineEndSeparatesAndALastLineWithoutEndCounts)
         {"a\nb", {"a", "b"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\n\n", {"a", ""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\r\n", {"", ""}},
         {"", {}},
         {ansi(QStringLiteral("Ñandú\n")), {QStringLiteral("Ñandú")}},
     };

@@ -60,4 +60,5 @@ TEST(CodePage, Oem850BestFitForCharactersItLacks)
 {
     EXPECT_EQ(CodePage::charToOem850(QChar(u'Š')), 'S');
     EXPECT_EQ(CodePage::charToOem850(QChar(0x20AC)), '?');
+    EXPECT_EQ(CodePage::charToOem850(QChar(0x0085)), '?'); // a Latin-1 control the code page lacks
 }

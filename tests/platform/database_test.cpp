@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <utility>
 
 using platform::Database;
@@ -231,6 +233,30 @@ TEST_F(DatabaseTest, StatementsAreReusedButNeverShared)
     EXPECT_FALSE(other.isOpen());
     EXPECT_TRUE(other.eof());
     other.close();
+}
+
+// Statements are found again by the address of their text as well: a text built at run time in
+// the same buffer as another must still get its own statement.
+TEST_F(DatabaseTest, ATextWrittenWhereAnotherWasRunsAsItself)
+{
+    char sql[] = "SELECT 1 AS n";
+    for (const char valor : {'1', '2', '1', '3'}) {
+        sql[7] = valor;
+        for (int vez = 0; vez < 2; ++vez) {
+            Recordset rs = db->query(sql);
+            EXPECT_EQ(rs.integer("N"), valor - '0');
+            EXPECT_EQ(rs.fieldName(0), QStringLiteral("n"));
+        }
+    }
+    // Closed recordsets leave nothing open: many statements at once, then all put back.
+    std::vector<Recordset> abiertos;
+    for (int i = 0; i < 300; ++i)
+        abiertos.push_back(db->query("SELECT ? AS n", {i}));
+    EXPECT_EQ(abiertos[299].integer(0), 299);
+    abiertos.erase(abiertos.begin() + 100, abiertos.begin() + 200);
+    EXPECT_EQ(abiertos[100].integer(0), 200);
+    abiertos.clear();
+    EXPECT_EQ(db->query("SELECT ? AS n", {7}).integer(0), 7);
 }
 
 TEST_F(DatabaseTest, NestedTransactionsAreSavepoints)

@@ -14,7 +14,7 @@ inline std::optional<QString> campoLinea(const QString& linea, int a, int b)
 {
     if (linea.size() < a)
         return std::nullopt;
-    return strTrim(linea.mid(a - 1, b - a + 1));
+    return strTrim(QStringView(linea).mid(a - 1, b - a + 1));
 }
 
 inline QString sinBlancos(QString texto)
