@@ -22,26 +22,6 @@ bool filterFileExists()
     return !gstrFicheroFiltro.isEmpty() && QFileInfo(gstrFicheroFiltro).isFile();
 }
 
-// Lines ended by CR LF, LF or CR; a last line without an end is read, and an end at the very
-// end of the text opens no further line.
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 // A code as the filter lists it: whole numbers without leading zeros ("065" is "65").
 QString codeText(double code)
 {
@@ -86,7 +66,7 @@ bool FiltroCaracteres::blnCargarFiltroCaracteres()
 
     m_cargado = true;
     m_rutaCargada = gstrFicheroFiltro;
-    const QStringList lines = splitLines(CodePage::fromWindows1252(bytes));
+    const QStringList lines = CodePage::linesFromWindows1252(bytes);
     if (lines.isEmpty() || !lines.first().toUpper().contains(QStringLiteral("FILTRO CARACTERES")))
         return true;
     for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith(u'['); ++i)

@@ -27,8 +27,6 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <cstring>
-
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -99,45 +97,18 @@ QByteArray leerBytes(const QString& strFichero)
     return bytes;
 }
 
-QStringList registrosDe(const QByteArray& bytes)
-{
-    // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
-    // and a large file is not held twice more as one text. Line ends are CR LF, LF or CR.
-    const char* const datos = bytes.constData();
-    const char* const fin = datos + bytes.size();
-    QStringList registros;
-    registros.reserve(bytes.size() / 64 + 1);
-    const char* lf = nullptr; // the next LF at or after the line's start, once looked for
-    bool quedanLF = true;
-    for (const char* inicio = datos; inicio < fin;) {
-        if (quedanLF && (!lf || lf < inicio)) {
-            lf = static_cast<const char*>(std::memchr(inicio, '\n', static_cast<std::size_t>(fin - inicio)));
-            quedanLF = lf != nullptr;
-        }
-        const char* hasta = quedanLF ? lf : fin;
-        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', static_cast<std::size_t>(hasta - inicio)));
-        if (cr)
-            hasta = cr;
-        registros.append(CodePage::fromWindows1252(inicio, hasta - inicio));
-        inicio = hasta + 1;
-        if (cr && inicio < fin && *inicio == '\n')
-            ++inicio;
-    }
-    return registros;
-}
-
 } // namespace
 
 QStringList CImportacionOrdenantes::LeerRegistros(const QString& strFichero)
 {
-    return registrosDe(leerBytes(strFichero));
+    return CodePage::linesFromWindows1252(leerBytes(strFichero));
 }
 
 QStringList CImportacionOrdenantes::leerRegistros(const QString& strFichero)
 {
     const QByteArray bytes = leerBytes(strFichero);
     m_strCRCLeido = strCRC32(bytes);
-    return registrosDe(bytes);
+    return CodePage::linesFromWindows1252(bytes);
 }
 
 void CImportacionOrdenantes::incidencia(const QString& texto)

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +53,33 @@ constexpr std::array<unsigned char, 128> kOem850DeLatin1 = [] {
 } // namespace
 
 namespace CodePage {
+
+QStringList linesFromWindows1252(const QByteArray& bytes)
+{
+    // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
+    // and a large file is not held twice more as one text.
+    const char* const datos = bytes.constData();
+    const char* const fin = datos + bytes.size();
+    QStringList lines;
+    lines.reserve(bytes.size() / 64 + 1);
+    const char* lf = nullptr; // the next LF at or after the line's start, once looked for
+    bool lfLeft = true;
+    for (const char* start = datos; start < fin;) {
+        if (lfLeft && (!lf || lf < start)) {
+            lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(fin - start)));
+            lfLeft = lf != nullptr;
+        }
+        const char* end = lfLeft ? lf : fin;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(end - start)));
+        if (cr)
+            end = cr;
+        lines.append(fromWindows1252(start, end - start));
+        start = end + 1;
+        if (cr && start < fin && *start == '\n')
+            ++start;
+    }
+    return lines;
+}
 
 QChar windows1252ToChar(unsigned char byte)
 {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The two single-byte code pages of a Spanish Windows system: Windows-1252 ("ANSI"), in which
@@ -14,6 +15,9 @@ namespace CodePage {
 QString fromWindows1252(const QByteArray& bytes);
 QString fromWindows1252(const char* data, qsizetype size);
 QChar windows1252ToChar(unsigned char byte);
+// The lines of a Windows-1252 file: CR LF, LF or CR end a line; a last line without an end is a
+// line, and an end at the very end of the file opens no further line.
+QStringList linesFromWindows1252(const QByteArray& bytes);
 
 // Text written as Windows-1252; a character that has no byte there becomes `replacement`.
 // `lossless` (when given) tells whether every character had a byte.

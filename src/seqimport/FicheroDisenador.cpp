@@ -13,7 +13,7 @@ QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente
     if (!archivo.open(QIODevice::ReadOnly))
         throw AppError(archivo.exists() ? ErrorNumber::PermissionDenied : ErrorNumber::FileNotFound, strFuente,
                        archivo.errorString());
-    return LineasTexto(archivo.readAll());
+    return CodePage::linesFromWindows1252(archivo.readAll());
 }
 
 void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente)

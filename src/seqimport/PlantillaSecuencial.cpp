@@ -120,25 +120,6 @@ const QList<CampoPlantilla>* PlantillaSecuencial::CamposDeLinea(const QString& s
     return nullptr;
 }
 
-QStringList LineasTexto(const QByteArray& bytes)
-{
-    QStringList lineas;
-    const qsizetype n = bytes.size();
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lineas.append(CodePage::fromWindows1252(bytes.mid(inicio, i - inicio)));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < n)
-        lineas.append(CodePage::fromWindows1252(bytes.mid(inicio)));
-    return lineas;
-}
-
 LineaPlantilla RellenaStrLinea(const QString& strLineaPlantilla)
 {
     const char* origen = "cImportSecuencial.RellenaStrLinea";
@@ -227,7 +208,7 @@ PlantillaSecuencial LeerPlantillaTexto(const QStringList& lineas)
 
 PlantillaSecuencial LeerPlantilla(const QString& strRuta)
 {
-    return LeerPlantillaTexto(LineasTexto(leerFichero(strRuta)));
+    return LeerPlantillaTexto(CodePage::linesFromWindows1252(leerFichero(strRuta)));
 }
 
 QString strEntradaLinea(const LineaPlantilla& linea)
@@ -310,7 +291,7 @@ OpcionesSecuencial LeerFicheroOpciones(const QString& strFicheroOpciones)
     QFile fichero(strFicheroOpciones);
     if (!QFileInfo(strFicheroOpciones).isFile() || !fichero.open(QIODevice::ReadOnly))
         return opciones;
-    const QStringList lineas = LineasTexto(fichero.readAll());
+    const QStringList lineas = CodePage::linesFromWindows1252(fichero.readAll());
     for (qsizetype k = 0; k < lineas.size() && k < kSlotsOpciones; ++k)
         opciones[static_cast<size_t>(k)] = getValor(lineas.at(k));
     return opciones;

@@ -78,12 +78,6 @@ struct PlantillaSecuencial
     bool operator==(const PlantillaSecuencial&) const = default;
 };
 
-// --- Lines of text ------------------------------------------------------------------------------
-
-// The lines of a Windows-1252 text: CR LF, LF or CR end a line; a last line without an end is a
-// line; a file ending with a line end has no empty line after it.
-QStringList LineasTexto(const QByteArray& bytes);
-
 // --- Template -------------------------------------------------------------------------------------
 
 // One line entry ("Detalle=02,1,2@X,10,1#/Linea<0>3(0\"). A blank entry, one without "=" or

@@ -1,6 +1,7 @@
 #include "seqimport/PlantillaSecuencial.h"
 
 #include "platform/AppError.h"
+#include "platform/CodePage.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -96,7 +97,7 @@ const char kPlantilla[] =
 
 TEST(PlantillaSecuencial, SectionsFollowTheRulesOfTheImport)
 {
-    const PlantillaSecuencial p = LeerPlantillaTexto(LineasTexto(kPlantilla));
+    const PlantillaSecuencial p = LeerPlantillaTexto(CodePage::linesFromWindows1252(kPlantilla));
     ASSERT_EQ(p.lineas.size(), 4);
     // A header followed directly by the next one gives no fields.
     EXPECT_TRUE(p.lineas.at(0).campos.isEmpty());
@@ -121,10 +122,10 @@ TEST(PlantillaSecuencial, LineEndsDoNotMatter)
     lf.replace("\r\n", "\n");
     QByteArray cr = crlf;
     cr.replace("\r\n", "\r");
-    const PlantillaSecuencial esperada = LeerPlantillaTexto(LineasTexto(crlf));
-    EXPECT_EQ(LeerPlantillaTexto(LineasTexto(lf)), esperada);
-    EXPECT_EQ(LeerPlantillaTexto(LineasTexto(cr)), esperada);
-    EXPECT_EQ(LineasTexto("a\r\n\r\nb\r\n"), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    const PlantillaSecuencial esperada = LeerPlantillaTexto(CodePage::linesFromWindows1252(crlf));
+    EXPECT_EQ(LeerPlantillaTexto(CodePage::linesFromWindows1252(lf)), esperada);
+    EXPECT_EQ(LeerPlantillaTexto(CodePage::linesFromWindows1252(cr)), esperada);
+    EXPECT_EQ(CodePage::linesFromWindows1252("a\r\n\r\nb\r\n"), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
 }
 
 TEST(PlantillaSecuencial, AssociatedFieldWithBadPositionIsRefused)
@@ -132,7 +133,7 @@ TEST(PlantillaSecuencial, AssociatedFieldWithBadPositionIsRefused)
     for (const char* desde : {"abc", "0"}) {
         const QByteArray texto = QByteArray("[LINEAS]\r\nD=1,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n[D]\r\nImporte=") + desde
                                  + ",5,NUMERICO,[3-Ordenes].Importe\r\n";
-        const AppError error = errorOf([&] { LeerPlantillaTexto(LineasTexto(texto)); });
+        const AppError error = errorOf([&] { LeerPlantillaTexto(CodePage::linesFromWindows1252(texto)); });
         EXPECT_EQ(error.number(), 13) << desde;
         EXPECT_TRUE(error.description().contains(QStringLiteral("Importe="))) << desde;
     }
@@ -140,7 +141,7 @@ TEST(PlantillaSecuencial, AssociatedFieldWithBadPositionIsRefused)
 
 TEST(PlantillaSecuencial, WithoutCamposEveryEntryIsALine)
 {
-    const PlantillaSecuencial p = LeerPlantillaTexto(LineasTexto("[LINEAS]\nA=1,1,1/Linea<0>0(0\\\nB=2,1,1/Cabecera<0>0(0\\"));
+    const PlantillaSecuencial p = LeerPlantillaTexto(CodePage::linesFromWindows1252("[LINEAS]\nA=1,1,1/Linea<0>0(0\\\nB=2,1,1/Cabecera<0>0(0\\"));
     ASSERT_EQ(p.lineas.size(), 2);
     EXPECT_EQ(p.lineas.at(1).strTipo, QStringLiteral("Cabecera"));
 }
@@ -187,7 +188,7 @@ TEST(PlantillaSecuencial, WriterGivesTheFileTheReaderReads)
                                          "Importe=11,12,NUMERICO,[3-Ordenes].Importe\r\n"
                                          "Nombre=3,30,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n")));
     // Read back, the shared header gives every field to the first line of that description.
-    const PlantillaSecuencial leida = LeerPlantillaTexto(LineasTexto(bytes));
+    const PlantillaSecuencial leida = LeerPlantillaTexto(CodePage::linesFromWindows1252(bytes));
     ASSERT_EQ(leida.lineas.size(), 3);
     EXPECT_EQ(leida.lineas.at(1).campos.size(), 3);
     EXPECT_TRUE(leida.lineas.at(2).campos.isEmpty());
