@@ -106,7 +106,9 @@ TEST_F(Interrupcion, AKilledFavouritesImportLeavesWholeRecordsOfCommittedGroups)
             + QStringLiteral("000\r\n");
     const QString fichero = m_instalacion->escribir(QStringLiteral("Favoritos.ini"), ansi(texto));
 
-    ASSERT_TRUE(importarYMatar("favoritos", fichero, 6)) << "the import ended before it could be killed";
+    // The first repaint comes with the first record and a group commits once it has run 250 ms:
+    // twelve repaints (550 ms and more) leave at least one committed group, however slow the machine.
+    ASSERT_TRUE(importarYMatar("favoritos", fichero, 12)) << "the import ended before it could be killed";
 
     EXPECT_EQ(gdbBaseDatos->integrityCheck(), QStringLiteral("ok"));
     const qlonglong escritos = cuenta("SELECT count(*) FROM Beneficiarios");
