@@ -118,7 +118,7 @@ frmLogon::frmLogon(QWidget* parent)
 
     m_fraImportar = marco(this, QStringLiteral("fraImportar"), QFrame::NoFrame);
     m_cmdImportar = crearBoton(m_fraImportar, QStringLiteral("cmdImportar"), "0060");
-    m_cmdImportar->installEventFilter(this);
+    resaltarAlPasar(m_cmdImportar);
     m_TmrInactividad = new QTimer(m_fraImportar);
     m_TmrInactividad->setObjectName(QStringLiteral("TmrInactividad"));
     m_TmrInactividad->setInterval(60000);
@@ -485,17 +485,6 @@ void frmLogon::ImportarUsuarios()
     // The users file the user picks is imported here (users and their payer accounts), with its
     // incidences shown at the end. It reports its own failures.
     ::ImportarUsuarios(m_TmrInactividad);
-}
-
-bool frmLogon::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_cmdImportar) {
-        if (event->type() == QEvent::Enter)
-            m_cmdImportar->setFlat(false);
-        else if (event->type() == QEvent::Leave)
-            m_cmdImportar->setFlat(true);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmLogon::mouseMoveEvent(QMouseEvent* event)

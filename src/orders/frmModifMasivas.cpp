@@ -26,7 +26,7 @@ frmModifMasivas::frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrd
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::StyledPanel);
     auto* cmdObservaciones = crearBoton(Picture1, QStringLiteral("cmdObservaciones"), "0039");
-    cmdObservaciones->installEventFilter(this);
+    resaltarAlPasar(cmdObservaciones);
     auto* dentro = new QVBoxLayout(Picture1);
     dentro->setContentsMargins(10, 10, 10, 10);
     dentro->addWidget(cmdObservaciones);
@@ -50,18 +50,6 @@ frmModifMasivas::frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrd
 }
 
 frmModifMasivas::~frmModifMasivas() = default;
-
-bool frmModifMasivas::eventFilter(QObject* watched, QEvent* event)
-{
-    // The entry stands out while the pointer is over it.
-    if (auto* boton = qobject_cast<QPushButton*>(watched)) {
-        if (event->type() == QEvent::Enter)
-            boton->setFlat(false);
-        else if (event->type() == QEvent::Leave)
-            boton->setFlat(true);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmModifMasivas::cmdObservaciones_Click()
 {

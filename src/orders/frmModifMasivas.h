@@ -16,9 +16,6 @@ public:
     frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrdenes, QWidget* parent = nullptr);
     ~frmModifMasivas() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void cmdObservaciones_Click();
 

@@ -30,7 +30,7 @@ frmElegirInforme::frmElegirInforme(QWidget* parent)
     for (QPushButton* boton : {cmdInformeOrdenes, cmdInformeBene}) {
         // 2655 × 495 twips
         boton->setFixedSize(177, 33);
-        boton->installEventFilter(this);
+        resaltarAlPasar(boton);
     }
 
     auto* informes = new QVBoxLayout(Picture1);
@@ -58,18 +58,6 @@ frmElegirInforme::frmElegirInforme(QWidget* parent)
 }
 
 frmElegirInforme::~frmElegirInforme() = default;
-
-bool frmElegirInforme::eventFilter(QObject* watched, QEvent* event)
-{
-    // The report buttons show their border while the pointer is over them.
-    if (auto* boton = qobject_cast<QPushButton*>(watched)) {
-        if (event->type() == QEvent::Enter)
-            boton->setFlat(false);
-        else if (event->type() == QEvent::Leave)
-            boton->setFlat(true);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmElegirInforme::keyPressEvent(QKeyEvent* event)
 {

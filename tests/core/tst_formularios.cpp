@@ -1,6 +1,7 @@
 // Window translation, key handling and field helpers over real widget trees.
 
 #include "core/Clock.h"
+#include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
 #include "core/Globales.h"
@@ -486,6 +487,23 @@ private Q_SLOTS:
         amount->setCursorPosition(2);
         QTest::keyClick(amount, Qt::Key_Delete);
         QCOMPARE(amount->text(), QStringLiteral("124"));
+    }
+
+    // A button raised on hover is flat until the pointer enters it, and flat again when it leaves.
+    void hoverRaisesAFlatButton()
+    {
+        QDialog window;
+        auto* boton = crearBoton(&window, QStringLiteral("cmdInforme"), nullptr, false);
+        resaltarAlPasar(boton);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(boton->isFlat());
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(boton, &enter);
+        QVERIFY(!boton->isFlat());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(boton, &leave);
+        QVERIFY(boton->isFlat());
     }
 };
 

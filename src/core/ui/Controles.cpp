@@ -4,6 +4,7 @@
 #include "core/ui/SpreadGrid.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +36,35 @@ QPushButton* crearBotonTexto(QWidget* parent, const QString& name, const QString
     QPushButton* button = crearBoton(parent, name, nullptr, plano);
     button->setText(texto);
     return button;
+}
+
+namespace {
+
+// Raises the button it watches while the pointer is over it.
+class ResaltadoAlPasar : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* boton = qobject_cast<QPushButton*>(watched)) {
+            if (event->type() == QEvent::Enter)
+                boton->setFlat(false);
+            else if (event->type() == QEvent::Leave)
+                boton->setFlat(true);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void resaltarAlPasar(QPushButton* boton)
+{
+    boton->setFlat(true);
+    boton->installEventFilter(new ResaltadoAlPasar(boton));
 }
 
 QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name)

@@ -32,6 +32,9 @@ QPushButton* crearBoton(QWidget* parent, const QString& name, const char* tag, b
 // The same with a literal caption, for the buttons whose text has no code.
 QPushButton* crearBotonTexto(QWidget* parent, const QString& name, const QString& texto, bool plano = false);
 
+// A flat button that shows its border while the pointer is over it.
+void resaltarAlPasar(QPushButton* boton);
+
 // The "…" button beside a box that opens a lookup: just wide enough for "...", and keeping its
 // place in the layout while it is hidden.
 QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name);
