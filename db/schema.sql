@@ -192,6 +192,26 @@ CREATE TABLE Remesas_Historico (
 CREATE INDEX Remesas_Historico_Remesa ON Remesas_Historico (IdRemesa);
 CREATE INDEX Remesas_Historico_Historico ON Remesas_Historico (IdHistorico);
 
+-- A send file whose history entry and issue dates are committed but whose two files may not be
+-- in place yet: the export records it in the same transaction, renames its temporary files and
+-- then deletes the row. A row left by a process that died meanwhile is finished or undone
+-- before anything else (the size and CRC tell the file's own bytes from any other file).
+CREATE TABLE ExportacionesPendientes (
+    IdHistorico        INTEGER PRIMARY KEY,
+    FicheroExport      TEXT,
+    TemporalExport     TEXT,
+    FicheroHistorico   TEXT,
+    TemporalHistorico  TEXT,
+    Bytes              INTEGER,
+    Crc                TEXT
+);
+-- The issue date each batch of a pending send file had before, for undoing it.
+CREATE TABLE ExportacionesPendientes_Remesas (
+    IdHistorico       INTEGER,
+    IdRemesa          INTEGER,
+    FEmisionAnterior  DATE
+);
+
 -- ---------------------------------------------------------------------------------------------
 -- Bank file import and import log
 -- ---------------------------------------------------------------------------------------------

@@ -43,6 +43,21 @@ QString strCRC32(const QByteArray& bytes)
     return toText(update(crc32(0L, Z_NULL, 0), bytes.constData(), bytes.size()));
 }
 
+Crc32Continuo::Crc32Continuo()
+    : m_crc(crc32(0L, Z_NULL, 0))
+{
+}
+
+void Crc32Continuo::anadir(const char* bytes, qint64 size)
+{
+    m_crc = update(m_crc, bytes, size);
+}
+
+QString Crc32Continuo::texto() const
+{
+    return toText(m_crc);
+}
+
 QString strCRC32Fichero(const QString& path)
 {
     const QFileInfo info(path);

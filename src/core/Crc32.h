@@ -14,3 +14,16 @@ QString strCRC32(const QByteArray& bytes);
 // source "CImportacionOrdenantes.Comprobar_CRC": 53 when there is no such file, 75 when the path
 // is not a file, 70 when it cannot be opened and 57 when reading it fails.
 QString strCRC32Fichero(const QString& path);
+
+// The CRC of bytes given in pieces, as they are written; texto() is what strCRC32 gives for all
+// of them together.
+class Crc32Continuo
+{
+public:
+    Crc32Continuo();
+    void anadir(const char* bytes, qint64 size);
+    QString texto() const;
+
+private:
+    unsigned long m_crc;
+};

@@ -46,6 +46,7 @@ const QString kTituloLogonFallido = QStringLiteral("Usuario/password incorrectos
 
 frmLogon::AbrirUsuarios g_abrirUsuarios = frmLogon::abrirUsuariosPorDefecto();
 frmLogon::VentanaPrincipal g_ventanaPrincipal;
+std::function<void()> g_alAbrirBase;
 
 // The banner over the logon fields.
 QPixmap banner(const QSize& size, const QFont& base)
@@ -213,6 +214,11 @@ void frmLogon::setAbrirUsuarios(AbrirUsuarios abrir)
     g_abrirUsuarios = std::move(abrir);
 }
 
+void frmLogon::setAlAbrirBase(std::function<void()> alAbrir)
+{
+    g_alAbrirBase = std::move(alAbrir);
+}
+
 void frmLogon::setVentanaPrincipal(VentanaPrincipal ventana)
 {
     g_ventanaPrincipal = std::move(ventana);
@@ -285,6 +291,10 @@ bool frmLogon::blnInicializar()
             return false;
         }
         const QPointer<frmLogon> self(this);
+        if (g_alAbrirBase)
+            g_alAbrirBase();
+        if (!self || blnProgramaFinalizado())
+            return false;
         ImportarFicherosInicio();
         if (!self || blnProgramaFinalizado())
             return false;

@@ -57,6 +57,10 @@ public:
     // list of the logon window again.
     static AbrirUsuarios abrirUsuariosPorDefecto();
     static void setVentanaPrincipal(VentanaPrincipal ventana);
+    // What runs once the start-up sequence has opened the database, before anything reads it:
+    // the program installs the settling of send files a killed program left pending
+    // (frmQMR::InstalarEnLogon). It tells the user itself and never stops the start-up.
+    static void setAlAbrirBase(std::function<void()> alAbrir);
 
     // The help topic that F1 opens: 1200 at program start, 8000 after a change of user.
     int HelpContextID() const { return m_helpContextId; }

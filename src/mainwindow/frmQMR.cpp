@@ -1,6 +1,7 @@
 #include "mainwindow/frmQMR.h"
 #include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/FrmHistorico.h"
+#include "bankfile/export/RecuperacionExportaciones.h"
 #include "bankfile/import/FrmImportacion.h"
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "imports/ImportacionCatalogos.h"
@@ -21,6 +22,7 @@
 #include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
@@ -447,6 +449,20 @@ void frmQMR::Descargar()
 void frmQMR::InstalarEnLogon()
 {
     frmLogon::setVentanaPrincipal({[] { Mostrar(); }, [] { Descargar(); }});
+    frmLogon::setAlAbrirBase(&RecuperarExportacionesPendientes);
+}
+
+void frmQMR::RecuperarExportacionesPendientes()
+{
+    try {
+        for (const ExportacionRecuperada& recuperada : RecuperacionExportaciones().Recuperar())
+            MsgBox(RecuperacionExportaciones::strMensaje(recuperada),
+                   Msg::OkOnly | (recuperada.Completada ? Msg::Information : Msg::Exclamation), QStringLiteral("Exportación"));
+    } catch (const AppError& error) {
+        // The entry stays pending: the next start or export tries again, and no export starts
+        // before it is settled.
+        MostrarError(error);
+    }
 }
 
 void frmQMR::RegistrarComandosPropios()

@@ -107,8 +107,12 @@ public:
     // Unloads the window as the program does (no question; the mouse watch goes) and releases
     // it. Harmless when none is loaded.
     static void Descargar();
-    // Makes a user's logon show this window and the logon window's idle close-down unload it.
+    // Makes a user's logon show this window and the logon window's idle close-down unload it,
+    // and the start-up settle the send files a killed program left pending.
     static void InstalarEnLogon();
+    // Finishes or undoes every send file left pending, telling the user which; a failure is
+    // shown and the entry waits for the next start or export.
+    static void RecuperarExportacionesPendientes();
     // The order editor behind new item and modify in order mode; none installed: nothing opens.
     static void setAbridorEditorOrdenes(AbridorEditorOrdenes abridor);
 

@@ -31,7 +31,8 @@ QString CHistoricosDB::GetArchivoHistorico(qint32 IdHistorico)
     }
 }
 
-bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas)
+bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas,
+                                    qlonglong* lngIdHistorico)
 {
     try {
         QList<qlonglong> ids;
@@ -49,6 +50,8 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
         for (const qlonglong id : std::as_const(ids))
             db.execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)", {id, idHistorico});
         transaccion.commit();
+        if (lngIdHistorico)
+            *lngIdHistorico = idHistorico;
         return !ids.isEmpty();
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CHistoricosDB.UpdateHistorico"));

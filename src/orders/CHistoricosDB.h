@@ -16,8 +16,10 @@ public:
     // Adds the entry and links every batch of the list (ids in decimal) to it, all or nothing
     // (inside the caller's transaction when one is open). True when the entry and at least one
     // link were written; an empty list writes the entry alone and gives false. An id that is not
-    // a number raises AppError 13 and writes nothing.
-    bool UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas);
+    // a number raises AppError 13 and writes nothing. lngIdHistorico, when given, receives the
+    // new entry's id.
+    bool UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas,
+                         qlonglong* lngIdHistorico = nullptr);
     // lngIdHistorico, strFechaGeneracion, strDescripcion of every entry linked to the batch, in
     // no set order; the caller closes it.
     platform::Recordset GetHistoricosRemesa(qint32 IdRemesa);

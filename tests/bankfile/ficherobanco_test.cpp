@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList entradas(const TempFolder& carpeta)
@@ -87,6 +89,54 @@ TEST(FicheroBanco, ReadsEveryKindOfLineEnd)
     EXPECT_FALSE(fichero.Abrir_Fichero(carpeta.path(QStringLiteral("falta.txt"))));
     EXPECT_FALSE(fichero.Abrir_Fichero(carpeta.path()));
     EXPECT_TRUE(ui.messages.shown().isEmpty());
+}
+
+mode_t permisos(const QString& ruta)
+{
+    struct stat datos {};
+    EXPECT_EQ(::stat(QFile::encodeName(ruta).constData(), &datos), 0) << ruta.toStdString();
+    return datos.st_mode & 0777;
+}
+
+TEST(FicheroBanco, WrittenFilesFollowTheUmask)
+{
+    TempFolder carpeta;
+    for (const mode_t mascara : {mode_t{077}, mode_t{022}}) {
+        const QString ruta = carpeta.path(QStringLiteral("envio%1.txt").arg(mascara));
+        const mode_t antes = ::umask(mascara);
+        FicheroBanco fichero;
+        const bool abierto = fichero.Abrir_Fichero_log(ruta);
+        ::umask(antes);
+        ASSERT_TRUE(abierto);
+        EXPECT_TRUE(QFileInfo(fichero.rutaTemporal()).fileName().startsWith(FicheroBanco::prefijoTemporal()));
+        EXPECT_EQ(permisos(fichero.rutaTemporal()), 0666 & ~mascara);
+        fichero.EscribirRegistro(QStringLiteral("x"));
+        fichero.Cerrar_Fichero();
+        EXPECT_EQ(permisos(ruta), 0666 & ~mascara);
+    }
+}
+
+TEST(FicheroBanco, OnlyItsOwnLeftoverTemporaryFilesAreRemoved)
+{
+    TempFolder carpeta;
+    TempFolder fuera;
+    const QString prefijo = FicheroBanco::prefijoTemporal();
+    const QString ajeno = fuera.write(QStringLiteral("ajeno.txt"), "de otro");
+    carpeta.write(prefijo + QStringLiteral("envio.txt.aB3xYz"), QByteArray(1000, 'x'));
+    carpeta.write(prefijo + QStringLiteral("hist.txt.Qq1234"), "");
+    carpeta.write(QStringLiteral("envio.txt"), "enviado");
+    carpeta.write(QStringLiteral(".envio.txt.abcdef"), "oculto de otro");
+    carpeta.write(QStringLiteral("x") + prefijo, "parecido");
+    QDir(carpeta.path()).mkdir(prefijo + QStringLiteral("carpeta"));
+    QFile::link(ajeno, carpeta.path(prefijo + QStringLiteral("enlace")));
+
+    const QStringList borrados = FicheroBanco::BorrarTemporales(carpeta.path());
+    EXPECT_EQ(borrados.size(), 2) << borrados.join(u',').toStdString();
+    EXPECT_EQ(entradas(carpeta), QStringList({QStringLiteral(".envio.txt.abcdef"), prefijo + QStringLiteral("enlace"),
+                                              QStringLiteral("envio.txt"), QStringLiteral("x") + prefijo}));
+    EXPECT_TRUE(QFileInfo(carpeta.path(prefijo + QStringLiteral("carpeta"))).isDir());
+    EXPECT_EQ(TempFolder::read(ajeno), QByteArray("de otro"));
+    EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path(QStringLiteral("falta"))).isEmpty());
 }
 
 } // namespace

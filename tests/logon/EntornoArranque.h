@@ -87,6 +87,15 @@ public:
         return blnVerificaHashPassword(guardada, password);
     }
 
+    // Runs a statement on the database, as left before the start.
+    void ejecutar(std::string_view sql, const QVariantList& valores = {})
+    {
+        const bool abierta = abrir();
+        gobjConexion->Execute(sql, valores);
+        if (abierta)
+            gobjConexion->closeConnection();
+    }
+
     QString dbPath() const { return m_db->path(); }
     const TempFolder& carpeta() const { return m_folder; }
 

@@ -33,14 +33,16 @@ void liberarVentanas()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Runs the installation script of the source tree into `carpeta`, with the registry store given.
+// Runs the installation script of the source tree into `carpeta`, with the registry store given,
+// under the usual umask that lets every account read a new file.
 bool instalar(const QString& carpeta, const QString& registro)
 {
     QProcess script;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QUELMAR_REGISTRY"), registro);
     script.setProcessEnvironment(entorno);
-    script.start(QStringLiteral("bash"), {QStringLiteral(QUELMAR_SOURCE_DIR "/dist/install"), carpeta,
+    script.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("umask 022 && exec bash \"$0\" \"$@\""),
+                                          QStringLiteral(QUELMAR_SOURCE_DIR "/dist/install"), carpeta,
                                           QStringLiteral(QUELMAR_BUILD_DIR)});
     if (!script.waitForFinished(120000))
         return false;
@@ -164,6 +166,10 @@ private Q_SLOTS:
         TempFolder carpeta;
         const QString casa = carpeta.path(QStringLiteral("quelmar"));
         QVERIFY(instalar(casa, registro.filePath()));
+        // The store holds the database key: only its owner reads it, whatever the umask.
+        QCOMPARE(QFile::permissions(registro.filePath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                              | QFileDevice::WriteUser);
+        QVERIFY(!QFileInfo::exists(registro.filePath() + QStringLiteral(".tmp")));
 
         // The sample catalogue files are offered one by one; this administrator declines them.
         for (int i = 0; i < 5; ++i)

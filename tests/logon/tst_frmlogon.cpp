@@ -5,6 +5,7 @@
 #include "logon/EntornoArranque.h"
 #include "support/WindowFixture.h"
 
+#include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
@@ -107,6 +108,37 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
         if (!shots.isEmpty())
             QVERIFY(logon->grab().save(shots + QStringLiteral("/frmLogon.png")));
+    }
+
+    // A send file whose history entry was committed by a program that died before renaming its
+    // files is finished as soon as the database opens, and the user is told.
+    void theStartUpCompletesASendFileLeftPending()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const TempFolder& carpeta = m_entorno->carpeta();
+        const QByteArray bytes = QByteArray(72, '0') + "\r\n";
+        const QString prefijo = QStringLiteral(".quelmar-temporal-");
+        const QString temporal = carpeta.write(prefijo + QStringLiteral("lote.txt.abcdef"), bytes);
+        const QString temporalHist = carpeta.write(prefijo + QStringLiteral("histlote.txt.ghijkl"), bytes);
+        const QString envio = carpeta.path(QStringLiteral("lote.txt"));
+        const QString copia = carpeta.path(QStringLiteral("histlote.txt"));
+        m_entorno->ejecutar("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (7, '2008-03-05', ?)", {copia});
+        m_entorno->ejecutar("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                            "TemporalHistorico, Bytes, Crc) VALUES (7, ?, ?, ?, ?, ?, ?)",
+                            {envio, temporal, copia, temporalHist, bytes.size(), strCRC32(bytes)});
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Exportación"));
+        QCOMPARE(m_ui->messages.last().icon(), Msg::Information);
+        QVERIFY(m_ui->messages.last().text.contains(envio));
+        QCOMPARE(TempFolder::read(envio), bytes);
+        QCOMPARE(TempFolder::read(copia), bytes);
+        QVERIFY(!QFileInfo::exists(temporal));
+        QVERIFY(!QFileInfo::exists(temporalHist));
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT COUNT(*) FROM ExportacionesPendientes");
+        QCOMPARE(rs.field(0).toInt(), 0);
     }
 
     void theLastUserPicksTheSelection_data()

@@ -1,7 +1,9 @@
 #include "bankfile/export/CExportImport.h"
 
+#include "bankfile/export/CExportacionesPendientesDB.h"
 #include "bankfile/export/ExportacionSink.h"
 #include "bankfile/export/FormatoAEB.h"
+#include "bankfile/export/RecuperacionExportaciones.h"
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/Clock.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <limits>
@@ -36,6 +39,18 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTituloExportacion = QStringLiteral("Exportación");
+
+std::function<void(PasoFinalExportacion)>& ganchoPaso()
+{
+    static std::function<void(PasoFinalExportacion)> gancho;
+    return gancho;
+}
+
+void paso(PasoFinalExportacion p)
+{
+    if (ganchoPaso())
+        ganchoPaso()(p);
+}
 
 bool esSeparador(QChar ch)
 {
@@ -153,6 +168,11 @@ CExportImport::CExportImport(ExportacionSink& sink, const FiltroCaracteres& filt
 }
 
 CExportImport::~CExportImport() = default;
+
+void CExportImport::setGanchoPasoParaPruebas(std::function<void(PasoFinalExportacion)> gancho)
+{
+    ganchoPaso() = std::move(gancho);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Names
@@ -388,8 +408,12 @@ ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacio
     g.lngContSumaOrdenes = lngContSumaOrdenes;
     g.strOficina = strOficina;
 
+    recuperarPendientes();
     if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
         return {EstadoExportacion::Rechazada, 0};
+    // What a killed generation left half written; no pending entry names a file any more.
+    FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroExport).absolutePath());
+    FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroHistorico).absolutePath());
     m_sink.TxtRutaExport(mstrFicheroExport);
     m_sink.TxtRutaHist(mstrFicheroHistorico);
 
@@ -529,8 +553,7 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     ++mlngRegistros;
     m_fichero.EscribirRegistro(formato.RegistroPieGlobal(sumaTotal, mlngTotalOrdenes, mlngRegistros));
 
-    // The send file and its copy are finished beside their names; both are put in place and the
-    // history and the issue dates recorded together, or nothing is.
+    // The send file and its copy are finished beside their names, then recorded, then put in place.
     m_fichero.Terminar_Fichero();
     FicheroBanco historico;
     if (!historico.Abrir_Fichero_log(mstrFicheroHistorico))
@@ -538,33 +561,82 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
                        strDescripcionError(ErrorNumber::PermissionDenied));
     historico.CopiarDe(m_fichero.rutaTemporal());
     historico.Terminar_Fichero();
-
-    platform::Transaction transaccion(gobjConexion->database());
-    QStringList idsTexto;
-    for (const qint32 id : std::as_const(ids)) {
-        remesasDB.UpdateFechaRemesa(g.strFecha, id);
-        idsTexto.append(QString::number(id));
-    }
-    HistoricoRecord colHistorico;
-    colHistorico.FechaGeneracion = hoy;
-    colHistorico.Descripcion = mstrFicheroHistorico;
-    CHistoricosDB().UpdateHistorico(colHistorico, idsTexto);
-
-    historico.Colocar_Fichero();
-    bool blnColocado = false;
-    try {
-        m_fichero.Colocar_Fichero();
-        blnColocado = true;
-        transaccion.commit();
-    } catch (...) {
-        QFile::remove(mstrFicheroHistorico);
-        if (blnColocado)
-            QFile::remove(mstrFicheroExport);
-        throw;
-    }
+    paso(PasoFinalExportacion::CopiasTerminadas);
+    registrarYColocar(historico, ids, g.strFecha, hoy);
 
     m_sink.txtIncidencias(LoadResString(10736) + kCrLf + LoadResString(10737) + QStringLiteral(" en ") + kCrLf + u'\''
                           + mstrFicheroExport + u'\'' + kCrLf);
     m_sink.ProgressBar1(1000);
     return {EstadoExportacion::Completa, mlngTotalOrdenes};
+}
+
+void CExportImport::recuperarPendientes()
+{
+    for (const ExportacionRecuperada& recuperada : RecuperacionExportaciones().Recuperar())
+        m_sink.MsgBox(RecuperacionExportaciones::strMensaje(recuperada),
+                      Msg::OkOnly | (recuperada.Completada ? Msg::Information : Msg::Exclamation), kTituloExportacion);
+}
+
+// The history entry, its links, the issue dates and the pending mark that names both temporary
+// files are committed together; only then are the files renamed into place and the mark
+// cleared. A program that dies in between leaves the mark for RecuperacionExportaciones; a
+// rename that fails here undoes the entry before its files are removed.
+void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha,
+                                      const QDate& hoy)
+{
+    CExportacionesPendientesDB pendientes;
+    ExportacionPendiente pendiente{0, mstrFicheroExport, m_fichero.rutaTemporal(), mstrFicheroHistorico, historico.rutaTemporal(),
+                                   m_fichero.bytesEscritos(), m_fichero.crcEscrito()};
+    {
+        platform::Transaction transaccion(gobjConexion->database());
+        CRemesasDB remesasDB;
+        QStringList idsTexto;
+        QList<FechaAnteriorRemesa> fechas;
+        QSet<qint32> vistas;
+        for (const qint32 id : ids) {
+            if (!vistas.contains(id)) {
+                vistas.insert(id);
+                fechas.append({id, pendientes.FechaEmision(id)});
+            }
+            remesasDB.UpdateFechaRemesa(strFecha, id);
+            idsTexto.append(QString::number(id));
+        }
+        HistoricoRecord colHistorico;
+        colHistorico.FechaGeneracion = hoy;
+        colHistorico.Descripcion = mstrFicheroHistorico;
+        qlonglong idHistorico = 0;
+        CHistoricosDB().UpdateHistorico(colHistorico, idsTexto, &idHistorico);
+        pendiente.IdHistorico = static_cast<qint32>(idHistorico);
+        pendientes.Anotar(pendiente, fechas);
+        paso(PasoFinalExportacion::Anotada);
+        transaccion.commit();
+    }
+
+    bool blnHistoricoColocado = false;
+    try {
+        paso(PasoFinalExportacion::Confirmada);
+        historico.Colocar_Fichero();
+        blnHistoricoColocado = true;
+        paso(PasoFinalExportacion::HistoricoColocado);
+        m_fichero.Colocar_Fichero();
+    } catch (...) {
+        bool blnDeshecho = false;
+        try {
+            pendientes.Deshacer(pendiente.IdHistorico);
+            blnDeshecho = true;
+        } catch (const AppError&) {
+            // The entry stays pending with what is left of its files; the next start or export
+            // settles it. The rename's own error is the one reported.
+        }
+        if (blnDeshecho && blnHistoricoColocado)
+            QFile::remove(mstrFicheroHistorico);
+        throw;
+    }
+    paso(PasoFinalExportacion::EnvioColocado);
+    try {
+        pendientes.Olvidar(pendiente.IdHistorico);
+    } catch (const AppError&) {
+        // Both files are in place and recorded: the mark left behind is settled, as completed,
+        // at the next start or export.
+    }
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ExportacionSink;
 class FiltroCaracteres;
 class FormatoAEB;
@@ -30,6 +32,12 @@ enum class EstadoExportacion {
     Fallida,     // the file could not be written, or an amount does not fit: reported, nothing was written
 };
 
+// The steps that finish a generation once the files are written, in their order: the two
+// temporary files are complete, the history entry and its pending mark are written but not
+// committed, committed, the history copy is in place, the send file is in place (the mark is
+// then cleared).
+enum class PasoFinalExportacion { CopiasTerminadas, Anotada, Confirmada, HistoricoColocado, EnvioColocado };
+
 struct ResultadoExportacion
 {
     EstadoExportacion estado = EstadoExportacion::Rechazada;
@@ -50,7 +58,11 @@ public:
     // account, copies it into the history folder and records it: the history entry linked to
     // every listed batch and the processing date as each batch's issue date, in one transaction.
     // All or nothing: after a Cancel, a refusal or a failure no file, no copy, no entry and no
-    // date has changed, and no temporary file is left. strFecha is the processing date (the day
+    // date has changed, and no temporary file is left. The entry is committed with a pending
+    // mark before the files are renamed into place, so that a program killed at any point leaves
+    // an outcome RecuperacionExportaciones settles; it runs first here (each result told in a
+    // message box), and the program's stale temporary files in the two folders are removed
+    // before the file is written. strFecha is the processing date (the day
     // of generation when it is not a date), strdetcargo the charge detail, strOficina the office
     // collecting cheques, lngContSumaOrdenes the active orders of the batches (the progress base).
     // Files in use or protected against writing are reported with a message box; an amount that
@@ -84,6 +96,9 @@ public:
     // written (50 ms; tests use 0 to see every order).
     void setIntervaloEventos(int intMilisegundos) { m_intervaloEventos = intMilisegundos; }
 
+    // Test seam: called at each finishing step (a test kills the process there or throws).
+    static void setGanchoPasoParaPruebas(std::function<void(PasoFinalExportacion)> gancho);
+
     QString mstrFicheroExport;
     QString mstrFicheroHistorico;
     qint32 mlngRegistros = 0;
@@ -96,6 +111,8 @@ private:
     struct ColumnasOrden;
     qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
     ResultadoExportacion generar(Generacion& g);
+    void registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha, const QDate& hoy);
+    void recuperarPendientes();
     void escribir(const QString& strRegistro);
     void escribir(const QStringList& registros);
     void avisoImporte(const QString& strTexto, bool blnCaja);

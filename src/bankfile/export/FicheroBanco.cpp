@@ -7,8 +7,9 @@
 #include "platform/Messages.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -67,6 +68,36 @@ void sincronizarCarpeta(const QString& ruta)
     }
 }
 
+// Creates a new temporary file for the target in its folder, open for writing, with the
+// permissions the umask allows (0666 masked, as any file the user makes); -1 with errno set when
+// none can be made. The name keeps a part of the target's so that a person can tell whose it is.
+int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString& ruta)
+{
+    static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QString base = QDir(carpeta).filePath(FicheroBanco::prefijoTemporal() + nombreDestino.left(100) + u'.');
+    for (int intento = 0; intento < 100; ++intento) {
+        QString sufijo(6, u'x');
+        for (QChar& letra : sufijo)
+            letra = QLatin1Char(kLetras[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetras - 1))]);
+        ruta = base + sufijo;
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Puts a finished file in place of the target and makes the new entry durable; 0 or the error.
+int renombrar(const QString& origen, const QString& destino)
+{
+    std::error_code codigo;
+    fs::rename(fs::path(QFile::encodeName(origen).toStdString()), fs::path(QFile::encodeName(destino).toStdString()), codigo);
+    if (codigo)
+        return codigo.value();
+    sincronizarCarpeta(destino);
+    return 0;
+}
+
 } // namespace
 
 FicheroBanco::FicheroBanco() = default;
@@ -116,19 +147,19 @@ bool FicheroBanco::Abrir_Fichero_log(const QString& strFichero)
     const QFileInfo carpeta(destino.absolutePath());
     if (!carpeta.isDir())
         return false;
-    auto temporal = std::make_unique<QTemporaryFile>(QDir(carpeta.absoluteFilePath()).filePath(u'.' + destino.fileName() + QStringLiteral(".XXXXXX")));
-    temporal->setAutoRemove(false);
-    if (!temporal->open())
+    QString temporalRuta;
+    const int fd = crearTemporal(carpeta.absoluteFilePath(), destino.fileName(), temporalRuta);
+    if (fd < 0)
         return false;
-    temporal->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     // Our own buffer feeds the file in blocks; unbuffered writes report the system's error.
-    const QString temporalRuta = temporal->fileName();
-    temporal->close();
-    auto fichero = std::make_unique<QFile>(temporalRuta);
-    if (!fichero->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    auto fichero = std::make_unique<QFile>();
+    if (!fichero->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         QFile::remove(temporalRuta);
         return false;
     }
+    m_rutaTemporal = temporalRuta;
+    m_crc = Crc32Continuo();
     m_fichero = std::move(fichero);
     m_pendiente.clear();
     m_pendiente.reserve(kTamanoBloque + 128);
@@ -140,7 +171,28 @@ bool FicheroBanco::Abrir_Fichero_log(const QString& strFichero)
 
 QString FicheroBanco::rutaTemporal() const
 {
-    return m_fichero ? m_fichero->fileName() : QString();
+    return m_fichero ? m_rutaTemporal : QString();
+}
+
+QString FicheroBanco::prefijoTemporal()
+{
+    return QStringLiteral(".quelmar-temporal-");
+}
+
+QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
+{
+    QStringList borrados;
+    const QString carpeta = strCarpeta.trimmed();
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        return borrados;
+    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        const QFileInfo fichero = it.nextFileInfo();
+        const QString ruta = fichero.absoluteFilePath();
+        if (fichero.isFile() && !fichero.isSymLink() && QFile::remove(ruta))
+            borrados.append(ruta);
+    }
+    return borrados;
 }
 
 void FicheroBanco::fallo(const char* origen, int error)
@@ -165,6 +217,7 @@ void FicheroBanco::volcar()
         const qint64 escrito = m_fichero->write(datos, cabe);
         if (escrito <= 0)
             fallo("CExportImport.EscribirRegistro", errno != 0 ? errno : EIO);
+        m_crc.anadir(datos, escrito);
         datos += escrito;
         resto -= escrito;
         m_escritos += escrito;
@@ -213,6 +266,8 @@ void FicheroBanco::Terminar_Fichero()
     m_fichero->close();
     if (m_fichero->error() != QFileDevice::NoError)
         fallo("CExportImport.Cerrar_Fichero", EIO);
+    // The temporary file's entry is durable too: a caller may record its name before the rename.
+    sincronizarCarpeta(m_rutaTemporal);
     m_modo = Modo::Terminado;
 }
 
@@ -220,15 +275,22 @@ void FicheroBanco::Colocar_Fichero()
 {
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
-    std::error_code codigo;
-    fs::rename(fs::path(QFile::encodeName(m_fichero->fileName()).toStdString()),
-               fs::path(QFile::encodeName(m_ruta).toStdString()), codigo);
-    if (codigo)
-        fallo("CExportImport.Cerrar_Fichero", codigo.value());
-    sincronizarCarpeta(m_ruta);
+    const int error = renombrar(m_rutaTemporal, m_ruta);
+    if (error != 0)
+        fallo("CExportImport.Cerrar_Fichero", error);
     m_fichero.reset();
+    m_rutaTemporal.clear();
     m_modo = Modo::Ninguno;
     m_numero = 0;
+}
+
+void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
+{
+    const int error = renombrar(strTemporal, strDestino);
+    if (error != 0) {
+        const long numero = numeroError(error);
+        throw AppError(numero, QStringLiteral("CExportImport.Cerrar_Fichero"), descripcion(numero));
+    }
 }
 
 void FicheroBanco::Cerrar_Fichero()
@@ -252,9 +314,10 @@ void FicheroBanco::Descartar_Fichero()
 {
     if (m_fichero) {
         m_fichero->close();
-        QFile::remove(m_fichero->fileName());
+        QFile::remove(m_rutaTemporal);
         m_fichero.reset();
     }
+    m_rutaTemporal.clear();
     m_pendiente.clear();
     m_contenido.clear();
     m_posicion = 0;

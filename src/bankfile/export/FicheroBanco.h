@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/Crc32.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,7 +15,10 @@
 // A file opened for writing appears whole or not at all: the lines go to a temporary file in the
 // target's folder, which Cerrar_Fichero puts in place of the target when everything was
 // written. Closing without finishing (Descartar_Fichero, an error, the destructor) removes the
-// temporary file and leaves the target as it was.
+// temporary file and leaves the target as it was. Temporary files are hidden, begin with
+// prefijoTemporal() and are made with the permissions the process's umask allows, like every
+// file the program writes; a process killed while writing leaves one behind, which
+// BorrarTemporales removes later.
 class FicheroBanco
 {
 public:
@@ -42,6 +48,9 @@ public:
     // puts it in place. Failures as Cerrar_Fichero.
     void Terminar_Fichero();
     void Colocar_Fichero();
+    // Puts a finished temporary file that no object holds any more in place of the target, as
+    // Colocar_Fichero does. Failures raise as Cerrar_Fichero, and the files stay as they were.
+    static void ColocarTemporal(const QString& strTemporal, const QString& strDestino);
 
     // Writing: drops what was written; the target stays as it was. Reading: closes. Never fails.
     void Descartar_Fichero();
@@ -62,6 +71,16 @@ public:
 
     // The path of the file being written (the temporary file while unfinished); "" when none.
     QString rutaTemporal() const;
+    // Writing: how many bytes were written and their CRC text (as strCRC32 gives it).
+    qint64 bytesEscritos() const { return m_escritos; }
+    QString crcEscrito() const { return m_crc.texto(); }
+
+    // The start of the name of every temporary file this class makes.
+    static QString prefijoTemporal();
+    // Removes from the folder the temporary files this class left behind (regular files whose
+    // name begins with prefijoTemporal()). Never touches another file; a file that cannot be
+    // removed is left. Gives the paths removed. Only for a folder no live object writes into.
+    static QStringList BorrarTemporales(const QString& strCarpeta);
     // The target of the open file.
     const QString& ruta() const { return m_ruta; }
     // Number of the open file, 0 when none is open.
@@ -79,7 +98,9 @@ private:
     Modo m_modo = Modo::Ninguno;
     qint16 m_numero = 0;
     QString m_ruta;
+    QString m_rutaTemporal;
     std::unique_ptr<QFile> m_fichero;
+    Crc32Continuo m_crc;
     QByteArray m_pendiente;
     qint64 m_escritos = 0;
     // Reading: the whole file and the position of the next line.
