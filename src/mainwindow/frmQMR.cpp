@@ -21,6 +21,7 @@
 #include "core/ui/FrmConfiguracion.h"
 #include "core/Globales.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
@@ -877,8 +878,9 @@ QList<qint32> idsSeleccionados(const SpreadGrid* grid)
 void frmQMR::EliminaRemesas()
 {
     const QList<qint32> ids = idsSeleccionados(m_sprGrid[0]);
+    QStringList noBorrados;
     try {
-        CRemesasCtrl().DeleteRemesas(ids);
+        noBorrados = CRemesasCtrl().DeleteRemesas(ids);
     } catch (const AppError& error) {
         MostrarFallo(error);
     }
@@ -897,6 +899,7 @@ void frmQMR::EliminaRemesas()
     RecordarNodo(nod);
     m_tvwDatos->setCurrentItem(nod);
     RefrescaGrid();
+    AvisarArchivosNoBorrados(noBorrados, LoadResString(10047));
 }
 
 void frmQMR::EliminaOrdenes()
