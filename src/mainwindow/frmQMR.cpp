@@ -509,6 +509,10 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuEdicion_Buscar"), propio(&frmQMR::mnuEdicion_Buscar_Click));
     RegistrarComando(QStringLiteral("mnuEdicion_BuscarSig"), propio(&frmQMR::mnuEdicion_BuscarSig_Click));
     RegistrarComando(QStringLiteral("mnuArchivo_Plantilla"), [](VentanaPrincipal& ventana) { AbrirCrearPlantilla(ventana.widget()); });
+    // Hidden and without an action, yet they take the state of every set, as they always have:
+    // shown, they would show it.
+    for (const char* nombre : {"CAMBIO_MONEDA", "EUROCALCULADORA", "mnuHerram_Eurocalc"})
+        RegistrarComando(QString::fromLatin1(nombre), [](VentanaPrincipal&) {});
 }
 
 void frmQMR::setAbridorEditorOrdenes(AbridorEditorOrdenes abridor)
