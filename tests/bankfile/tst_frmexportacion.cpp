@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -354,15 +355,14 @@ private Q_SLOTS:
         QCOMPARE(cuentas->text(2, 1), m_idCuenta);
         ordenantes->setFocus();
 
-        const auto tecla = [&](Qt::Key key, const QString& idOrdenante, const QString& idCuenta) {
+        for (const auto& [key, idOrdenante, idCuenta] : {std::tuple{Qt::Key_Down, QStringLiteral("B28000032"), cuentaB},
+                                                         std::tuple{Qt::Key_PageDown, QStringLiteral("C28000032"), cuentaC},
+                                                         std::tuple{Qt::Key_Up, QStringLiteral("B28000032"), cuentaB}}) {
             QTest::keyClick(ordenantes, key);
             QCOMPARE(ordenantes->text(1, ordenantes->activeRow()), idOrdenante);
             QCOMPARE(cuentas->maxRows(), 1);
             QCOMPARE(cuentas->text(2, 1), idCuenta);
-        };
-        tecla(Qt::Key_Down, QStringLiteral("B28000032"), cuentaB);
-        tecla(Qt::Key_PageDown, QStringLiteral("C28000032"), cuentaC);
-        tecla(Qt::Key_Up, QStringLiteral("B28000032"), cuentaB);
+        }
 
         QTest::mouseClick(boton("cmdxAceptarEleccion"), Qt::LeftButton);
         QCOMPARE(caja("txtOrdenante")->text(), QStringLiteral("BETA SL"));
