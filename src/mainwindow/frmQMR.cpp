@@ -524,6 +524,10 @@ void frmQMR::RegistrarComandosPropios()
     RegistrarComando(QStringLiteral("mnuEdicion_Buscar"), propio(&frmQMR::mnuEdicion_Buscar_Click));
     RegistrarComando(QStringLiteral("mnuEdicion_BuscarSig"), propio(&frmQMR::mnuEdicion_BuscarSig_Click));
     RegistrarComando(QStringLiteral("mnuArchivo_Plantilla"), [](VentanaPrincipal& ventana) { AbrirCrearPlantilla(ventana.widget()); });
+    // Hidden and without an action, yet they take the state of every set, as they always have:
+    // shown, they would show it.
+    for (const char* nombre : {"CAMBIO_MONEDA", "EUROCALCULADORA", "mnuHerram_Eurocalc"})
+        RegistrarComando(QString::fromLatin1(nombre), [](VentanaPrincipal&) {});
 }
 
 void frmQMR::setAbridorEditorOrdenes(AbridorEditorOrdenes abridor)
@@ -893,8 +897,9 @@ QList<qint32> idsSeleccionados(const SpreadGrid* grid)
 void frmQMR::EliminaRemesas()
 {
     const QList<qint32> ids = idsSeleccionados(m_sprGrid[0]);
+    QStringList noBorrados;
     try {
-        CRemesasCtrl().DeleteRemesas(ids);
+        noBorrados = CRemesasCtrl().DeleteRemesas(ids);
     } catch (const AppError& error) {
         MostrarFallo(error);
     }
@@ -913,6 +918,7 @@ void frmQMR::EliminaRemesas()
     RecordarNodo(nod);
     m_tvwDatos->setCurrentItem(nod);
     RefrescaGrid();
+    AvisarArchivosNoBorrados(noBorrados, LoadResString(10047));
 }
 
 void frmQMR::EliminaOrdenes()

@@ -1,15 +1,15 @@
 #include "orders/CHistoricosCtrl.h"
 
 #include "orders/CHistoricosDB.h"
+#include "orders/CRemesasCtrl.h"
 #include "orders/CRemesasDB.h"
 #include "orders/ValoresOrdenes.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -47,7 +47,7 @@ std::vector<FilaHistorico> CHistoricosCtrl::LoadSpreadHistorico(qint32 IdRemesa,
     }
 }
 
-bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa)
+bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados)
 {
     try {
         CRemesasDB remesas;
@@ -64,8 +64,9 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa)
             transaccion.commit();
         }
         // The copy goes once no entry names it any more.
-        if (!archivo.isEmpty() && QFileInfo(archivo).isFile() && !QFileInfo(archivo).isSymLink())
-            QFile::remove(archivo);
+        const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico({archivo});
+        if (noBorrados)
+            *noBorrados << quedan;
         return true;
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CHistoricosCtrl.DeleteHistoricoRemesa"));

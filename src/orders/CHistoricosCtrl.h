@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
@@ -25,9 +26,10 @@ public:
                                                    const QString& strFechaHasta);
     // Removes the batch's link to the entry; when no batch is linked to it any more, the entry too,
     // in the same transaction, and then its archived copy (a regular file only; a missing one is
-    // no error). True when the link was removed. A failure is raised with nothing removed, source
-    // "CHistoricosCtrl.DeleteHistoricoRemesa".
-    bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa);
+    // no error). True when the link was removed; a copy that could not be deleted is added to
+    // noBorrados, for the caller to tell the user (the rows stay deleted). A failure is raised
+    // with nothing removed, source "CHistoricosCtrl.DeleteHistoricoRemesa".
+    bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados = nullptr);
     // True when the batch is linked to at least one history entry. A failure is raised with
     // the source "CHistoricosCtrl.TieneHistoricos".
     bool TieneHistoricos(qint32 IdRemesa);

@@ -153,14 +153,14 @@ bool CRemesasCtrl::UpdateRemesa(const FormularioRemesa& frm, qint32* lngIdRemesa
     }
 }
 
-void CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
+QStringList CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
 {
     const QStringList archivos = DeleteRemesaDatos(IdRemesa, blnSobreescribir);
     // The entries are gone: their archived copies go too.
-    BorrarArchivosHistorico(archivos);
+    return BorrarArchivosHistorico(archivos);
 }
 
-void CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids)
+QStringList CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids)
 {
     QStringList archivos;
     {
@@ -169,7 +169,7 @@ void CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids)
             archivos << DeleteRemesaDatos(id, false);
         tx.commit();
     }
-    BorrarArchivosHistorico(archivos);
+    return BorrarArchivosHistorico(archivos);
 }
 
 QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir)
@@ -204,13 +204,16 @@ QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescrib
     return archivos;
 }
 
-void CRemesasCtrl::BorrarArchivosHistorico(const QStringList& archivos)
+QStringList CRemesasCtrl::BorrarArchivosHistorico(const QStringList& archivos)
 {
-    // A path naming a folder (or nothing) is left alone.
+    // A path naming a folder, a link (or nothing) is left alone.
+    QStringList noBorrados;
     for (const QString& archivo : archivos) {
-        if (!archivo.isEmpty() && QFileInfo(archivo).isFile())
-            QFile::remove(archivo);
+        const QFileInfo info(archivo);
+        if (!archivo.isEmpty() && info.isFile() && !info.isSymLink() && !QFile::remove(archivo))
+            noBorrados << archivo;
     }
+    return noBorrados;
 }
 
 bool CRemesasCtrl::GetRemesa(qint32 IdRemesa, FormularioRemesa& frm)

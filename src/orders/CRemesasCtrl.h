@@ -59,17 +59,20 @@ public:
     // and every entry that no other batch uses, with that entry's archived file; the batch's own
     // row stays when blnSobreescribir. The database steps run in one transaction (joining the
     // caller's, when one is open); files are deleted after it, regular files only, a missing one
-    // passed over. On failure nothing is deleted and the error is raised with the source
-    // " CRemesasCtrl.DeleteRemesa ".
-    void DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
+    // passed over. Gives the archived files that could not be deleted (their entries are gone
+    // all the same), for the caller to tell the user. On failure nothing is deleted and the
+    // error is raised with the source " CRemesasCtrl.DeleteRemesa ".
+    QStringList DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
     // Deletes every batch of the list as DeleteRemesa does, all in one transaction: on failure
     // none is deleted and the error is raised as DeleteRemesa raises it.
-    void DeleteRemesas(const QList<qint32>& ids);
+    QStringList DeleteRemesas(const QList<qint32>& ids);
     // The database steps of DeleteRemesa alone, for a caller whose transaction is still open (an
     // import): gives the archived files of the entries deleted, which the caller removes with
     // BorrarArchivosHistorico once its transaction is committed, and forgets when it is rolled back.
     QStringList DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir);
-    static void BorrarArchivosHistorico(const QStringList& archivos);
+    // Deletes the archived copies (regular files only; a missing one, a folder or a link is
+    // passed over) and gives those that could not be deleted.
+    static QStringList BorrarArchivosHistorico(const QStringList& archivos);
     // Loads the batch into the dialog; false, after the message "La remesa no existe.", when it
     // does not exist. Raises with the source "CRemesasCtrl.GetRemesa".
     bool GetRemesa(qint32 IdRemesa, FormularioRemesa& frm);

@@ -1,8 +1,11 @@
 #include "ExportacionPrueba.h"
+#include "orders/CHistoricosCtrl.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,50 @@ TEST_F(Nombres, AnEmptyExportFolderFallsBackToTheInstallationFolderOnce)
     EXPECT_EQ(QFileInfo(rutaExport).absolutePath(), QCoreApplication::applicationDirPath());
     ASSERT_TRUE(buscar());
     EXPECT_EQ(sink.mensajes.shown().size(), 1);
+}
+
+TEST_F(Nombres, ADeclinedChosenFileWithNoExportFolderGoesToTheInstallationFolder)
+{
+    const QString lote = carpeta.write(QStringLiteral("envios/lote.txt"), "viejo");
+    gstrRutaExportacion.clear();
+    const qint32 marzo = remesa(QStringLiteral("Marzo"));
+    orden(marzo, beneficiario(QStringLiteral("X1"), QStringLiteral("Uno")), 1);
+    sink.mensajes.queueAnswer(Msg::No);
+    ASSERT_EQ(exportar({marzo}, 1, lote, true).estado, EstadoExportacion::Completa);
+    const QString esperada = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ACME SA_050308.txt"));
+    const auto borrar = qScopeGuard([&] { QFile::remove(esperada); });
+    EXPECT_FALSE(cambiarNb);
+    EXPECT_TRUE(QFileInfo(rutaExport).isAbsolute()) << rutaExport.toStdString();
+    EXPECT_EQ(QFileInfo(rutaExport).absoluteFilePath(), esperada);
+    EXPECT_EQ(sink.rutaExport, rutaExport);
+    EXPECT_TRUE(QFileInfo::exists(esperada));
+    EXPECT_EQ(TempFolder::read(lote), QByteArray("viejo"));
+    EXPECT_EQ(sink.mensajes.last().text.section(kCrLf, 0, 0),
+              QStringLiteral("No se ha definido una ruta valida para la Exportación en el INI."));
+    EXPECT_FALSE(sink.mensajes.hasUnanswered());
+}
+
+TEST_F(Exportacion, AChosenNameInTheHistoryFolderGetsACopyOfItsOwn)
+{
+    gstrRutaHistorico = gstrRutaExportacion;
+    const qint32 marzo = remesa(QStringLiteral("Marzo"));
+    orden(marzo, beneficiario(QStringLiteral("X1"), QStringLiteral("Uno")), 1);
+    const QString lote = carpeta.path(QStringLiteral("envios/lote.txt"));
+    ASSERT_EQ(exportar({marzo}, 1, lote, true).estado, EstadoExportacion::Completa);
+    EXPECT_EQ(rutaExport, lote);
+    EXPECT_EQ(rutaHist, carpeta.path(QStringLiteral("envios/lote1.txt")));
+    EXPECT_EQ(ficheros(QStringLiteral("envios")), QStringList({QStringLiteral("lote.txt"), QStringLiteral("lote1.txt")}));
+    EXPECT_EQ(texto("SELECT Descripcion FROM Historicos"), rutaHist);
+
+    // Through another spelling of the same folder as well.
+    gstrRutaHistorico = carpeta.path(QStringLiteral("historico/../envios"));
+    ASSERT_EQ(exportar({marzo}, 1, carpeta.path(QStringLiteral("envios/otro.txt")), true).estado, EstadoExportacion::Completa);
+    EXPECT_EQ(QFileInfo(rutaHist).fileName(), QStringLiteral("otro1.txt"));
+
+    const qint32 idHistorico = static_cast<qint32>(entero("SELECT MIN(IdHistorico) FROM Historicos"));
+    ASSERT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, marzo));
+    EXPECT_EQ(ficheros(QStringLiteral("envios")),
+              QStringList({QStringLiteral("lote.txt"), QStringLiteral("otro.txt"), QStringLiteral("otro1.txt")}));
 }
 
 } // namespace

@@ -85,6 +85,21 @@ TEST_F(Historicos, AMissingCopyIsNoErrorAndAFolderIsNeverDeleted)
     EXPECT_TRUE(QFileInfo(carpeta.path(QStringLiteral("carpeta"))).isDir());
 }
 
+TEST_F(Historicos, ACopyThatCannotBeDeletedIsNamedAndTheEntryStaysDeleted)
+{
+    const qint32 id = entrada(QDate(2008, 3, 5), {QStringLiteral("1")});
+    const QString copia = carpeta.path(QStringLiteral("hist.txt"));
+    const UndeletableFile protegida(copia);
+    if (!protegida.active())
+        GTEST_SKIP() << "no way to keep a file from being deleted here";
+    QStringList noBorrados;
+    EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(id, 1, &noBorrados));
+    EXPECT_EQ(noBorrados, QStringList{copia});
+    EXPECT_TRUE(QFileInfo::exists(copia));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Remesas_Historico"), 0);
+}
+
 TEST_F(Historicos, AnIdThatIsNotANumberWritesNothing)
 {
     const AppError error = errorOf([] {

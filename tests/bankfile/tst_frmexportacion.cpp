@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -339,6 +340,42 @@ private Q_SLOTS:
         const QByteArray bytes = TempFolder::read(gstrRutaExportacion + envios.first());
         QCOMPARE(bytes.mid(4, 9), QByteArray("B99999999"));
         QCOMPARE(bytes.mid(43, 4), QByteArray("0049"));
+    }
+
+    void thePickerShowsTheAccountsOfTheRowReachedByKeys()
+    {
+        const QString cuentaB = ordenante(QStringLiteral("B28000032"), QStringLiteral("BETA SL"), QStringLiteral("00491500051234567892"));
+        const QString cuentaC = ordenante(QStringLiteral("C28000032"), QStringLiteral("GAMMA SA"), QStringLiteral("00811500051234567893"));
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        QTest::mouseClick(boton("CmdSelOrdenante"), Qt::LeftButton);
+        SpreadGrid* ordenantes = m_frm->findChild<SpreadGrid*>(QStringLiteral("sprOrdenantes"));
+        SpreadGrid* cuentas = m_frm->findChild<SpreadGrid*>(QStringLiteral("sprCuenta"));
+        QCOMPARE(ordenantes->maxRows(), 3);
+        QCOMPARE(cuentas->text(2, 1), m_idCuenta);
+        ordenantes->setFocus();
+
+        for (const auto& [key, idOrdenante, idCuenta] : {std::tuple{Qt::Key_Down, QStringLiteral("B28000032"), cuentaB},
+                                                         std::tuple{Qt::Key_PageDown, QStringLiteral("C28000032"), cuentaC},
+                                                         std::tuple{Qt::Key_Up, QStringLiteral("B28000032"), cuentaB}}) {
+            QTest::keyClick(ordenantes, key);
+            QCOMPARE(ordenantes->text(1, ordenantes->activeRow()), idOrdenante);
+            QCOMPARE(cuentas->maxRows(), 1);
+            QCOMPARE(cuentas->text(2, 1), idCuenta);
+        }
+
+        QTest::mouseClick(boton("cmdxAceptarEleccion"), Qt::LeftButton);
+        QCOMPARE(caja("txtOrdenante")->text(), QStringLiteral("BETA SL"));
+        QCOMPARE(caja("txtEntidad")->text(), QStringLiteral("0049"));
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        generar();
+        QCOMPARE(strGetOrdenanteRegistro(), cuentaB);
+        const QStringList envios = ficheros(QStringLiteral("envios"));
+        QCOMPARE(envios.size(), 1);
+        const QByteArray bytes = TempFolder::read(gstrRutaExportacion + envios.first());
+        QCOMPARE(bytes.mid(4, 9), QByteArray("B28000032"));
+        QCOMPARE(bytes.mid(43, 20), QByteArray("00491500051234567892"));
+        QVERIFY(m_fixture->messages.shown().isEmpty());
     }
 
     void aDatabaseErrorInThePickerIsShownAndTheWindowStaysUsable()

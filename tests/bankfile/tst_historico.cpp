@@ -147,6 +147,25 @@ private Q_SLOTS:
         QCOMPARE(archivos(), QStringList{compartida});
     }
 
+    void aCopyThatCannotBeDeletedIsNamed()
+    {
+        const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("copias/a.txt"));
+        const UndeletableFile protegida(ruta);
+        if (!protegida.active())
+            QSKIP("no way to keep a file from being deleted here");
+        abrirHistorico(1);
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.shown().size(), 2);
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("No se ha podido borrar el fichero del histórico:\r\n") + ruta);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QCOMPARE(gobjConexion->openrecordset("SELECT COUNT(*) FROM Historicos").field(0).toInt(), 0);
+        QVERIFY(QFileInfo::exists(ruta));
+    }
+
     void aMissingCopyIsReportedAndNoViewerOpens()
     {
         const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));

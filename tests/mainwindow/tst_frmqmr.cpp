@@ -147,6 +147,45 @@ private Q_SLOTS:
         QCOMPARE(ventana->findChild<QToolBar*>(QStringLiteral("tbrBarra"))->actions().size(), 26);
     }
 
+    void hiddenCommandsStillReceiveTheirState()
+    {
+        frmQMR* ventana = mostrar();
+        const QList<EstadoComandos> conjuntos = {EstadoComandos::Inicio(),           EstadoComandos::SinRemesas(),
+                                                 EstadoComandos::RemesaConHistorico(), EstadoComandos::RemesaSinHistorico(),
+                                                 EstadoComandos::SinOrdenes(),         EstadoComandos::ConOrdenes()};
+        for (const EstadoComandos& conjunto : conjuntos) {
+            for (const bool blnEncendido : {true, false}) {
+                EstadoComandos e = conjunto;
+                if (!blnEncendido)
+                    e.blnCambiamoneda = e.blnEurocalc = false;
+                ventana->CargaBotones(e);
+                ventana->CargaMenus(e);
+                const QList<std::pair<const char*, bool>> ocultos = {
+                    {"CAMBIO_MONEDA", e.blnCambiamoneda}, {"EUROCALCULADORA", e.blnEurocalc}, {"mnuHerram_Eurocalc", e.blnEurocalc}};
+                for (const auto& [nombre, blnFlag] : ocultos) {
+                    QAction* item = ventana->accion(QString::fromLatin1(nombre));
+                    QVERIFY2(item, nombre);
+                    QVERIFY2(!item->isVisible(), nombre);
+                    // Qt keeps a hidden action disabled; shown, it takes the state it was given.
+                    item->setVisible(true);
+                    QVERIFY2(item->isEnabled() == blnFlag, nombre);
+                    item->setVisible(false);
+                }
+            }
+        }
+        // Enabled and shown, they run nothing.
+        ventana->CargaBotones(EstadoComandos::RemesaSinHistorico());
+        ventana->CargaMenus(EstadoComandos::RemesaSinHistorico());
+        for (const char* nombre : {"CAMBIO_MONEDA", "EUROCALCULADORA", "mnuHerram_Eurocalc"}) {
+            QAction* item = ventana->accion(QString::fromLatin1(nombre));
+            item->setVisible(true);
+            item->trigger();
+            item->setVisible(false);
+        }
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
     void aRegisteredCommandIsOfferedAndRun()
     {
         int runs = 0;

@@ -367,6 +367,32 @@ private Q_SLOTS:
         QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 1);
     }
 
+    void aBatchWhoseCopyCannotBeDeletedIsDeletedAndTheCopyNamed()
+    {
+        TempFolder carpeta;
+        const QString copia = carpeta.write(QStringLiteral("historico/hist.txt"), "copia");
+        const UndeletableFile protegida(copia);
+        if (!protegida.active())
+            QSKIP("no way to keep a file from being deleted here");
+        frmQMR* v = mostrar([&] {
+            const qint32 a = remesa(QStringLiteral("A"));
+            orden(a, 1);
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', ?)", {copia});
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {a});
+        });
+        v->sprGrid(0)->setRowSelected(1, true);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(int(m_ui->messages.shown().size()), 2);
+        QCOMPARE(ultimo().text, QStringLiteral("No se ha podido borrar el fichero del histórico:\r\n") + copia);
+        QCOMPARE(ultimo().title, QStringLiteral("Mantenimiento de Remesas"));
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Historicos").toInt(), 0);
+        QCOMPARE(v->sprGrid(0)->maxRows(), 0);
+        QVERIFY(QFileInfo::exists(copia));
+    }
+
     void anAmountEditedInItsCellIsCheckedWhenTheCellIsLeft_data()
     {
         QTest::addColumn<double>("antes");

@@ -7,6 +7,12 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 TempFolder::TempFolder()
 {
@@ -33,6 +39,39 @@ QByteArray TempFolder::read(const QString& path)
 {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+UndeletableFile::UndeletableFile(const QString& path)
+    : m_path(path)
+{
+    m_immutable = setImmutable(true);
+    if (m_immutable || geteuid() == 0)
+        return;
+    m_folderLocked = QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+UndeletableFile::~UndeletableFile()
+{
+    if (m_immutable)
+        setImmutable(false);
+    if (m_folderLocked)
+        QFile::setPermissions(QFileInfo(m_path).absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool UndeletableFile::setImmutable(bool on) const
+{
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 ScopedRegistry::ScopedRegistry()

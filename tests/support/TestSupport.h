@@ -37,6 +37,26 @@ private:
     QByteArray m_previous;
 };
 
+// Keeps a file from being deleted, root included, for the life of the object: the file is made
+// immutable where the file system and the user allow it, otherwise its folder read-only (which
+// does not stop root). active() is false when neither holds here; the caller then skips.
+class UndeletableFile
+{
+public:
+    explicit UndeletableFile(const QString& path);
+    ~UndeletableFile();
+    UndeletableFile(const UndeletableFile&) = delete;
+    UndeletableFile& operator=(const UndeletableFile&) = delete;
+    bool active() const { return m_immutable || m_folderLocked; }
+
+private:
+    bool setImmutable(bool on) const;
+
+    QString m_path;
+    bool m_immutable = false;
+    bool m_folderLocked = false;
+};
+
 // Scripted message boxes and file dialogs installed for the life of the object.
 class ScopedScriptedUi
 {

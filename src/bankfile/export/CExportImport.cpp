@@ -86,16 +86,31 @@ QString nombreParaFichero(const QString& nombre)
     return limpio;
 }
 
+// Whether two paths name the same file, existing or not: the same name in the same folder,
+// however the folder is spelt.
+bool mismoFichero(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.fileName() != fb.fileName())
+        return false;
+    const QString carpetaA = QFileInfo(fa.absolutePath()).canonicalFilePath();
+    const QString carpetaB = QFileInfo(fb.absolutePath()).canonicalFilePath();
+    if (carpetaA.isEmpty() || carpetaB.isEmpty())
+        return fa.absoluteFilePath() == fb.absoluteFilePath();
+    return carpetaA == carpetaB;
+}
+
 // The first free name base + n + extension in the folder (n empty, then 1, 2, … up to 32767),
-// creating the folder when it is missing.
-QString primerLibre(const QString& carpeta, const QString& base, const QString& extension)
+// creating the folder when it is missing. A name that is the file ocupado is not free either.
+QString primerLibre(const QString& carpeta, const QString& base, const QString& extension, const QString& ocupado = {})
 {
     const QString limpia = strTrim(carpeta);
     if (!QFileInfo(limpia).isDir())
         QDir().mkpath(limpia);
     for (qint32 contador = 0; contador <= std::numeric_limits<qint16>::max(); ++contador) {
         const QString candidato = unir(limpia, base + (contador == 0 ? QString() : QString::number(contador)) + extension);
-        if (!existe(candidato))
+        if (!existe(candidato) && !mismoFichero(candidato, ocupado))
             return candidato;
     }
     throw AppError(6, QStringLiteral("CExportImport"), QStringLiteral("Desbordamiento"));
@@ -111,6 +126,28 @@ QString mensajeRutaNoValida(const QString& linea1, const QString& linea2)
 QString carpetaPrograma()
 {
     return QCoreApplication::applicationDirPath() + u'/';
+}
+
+// A configured folder that is empty or does not exist is replaced, until the program ends, by
+// the program's folder, after telling the user.
+void carpetaOPrograma(QString& carpeta, ExportacionSink& sink, const QString& linea1, const QString& linea2)
+{
+    if (existeCarpeta(carpeta))
+        return;
+    sink.MsgBox(mensajeRutaNoValida(linea1, linea2), Msg::OkOnly | Msg::Information, programTitle());
+    carpeta = carpetaPrograma();
+}
+
+void carpetaExportacionOPrograma(ExportacionSink& sink)
+{
+    carpetaOPrograma(gstrRutaExportacion, sink, QStringLiteral("No se ha definido una ruta valida para la Exportación en el INI."),
+                     QStringLiteral("El fichero de exportación se generará en el directorio raiz de su aplicación."));
+}
+
+void carpetaHistoricoOPrograma(ExportacionSink& sink)
+{
+    carpetaOPrograma(gstrRutaHistorico, sink, QStringLiteral("No se ha definido una ruta valida para el Historico en el INI."),
+                     QStringLiteral("El fichero de historico se generará en el directorio raiz de su aplicación."));
 }
 
 // The processing date as the export window gives it (the locale's date order, or ISO); a null
@@ -199,18 +236,8 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
             resultado = false;
         }
     } else {
-        if (!existeCarpeta(gstrRutaExportacion)) {
-            m_sink.MsgBox(mensajeRutaNoValida(QStringLiteral("No se ha definido una ruta valida para la Exportación en el INI."),
-                                              QStringLiteral("El fichero de exportación se generará en el directorio raiz de su aplicación.")),
-                          Msg::OkOnly | Msg::Information, programTitle());
-            gstrRutaExportacion = carpetaPrograma();
-        }
-        if (!existeCarpeta(gstrRutaHistorico)) {
-            m_sink.MsgBox(mensajeRutaNoValida(QStringLiteral("No se ha definido una ruta valida para el Historico en el INI."),
-                                              QStringLiteral("El fichero de historico se generará en el directorio raiz de su aplicación.")),
-                          Msg::OkOnly | Msg::Information, programTitle());
-            gstrRutaHistorico = carpetaPrograma();
-        }
+        carpetaExportacionOPrograma(m_sink);
+        carpetaHistoricoOPrograma(m_sink);
     }
     if (!resultado)
         return false;
@@ -221,8 +248,12 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
         if (existe(rutaElegida)) {
             const QString pregunta = LoadResString(11082) + kCrLf + rutaElegida + kCrLf + LoadResString(11083) + kCrLf
                                      + LoadResString(11084);
-            if (m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) != Msg::Yes)
+            if (m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) != Msg::Yes) {
                 blnCambiarNb = false;
+                // The automatic name needs a folder as well: without one it would land wherever
+                // the program happens to run.
+                carpetaExportacionOPrograma(m_sink);
+            }
         }
     }
 
@@ -232,12 +263,13 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
         mstrFicheroExport = rutaElegida;
         const qsizetype punto = nombreElegido.lastIndexOf(u'.');
         const bool conExtension = punto > 0;
+        // The history folder may be the chosen folder itself: the copy is never the send file.
         mstrFicheroHistorico = primerLibre(gstrRutaHistorico, conExtension ? nombreElegido.left(punto) : nombreElegido,
-                                           conExtension ? nombreElegido.mid(punto) : QString());
+                                           conExtension ? nombreElegido.mid(punto) : QString(), mstrFicheroExport);
     } else {
         mstrFicheroExport = primerLibre(gstrRutaExportacion, ordenante + u'_' + fecha, QStringLiteral(".txt"));
         mstrFicheroHistorico = primerLibre(gstrRutaHistorico, QStringLiteral("hist") + ordenante + u'_' + fecha,
-                                           QStringLiteral(".txt"));
+                                           QStringLiteral(".txt"), mstrFicheroExport);
     }
     return true;
 }

@@ -80,7 +80,9 @@ public:
     // ".txt", in the configured folders (the installation folder, announced once, when one is
     // empty or missing); the history copy's begins with "hist". A name chosen by the user
     // (blnCambiarNb) is kept, after a question when that file exists (No clears blnCambiarNb and
-    // names automatically); its history copy is numbered the same way when its name is taken.
+    // names automatically, in the installation folder when the export folder is empty or
+    // missing); its history copy is numbered the same way when its name is taken, and is never
+    // the send file itself (the history folder may be the chosen folder).
     // Nothing is created: the files appear when the generation completes. False, after a
     // message, when the folder of the chosen name or the history folder does not exist.
     bool bBuscarArchivos(const QString& str6Ordenante, const QString& strRutaExport, bool& blnCambiarNb);

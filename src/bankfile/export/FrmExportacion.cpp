@@ -36,6 +36,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -360,8 +362,18 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     connect(m_cmdSelOficina, &QPushButton::clicked, this, &FrmExportacion::cmdSelOficina_Click);
     connect(m_CmdSelOrdenante, &QPushButton::clicked, this, &FrmExportacion::CmdSelOrdenante_Click);
     connect(m_sprOrdenantes, &SpreadGrid::cellClicked, this, [this](int, int row) { sprOrdenantes_Click(row); });
+    // The accounts follow the active payer row however it moves (arrows, Page keys, Home/End),
+    // except while the window moves it itself.
+    connect(m_sprOrdenantes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (!m_blnMoviendoOrdenantes && actual.isValid() && actual.row() != anterior.row())
+                    sprOrdenantes_Click(actual.row() + 1);
+            });
     connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, [this](int col) {
-        OrdenarSpread(m_sprOrdenantes, col, false);
+        {
+            const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
+            OrdenarSpread(m_sprOrdenantes, col, false);
+        }
         sprOrdenantes_Click(1);
     });
     connect(m_sprCuenta, &SpreadGrid::headerClicked, this, [this](int col) { OrdenarSpread(m_sprCuenta, col, false); });
@@ -580,16 +592,21 @@ void FrmExportacion::CmdSelOrdenante_Click()
     m_SSTabOrdenantes->raise();
     m_SSTabOrdenantes->show();
     try {
-        m_sprOrdenantes->setRows({});
-        std::vector<SpreadRow> filas;
-        for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
-            filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
-        m_sprOrdenantes->setRows(std::move(filas));
-        m_sprCuenta->setRows({});
-        if (m_sprOrdenantes->activeRow() > 0) {
-            OrdenarSpread(m_sprOrdenantes, 1, true);
-            sprOrdenantes_Click(1);
+        bool blnConFilas = false;
+        {
+            const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
+            m_sprOrdenantes->setRows({});
+            std::vector<SpreadRow> filas;
+            for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
+                filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
+            m_sprOrdenantes->setRows(std::move(filas));
+            m_sprCuenta->setRows({});
+            blnConFilas = m_sprOrdenantes->activeRow() > 0;
+            if (blnConFilas)
+                OrdenarSpread(m_sprOrdenantes, 1, true);
         }
+        if (blnConFilas)
+            sprOrdenantes_Click(1);
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
@@ -605,6 +622,7 @@ void FrmExportacion::sprOrdenantes_Click(int row)
              COrdenantesCtrl().LoadsprCuentas(m_sprOrdenantes->text(1, row), true))
             filas.push_back({fila.strIdCuenta, {fila.strCuenta, fila.strIdCuenta}});
         m_sprCuenta->setRows(std::move(filas));
+        const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
         m_sprOrdenantes->clearRowSelection();
         m_sprOrdenantes->setActiveCell(1, row);
         m_sprOrdenantes->setRowSelected(row, true);

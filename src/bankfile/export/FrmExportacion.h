@@ -94,6 +94,7 @@ private:
     FiltroCaracteres m_filtro;
     bool m_blnFiltro = false;
     bool m_blnGenerando = false;
+    bool m_blnMoviendoOrdenantes = false;   // the window itself moves the payer grid's active row
     bool mblnCambiarNb = false;
     QString m_strIdOrdenante;
     QString m_strNbOrdenante;

@@ -225,13 +225,15 @@ void FrmHistorico::CmdEliminar_Click()
     const QList<QVariant> ids = m_sprHistorico->selectedIds();
     if (ids.isEmpty() || m_sprHistorico->maxRows() == 0)
         return;
+    QStringList noBorrados;
     try {
         CHistoricosCtrl ctrl;
         for (const QVariant& id : ids)
-            ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa);
+            ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados);
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
+    AvisarArchivosNoBorrados(noBorrados, windowTitle());
     blnCargaHistorico();
 }
 

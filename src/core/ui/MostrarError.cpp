@@ -12,3 +12,12 @@ void MostrarError(const AppError& error, const QString& titulo)
 {
     MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::OkOnly | Msg::Exclamation, titulo);
 }
+
+void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo)
+{
+    if (archivos.isEmpty())
+        return;
+    const QString cabecera = archivos.size() == 1 ? QStringLiteral("No se ha podido borrar el fichero del histórico:")
+                                                  : QStringLiteral("No se han podido borrar los ficheros del histórico:");
+    MsgBox(cabecera + QStringLiteral("\r\n") + archivos.join(QStringLiteral("\r\n")), Msg::OkOnly | Msg::Exclamation, titulo);
+}

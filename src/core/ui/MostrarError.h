@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppError;
 
@@ -13,3 +14,8 @@ void MostrarError(const AppError& error);
 // The error's number, one blank and the description, in a box with the window's own title; the
 // source is not shown.
 void MostrarError(const AppError& error, const QString& titulo);
+
+// The archived copies of send files that could not be deleted, although their history entries
+// are gone: one path a line, in an exclamation box with the window's own title. Nothing is shown
+// when the list is empty.
+void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo);
