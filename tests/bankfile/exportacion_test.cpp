@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
