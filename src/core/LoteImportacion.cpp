@@ -68,10 +68,16 @@ void LoteImportacion::confirmar()
 
 void LoteImportacion::alConfirmar(std::function<void()> efecto)
 {
-    if (m_enDocumento || !m_efectos.empty())
+    if (m_enDocumento) {
         m_efectos.push_back(std::move(efecto));
-    else
+    } else if (m_efectos.empty()) {
         efecto();
+    } else {
+        // Between documents whose effects still wait: it waits behind them, and a replay of the
+        // group, which reports their effects again, reports it again in its place.
+        m_grupo.push_back([this, efecto] { alConfirmar(efecto); });
+        m_efectos.push_back(std::move(efecto));
+    }
 }
 
 void LoteImportacion::documento(Documento escribir)

@@ -48,7 +48,8 @@ public:
     // group fails instead, that failure is the one thrown, and the documents after it wait: the
     // next call of documento or terminar runs them first, the destructor drops them.
     void documento(Documento escribir);
-    // An effect of the running document; outside a document it takes place at once.
+    // An effect of the running document. Outside a document it takes place at once, or, while
+    // effects of finished documents wait for their commit, after them.
     void alConfirmar(std::function<void()> efecto);
     // Runs the waiting documents and commits. Throws what a document or the commit threw.
     void terminar();

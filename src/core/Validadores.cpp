@@ -206,3 +206,15 @@ bool blnValidaFechaDDMMAA(const QString& strFecha)
         days = std::fmod(std::nearbyint(year) - 1972, 4.0) == 0 ? 29 : 28;
     return day >= 1 && day <= days;
 }
+
+int intAnioCompleto(int intAnioDosCifras)
+{
+    return intAnioDosCifras < 30 ? 2000 + intAnioDosCifras : 1900 + intAnioDosCifras;
+}
+
+QDate fecFechaDDMMAA(const QString& strFecha)
+{
+    if (!blnValidaFechaDDMMAA(strFecha))
+        return {};
+    return QDate(intAnioCompleto(strFecha.mid(4, 2).toInt()), strFecha.mid(2, 2).toInt(), strFecha.left(2).toInt());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -43,3 +44,11 @@ bool blnValidaEmail(const QString& strEmail);
 
 // A real date written DDMMYY; February has 29 days in the years 00, 04, … 96.
 bool blnValidaFechaDDMMAA(const QString& strFecha);
+
+// The full year of a two-digit year read from a file: 00 to 29 are 2000 to 2029, 30 to 99 are
+// 1930 to 1999.
+int intAnioCompleto(int intAnioDosCifras);
+
+// A text "ddmmyy" that blnValidaFechaDDMMAA accepts, as a date (intAnioCompleto for the year);
+// a null date for any other text.
+QDate fecFechaDDMMAA(const QString& strFecha);

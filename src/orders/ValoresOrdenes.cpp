@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/Validadores.h"
 
 #include <QRegularExpression>
 
@@ -31,7 +32,7 @@ std::optional<QDate> fechaDe(const QVariant& value, bool blnMesPrimero)
         const int segundo = l.captured(3).toInt();
         int year = l.captured(4).toInt();
         if (l.captured(4).size() == 2)
-            year += 2000;
+            year = intAnioCompleto(year);
         fecha = blnMesPrimero ? QDate(year, primero, segundo) : QDate(year, segundo, primero);
     }
     return fecha.isValid() ? std::optional<QDate>(fecha) : std::nullopt;

@@ -288,10 +288,17 @@ QString getValor(const QString& strLineaOpciones)
 OpcionesSecuencial LeerFicheroOpciones(const QString& strFicheroOpciones)
 {
     OpcionesSecuencial opciones;
-    QFile fichero(strFicheroOpciones);
-    if (!QFileInfo(strFicheroOpciones).isFile() || !fichero.open(QIODevice::ReadOnly))
+    const QFileInfo info(strFicheroOpciones);
+    if (strFicheroOpciones.isEmpty() || !info.exists())
         return opciones;
-    const QStringList lineas = CodePage::linesFromWindows1252(fichero.readAll());
+    QFile fichero(strFicheroOpciones);
+    QByteArray bytes;
+    if (info.isFile() && fichero.open(QIODevice::ReadOnly))
+        bytes = fichero.readAll();
+    if (!fichero.isOpen() || fichero.error() != QFileDevice::NoError)
+        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("cImportSecuencial.LeerFicheroOpciones"),
+                       QStringLiteral("No se puede leer el fichero de opciones: ") + strFicheroOpciones);
+    const QStringList lineas = CodePage::linesFromWindows1252(bytes);
     for (qsizetype k = 0; k < lineas.size() && k < kSlotsOpciones; ++k)
         opciones[static_cast<size_t>(k)] = getValor(lineas.at(k));
     return opciones;

@@ -133,7 +133,8 @@ const std::array<QString, kLineasOpciones>& ClavesOpciones();
 QString getValor(const QString& strLineaOpciones);
 
 // The options of the import, by position whatever the keys (at most 13 lines). A missing file
-// gives every slot empty; so does an unreadable one.
+// gives every slot empty; one that exists but cannot be read (a folder, no permission, a read
+// error) raises AppError 70 naming it.
 OpcionesSecuencial LeerFicheroOpciones(const QString& strFicheroOpciones);
 
 // The options file: each key, " = " and its value as typed, CR LF after each line.

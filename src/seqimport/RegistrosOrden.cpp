@@ -558,12 +558,16 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
             if (b.size() != 20) {
                 lineaDocumento(m_motor, kNoValida);
                 blnResultado = false;
-            } else if (strCalculaIBAN(b, true) != m_d.IBAN.toUpper()) {
-                lineaDocumento(m_motor, kIban);
-                blnResultado = false;
-            } else if (strCalculaDC(b.left(8), b.right(10)) != b.mid(8, 2)) {
-                lineaDocumento(m_motor, kNoValida);
-                blnResultado = false;
+            } else {
+                // A wrong prefix and wrong check digits are two faults, each told.
+                if (strCalculaIBAN(b, true) != m_d.IBAN.toUpper()) {
+                    lineaDocumento(m_motor, kIban);
+                    blnResultado = false;
+                }
+                if (strCalculaDC(b.left(8), b.right(10)) != b.mid(8, 2)) {
+                    lineaDocumento(m_motor, kNoValida);
+                    blnResultado = false;
+                }
             }
             if (strTrim(m_d.BBAN.left(4)) == kEntidadHalvern) {
                 const QString oficina = strTrim(m_d.BBAN.mid(4, 4));

@@ -68,7 +68,7 @@ QDate fechaTexto(const QString& texto)
         m = partes.at(mesPrimero ? 0 : 1).toInt();
         a = partes.at(2).toInt();
         if (partes.at(2).size() <= 2)
-            a += 2000;
+            a = intAnioCompleto(a);
     }
     return QDate(a, m, d);
 }
@@ -153,7 +153,13 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
         m_strCuentasValidas = COrdenantesCtrl::Rellenar_strcuentas();
         if (!m_strCuentasValidas.isEmpty()) {
             try {
-                m_opciones = LeerFicheroOpciones(strFicheroOpciones);
+                try {
+                    m_opciones = LeerFicheroOpciones(strFicheroOpciones);
+                } catch (const AppError& error) {
+                    // Options that cannot be read are told, and the run goes on without them.
+                    m_opciones = {};
+                    m_sink.Avisar(error.description(), Msg::OkOnly, QString());
+                }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
                 Leer(strFichero, datos);
             } catch (const AppError& error) {
@@ -476,7 +482,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
             const QString anio = strValor.mid(pa, largoAnio);
             if (todoDigitos(dia) && todoDigitos(mes) && todoDigitos(anio) && dia.size() == 2 && mes.size() == 2
                 && anio.size() == largoAnio) {
-                const int a = largoAnio == 2 ? 2000 + anio.toInt() : anio.toInt();
+                const int a = largoAnio == 2 ? intAnioCompleto(anio.toInt()) : anio.toInt();
                 fecha = QDate(a, mes.toInt(), dia.toInt());
                 valida = fecha.isValid() && blnValidaFechaDDMMAA(dia + mes + anio.right(2));
             }
@@ -697,16 +703,21 @@ void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
 
 void cImportSecuencial::AnadirIncidencia(const QString& strLinea)
 {
-    if (m_blnEnDocumento)
+    if (m_blnEnDocumento) {
         m_strIncidenciasDocumento += kCrLf + strLinea;
-    else
-        m_sink.AnadirIncidencia(kCrLf + strLinea);
+        return;
+    }
+    // A line of the reading itself (a date) keeps its place among the lines of the documents
+    // read before it, which wait for their commit.
+    TrasConfirmar([this, texto = kCrLf + strLinea] { m_sink.AnadirIncidencia(texto); });
 }
 
 void cImportSecuencial::TrasConfirmar(std::function<void()> efecto)
 {
     if (m_blnEnDocumento)
         m_efectosDocumento.push_back(std::move(efecto));
+    else if (m_lote)
+        m_lote->alConfirmar(std::move(efecto));
     else
         efecto();
 }

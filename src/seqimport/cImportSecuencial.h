@@ -55,7 +55,8 @@ public:
     cImportSecuencial& operator=(const cImportSecuencial&) = delete;
 
     // The run. A missing data file or template gives "Error al abrir los ficheros"; missing valid
-    // account types end it before anything is read; a malformed template (checked before any data
+    // account types end it before anything is read; an options file that cannot be read is told
+    // and the run goes on without options; a malformed template (checked before any data
     // line) or a failed batch or payer save throws AppError after the incidence file is written.
     void ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero, const QString& strFicheroOpciones);
 
@@ -92,13 +93,15 @@ public:
     const QString& strRemesaVentana() const { return m_strRemesa; }
     // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
     const QString& strTipoProducto() const { return m_strTipoProducto; }
-    // Appends CR LF and the line to the incidence box; inside a document, once it is kept.
+    // Appends CR LF and the line to the incidence box, in the order of the data file: inside a
+    // document once it is kept, outside one after the lines of the documents before it.
     void AnadirIncidencia(const QString& strLinea);
     // The text passed through the window's character filter.
     QString Filtrar(const QString& strTexto);
     // Asks the existing-batch question once per document, even when the document runs again.
     QString ElegirRemesaExistente(const QString& strDescripcion);
-    // Runs an action after the rows of the running document are committed (at once outside one).
+    // Runs an action after the rows of the running document are committed; outside one, after
+    // the actions of the documents before it (at once when none waits).
     void TrasConfirmar(std::function<void()> efecto);
     SinkImportSecuencial& sink() { return m_sink; }
 

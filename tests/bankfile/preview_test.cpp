@@ -103,11 +103,15 @@ TEST_F(Preview, WhatTheReaderLeavesOut)
     }
 }
 
-TEST_F(Preview, TwoDigitYearsAreOfThisCentury)
+TEST_F(Preview, TwoDigitYearsFrom30AreOfTheLastCentury)
 {
-    const ContenidoPreview c = leer(envio::bytes(envio::dosRemesas().replaceInStrings(QStringLiteral("050308"),
-                                                                                          QStringLiteral("050330"))));
-    EXPECT_EQ(c.LblFechaGeneracion, QDate(2030, 3, 5));
+    const std::pair<const char*, QDate> casos[] = {
+        {"150395", QDate(1995, 3, 15)}, {"010130", QDate(1930, 1, 1)}, {"010129", QDate(2029, 1, 1)}, {"050308", QDate(2008, 3, 5)}};
+    for (const auto& [fecha, esperada] : casos) {
+        const ContenidoPreview c = leer(envio::bytes(envio::dosRemesas().replaceInStrings(QStringLiteral("050308"),
+                                                                                              QString::fromLatin1(fecha))));
+        EXPECT_EQ(c.LblFechaGeneracion, esperada) << fecha;
+    }
 }
 
 TEST_F(Preview, AnAmountThatIsNoNumberIsZero)

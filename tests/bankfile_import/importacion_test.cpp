@@ -191,6 +191,24 @@ TEST_F(Importacion, ABatchOfAnotherTypeIsCountedButNotSaved)
     EXPECT_EQ(lineasIncidencia(e.sink.incidencias), QStringList{QStringLiteral("Se ha creado la remesa ABC")});
 }
 
+class AnioDosCifras : public Importacion, public ::testing::WithParamInterface<std::pair<const char*, const char*>>
+{
+};
+
+TEST_P(AnioDosCifras, From30IsOfTheLastCentury)
+{
+    FicheroEnvio f;
+    f.ordenante(cuentaEspanola(QStringLiteral("21000418"), QStringLiteral("0200051332")), QString::fromLatin1(GetParam().first));
+    f.remesa().orden(orden(QStringLiteral("B1"))).pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(texto("SELECT FEmision FROM Remesas"), QString::fromLatin1(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechas, AnioDosCifras,
+                         ::testing::Values(std::pair{"150395", "1995-03-15"}, std::pair{"010130", "1930-01-01"},
+                                           std::pair{"010129", "2029-01-01"}, std::pair{"311299", "1999-12-31"}));
+
 TEST_F(Importacion, AnInvalidPayerDateGivesEveryBatchTodayAndCode22)
 {
     FicheroEnvio f;

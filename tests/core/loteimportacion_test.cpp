@@ -158,4 +158,37 @@ TEST(LoteImportacion, StoppingAtAFailureKeepsTheFinishedDocumentsOnly)
     EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 6);
 }
 
+// An effect reported between documents (a line of the reading itself) waits behind the effects
+// of the documents before it, and keeps that place when a later document makes the group run again.
+TEST(LoteImportacion, AnEffectBetweenDocumentsKeepsItsPlaceThroughAReplay)
+{
+    TestDatabase base;
+    platform::Database& db = base.db();
+    QString efectos;
+    {
+        LoteImportacion lote(db);
+        const auto documento = [&](int i, bool blnFalla) {
+            try {
+                lote.documento([&, i, blnFalla] {
+                    lote.alConfirmar([&, i] { efectos += QString::number(i); });
+                    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                    if (blnFalla)
+                        throw AppError(3002, QString(), QStringLiteral("falla"));
+                });
+            } catch (const AppError& error) {
+                EXPECT_EQ(error.number(), 3002);
+            }
+        };
+        documento(0, false);
+        lote.alConfirmar([&] { efectos += u'x'; });
+        documento(1, false);
+        documento(2, true);
+        lote.alConfirmar([&] { efectos += u'y'; });
+        documento(3, false);
+        lote.terminar();
+    }
+    EXPECT_EQ(efectos, QStringLiteral("0x12y3"));
+    EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 3);
+}
+
 } // namespace

@@ -33,7 +33,7 @@ public:
             pie->addSummary(QStringLiteral("fldCuenta"), QRect(2000, 0, 500, 300), ReportControl::Summary::GroupCount,
                             QStringLiteral("v"), QStringLiteral("GroupHeader1"));
             pie->NewPageMode = ReportSection::After;
-            pie->Format = [this, pie] { pie->NewPageMode = m_fin ? ReportSection::None : ReportSection::After; };
+            pie->Format = [this, seccion = pie] { seccion->NewPageMode = m_fin ? ReportSection::None : ReportSection::After; };
         }
         ReportSection* detalle = addSection(ReportSection::Kind::Detail, QStringLiteral("Detail"), 2000);
         detalle->addField(QStringLiteral("fldValor"), QRect(0, 0, 3000, 300), QStringLiteral("v"));

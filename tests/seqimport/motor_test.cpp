@@ -187,11 +187,13 @@ TEST_P(Fechas, ConvertedByTheirType)
 const QDate kHoy(2026, 3, 15);
 const QDate kCero(1899, 12, 30);
 const CasoFecha kFechas[] = {
-    {"FECHA_DDMMAA", "010130", "[7-Remesas].FEmision", QDate(2030, 1, 1), ""},
+    {"FECHA_DDMMAA", "010130", "[7-Remesas].FEmision", QDate(1930, 1, 1), ""},
+    {"FECHA_DDMMAA", "150395", "[7-Remesas].FEmision", QDate(1995, 3, 15), ""},
     {"FECHA_DDMMAA", "010129", "[7-Remesas].FEmision", QDate(2029, 1, 1), ""},
     {"FECHA_DDMMAA", " 150326 ", "[7-Remesas].FEmision", QDate(2026, 3, 15), ""},
     {"FECHA_AAAAMMDD", "20240229", "[7-Remesas].FEmision", QDate(2024, 2, 29), ""},
-    {"FECHA_MMDDAA", "123199", "[7-Remesas].FEmision", QDate(2099, 12, 31), ""},
+    {"FECHA_MMDDAA", "123199", "[7-Remesas].FEmision", QDate(1999, 12, 31), ""},
+    {"FECHA_AAMMDD", "290101", "[7-Remesas].FEmision", QDate(2029, 1, 1), ""},
     {"FECHA_DDMMAAAA", "31122025", "[7-Remesas].FEmision", QDate(2025, 12, 31), ""},
     {"FECHA_MMDDAAAA", "02292023", "[3-Ordenes].FechaX", kCero, ""},
     {"FECHA_AAMMDD", "260315", "[7-Remesas].FEmision", QDate(2026, 3, 15), ""},
@@ -212,9 +214,12 @@ TEST_F(MotorSecuencial, DatesAreCutInTheShortFormatAndSlashedDatesKept)
     motor.setRegistros(registros.fabrica()(motor));
     motor.CargarLineasPlantilla(LeerPlantilla(plantilla));
     motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R010130"));
-    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/01/2030"));
+    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/01/1930"));
     motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R01/02/2003"));
     EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/02/2003"));
+    // A slashed date with a two-digit year, as the records read it.
+    EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/95")), QDate(1995, 3, 15));
+    EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/29")), QDate(2029, 3, 15));
 }
 
 // --- The run --------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -263,6 +264,20 @@ TEST(OpcionesSecuencial, MissingFileLeavesEverySlotEmpty)
     const OpcionesSecuencial opciones = LeerFicheroOpciones(QStringLiteral("/no/existe/plan.opc"));
     for (const QString& valor : opciones)
         EXPECT_TRUE(valor.isEmpty());
+}
+
+TEST(OpcionesSecuencial, AFileThatCannotBeReadIsRefusedNamingIt)
+{
+    TempFolder carpeta;
+    const QString ruta = carpeta.path(QStringLiteral("plan.opc"));
+    ASSERT_TRUE(QDir().mkpath(ruta));
+    try {
+        LeerFicheroOpciones(ruta);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::PermissionDenied);
+        EXPECT_EQ(error.description(), QStringLiteral("No se puede leer el fichero de opciones: ") + ruta);
+    }
 }
 
 struct CasoRuta

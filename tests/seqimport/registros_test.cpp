@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -219,6 +220,23 @@ TEST_F(Registros, BatchesOfOneRunAreNumberedFromTheSecond)
     EXPECT_EQ(valor("SELECT FEmision FROM Remesas WHERE Descripcion = 'FEBRERO1'").toString().left(10), QStringLiteral("2026-03-15"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'FEBRERO1'"), 1);
     EXPECT_EQ(sink.contadores.lngRemesasImp, 2) << sink.incidencias.toStdString() << sink.avisos.join(u'|').toStdString();
+}
+
+TEST_F(Registros, LinesFollowTheDataFileInTheBoxAndInTheIncidenceFile)
+{
+    // The date lines are told while a batch line is read; the batch lines once their group is
+    // committed, at the end of this short run.
+    importar({remesa(QStringLiteral("ENERO"), QStringLiteral("310226")), Orden().linea(), Benef().linea(),
+              remesa(QStringLiteral("FEBRERO"), QStringLiteral("xx0426")), Orden().linea(), Benef().linea()});
+    const QString lineas = QStringList{QString(),
+                                       QStringLiteral("Error en la remesa nº 0 - Fecha de Emisión errónea, actualizada con la del día"),
+                                       QStringLiteral("Se ha creado la remesa ENERO"),
+                                       QStringLiteral("Error en la remesa nº 1 - Fecha de Emisión errónea, actualizada con la del día"),
+                                       QStringLiteral("Se ha creado la remesa FEBRERO1")}
+                               .join(QStringLiteral("\r\n"));
+    const QString err = m_carpeta.path(QStringLiteral("pagos.err"));
+    EXPECT_EQ(sink.incidencias, lineas + QStringLiteral("\r\nConsulte el fichero de log: ") + err);
+    EXPECT_EQ(TempFolder::read(err), ansi(lineas + QStringLiteral("\r\n")));
 }
 
 struct CasoExistente
@@ -540,8 +558,8 @@ struct CasoCuenta
 {
     const char* nombre;
     Benef benef;
-    const char* linea;  // expected once ("" none)
-    const char* cuenta; // stored account ("" none)
+    std::vector<const char*> lineas; // every line of the document, in order, without "Error en el documento nº 1 - "
+    const char* cuenta;              // stored account ("" none)
 };
 
 class Cuentas : public Registros, public ::testing::WithParamInterface<CasoCuenta> {};
@@ -549,9 +567,12 @@ class Cuentas : public Registros, public ::testing::WithParamInterface<CasoCuent
 TEST_P(Cuentas, CheckedByKind)
 {
     importarOrden(Orden(), GetParam().benef);
-    if (*GetParam().linea) {
-        EXPECT_EQ(sink.incidencias.count(QString::fromUtf8(GetParam().linea)), 1) << sink.incidencias.toStdString();
-    }
+    QStringList esperadas;
+    for (const char* linea : GetParam().lineas)
+        esperadas.append(QStringLiteral("Error en el documento nº 1 - ") + QString::fromUtf8(linea));
+    QStringList lineas = sink.incidencias.split(QStringLiteral("\r\n"));
+    lineas.removeIf([](const QString& l) { return !l.contains(QStringLiteral(" documento nº ")); });
+    EXPECT_EQ(lineas, esperadas);
     if (*GetParam().cuenta) {
         EXPECT_EQ(valor("SELECT Cuenta FROM Cuentas_Beneficiario").toString(), QString::fromLatin1(GetParam().cuenta));
     }
@@ -567,25 +588,28 @@ Benef cuenta(std::function<void(Benef&)> cambio)
 }
 
 const CasoCuenta kCuentas[] = {
-    {"spanish", cuenta([](Benef&) {}), "", "ES9121000418450200051332"},
+    {"spanish", cuenta([](Benef&) {}), {}, "ES9121000418450200051332"},
     {"spanish_wrong_iban", cuenta([](Benef& b) { b.iban = QStringLiteral("ES90"); }),
-     "El Código IBAN de la cuenta del Beneficiario no es correcto.", ""},
+     {"El Código IBAN de la cuenta del Beneficiario no es correcto."}, ""},
     {"spanish_19_digits", cuenta([](Benef& b) { b.bban = QStringLiteral("2100041845020005133"); }),
-     "La Cuenta del Beneficiario no es válida.", ""},
+     {"La Cuenta del Beneficiario no es válida."}, ""},
     {"spanish_short_swift", cuenta([](Benef& b) { b.swift = QStringLiteral("ABCDES"); }),
-     "La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres.", "ES9121000418450200051332"},
+     {"La Dirección Swift de la cuenta del Beneficiario deben tener una longitud de 8 caracteres."}, "ES9121000418450200051332"},
     {"german", cuenta([](Benef& b) { b.iso = QStringLiteral("DE"); b.iban = QStringLiteral("DE89"); b.bban = QStringLiteral("370400440532013000"); }),
-     "", "DE89370400440532013000"},
+     {}, "DE89370400440532013000"},
     {"german_whole_iban_in_prefix",
      cuenta([](Benef& b) { b.iso = QStringLiteral("DE"); b.iban = QStringLiteral("DE89370400440532013000"); b.bban.clear(); }),
-     "El Código IBAN de la cuenta del Beneficiario no es correcto.", ""},
+     {"El Código IBAN de la cuenta del Beneficiario no es correcto."}, ""},
     {"us_without_swift", cuenta([](Benef& b) { b.iso = QStringLiteral("US"); b.iban.clear(); b.bban = QStringLiteral("123456789"); }),
-     "Falta especificar Dirección Swift de la cuenta del Beneficiario.", ""},
+     {"Falta especificar Dirección Swift de la cuenta del Beneficiario."}, ""},
     {"unknown_country", cuenta([](Benef& b) { b.iso = QStringLiteral("ZZ"); }),
-     "El código de País de la cuenta del Beneficiario no es válido, se importará sin valor en el campo País.",
+     {"El código de País de la cuenta del Beneficiario no es válido, se importará sin valor en el campo País."},
      "ES9121000418450200051332"},
+    {"spanish_wrong_iban_and_check_digits",
+     cuenta([](Benef& b) { b.iban = QStringLiteral("ES00"); b.bban = QStringLiteral("21000418990200051332"); }),
+     {"El Código IBAN de la cuenta del Beneficiario no es correcto.", "La Cuenta del Beneficiario no es válida."}, ""},
     {"nothing", cuenta([](Benef& b) { b.iso.clear(); b.iban.clear(); b.bban.clear(); }),
-     "Faltan los datos de la cuenta del Beneficiario.", ""},
+     {"Faltan los datos de la cuenta del Beneficiario."}, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Casos, Cuentas, ::testing::ValuesIn(kCuentas),
                          [](const auto& info) { return std::string(info.param.nombre); });

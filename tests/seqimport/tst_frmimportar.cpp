@@ -8,6 +8,7 @@
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,7 +166,7 @@ private Q_SLOTS:
     {
         rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
         clic("cmdAceptar");
-        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/2030"),
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"),
                                                   QStringLiteral("orden:Importe=001"), QStringLiteral("orden:Importe=002")}));
         const QString err = m_carpeta->path(QStringLiteral("pagos.err"));
         QCOMPARE(TempFolder::read(err), QByteArray("Leyendo el fichero...\r\n\r\n"));
@@ -213,7 +214,7 @@ private Q_SLOTS:
         rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
         clic("cmdAceptar");
         QVERIFY(visto);
-        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/2030"), QStringLiteral("orden:Importe=001")}));
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"), QStringLiteral("orden:Importe=001")}));
         QVERIFY(incidencias().contains(QStringLiteral(" Importación Secuencial interrumpida por el usuario ")));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(caja("txtRemesa")->isEnabled());
@@ -265,6 +266,23 @@ private Q_SLOTS:
         QVERIFY(m_registros.diario.isEmpty());
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
+    void anUnreadableOptionsFileIsToldAndTheRunGoesOn()
+    {
+        // A folder where the options file should be: it exists, but cannot be read.
+        QVERIFY(QDir().mkpath(m_carpeta->path(QStringLiteral("plan.opc"))));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("No se puede leer el fichero de opciones: ") + m_carpeta->path(QStringLiteral("plan.opc")));
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"),
+                                                  QStringLiteral("orden:Importe=001"), QStringLiteral("orden:Importe=002")}));
+        QCOMPARE(etiqueta("LblOrdenesImp")->text(), QStringLiteral("2"));
+        QVERIFY(incidencias().contains(QStringLiteral("Lectura de datos completada.")));
     }
 
     void salirReloadsTheTreeEscDoesNot()

@@ -19,16 +19,12 @@ QString campoLimpio(const QString& linea, int posicion, int longitud)
     return campo(linea, posicion, longitud).trimmed();
 }
 
-// "ddmmyy" as a date, the year in 2000-2099; null when it is no real day.
+// The issue date "ddmmyy" at 38-43; null when the line is shorter or it is no real day.
 QDate fechaDDMMAA(const QString& linea)
 {
     if (linea.size() < 43)
         return {};
-    const QString texto = campo(linea, 38, 6);
-    if (!blnValidaFechaDDMMAA(texto))
-        return {};
-    const QDate fecha(2000 + texto.mid(4, 2).toInt(), texto.mid(2, 2).toInt(), texto.mid(0, 2).toInt());
-    return fecha.isValid() ? fecha : QDate();
+    return fecFechaDDMMAA(campo(linea, 38, 6));
 }
 
 // The amount field in cents, as a number when it holds only digits (blanks around allowed); 0 else.

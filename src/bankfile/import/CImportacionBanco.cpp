@@ -111,14 +111,6 @@ bool enSecuencia(const QString& dato, const QString& anterior)
     }
 }
 
-// The issue date "ddmmyy" of a payer header; two-digit years are 20YY.
-QDate fechaDDMMAA(const QString& texto)
-{
-    if (!blnValidaFechaDDMMAA(texto))
-        return {};
-    return QDate(2000 + texto.mid(4, 2).toInt(), texto.mid(2, 2).toInt(), texto.left(2).toInt());
-}
-
 } // namespace
 
 // The catalogues that the checks ask per record, read once per run.
@@ -350,7 +342,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                         tomar(tOrdenante.strOficina, campoLinea(linea, 48, 51));
                         tomar(tOrdenante.strDC, campoLinea(linea, 52, 53));
                         tomar(tOrdenante.strNumCuenta, campoLinea(linea, 54, 63));
-                        tRemesa.FEmision = linea.size() >= 43 ? fechaDDMMAA(linea.mid(37, 6)) : QDate();
+                        tRemesa.FEmision = linea.size() >= 43 ? fecFechaDDMMAA(linea.mid(37, 6)) : QDate();
                         if (Buscar_Ordenante(tOrdenante.strIdOrdenante))
                             ++mlngOrdenanteRepetido;
                         else
