@@ -219,18 +219,25 @@ private Q_SLOTS:
 
     void keyboardEditsAskBeforeCancelling_data()
     {
+        // The key's text as a keyboard sends it: Ctrl+V carries a control character, not "v".
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QString>("caracter");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("Viej");
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << QStringLiteral("Viejapegado");
-        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << QStringLiteral("Viejapegado");
-        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("Vieja");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("\b")
+                                   << QStringLiteral("Viej");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << QStringLiteral("\x16")
+                                << QStringLiteral("Viejapegado");
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << QString()
+                                      << QStringLiteral("Viejapegado");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("\x7f")
+                                << QStringLiteral("Vieja");
     }
     void keyboardEditsAskBeforeCancelling()
     {
         QFETCH(int, tecla);
         QFETCH(int, modificadores);
+        QFETCH(QString, caracter);
         QFETCH(QString, texto);
         FrmMantenimientoRemesas* frm = dialogo(remesa(QStringLiteral("Vieja")));
         QVERIFY(frm);
@@ -238,10 +245,12 @@ private Q_SLOTS:
         auto* caja = hijo<QLineEdit>(frm, "TxtDescRemesa");
         caja->setFocus();
         caja->end(false);
-        QTest::keyClick(caja, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QTest::sendKeyEvent(QTest::Click, caja, Qt::Key(tecla), caracter, Qt::KeyboardModifiers(modificadores));
         QCOMPARE(caja->text(), texto);
+        const int antes = int(m_ui->messages.shown().size());
         m_ui->messages.queueAnswer(Msg::No);
         click(frm, "cmdXCancelar");
+        QCOMPARE(int(m_ui->messages.shown().size()), antes + 1);
         QCOMPARE(ultimo().text, QStringLiteral("Los datos han cambiado. ¿Desea salir sin grabar?"));
         QVERIFY(frm->isVisible());
     }
