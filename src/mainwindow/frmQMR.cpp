@@ -14,6 +14,7 @@
 #include "orders/CRemesasCtrl.h"
 #include "orders/FrmBusquedaRemesas.h"
 #include "orders/FrmBusquedadeOrdenes.h"
+#include "orders/FrmMantenimientoOrdenes.h"
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/RejillasRemesas.h"
 #include "orders/frmModifMasivas.h"
@@ -848,9 +849,7 @@ bool frmQMR::blnHayPaises()
 {
     if (CPaisesDb().lngCount_Paises() > 0)
         return true;
-    MsgBox(QStringLiteral("No existe ningún país definido en la Base de Datos,\r\nno se pueden generar Documentos.\r"
-                          "Importe el fichero de países."),
-           Msg::OkOnly | Msg::Information, windowTitle());
+    MsgBox(strSinPaisesDocumentos(), Msg::OkOnly | Msg::Information, windowTitle());
     return false;
 }
 

@@ -67,7 +67,8 @@ platform::Recordset CRemesasDB::GetRemesasSpr()
         return gobjConexion->openrecordset(
             "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
             "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes, "
-            "EXISTS (SELECT 1 FROM Remesas_Historico H WHERE H.IdRemesa = R.IdRemesa) AS Historico "
+            "EXISTS (SELECT 1 FROM Remesas_Historico RH INNER JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
+            "WHERE RH.IdRemesa = R.IdRemesa) AS Historico "
             "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
             "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
             "ORDER BY R.Descripcion");

@@ -23,8 +23,8 @@ public:
     // IdRemesa, Descripcion, FEmision of every batch, by description.
     platform::Recordset GetRemesas();
     // IdRemesa, Descripcion, FEmision, SumaImporte (Null without orders), NumOrdenes, counting
-    // orders of every state, and Historico (1 when the batch has send-history entries, else 0);
-    // by description.
+    // orders of every state, and Historico (1 when the batch has send-history entries, else 0;
+    // a link to an entry that is gone does not count); by description.
     platform::Recordset GetRemesasSpr();
     // strDescripcion, fecFEmision of the batch; no row when it does not exist.
     platform::Recordset GetRemesa(qint32 IdRemesa);

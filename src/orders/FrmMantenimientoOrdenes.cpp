@@ -1700,9 +1700,8 @@ bool blnHayPaises(QWidget* parent)
         MostrarError(error);
         return false;
     }
-    MsgBox(QStringLiteral("No existe ningún país definido en la Base de Datos,\nno se pueden generar Documentos.\r"
-                          "Importe el fichero de países."),
-           Msg::OkOnly | Msg::Information, parent ? parent->window()->windowTitle() : programTitle());
+    MsgBox(strSinPaisesDocumentos(), Msg::OkOnly | Msg::Information,
+           parent ? parent->window()->windowTitle() : programTitle());
     return false;
 }
 
@@ -1718,6 +1717,12 @@ void Mostrar(QWidget* parent, qint32 lngIdRemesa, qint32 lngIdOrden, qint16 intT
 }
 
 } // namespace
+
+QString strSinPaisesDocumentos()
+{
+    return QStringLiteral("No existe ningún país definido en la Base de Datos,\r\nno se pueden generar Documentos.\r"
+                          "Importe el fichero de países.");
+}
 
 void AbrirNuevaOrden(QWidget* parent, qint32 lngIdRemesa)
 {

@@ -233,6 +233,10 @@ private:
     QPushButton* cmdxCancelarEleccion = nullptr;
 };
 
+// The refusal shown when an order is to be opened while no country is stored: the main window's
+// order commands and the openers below show the same text.
+QString strSinPaisesDocumentos();
+
 // The order editor's openers for the main window. Both refuse, with the message that the
 // countries must be imported first, when no country is stored; the editor is modal over parent.
 // A new order of the batch (a transfer, as the new-item command asks).

@@ -22,6 +22,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A key typed into the description: a character, Backspace, Delete, or an editing shortcut that
+// changes the text (paste and cut by keyboard, undo, redo).
+bool blnTeclaEscribe(const QKeyEvent& tecla)
+{
+    if (tecla.key() == Qt::Key_Delete || tecla.key() == Qt::Key_Backspace)
+        return true;
+    if (!tecla.text().isEmpty() && tecla.text().at(0).isPrint())
+        return true;
+    return tecla.matches(QKeySequence::Paste) || tecla.matches(QKeySequence::Cut) || tecla.matches(QKeySequence::Undo)
+           || tecla.matches(QKeySequence::Redo);
+}
+
+} // namespace
+
 FrmMantenimientoRemesas::FrmMantenimientoRemesas(VentanaPrincipal* principal, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_principal(principal)
@@ -71,16 +87,14 @@ bool FrmMantenimientoRemesas::Cargar()
                 if (!CRemesasCtrl().GetRemesa(PIdRemesa, *this))
                     return false;
             } catch (const AppError& error) {
-                MsgBox(error.description() + QStringLiteral(" ") + QString::number(error.number()),
-                       Msg::OkOnly | Msg::Exclamation, LoadResString(10047));
+                MostrarErrorYNumero(error, Msg::Exclamation, LoadResString(10047));
                 return false;
             }
         }
         try {
             TraducirFormulario(this);
         } catch (const AppError& error) {
-            MsgBox(error.description() + QStringLiteral(" ") + QString::number(error.number()),
-                   Msg::OkOnly | Msg::Critical, windowTitle());
+            MostrarErrorYNumero(error, Msg::Critical, windowTitle());
         }
         setWindowTitle(LoadResString(10047));
         mblnModificado = false;
@@ -88,7 +102,7 @@ bool FrmMantenimientoRemesas::Cargar()
         CentrarFormulario(this);
         return true;
     } catch (const AppError& error) {
-        MostrarError(error, windowTitle());
+        MostrarErrorYNumero(error, Msg::Exclamation, windowTitle());
         return false;
     }
 }
@@ -116,11 +130,8 @@ void FrmMantenimientoRemesas::setTxtDescRemesa(const QString& text)
 bool FrmMantenimientoRemesas::eventFilter(QObject* watched, QEvent* event)
 {
     // Typing marks the text as changed; a paste with the mouse does not.
-    if (watched == m_TxtDescRemesa && event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        if (tecla->key() == Qt::Key_Delete || (!tecla->text().isEmpty() && tecla->text().at(0).isPrint()))
-            mblnModificado = true;
-    }
+    if (watched == m_TxtDescRemesa && event->type() == QEvent::KeyPress && blnTeclaEscribe(*static_cast<QKeyEvent*>(event)))
+        mblnModificado = true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -158,18 +169,19 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click()
         if (blnNueva && m_principal)
             m_principal->RemesaCreada(m_TxtDescRemesa->text(), lngIdRemesa);
     } catch (const AppError& error) {
-        MostrarError(error, windowTitle());
+        MostrarErrorYNumero(error, Msg::Exclamation, windowTitle());
         return;
     }
     mblnModificado = false;
     VentanaPrincipal* principal = m_principal;
+    const QString titulo = windowTitle();
     m_cerrando = true;
     accept();
     if (principal) {
         try {
             principal->RecargarArbol();
         } catch (const AppError& error) {
-            MostrarError(error);
+            MostrarErrorYNumero(error, Msg::Exclamation, titulo);
         }
     }
 }

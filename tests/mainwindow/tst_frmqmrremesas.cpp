@@ -626,6 +626,42 @@ private Q_SLOTS:
         QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
     }
 
+    void theBatchListKeepsItsHiddenColumnsHiddenThroughReloadsAndResizes()
+    {
+        frmQMR* v = mostrar([] {
+            for (const char* descripcion : {"A", "B", "C"})
+                orden(remesa(QString::fromLatin1(descripcion)), 1);
+        });
+        v->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        SpreadGrid* grid = v->sprGrid(0);
+        const auto visibles = [grid] {
+            QList<int> columnas;
+            for (int col = 1; col <= grid->maxCols(); ++col) {
+                if (!grid->colHidden(col))
+                    columnas << col;
+            }
+            return columnas;
+        };
+        const QList<int> esperadas{1, 2};
+        QCOMPARE(visibles(), esperadas);
+        for (int recarga = 1; recarga <= 10; ++recarga) {
+            sql("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, '2024-02-01')", {QStringLiteral("N%1").arg(recarga)});
+            if (recarga % 2 == 0)
+                v->Form_Activate();
+            else
+                v->Carga_Spr_remesas();
+            QApplication::processEvents();
+            QCOMPARE(grid->maxRows(), 3 + recarga);
+            QCOMPARE(visibles(), esperadas);
+        }
+        v->resize(1024, 768);
+        QApplication::processEvents();
+        QCOMPARE(visibles(), esperadas);
+        v->Carga_Spr_remesas();
+        QCOMPARE(visibles(), esperadas);
+    }
+
 private:
     std::unique_ptr<WindowFixture> m_ui;
     std::unique_ptr<FinRegistrado> m_fin;

@@ -113,6 +113,30 @@ TEST_F(Rejillas, TheBatchGridShowsHistoryDateSumCountAndId)
     EXPECT_EQ(texto(model, 2, 3), QStringLiteral("01/15/2024"));
 }
 
+TEST_F(Rejillas, TheHistoryPictureNeedsTheHistoryEntryNotJustItsLink)
+{
+    // A database written before deleting an entry removed its links can hold a link to no entry.
+    const qint32 completo = remesa(QStringLiteral("A completo"));
+    enlace(completo, historico(QStringLiteral("/tmp/a")));
+    const qint32 huerfano = remesa(QStringLiteral("B huerfano"));
+    enlace(huerfano, historico(QStringLiteral("/tmp/b")) + 100);
+    const qint32 ambos = remesa(QStringLiteral("C ambos"));
+    enlace(ambos, 999);
+    enlace(ambos, historico(QStringLiteral("/tmp/c")));
+    remesa(QStringLiteral("D ninguno"));
+
+    auto model = modelo(columnasRemesas());
+    ASSERT_EQ(CRemesasCtrl().LoadSprRemesas(*model), 0);
+    ASSERT_EQ(model->rowCount(), 4);
+    const int imagenes[] = {1, 2, 1, 2};
+    for (int fila = 1; fila <= 4; ++fila) {
+        SCOPED_TRACE(texto(*model, fila, 2).toStdString());
+        EXPECT_EQ(celda(*model, fila, 1).toInt(), imagenes[fila - 1]);
+        EXPECT_EQ(model->row(fila - 1).estado.toInt(),
+                  int(imagenes[fila - 1] == 1 ? EstadoRemesa::ConHistorico : EstadoRemesa::SinHistorico));
+    }
+}
+
 TEST_F(Rejillas, TotalsCountAllActiveAndTheRest)
 {
     struct Caso

@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QStringList visibles(const VentanaOrdenes& v, const QStringList& nombres)
@@ -770,6 +772,27 @@ private Q_SLOTS:
         v->pestana(1);
         QCOMPARE(v->frm->mintPantalla, qint16(2));
         QCOMPARE(v->frm->height(), diseno.height() - 500 / 15);
+    }
+
+    void theOpenersRefuseWithoutCountriesInTheMainWindowsWords()
+    {
+        VentanaOrdenes::sql("DELETE FROM Paises");
+        VentanaOrdenes::sql("INSERT INTO Ordenes (IdRemesa, Importe, Estado, IdTipoProducto) VALUES (?, 1, 1, '1')",
+                            {v->idRemesa});
+        const qint32 idOrden = VentanaOrdenes::ultimoId();
+        const std::function<void()> aperturas[] = {
+            [this] { AbrirNuevaOrden(v->principal.widget(), v->idRemesa); },
+            [this, idOrden] { AbrirModificarOrden(v->principal.widget(), v->idRemesa, idOrden); },
+        };
+        for (const auto& abrir : aperturas) {
+            const int antes = int(v->mensajes().shown().size());
+            abrir();
+            QCOMPARE(int(v->mensajes().shown().size()), antes + 1);
+            QCOMPARE(v->ultimo().text, QStringLiteral("No existe ningún país definido en la Base de Datos,\r\nno se pueden "
+                                                      "generar Documentos.\rImporte el fichero de países."));
+            QCOMPARE(v->ultimo().icon(), int(Msg::Information));
+            QVERIFY(!QApplication::activeModalWidget());
+        }
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/RejillasRemesas.h"
 #include "orders/frmModifMasivas.h"
+#include "platform/AppError.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
@@ -214,6 +215,69 @@ private Q_SLOTS:
         click(frm, "cmdXCancelar");
         QTRY_VERIFY(m_abierta.isNull());
         QCOMPARE(int(m_ui->messages.shown().size()), antes);
+    }
+
+    void keyboardEditsAskBeforeCancelling_data()
+    {
+        // The key's text as a keyboard sends it: Ctrl+V carries a control character, not "v".
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QString>("caracter");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("\b")
+                                   << QStringLiteral("Viej");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << QStringLiteral("\x16")
+                                << QStringLiteral("Viejapegado");
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << QString()
+                                      << QStringLiteral("Viejapegado");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("\x7f")
+                                << QStringLiteral("Vieja");
+    }
+    void keyboardEditsAskBeforeCancelling()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(QString, caracter);
+        QFETCH(QString, texto);
+        FrmMantenimientoRemesas* frm = dialogo(remesa(QStringLiteral("Vieja")));
+        QVERIFY(frm);
+        QApplication::clipboard()->setText(QStringLiteral("pegado"));
+        auto* caja = hijo<QLineEdit>(frm, "TxtDescRemesa");
+        caja->setFocus();
+        caja->end(false);
+        QTest::sendKeyEvent(QTest::Click, caja, Qt::Key(tecla), caracter, Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(caja->text(), texto);
+        const int antes = int(m_ui->messages.shown().size());
+        m_ui->messages.queueAnswer(Msg::No);
+        click(frm, "cmdXCancelar");
+        QCOMPARE(int(m_ui->messages.shown().size()), antes + 1);
+        QCOMPARE(ultimo().text, QStringLiteral("Los datos han cambiado. ¿Desea salir sin grabar?"));
+        QVERIFY(frm->isVisible());
+    }
+
+    void failuresShowTheDescriptionABlankAndTheNumber()
+    {
+        // Saving.
+        sql("CREATE TRIGGER falla BEFORE INSERT ON Remesas BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
+        FrmMantenimientoRemesas* frm = dialogo(0);
+        QTest::keyClicks(hijo<QLineEdit>(frm, "TxtDescRemesa"), QStringLiteral("Pagos"));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        click(frm, "cmdXAceptar");
+        QCOMPARE(ultimo().text, QStringLiteral("disco averiado %1").arg(ErrorNumber::DatabaseGeneric));
+        QCOMPARE(ultimo().title, QStringLiteral("Mantenimiento de Remesas"));
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
+        QVERIFY(frm->isVisible());
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 0);
+        delete frm;
+        sql("DROP TRIGGER falla");
+
+        // Reading the batch to rename.
+        const qint32 id = remesa(QStringLiteral("Vieja"));
+        sql("ALTER TABLE Remesas RENAME TO RemesasAparte");
+        QVERIFY(!dialogo(id));
+        QCOMPARE(ultimo().text, QStringLiteral("no such table: Remesas %1").arg(ErrorNumber::DatabaseGeneric));
+        QCOMPARE(ultimo().title, QStringLiteral("Mantenimiento de Remesas"));
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
     }
 
     // --- searches -------------------------------------------------------------------------

@@ -8,6 +8,11 @@ void MostrarError(const AppError& error)
     MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
 }
 
+void MostrarErrorYNumero(const AppError& error, int icono, const QString& titulo)
+{
+    MsgBox(error.description() + QLatin1Char(' ') + QString::number(error.number()), Msg::OkOnly | icono, titulo);
+}
+
 void MostrarError(const AppError& error, const QString& titulo)
 {
     MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::OkOnly | Msg::Exclamation, titulo);

@@ -11,6 +11,10 @@ class AppError;
 // The description, in a box titled with the error's source ("CConexion.openrecordset").
 void MostrarError(const AppError& error);
 
+// The description, one blank and the error's number, with the icon given (a Msg style) and the
+// title given; the source is not shown.
+void MostrarErrorYNumero(const AppError& error, int icono, const QString& titulo);
+
 // The error's number, one blank and the description, in a box with the window's own title; the
 // source is not shown.
 void MostrarError(const AppError& error, const QString& titulo);

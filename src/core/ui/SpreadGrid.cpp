@@ -35,6 +35,7 @@ SpreadGrid::~SpreadGrid() = default;
 void SpreadGrid::setColumns(QList<SpreadColumn> columns)
 {
     m_sortColumn = 0;
+    m_colHidden.clear();
     m_model->setColumns(std::move(columns));
 }
 
@@ -52,7 +53,7 @@ void SpreadGrid::setRows(std::vector<SpreadRow> rows)
 void SpreadGrid::applyColumnVisibility()
 {
     for (int col = 0; col < m_model->columnCount(); ++col)
-        setColumnHidden(col, m_model->column(col).hidden);
+        setColumnHidden(col, m_colHidden.value(col, m_model->column(col).hidden));
 }
 
 int SpreadGrid::maxRows() const
@@ -101,6 +102,7 @@ bool SpreadGrid::colHidden(int col) const
 
 void SpreadGrid::setColHidden(int col, bool hidden)
 {
+    m_colHidden.insert(col - 1, hidden);
     setColumnHidden(col - 1, hidden);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/SpreadModel.h"
 
+#include <QHash>
 #include <QTableView>
 
 // The list grid of the windows: a table view over its own SpreadModel, whole rows selected (several
@@ -37,6 +38,7 @@ public:
     void setHeaderText(int col, const QString& text);
     bool isNumberCell(int col) const;
     bool colHidden(int col) const;
+    // Hides or shows a column until the next setColumns(): every load of rows keeps it so.
     void setColHidden(int col, bool hidden);
 
     bool rowSelected(int row) const;
@@ -73,6 +75,8 @@ private:
     void applyColumnVisibility();
 
     SpreadModel* m_model;
+    // What setColHidden() asked, by 0-based column; other columns follow the model's columns.
+    QHash<int, bool> m_colHidden;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
