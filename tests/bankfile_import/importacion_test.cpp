@@ -30,6 +30,17 @@ FicheroEnvio ficheroRegular()
     return f;
 }
 
+// One payer, one "DIVISA" batch of that many orders to B1, B2, …, correct trailers.
+FicheroEnvio ficheroDeOrdenes(int ordenes)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa();
+    for (int i = 1; i <= ordenes; ++i)
+        f.orden(orden(QStringLiteral("B%1").arg(i)));
+    f.pie().pieGlobal();
+    return f;
+}
+
 class Importacion : public ::testing::Test
 {
 protected:
@@ -286,11 +297,7 @@ TEST_F(Importacion, AnEmptyFileLacksItsTrailer)
 
 TEST_F(Importacion, CancelKeepsTheFinishedDocumentsOnly)
 {
-    FicheroEnvio f;
-    f.ordenante().remesa();
-    for (int i = 1; i <= 4; ++i)
-        f.orden(orden(QStringLiteral("B%1").arg(i)));
-    f.pie().pieGlobal();
+    const FicheroEnvio f = ficheroDeOrdenes(4);
     Ejecucion e;
     // Lines 1-5 are the payer and the header, documents take 9 lines: line 25 is the 044 of the third.
     e.sink.alRefrescar = [](int linea) {
@@ -352,11 +359,7 @@ TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
                          "BEGIN INSERT INTO FalloDiferido VALUES (-1); END");
     LoteImportacion::setDocumentosPorGrupo(2);
     const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
-    FicheroEnvio f;
-    f.ordenante().remesa();
-    for (int i = 1; i <= 4; ++i)
-        f.orden(orden(QStringLiteral("B%1").arg(i)));
-    f.pie().pieGlobal();
+    const FicheroEnvio f = ficheroDeOrdenes(4);
     Ejecucion e;
     const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
     EXPECT_NE(error.number(), 0);

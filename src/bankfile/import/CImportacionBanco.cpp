@@ -235,12 +235,23 @@ AppError CImportacionBanco::ErrorDeEjecucion(const QString& strOrigen)
 
 void CImportacionBanco::ContarSoloLoConfirmado()
 {
-    mlngOrdenanteImp = m_contadoresConfirmados.lngOrdenanteImp;
-    mlngOrdenanteError = m_contadoresConfirmados.lngOrdenanteError;
-    mlngBeneficiariosImp = m_contadoresConfirmados.lngBeneficiariosImp;
-    mlngBeneficiariosErroneos = m_contadoresConfirmados.lngBeneficiariosErroneos;
-    mlngOrdenesImp = m_contadoresConfirmados.lngOrdenesImp;
-    mlngOrdenesErroneas = m_contadoresConfirmados.lngOrdenesErroneas;
+    // The repeated keys are counted as the file is read, not by the documents.
+    ContadoresImportacion c = m_contadoresConfirmados;
+    c.lngOrdenanteRepetido = mlngOrdenanteRepetido;
+    c.lngBeneficiariosRepetidos = mlngBeneficiariosRepetidos;
+    EstablecerContadores(c);
+}
+
+void CImportacionBanco::EstablecerContadores(const ContadoresImportacion& c)
+{
+    mlngOrdenanteImp = c.lngOrdenanteImp;
+    mlngOrdenanteError = c.lngOrdenanteError;
+    mlngOrdenanteRepetido = c.lngOrdenanteRepetido;
+    mlngBeneficiariosImp = c.lngBeneficiariosImp;
+    mlngBeneficiariosErroneos = c.lngBeneficiariosErroneos;
+    mlngBeneficiariosRepetidos = c.lngBeneficiariosRepetidos;
+    mlngOrdenesImp = c.lngOrdenesImp;
+    mlngOrdenesErroneas = c.lngOrdenesErroneas;
 }
 
 void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
@@ -578,14 +589,7 @@ void CImportacionBanco::restaurar(const Instantanea& estado)
     tOrdenante = estado.tOrdenante;
     tBenef = estado.tBenef;
     tOrden = estado.tOrden;
-    mlngOrdenanteImp = estado.contadores.lngOrdenanteImp;
-    mlngOrdenanteError = estado.contadores.lngOrdenanteError;
-    mlngOrdenanteRepetido = estado.contadores.lngOrdenanteRepetido;
-    mlngBeneficiariosImp = estado.contadores.lngBeneficiariosImp;
-    mlngBeneficiariosErroneos = estado.contadores.lngBeneficiariosErroneos;
-    mlngBeneficiariosRepetidos = estado.contadores.lngBeneficiariosRepetidos;
-    mlngOrdenesImp = estado.contadores.lngOrdenesImp;
-    mlngOrdenesErroneas = estado.contadores.lngOrdenesErroneas;
+    EstablecerContadores(estado.contadores);
     mlngIdRemesa = estado.lngIdRemesa;
     mlngIdOrden = estado.lngIdOrden;
     mlngContRemesas = estado.lngContRemesas;

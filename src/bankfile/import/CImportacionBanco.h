@@ -118,6 +118,7 @@ private:
     // After a failure, the counters that documents change go back to what was committed: a
     // group whose commit failed left no row.
     void ContarSoloLoConfirmado();
+    void EstablecerContadores(const ContadoresImportacion& contadores);
     // The incidence text of a run: the start line in the box and in the incidence file beside
     // strFichero (left out when it cannot be made), every line as it comes, then the end line;
     // RellenaFicheroLog ends the text with CR LF and puts the file in place, whole or not at all.
