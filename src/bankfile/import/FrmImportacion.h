@@ -45,8 +45,9 @@ public:
                                             bool blnSoloBeneficiarios)>;
     static void setAbridorVisor(AbridorVisor abridor);
 
-    // The incidence box keeps the last 100,000 lines of a run, under a first line that names the
-    // incidence file, which holds them all. Test seam: another number of lines.
+    // The incidence box keeps at most the last 100,000 lines of a run (the oldest go a tenth at a
+    // time) under a first line that names the incidence file, which holds them all. Test seam:
+    // another number of lines.
     static void setMaximoLineasIncidencias(int lineas);
 
     explicit FrmImportacion(QWidget* parent = nullptr);

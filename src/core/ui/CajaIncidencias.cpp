@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 void AnadirTextoIncidencias(QPlainTextEdit* caja, const QString& texto, bool& crPendiente)
 {
     QString mostrado;
@@ -33,8 +35,11 @@ void LimitarIncidencias(QPlainTextEdit* caja, int maximoLineas, const QString& a
         --lineas;
     if (lineas <= maximoLineas)
         return;
+    // Removing the oldest lines lays out again the lines that stay, so they go a tenth of the
+    // limit at a time: the box keeps from 90% of the limit up to the limit.
+    const int quitar = lineas - maximoLineas + std::max(1, maximoLineas / 10) - 1;
     QTextCursor cursor(documento->findBlockByNumber(primera));
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lineas - maximoLineas);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, quitar);
     cursor.removeSelectedText();
     if (!recortada) {
         cursor.movePosition(QTextCursor::Start);
