@@ -33,9 +33,7 @@ int main(int argc, char* argv[])
         else
             AbrirModificarOrden(parent, peticion.IdRemesa, peticion.IdOrden);
     });
-    FrmImportacion::setAbridorVisor([](QWidget* parent, const QString&, const QString& strRutaTecleada, bool) {
-        MostrarVisorPagos(parent, strRutaTecleada);
-    });
+    FrmImportacion::setAbridorVisor(MostrarVisorImportacion);
     setElectorRemesa(strElegirRemesaExistente);
 
     QLockFile bloqueo(strRutaBloqueoInstancia());

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,31 @@ TEST(FicheroBanco, OnlyItsOwnLeftoverTemporaryFilesAreRemoved)
     EXPECT_TRUE(QFileInfo(carpeta.path(prefijo + QStringLiteral("carpeta"))).isDir());
     EXPECT_EQ(TempFolder::read(ajeno), QByteArray("de otro"));
     EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path(QStringLiteral("falta"))).isEmpty());
+}
+
+TEST(FicheroBanco, ReadsInBlocksAndGivesOfALongLineItsStartAndItsLength)
+{
+    ScopedScriptedUi ui;
+    TempFolder carpeta;
+    // A CR LF split between two blocks of the reader, lines longer than a block, an empty line.
+    const QByteArray bytes = QByteArray(65535, 'A') + "\r\ndos\n" + QByteArray(200000, 'B') + "\r\r\nfin";
+    const QString ruta = carpeta.write(QStringLiteral("banco.txt"), bytes);
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero(ruta));
+    QList<std::pair<QString, qint64>> lineas;
+    QString linea;
+    qint64 longitud = -1;
+    while (fichero.LeerLinea(linea, &longitud))
+        lineas.append({linea, longitud});
+    const QList<std::pair<QString, qint64>> esperadas = {
+        {QString(FicheroBanco::kCaracteresLinea, u'A'), 65535},
+        {QStringLiteral("dos"), 3},
+        {QString(FicheroBanco::kCaracteresLinea, u'B'), 200000},
+        {QString(), 0},
+        {QStringLiteral("fin"), 3},
+    };
+    EXPECT_EQ(lineas, esperadas);
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
 }
 
 } // namespace

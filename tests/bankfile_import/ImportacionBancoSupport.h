@@ -42,12 +42,18 @@ struct FakeSinkBanco : SinkImportacionBanco
     int progreso = -1;
     int lineas = 0;                  // moments given to repaint (one per line in these tests)
     std::function<void(int)> alRefrescar;
+    std::function<void(const QString&)> alFiltrar;   // sees every text the engine filters
     ContadoresImportacion contadores;
     bool contadoresMostrados = false;
     QStringList avisos;
 
     void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
-    QString FiltrarCaracteres(const QString& texto) override { return texto; }
+    QString FiltrarCaracteres(const QString& texto) override
+    {
+        if (alFiltrar)
+            alFiltrar(texto);
+        return texto;
+    }
     void Refrescar() override
     {
         ++lineas;

@@ -1,9 +1,14 @@
 #include "ImportacionBancoSupport.h"
 
 #include "core/Clock.h"
+#include "core/LoteImportacion.h"
 #include "platform/AppError.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <new>
 
 namespace {
 
@@ -22,6 +27,17 @@ FicheroEnvio ficheroRegular()
 {
     FicheroEnvio f;
     f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie().pieGlobal();
+    return f;
+}
+
+// One payer, one "DIVISA" batch of that many orders to B1, B2, …, correct trailers.
+FicheroEnvio ficheroDeOrdenes(int ordenes)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa();
+    for (int i = 1; i <= ordenes; ++i)
+        f.orden(orden(QStringLiteral("B%1").arg(i)));
+    f.pie().pieGlobal();
     return f;
 }
 
@@ -56,7 +72,6 @@ TEST_P(LineEnds, AFileOfTheWriterImportsEverythingWithoutIncidences)
 
     const QString esperado = kInicio + QStringLiteral("Se ha creado la remesa ABC\r\n") + kFin;
     EXPECT_EQ(e.sink.incidencias, esperado);
-    EXPECT_EQ(e.motor.strIncidencias(), esperado);
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))), CodePage::toWindows1252(esperado + QStringLiteral("\r\n")));
 
     platform::Recordset rs = entorno.db().query("SELECT Orden, Posicion, IdRemesa, IdOrden, FechaImportacion FROM LogImportaciones");
@@ -300,11 +315,7 @@ TEST_F(Importacion, AnEmptyFileLacksItsTrailer)
 
 TEST_F(Importacion, CancelKeepsTheFinishedDocumentsOnly)
 {
-    FicheroEnvio f;
-    f.ordenante().remesa();
-    for (int i = 1; i <= 4; ++i)
-        f.orden(orden(QStringLiteral("B%1").arg(i)));
-    f.pie().pieGlobal();
+    const FicheroEnvio f = ficheroDeOrdenes(4);
     Ejecucion e;
     // Lines 1-5 are the payer and the header, documents take 9 lines: line 25 is the 044 of the third.
     e.sink.alRefrescar = [](int linea) {
@@ -348,6 +359,110 @@ TEST_F(Importacion, AFailedOrderWriteLosesItsDocumentOnlyAndEndsTheRun)
     EXPECT_TRUE(e.sink.contadoresMostrados);
     EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 1);
     EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, 1);
+}
+
+// The counters of what the database holds, as the window shows them after a run.
+void esperarContadoresDeLoGuardado(const EntornoImportacion& entorno, const ContadoresImportacion& c)
+{
+    EXPECT_EQ(c.lngOrdenanteImp, entorno.contar("SELECT count(*) FROM Ordenantes"));
+    EXPECT_EQ(c.lngBeneficiariosImp, entorno.contar("SELECT count(*) FROM Beneficiarios"));
+    EXPECT_EQ(c.lngOrdenesImp, entorno.contar("SELECT count(*) FROM Ordenes"));
+}
+
+TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
+{
+    // The third order makes its group's commit fail: the group's documents leave no row.
+    entorno.db().execute("CREATE TABLE FalloDiferido (IdRemesa INTEGER REFERENCES Remesas (IdRemesa) DEFERRABLE INITIALLY DEFERRED)");
+    entorno.db().execute("CREATE TRIGGER fallo AFTER INSERT ON Ordenes WHEN (SELECT count(*) FROM Ordenes) = 3 "
+                         "BEGIN INSERT INTO FalloDiferido VALUES (-1); END");
+    LoteImportacion::setDocumentosPorGrupo(2);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    const FicheroEnvio f = ficheroDeOrdenes(4);
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
+    EXPECT_NE(error.number(), 0);
+
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
+    EXPECT_EQ(e.sink.contadores.lngBeneficiariosErroneos + e.sink.contadores.lngOrdenesErroneas, 0);
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+}
+
+TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
+{
+    OrdenFichero segunda = orden(QStringLiteral("B2"));
+    segunda.nombre = QStringLiteral("PROVEEDOR DOS SL");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(segunda).orden(orden(QStringLiteral("B3"))).pie().pieGlobal();
+    Ejecucion e;
+    e.sink.alFiltrar = [](const QString& texto) {
+        if (texto == QLatin1String("PROVEEDOR DOS SL"))
+            throw std::bad_alloc();
+    };
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
+    EXPECT_EQ(error.number(), 7);
+    EXPECT_EQ(error.description(), QStringLiteral("Memoria insuficiente"));
+
+    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("Memoria insuficiente\r\n") + kFin));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
+}
+
+// --- Large files -----------------------------------------------------------------------------------
+
+TEST_F(Importacion, AHugeLineIsReadAsAnyOtherAndTheRunGoesOn)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1")));
+    // An unknown line far longer than a block of the reader (the trailer counts it), and a detail
+    // line with a long tail.
+    f.linea(QStringLiteral("0562") + QString(300000, QLatin1Char('X')));
+    f.orden(orden(QStringLiteral("B2"))).pie(+1).pieGlobal();
+    QStringList lineas = f.lineas();
+    lineas[lineas.size() - 5] += QString(5000, QLatin1Char(' '));   // the 053 of the second order
+    QByteArray bytes;
+    for (const QString& l : lineas)
+        bytes += CodePage::toWindows1252(l) + "\r\n";
+    Ejecucion e;
+    e.importar(entorno, bytes);
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias),
+              (QStringList{QStringLiteral("Se ha creado la remesa ABC"), QStringLiteral("Error en Linea Nº : 15 Error en la línea")}));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE ConceptoPagoExterior = 'PAGO FACTURAS'"), 2);
+    EXPECT_EQ(e.sink.progreso, 1000);
+}
+
+TEST_F(Importacion, TheIncidenceFileIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd)
+{
+    Ejecucion e;
+    QStringList duranteLaEjecucion;
+    e.sink.alRefrescar = [&](int linea) {
+        if (linea == 3)
+            duranteLaEjecucion = QDir(entorno.ruta(QString())).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    e.importar(entorno, ficheroRegular().bytes());
+    // Beside the imported file, the valid account types and the incidence file's temporary file.
+    EXPECT_EQ(duranteLaEjecucion.size(), 3) << duranteLaEjecucion.join(u' ').toStdString();
+    EXPECT_FALSE(duranteLaEjecucion.contains(QStringLiteral("envio.err")));
+    EXPECT_EQ(QDir(entorno.ruta(QString())).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("cuentas_validas.ini"), QStringLiteral("envio.err"), QStringLiteral("envio.txt")}));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+}
+
+TEST_F(Importacion, AnIncidenceFileThatCannotBeWrittenIsLeftOutAndTheRunGoesOn)
+{
+    FicheroBanco::setLimiteBytesParaPruebas(40);
+    const auto restaurar = qScopeGuard([] { FicheroBanco::setLimiteBytesParaPruebas(0); });
+    Ejecucion e;
+    e.importar(entorno, ficheroRegular().bytes());
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_EQ(QDir(entorno.ruta(QString())).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("cuentas_validas.ini"), QStringLiteral("envio.txt")}));
 }
 
 // --- Payers ----------------------------------------------------------------------------------------

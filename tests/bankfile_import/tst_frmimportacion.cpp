@@ -4,6 +4,7 @@
 
 #include "ImportacionBancoSupport.h"
 
+#include "bankfile/export/FrmDetalleHistorico.h"
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "bankfile/import/FrmImportacion.h"
@@ -23,7 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -354,6 +357,85 @@ private Q_SLOTS:
         QCOMPARE(benef, soloBeneficiarios);
         QCOMPARE(m_ui->messages.last().text, QStringLiteral("El fichero no se ha encontrado en la ubicación indicada."));
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+    }
+
+    void theProgramsOpenerShowsTheFileInTheViewer()
+    {
+        FrmImportacion::setAbridorVisor(MostrarVisorImportacion);
+        abrir(FrmImportacion::Global);
+        const QString fichero = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2));
+        rellenar(fichero + QStringLiteral(" "), QStringLiteral("ENERO"));
+        QString archivo;
+        int nodos = -1;
+        cuandoSeMuestre<FrmDetalleHistorico>([&](FrmDetalleHistorico* visor) {
+            archivo = visor->txtArchivo()->text();
+            nodos = visor->findChild<QTreeWidget*>(QStringLiteral("trwRemesas"))->topLevelItemCount();
+            visor->close();
+        });
+        QTest::mouseClick(boton("cmdPreview"), Qt::LeftButton);
+        QCOMPARE(archivo, fichero + QStringLiteral(" "));
+        QCOMPARE(nodos, 1);
+        QCOMPARE(m_ui->messages.shown().size(), 0);
+    }
+
+    void theProgramsOpenerShowsTheViewerWhateverThePreviewAnswered()
+    {
+        // A folder: the preview cannot read it and says so; the viewer is shown, empty.
+        const QString carpeta = m_entorno->ruta(QString());
+        m_ui->messages.queueAnswer(Msg::Ok);
+        bool mostrado = false;
+        cuandoSeMuestre<FrmDetalleHistorico>([&](FrmDetalleHistorico* visor) {
+            mostrado = visor->findChild<QTreeWidget*>(QStringLiteral("trwRemesas"))->topLevelItemCount() == 0;
+            visor->close();
+        });
+        MostrarVisorImportacion(nullptr, carpeta, carpeta, false);
+        QVERIFY(mostrado);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("La ruta del Archivo Histórico no es correcta.\r\nNo se puede mostrar el fichero."));
+    }
+
+    void aFileGoneBeforeThePreviewIsNotFound()
+    {
+        // The file is there when Preview is pressed and gone when the viewer reads it.
+        FrmImportacion::setAbridorVisor([](QWidget* parent, const QString& r, const QString& t, bool b) {
+            QFile::remove(r);
+            MostrarVisorImportacion(parent, r, t, b);
+        });
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        QTest::mouseClick(boton("cmdPreview"), Qt::LeftButton);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("El fichero no se ha encontrado en la ubicación indicada."));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+    }
+
+    void theIncidenceBoxKeepsTheLastLinesAndNamesTheFileWithAllOfThem()
+    {
+        FrmImportacion::setMaximoLineasIncidencias(5);
+        const auto restaurar = qScopeGuard([] { FrmImportacion::setMaximoLineasIncidencias(100000); });
+        QByteArray bytes;
+        for (int i = 0; i < 6; ++i)
+            bytes += ansi(registro({{1, QStringLiteral("0562")}, {29, QStringLiteral("005")}})) + "\r\n";
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        abrir(FrmImportacion::Global);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        importar();
+
+        const QString incidencias = m_entorno->ruta(QStringLiteral("envio.err"));
+        QCOMPARE(caja(), QStringLiteral("Se muestran solo las últimas 5 líneas; la lista completa está en el fichero de incidencias ")
+                             + incidencias + QStringLiteral("\nError en Linea Nº : 6 Error en la línea\n Falta Linea de Totales \n\n\n"
+                                                            "** IMPORTACIÓN FINALIZADA **\n"));
+        QString todas = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n");
+        for (int i = 1; i <= 6; ++i)
+            todas += QStringLiteral("Error en Linea Nº : %1 Error en la línea\r\n").arg(i);
+        todas += QStringLiteral(" Falta Linea de Totales \r\n\r\n\r\n** IMPORTACIÓN FINALIZADA **\r\n\r\n");
+        QCOMPARE(TempFolder::read(incidencias), ansi(todas));
+        QCOMPARE(contar("SELECT count(*) FROM LogImportaciones"), 7);
+
+        // A new run starts a full box again.
+        importar();
+        QVERIFY(caja().startsWith(QStringLiteral("Se muestran solo las últimas 5 líneas")));
+        QCOMPARE(caja().count(QStringLiteral("Se muestran")), 1);
     }
 
     void theBrowseButtonPutsTheChosenPath_data()

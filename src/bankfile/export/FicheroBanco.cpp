@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
 #include <QDir>
@@ -123,14 +124,8 @@ bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
         MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
         return false;
     }
-    m_contenido = fichero->readAll();
-    if (fichero->error() != QFileDevice::NoError) {
-        m_contenido.clear();
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
-        return false;
-    }
-    fichero->close();
-    m_posicion = 0;
+    m_origen = std::move(fichero);
+    m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
     m_ruta = strFichero;
     m_modo = Modo::Lectura;
     m_numero = numeroLibre();
@@ -319,24 +314,35 @@ void FicheroBanco::Descartar_Fichero()
     }
     m_rutaTemporal.clear();
     m_pendiente.clear();
-    m_contenido.clear();
-    m_posicion = 0;
+    m_lector.reset();
+    m_origen.reset();
     m_modo = Modo::Ninguno;
     m_numero = 0;
 }
 
-bool FicheroBanco::LeerLinea(QString& strLinea)
+bool FicheroBanco::LeerLinea(QString& strLinea, qint64* lngLongitud)
 {
-    if (m_modo != Modo::Lectura || m_posicion >= m_contenido.size())
+    if (m_modo != Modo::Lectura)
         return false;
-    const char* datos = m_contenido.constData();
-    const qsizetype n = m_contenido.size();
-    qsizetype fin = m_posicion;
-    while (fin < n && datos[fin] != '\r' && datos[fin] != '\n')
-        ++fin;
-    strLinea = CodePage::fromWindows1252(datos + m_posicion, fin - m_posicion);
-    if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
-        ++fin;
-    m_posicion = fin + 1;
+    qint64 longitud = 0;
+    try {
+        if (!m_lector->leer(strLinea, longitud))
+            return false;
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("CExportImport.LeerLinea"));
+    }
+    if (lngLongitud)
+        *lngLongitud = longitud;
     return true;
+}
+
+void FicheroBanco::EscribirTexto(const QString& strTexto)
+{
+    if (m_modo != Modo::Escritura) {
+        Descartar_Fichero();
+        throw AppError(52, QStringLiteral("CExportImport.EscribirTexto"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    }
+    CodePage::appendWindows1252(m_pendiente, strTexto, ' ');
+    if (m_pendiente.size() >= kTamanoBloque)
+        volcar();
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class LectorLineas;
+
 // The one file that the bank-file class has open: a bank file being read, or a file being
 // written (the send file, an incidence file). Bank files are Windows-1252 text in lines of CR LF.
 //
@@ -66,8 +68,17 @@ public:
     void CopiarDe(const QString& strOrigen);
 
     // Reading: the next line without its end (CR LF, LF or CR; a last line without an end is
-    // read); false at the end of the file.
-    bool LeerLinea(QString& strLinea);
+    // read); false at the end of the file. The file is read in blocks, and of a longer line only
+    // its first kCaracteresLinea characters are given (they hold every field of a record, and
+    // more), so that neither a large file nor a line without end makes memory grow;
+    // lngLongitud, when given, receives the length of the whole line. A failed read raises
+    // AppError 57.
+    static constexpr qsizetype kCaracteresLinea = 1024;
+    bool LeerLinea(QString& strLinea, qint64* lngLongitud = nullptr);
+
+    // Writes text as Windows-1252 as it is, without adding a line end (a writer that hands its
+    // text in pieces); otherwise as EscribirRegistro.
+    void EscribirTexto(const QString& strTexto);
 
     // The path of the file being written (the temporary file while unfinished); "" when none.
     QString rutaTemporal() const;
@@ -103,7 +114,7 @@ private:
     Crc32Continuo m_crc;
     QByteArray m_pendiente;
     qint64 m_escritos = 0;
-    // Reading: the whole file and the position of the next line.
-    QByteArray m_contenido;
-    qsizetype m_posicion = 0;
+    // Reading: the file and the reader of its lines.
+    std::unique_ptr<QFile> m_origen;
+    std::unique_ptr<LectorLineas> m_lector;
 };

@@ -11,6 +11,7 @@
 #include "platform/AppError.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -216,4 +217,20 @@ bool MostrarVisorPagos(QWidget* parent, const QString& strFichero)
         return false;
     visor->exec();
     return true;
+}
+
+void MostrarVisorImportacion(QWidget* parent, const QString& strRuta, const QString& strRutaTecleada, bool)
+{
+    // The file was there when the user asked; it may have gone since.
+    if (!QFileInfo::exists(strRuta))
+        throw AppError(52, QStringLiteral("FrmImportacion.cmdPreview"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    QPointer<FrmDetalleHistorico> visor = new FrmDetalleHistorico(parent);
+    const auto liberar = qScopeGuard([&visor] { delete visor; });
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        visor->Importacion_global(strRuta);
+    }
+    visor->txtArchivo()->setText(strRutaTecleada);
+    visor->exec();
 }

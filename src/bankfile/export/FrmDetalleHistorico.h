@@ -52,3 +52,10 @@ private:
 // (the user has been told). A database failure while reading is shown titled with the parent's
 // caption. True when the viewer was shown.
 bool MostrarVisorPagos(QWidget* parent, const QString& strFichero);
+
+// The import window's preview: shows the payment viewer modally over the parent for the file at
+// strRuta, with strRutaTecleada (the path as typed) in its file box, whatever the preview
+// answered (a file that cannot be read has been told, and the viewer shows nothing). A path that
+// names no file raises AppError 52; a failure while reading is raised as it is. The last flag
+// (beneficiaries only) does not change what the viewer shows.
+void MostrarVisorImportacion(QWidget* parent, const QString& strRuta, const QString& strRutaTecleada, bool blnSoloBeneficiarios);

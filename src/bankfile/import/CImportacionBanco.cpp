@@ -29,6 +29,8 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -187,18 +189,17 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
         auto cerrar = qScopeGuard([this] { m_fichero.Descartar_Fichero(); });
         mstrAuxCuentas = COrdenantesCtrl::Rellenar_strcuentas();
         if (!mstrAuxCuentas.isEmpty()) {
-            m_strIncidencias = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
-            m_sink.EstablecerIncidencias(m_strIncidencias);
+            ComenzarIncidencias(strFichero);
             try {
                 catalogos();
                 LeerImportacion(strFichero, strRemesa);
-            } catch (const AppError& error) {
-                fallo = error;
-                AnadirIncidencia(error.description() + kCrLf);
+            } catch (...) {
+                fallo = ErrorDeEjecucion(QStringLiteral("CExportImport.Importacion_global"));
+                AnadirIncidencia(fallo->description() + kCrLf);
+                ContarSoloLoConfirmado();
             }
             m_fichero.Descartar_Fichero();
-            AnadirIncidencia(kCrLf + kCrLf + QStringLiteral("** IMPORTACIÓN FINALIZADA **") + kCrLf);
-            RellenaFicheroLog(strFicheroIncidencias(strFichero));
+            TerminarIncidencias();
         }
     }
     m_sink.MostrarContadores(contadores());
@@ -208,17 +209,80 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
     return true;
 }
 
-void CImportacionBanco::RellenaFicheroLog(const QString& strFicheroLog)
+AppError CImportacionBanco::ErrorDeEjecucion(const QString& strOrigen)
 {
-    FicheroBanco fichero;
-    if (!fichero.Abrir_Fichero_log(strFicheroLog))
+    try {
+        throw;
+    } catch (const AppError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return AppError(7, strOrigen, QStringLiteral("Memoria insuficiente"));
+    } catch (const std::exception& error) {
+        const QString strDescripcion = QString::fromLocal8Bit(error.what());
+        return AppError(51, strOrigen, strDescripcion.isEmpty() ? QStringLiteral("Error interno") : strDescripcion);
+    } catch (...) {
+        return AppError(51, strOrigen, QStringLiteral("Error interno"));
+    }
+}
+
+void CImportacionBanco::ContarSoloLoConfirmado()
+{
+    // The repeated keys are counted as the file is read, not by the documents.
+    ContadoresImportacion c = m_contadoresConfirmados;
+    c.lngOrdenanteRepetido = mlngOrdenanteRepetido;
+    c.lngBeneficiariosRepetidos = mlngBeneficiariosRepetidos;
+    EstablecerContadores(c);
+}
+
+void CImportacionBanco::EstablecerContadores(const ContadoresImportacion& c)
+{
+    mlngOrdenanteImp = c.lngOrdenanteImp;
+    mlngOrdenanteError = c.lngOrdenanteError;
+    mlngOrdenanteRepetido = c.lngOrdenanteRepetido;
+    mlngBeneficiariosImp = c.lngBeneficiariosImp;
+    mlngBeneficiariosErroneos = c.lngBeneficiariosErroneos;
+    mlngBeneficiariosRepetidos = c.lngBeneficiariosRepetidos;
+    mlngOrdenesImp = c.lngOrdenesImp;
+    mlngOrdenesErroneas = c.lngOrdenesErroneas;
+}
+
+void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
+{
+    const QString strInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
+    m_sink.EstablecerIncidencias(strInicio);
+    if (m_ficheroIncidencias.Abrir_Fichero_log(strFicheroIncidencias(strFichero)))
+        EscribirFicheroIncidencias(strInicio);
+}
+
+void CImportacionBanco::TerminarIncidencias()
+{
+    AnadirIncidencia(kCrLf + kCrLf + QStringLiteral("** IMPORTACIÓN FINALIZADA **") + kCrLf);
+    RellenaFicheroLog();
+}
+
+void CImportacionBanco::RellenaFicheroLog()
+{
+    EscribirFicheroIncidencias(kCrLf);
+    if (m_ficheroIncidencias.mintNumFichero() == 0)
         return;
     try {
-        fichero.EscribirRegistro(m_strIncidencias);
-        fichero.Cerrar_Fichero();
+        m_ficheroIncidencias.Cerrar_Fichero();
     } catch (const AppError&) {
-        // An incidence file that cannot be written is left out; the import itself is done.
-        fichero.Descartar_Fichero();
+        // An incidence file that cannot be put in place is left out; the import itself is done.
+        m_ficheroIncidencias.Descartar_Fichero();
+    }
+}
+
+void CImportacionBanco::EscribirFicheroIncidencias(const QString& strTexto)
+{
+    if (m_ficheroIncidencias.mintNumFichero() == 0)
+        return;
+    try {
+        m_ficheroIncidencias.EscribirTexto(strTexto);
+    } catch (const AppError&) {
+        // A full disk drops the incidence file (the writer has removed what it wrote); the run
+        // goes on and every line still reaches the log and the box.
+        m_ficheroIncidencias.Descartar_Fichero();
     }
 }
 
@@ -262,13 +326,13 @@ void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString
     auto soltar = qScopeGuard([this] { m_lote = nullptr; });
     try {
         LeerLineas(strFichero, strRemesa);
-    } catch (const AppError&) {
+    } catch (...) {
         // The finished documents stay: their group is committed, and only then do the archived
         // files of an overwritten batch go.
         try {
             lote.terminar();
             CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {}));
-        } catch (const AppError&) {
+        } catch (...) {
             m_archivosPendientes.clear();
         }
         throw;
@@ -295,13 +359,14 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
     };
 
     QString linea;
+    qint64 lngLongitud = 0;
     for (;;) {
         if (!gblnContinuarProceso) {
             Rellena_strErrores(39);
             pendientes();
             break;
         }
-        if (!m_fichero.LeerLinea(linea)) {
+        if (!m_fichero.LeerLinea(linea, &lngLongitud)) {
             if (strUltimoDato != QLatin1String("08")) {
                 GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
                 strDatosDocumento.clear();
@@ -310,7 +375,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
             pendientes();
             break;
         }
-        lngCaracteres += linea.size();
+        lngCaracteres += lngLongitud;
         ++mlngRegistros;
 
         if (linea.isEmpty()) {
@@ -516,14 +581,7 @@ void CImportacionBanco::restaurar(const Instantanea& estado)
     tOrdenante = estado.tOrdenante;
     tBenef = estado.tBenef;
     tOrden = estado.tOrden;
-    mlngOrdenanteImp = estado.contadores.lngOrdenanteImp;
-    mlngOrdenanteError = estado.contadores.lngOrdenanteError;
-    mlngOrdenanteRepetido = estado.contadores.lngOrdenanteRepetido;
-    mlngBeneficiariosImp = estado.contadores.lngBeneficiariosImp;
-    mlngBeneficiariosErroneos = estado.contadores.lngBeneficiariosErroneos;
-    mlngBeneficiariosRepetidos = estado.contadores.lngBeneficiariosRepetidos;
-    mlngOrdenesImp = estado.contadores.lngOrdenesImp;
-    mlngOrdenesErroneas = estado.contadores.lngOrdenesErroneas;
+    EstablecerContadores(estado.contadores);
     mlngIdRemesa = estado.lngIdRemesa;
     mlngIdOrden = estado.lngIdOrden;
     mlngContRemesas = estado.lngContRemesas;
@@ -551,7 +609,8 @@ void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)
         m_blnEnDocumento = false;
         const QString strTexto = std::exchange(m_strIncidenciasDocumento, QString());
         const qint16 intOrdenLog = m_blnOrdenLogDocumento ? mintOrdenLog : qint16(0);
-        m_lote->alConfirmar([this, strTexto, intOrdenLog] {
+        m_lote->alConfirmar([this, strTexto, intOrdenLog, contadoresUnidad = contadores()] {
+            m_contadoresConfirmados = contadoresUnidad;
             AnadirIncidencia(strTexto);
             if (intOrdenLog != 0)
                 m_sink.OrdenLog(intOrdenLog);
@@ -564,7 +623,7 @@ void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)
     const Instantanea antes = instantanea();
     try {
         m_lote->documento(ejecutar);
-    } catch (const AppError&) {
+    } catch (...) {
         // The unit left no row: the run goes on from the state it began with.
         restaurar(antes);
         throw;
@@ -575,7 +634,7 @@ void CImportacionBanco::GrabarDocumentoImportado(const QString& strRemesa, bool 
 {
     try {
         Unidad([this, strRemesa, blnSaltarRemesa] { GrabarDocumento(strRemesa, blnSaltarRemesa); });
-    } catch (const AppError&) {
+    } catch (...) {
         VaciaTypeRemesa();
         VaciaTypeOrdenante();
         VaciaTypeBenef();
@@ -1329,8 +1388,8 @@ void CImportacionBanco::AnadirIncidencia(const QString& strTexto)
         m_strIncidenciasDocumento += strTexto;
         return;
     }
-    m_strIncidencias += strTexto;
     m_sink.AnadirIncidencia(strTexto);
+    EscribirFicheroIncidencias(strTexto);
 }
 
 bool CImportacionBanco::Buscar_Beneficiario(const QString& strIdBenef) const

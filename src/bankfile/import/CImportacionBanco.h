@@ -7,6 +7,7 @@
 #include "beneficiaries/BeneficiarioImportRecord.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "payers/OrdenanteRecord.h"
+#include "platform/AppError.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -32,7 +33,13 @@ class LoteImportacion;
 // Each document (one order with its payer, batch, beneficiary, account and log lines) is written
 // as one unit inside the group commit of the run: a run-time failure rolls back the document
 // being saved alone, keeps every finished one, ends the run as usual (end line, incidence file,
-// counters) and is then raised again to the caller.
+// counters of what was committed) and is then raised again to the caller. Any failure ends a run
+// so, and reaches the caller as an AppError (one that is not the program's own becomes error 7
+// when memory ran out, else 51).
+//
+// Memory does not follow the file: it is read line by line, and the incidence text goes to the
+// window and to the incidence file as it comes (the file through a temporary file that takes its
+// place at the end of the run).
 class CImportacionBanco : public RegistrosPago
 {
 public:
@@ -48,10 +55,6 @@ public:
     // before anything is read (COrdenantesCtrl has told the user); both leave the counters at 0
     // and write no incidence file. A run-time failure is raised again after the run has ended.
     bool Importacion_global(const QString& strFichero, const QString& strRemesa);
-
-    // Writes the incidence text followed by CR LF to strFicheroLog, whole or not at all; a file
-    // that cannot be written is silently left out.
-    void RellenaFicheroLog(const QString& strFicheroLog);
 
     // Reads the open file (LeerImportacion is called by Importacion_global, which prepares the
     // run; tests of the reader call it through there).
@@ -93,8 +96,6 @@ public:
     bool Buscar_Beneficiario(const QString& strIdBenef) const;
     bool Buscar_Ordenante(const QString& strIdOrdenante) const;
 
-    // The whole incidence text of the run, as the window's box shows it.
-    const QString& strIncidencias() const { return m_strIncidencias; }
     ContadoresImportacion contadores() const;
 
     // Test seam: how often (ms) the window gets a moment to repaint (0: after every line).
@@ -112,6 +113,19 @@ private:
     struct Instantanea;
 
     void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    // The failure being handled, as the AppError that ends the run (see the class comment).
+    static AppError ErrorDeEjecucion(const QString& strOrigen);
+    // After a failure, the counters that documents change go back to what was committed: a
+    // group whose commit failed left no row.
+    void ContarSoloLoConfirmado();
+    void EstablecerContadores(const ContadoresImportacion& contadores);
+    // The incidence text of a run: the start line in the box and in the incidence file beside
+    // strFichero (left out when it cannot be made), every line as it comes, then the end line;
+    // RellenaFicheroLog ends the text with CR LF and puts the file in place, whole or not at all.
+    void ComenzarIncidencias(const QString& strFichero);
+    void TerminarIncidencias();
+    void RellenaFicheroLog();
+    void EscribirFicheroIncidencias(const QString& strTexto);
     void LeerLineasBenef(const QString& strFichero);
     void GrabarBeneficiarioPendiente();
     void MostrarErroresPendientes();
@@ -149,7 +163,9 @@ private:
     QSet<QString> mstrOrdenantesLeidos;
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
     QStringList m_archivosPendientes;
-    QString m_strIncidencias;
+    FicheroBanco m_ficheroIncidencias;
+    // The counters as the last committed document left them.
+    ContadoresImportacion m_contadoresConfirmados;
     // Incidence text of the document being saved: shown once the document is kept.
     QString m_strIncidenciasDocumento;
     bool m_blnEnDocumento = false;

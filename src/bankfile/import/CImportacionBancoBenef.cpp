@@ -59,18 +59,17 @@ bool CImportacionBanco::Importacion_Benef(const QString& strFichero)
         m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
     } else {
         auto cerrar = qScopeGuard([this] { m_fichero.Descartar_Fichero(); });
-        m_strIncidencias = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
-        m_sink.EstablecerIncidencias(m_strIncidencias);
+        ComenzarIncidencias(strFichero);
         try {
             LeerImportacion_benef(strFichero);
-        } catch (const AppError& error) {
-            fallo = error;
+        } catch (...) {
+            fallo = ErrorDeEjecucion(QStringLiteral("CExportImport.Importacion_Benef"));
             MostrarErroresPendientes();
-            AnadirIncidencia(error.description() + kCrLf);
+            AnadirIncidencia(fallo->description() + kCrLf);
+            ContarSoloLoConfirmado();
         }
         m_fichero.Descartar_Fichero();
-        AnadirIncidencia(kCrLf + kCrLf + QStringLiteral("** IMPORTACIÓN FINALIZADA **") + kCrLf);
-        RellenaFicheroLog(strFicheroIncidencias(strFichero));
+        TerminarIncidencias();
     }
     m_sink.MostrarContadores(contadores());
     if (fallo)
@@ -86,11 +85,11 @@ void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
     auto soltar = qScopeGuard([this] { m_lote = nullptr; });
     try {
         LeerLineasBenef(strFichero);
-    } catch (const AppError&) {
+    } catch (...) {
         // The beneficiaries finished before the failure stay.
         try {
             lote.terminar();
-        } catch (const AppError&) {
+        } catch (...) {
             // The failure that stopped the reading is the one reported.
         }
         throw;
@@ -109,15 +108,16 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
     m_relojRefresco.invalidate();
 
     QString linea;
+    qint64 lngLongitud = 0;
     for (;;) {
         if (!gblnContinuarProceso) {
             AnadirIncidencia(QStringLiteral("Importación interrumpida por el usuario") + kCrLf);
             break;
         }
-        if (!m_fichero.LeerLinea(linea))
+        if (!m_fichero.LeerLinea(linea, &lngLongitud))
             break;
         ++mlngRegistros;
-        lngCaracteres += linea.size();
+        lngCaracteres += lngLongitud;
 
         const QString tipo = linea.left(2);
         if (tipo == QLatin1String("04")) {

@@ -1,6 +1,7 @@
 #include "bankfile/import/FrmImportacion.h"
 
 #include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/FicheroIncidencias.h"
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Globales.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -46,6 +48,8 @@ FrmImportacion::AbridorVisor& abridorVisor()
     return abridor;
 }
 
+int s_maximoLineasIncidencias = 100000;
+
 QLabel* crearContador(QWidget* parent, const QString& name)
 {
     QLabel* contador = crearEtiqueta(parent, name, nullptr, nullptr, QStringLiteral("0"));
@@ -61,6 +65,11 @@ QLabel* crearContador(QWidget* parent, const QString& name)
 void FrmImportacion::setAbridorVisor(AbridorVisor abridor)
 {
     abridorVisor() = std::move(abridor);
+}
+
+void FrmImportacion::setMaximoLineasIncidencias(int lineas)
+{
+    s_maximoLineasIncidencias = lineas;
 }
 
 FrmImportacion::FrmImportacion(QWidget* parent)
@@ -281,6 +290,9 @@ void FrmImportacion::cmdAceptar_Click()
 void FrmImportacion::Ejecutar(const QString& strRuta)
 {
     m_strRemesaEjecucion = m_txtRemesa->text();
+    m_strAvisoIncidencias = QStringLiteral("Se muestran solo las últimas %1 líneas; la lista completa está en el fichero de incidencias %2")
+                                .arg(QLocale(QLocale::Spanish, QLocale::Spain).toString(s_maximoLineasIncidencias),
+                                     strFicheroIncidencias(strRuta));
     PrepararEjecucion();
     std::optional<AppError> fallo;
     try {
@@ -397,6 +409,7 @@ void FrmImportacion::closeEvent(QCloseEvent* event)
 void FrmImportacion::AnadirIncidencia(const QString& texto)
 {
     AnadirTextoIncidencias(m_txtIncidencias, texto, m_blnCrPendiente);
+    LimitarIncidencias(m_txtIncidencias, s_maximoLineasIncidencias, m_strAvisoIncidencias, m_blnIncidenciasRecortadas);
 }
 
 QString FrmImportacion::FiltrarCaracteres(const QString& texto)
@@ -419,6 +432,7 @@ void FrmImportacion::EstablecerIncidencias(const QString& texto)
 {
     m_txtIncidencias->clear();
     m_blnCrPendiente = false;
+    m_blnIncidenciasRecortadas = false;
     AnadirIncidencia(texto);
 }
 

@@ -24,6 +24,9 @@ class QRadioButton;
 // the counters and opens the import log on the run just made. The main window sets the mode
 // before showing it. It also holds the character filter that the imports apply.
 //
+// The incidence box shows the run's lines as they come; the incidence file beside the imported
+// file gets them all.
+//
 // While a run goes on the inputs are disabled and the window cannot be closed; Cancel stops the
 // run, which then ends as a cancelled run does. Salir and the close box reload the main window's
 // batch tree; Esc closes without reloading it.
@@ -41,6 +44,11 @@ public:
     using AbridorVisor = std::function<void(QWidget* parent, const QString& strRuta, const QString& strRutaTecleada,
                                             bool blnSoloBeneficiarios)>;
     static void setAbridorVisor(AbridorVisor abridor);
+
+    // The incidence box keeps at most the last 100,000 lines of a run (the oldest go a tenth at a
+    // time) under a first line that names the incidence file, which holds them all. Test seam:
+    // another number of lines.
+    static void setMaximoLineasIncidencias(int lineas);
 
     explicit FrmImportacion(QWidget* parent = nullptr);
     ~FrmImportacion() override;
@@ -117,6 +125,9 @@ private:
     int m_intHelpContext = 5000;
     bool m_blnEnCurso = false;
     bool m_blnCrPendiente = false;
+    bool m_blnIncidenciasRecortadas = false;
+    // The box's first line once it drops lines: it names the run's incidence file.
+    QString m_strAvisoIncidencias;
     bool m_blnCierrePorTecla = false;
     // The batch name as typed when the run started.
     QString m_strRemesaEjecucion;

@@ -1,0 +1,67 @@
+#include "platform/LectorLineas.h"
+
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kTamanoBloque = 1 << 16;
+
+} // namespace
+
+LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres)
+    : m_dispositivo(dispositivo)
+    , m_maximo(maximoCaracteres)
+{
+}
+
+bool LectorLineas::rellenar()
+{
+    m_bloque.resize(kTamanoBloque);
+    const qint64 leidos = m_dispositivo.read(m_bloque.data(), kTamanoBloque);
+    if (leidos < 0) {
+        m_bloque.clear();
+        m_posicion = 0;
+        throw AppError(57, QStringLiteral("LectorLineas.leer"), QStringLiteral("Error de E/S en el dispositivo"));
+    }
+    m_bloque.resize(leidos);
+    m_posicion = 0;
+    return leidos > 0;
+}
+
+bool LectorLineas::leer(QString& linea, qint64& longitud)
+{
+    if (m_posicion >= m_bloque.size() && !rellenar())
+        return false;
+    if (m_crPendiente) {
+        m_crPendiente = false;
+        if (m_bloque.at(m_posicion) == '\n' && ++m_posicion >= m_bloque.size() && !rellenar())
+            return false;
+    }
+    linea.resize(0);
+    longitud = 0;
+    for (;;) {
+        const char* inicio = m_bloque.constData() + m_posicion;
+        const qsizetype resto = m_bloque.size() - m_posicion;
+        qsizetype n = 0;
+        while (n < resto && inicio[n] != '\r' && inicio[n] != '\n')
+            ++n;
+        const qsizetype cabe = std::min(n, m_maximo - linea.size());
+        if (cabe > 0)
+            linea += CodePage::fromWindows1252(inicio, cabe);
+        longitud += n;
+        m_posicion += n;
+        if (n < resto) {
+            m_crPendiente = inicio[n] == '\r';
+            ++m_posicion;
+            return true;
+        }
+        // The line goes on in the next block, or ends with the file.
+        if (!rellenar())
+            return true;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// Reads the lines of a Windows-1252 file from a device in blocks, so that memory does not follow
+// the file, not even for a line that never ends. CR LF, LF or CR end a line; a last line without
+// an end is a line, and an end at the very end of the file opens no further line. Of each line
+// the caller gets its first characters, up to a bound it chooses, and the length of the whole.
+class LectorLineas
+{
+public:
+    // Reads `dispositivo`, open for reading, which must outlive the reader; each line is given
+    // cut at maximoCaracteres characters.
+    LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres);
+
+    // The next line without its end: its first characters in `linea`, the number of characters
+    // of the whole line in `longitud`. False at the end of the file. A failed read raises
+    // AppError 57.
+    bool leer(QString& linea, qint64& longitud);
+
+private:
+    // The next block of the file; false at its end.
+    bool rellenar();
+
+    QIODevice& m_dispositivo;
+    qsizetype m_maximo;
+    QByteArray m_bloque;
+    qsizetype m_posicion = 0;
+    // The last line ended with CR: an LF right after it belongs to that end.
+    bool m_crPendiente = false;
+};
