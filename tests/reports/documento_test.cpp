@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kDpi = 300;
+const QRect kCaja(500, 500, 2268, 425);
 
 int pixels(int twips)
 {
@@ -35,44 +36,39 @@ std::vector<std::pair<int, int>> inkedRuns(const QImage& page, const QRect& boxT
     return runs;
 }
 
+// The ink runs of a text painted in the import log's box for a batch description: two lines of
+// 8 points high, words wrapped.
+std::vector<std::pair<int, int>> paintedInTheBox(const QString& text)
+{
+    ReportDocument documento(ReportDocument::a4(true));
+    TextStyle estilo;
+    estilo.points = 8;
+    estilo.wrap = true;
+    PageItem texto;
+    texto.rect = kCaja;
+    texto.text = text;
+    texto.style = documento.addStyle(estilo);
+    documento.addPage().items.push_back(texto);
+    return inkedRuns(documento.renderPage(0, kDpi), kCaja);
+}
+
 } // namespace
 
 // The import log's batch description and beneficiary: a box two lines high shows two whole lines
 // of a longer text and nothing of the third, which would be cut through its letters.
 TEST(DocumentoInforme, AWrappedTextShowsWholeLinesOnly)
 {
-    ReportDocument documento(ReportDocument::a4(true));
-    TextStyle estilo;
-    estilo.points = 8;
-    estilo.wrap = true;
-    const QRect caja(500, 500, 2268, 425);
-    PageItem texto;
-    texto.rect = caja;
-    texto.text = QStringLiteral("TRANSFERENCIAS DE ENERO A LOS PROVEEDORES DE ULTRAMAR Y OTROS PAGOS DEL MES");
-    texto.style = documento.addStyle(estilo);
-    documento.addPage().items.push_back(texto);
-
-    const std::vector<std::pair<int, int>> lineas = inkedRuns(documento.renderPage(0, kDpi), caja);
+    const std::vector<std::pair<int, int>> lineas =
+        paintedInTheBox(QStringLiteral("TRANSFERENCIAS DE ENERO A LOS PROVEEDORES DE ULTRAMAR Y OTROS PAGOS DEL MES"));
     ASSERT_EQ(lineas.size(), 2u);
     // The second line ends clear of the box's bottom edge.
-    EXPECT_LT(lineas.back().second, pixels(caja.top() + caja.height()) - 2);
+    EXPECT_LT(lineas.back().second, pixels(kCaja.top() + kCaja.height()) - 2);
 }
 
-// A short text in the same box is one line, drawn where a single-line text would be.
+// A short text in the same box is one line at the top of the box.
 TEST(DocumentoInforme, AShortWrappedTextIsOneLineAtTheTop)
 {
-    ReportDocument documento(ReportDocument::a4(true));
-    TextStyle estilo;
-    estilo.points = 8;
-    estilo.wrap = true;
-    const QRect caja(500, 500, 2268, 425);
-    PageItem texto;
-    texto.rect = caja;
-    texto.text = QStringLiteral("ENERO");
-    texto.style = documento.addStyle(estilo);
-    documento.addPage().items.push_back(texto);
-
-    const std::vector<std::pair<int, int>> lineas = inkedRuns(documento.renderPage(0, kDpi), caja);
+    const std::vector<std::pair<int, int>> lineas = paintedInTheBox(QStringLiteral("ENERO"));
     ASSERT_EQ(lineas.size(), 1u);
-    EXPECT_LT(lineas.front().first, pixels(caja.top()) + pixels(160));
+    EXPECT_LT(lineas.front().first, pixels(kCaja.top()) + pixels(160));
 }
