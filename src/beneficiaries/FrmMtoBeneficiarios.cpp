@@ -335,6 +335,7 @@ void FrmMtoBeneficiarios::conectar()
     connect(cmdAltaCuenta, &QPushButton::clicked, this, [this] { Protegido([&] { cmdAltaCuenta_Click(); }); });
     connect(cmdBajaCuenta, &QPushButton::clicked, this, [this] { Protegido([&] { cmdBajaCuenta_Click(); }); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Protegido([&] { GrabaCambios(); }); });
+    aceptarConIntro(this, cmdAceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &FrmMtoBeneficiarios::reject);
     connect(cmdSelPais, &QPushButton::clicked, this, [this] { Protegido([&] { cmdSelPais_Click(); }); });
     connect(cmdSelPaisBenef, &QPushButton::clicked, this, [this] { Protegido([&] { cmdSelPaisBenef_Click(); }); });
@@ -1036,6 +1037,12 @@ bool FrmMtoBeneficiarios::TeclaCaja(QLineEdit* caja, QKeyEvent* event)
         KeyDownCaja(caja, 46);
     else if (event->key() == Qt::Key_Backspace)
         KeyDownCaja(caja, kTeclaBackspace);
+    if (FiltroTeclas::blnAtajoEdicion(event)) {
+        // A cut or a paste edits the box as Delete does; the filters judge typed characters only.
+        if (FiltroTeclas::blnAtajoModifica(event) && !caja->isReadOnly())
+            KeyDownCaja(caja, 46);
+        return false;
+    }
 
     const int intCodigo = FiltroTeclas::intCodigoCaracter(event);
     if (intCodigo < 0)

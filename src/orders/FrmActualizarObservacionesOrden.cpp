@@ -87,6 +87,7 @@ FrmActualizarObservacionesOrden::FrmActualizarObservacionesOrden(VentanaPrincipa
         accept();
     });
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    aceptarConIntro(this, CmdAceptar);
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
 
     TraducirFormulario(this);

@@ -1421,6 +1421,9 @@ bool FrmMantenimientoOrdenes::TeclaCaja(QWidget* caja, QKeyEvent* event)
         MarcaModificado();
         return false;
     }
+    // Editing shortcuts reach the box; what they change marks the order through its text change.
+    if (FiltroTeclas::blnAtajoEdicion(event))
+        return false;
     const int intCodigo = FiltroTeclas::intCodigoCaracter(event);
     if (intCodigo < 0)
         return false;

@@ -69,6 +69,7 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(VentanaPrincipal* principal, QW
     principalCapa->addLayout(botones);
 
     connect(cmdXAceptar, &QPushButton::clicked, this, &FrmMantenimientoRemesas::cmdXAceptar_Click);
+    aceptarConIntro(this, cmdXAceptar);
     connect(cmdXCancelar, &QPushButton::clicked, this, &FrmMantenimientoRemesas::reject);
     m_TxtDescRemesa->installEventFilter(this);
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });

@@ -46,6 +46,8 @@ frmModifMasivas::frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrd
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
 
     TraducirFormulario(this);
+    // The window is as small as its one button: it widens to show its whole caption.
+    capa->addStrut(intAnchoTitulo(this));
     CentrarFormulario(this);
 }
 

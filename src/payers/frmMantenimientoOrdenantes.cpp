@@ -343,6 +343,7 @@ void frmMantenimientoOrdenantes::construirVentana()
         setTabOrder(orden[i - 1], orden[i]);
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAceptar_Click);
+    aceptarConIntro(this, m_cmdAceptar);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::close);
     connect(m_cmdAltaOrdenante, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAltaOrdenante_Click);
     connect(m_cmdBajaOrdenante, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdBajaOrdenante_Click);
@@ -737,6 +738,9 @@ bool frmMantenimientoOrdenantes::teclaEnCaja(QLineEdit* box, QKeyEvent* event)
         marcar();
         return false;
     }
+    // Editing shortcuts reach the box; what they change is an edit through textEdited.
+    if (FiltroTeclas::blnAtajoEdicion(event))
+        return false;
     const int codigo = FiltroTeclas::intCodigoCaracter(event);
     if (codigo < 0)
         return false;

@@ -52,6 +52,7 @@ FrmInfBeneficiarios::FrmInfBeneficiarios(QWidget* parent)
     setFixedSize(316, 178);
 
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmInfBeneficiarios::CmdAceptar_Click);
+    aceptarConIntro(this, CmdAceptar);
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     m_OptPorClave->setChecked(true);

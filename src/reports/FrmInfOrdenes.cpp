@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,6 +41,8 @@ FrmInfOrdenes::FrmInfOrdenes(QWidget* parent)
         {QStringLiteral("0116"), SpreadCellType::Text, false},
         {QString(), SpreadCellType::Text, true},
     });
+    // The description is the one column shown: it takes the grid's whole width.
+    m_SprRemesas->horizontalHeader()->setSectionResizeMode(ColDescripcion - 1, QHeaderView::Stretch);
 
     auto* FraParametros = new QGroupBox(this);
     FraParametros->setObjectName(QStringLiteral("FraParametros"));
@@ -81,6 +84,7 @@ FrmInfOrdenes::FrmInfOrdenes(QWidget* parent)
     connect(m_SprRemesas, &SpreadGrid::cellClicked, this, &FrmInfOrdenes::SprRemesas_Click);
     connect(m_SprRemesas, &SpreadGrid::headerClicked, this, &FrmInfOrdenes::SprRemesas_HeaderClick);
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmInfOrdenes::CmdAceptar_Click);
+    aceptarConIntro(this, CmdAceptar);
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     Form_Load();

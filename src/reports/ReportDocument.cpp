@@ -4,14 +4,17 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +52,39 @@ QFont fontOf(const TextStyle& style)
 QRectF scaled(const QRect& rect, double factor)
 {
     return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
+}
+
+// Words flow onto further lines inside the box, and only the lines that fit whole are drawn: a
+// line the box's bottom would cut through its letters is left out with those after it. The first
+// line is drawn even in a box too low for it.
+void drawWrapped(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment)
+{
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
+    qreal height = 0;
+    int whole = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const qreal top = std::ceil(height + leading);
+        line.setPosition(QPointF(0, top));
+        if (whole > 0 && top + line.height() > box.height())
+            break;
+        height = top + line.height();
+        ++whole;
+    }
+    layout.endLayout();
+
+    QPointF origin = box.topLeft();
+    if (alignment & Qt::AlignBottom)
+        origin.ry() += box.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        origin.ry() += (box.height() - height) / 2;
+    for (int i = 0; i < whole; ++i)
+        layout.lineAt(i).draw(&painter, origin);
 }
 
 } // namespace
@@ -136,7 +172,10 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
             }
             painter.save();
             painter.setClipRect(box);
-            painter.drawText(box, style.alignment.toInt() | (style.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), item.text);
+            if (style.wrap)
+                drawWrapped(painter, box, item.text, style.alignment);
+            else
+                painter.drawText(box, style.alignment.toInt() | Qt::TextSingleLine, item.text);
             painter.restore();
             break;
         }

@@ -23,7 +23,7 @@ struct TextStyle
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor background;       // invalid: no background
-    bool wrap = false;       // words flow onto further lines inside the box
+    bool wrap = false;       // words flow onto further lines inside the box; only whole lines show
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -1,9 +1,14 @@
 #include "reports/ReportPreview.h"
 
+#include "core/CarpetaInstalacion.h"
+#include "core/Globales.h"
+#include "core/Globals.h"
 #include "platform/AppError.h"
 #include "reports/ReportDocument.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
@@ -22,10 +27,11 @@ ReportPreviewFunction& installed()
 void previewDialog(const ReportDocument& document, const QString& title)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // Without a printer the print button writes a PDF file.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    }
+    // A file name makes the printer write a PDF file; with a printer installed the dialog still
+    // starts on the printer and proposes the name only when the user picks printing to a file.
+    printer.setOutputFileName(strFicheroPdfPropuesto(title));
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setDocName(title);
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
@@ -60,4 +66,16 @@ void ShowReportPreview(const ReportDocument& document, const QString& title)
 void setReportPreview(ReportPreviewFunction preview)
 {
     installed() = std::move(preview);
+}
+
+QString strFicheroPdfPropuesto(const QString& title)
+{
+    QString nombre = title;
+    strQuitaCaracteresFichero(nombre);
+    nombre = nombre.simplified();
+    if (nombre.isEmpty())
+        nombre = QStringLiteral("Informe");
+    const QString exportacion = gstrRutaExportacion.trimmed();
+    const QString carpeta = !exportacion.isEmpty() && QFileInfo(exportacion).isDir() ? exportacion : strCarpetaInstalacion();
+    return QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));
 }

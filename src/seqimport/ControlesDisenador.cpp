@@ -49,7 +49,7 @@ bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas)
 }
 
 
-void AnadirAceptarCancelar(QWidget* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar)
+void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar)
 {
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -58,4 +58,5 @@ void AnadirAceptarCancelar(QWidget* ventana, QBoxLayout* layout, QPushButton*& a
     botones->addWidget(aceptar);
     botones->addWidget(cancelar);
     layout->addLayout(botones);
+    aceptarConIntro(ventana, aceptar);
 }

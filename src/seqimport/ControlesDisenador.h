@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QDialog;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -22,5 +23,6 @@ void FiltrarReservados(QLineEdit* caja, bool blnDescripcionCampo);
 // the focus put on the first such box.
 bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas);
 
-// The Aceptar and Cancelar buttons of a dialog, at the right of a last row of the layout.
-void AnadirAceptarCancelar(QWidget* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar);
+// The Aceptar and Cancelar buttons of a dialog, at the right of a last row of the layout; Enter
+// presses Aceptar.
+void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar);

@@ -635,6 +635,41 @@ private Q_SLOTS:
             QVERIFY2(!v->cmd(boton)->isEnabled(), boton);
     }
 
+    // The editing shortcuts work in the filtered account boxes as in any box. A full entity box
+    // still refuses a digit over a selection, so Ctrl+A and Ctrl+X empty it first; the cut is an edit.
+    void ctrlAAndCtrlXEmptyTheEntity()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        QLineEdit* entidad = v->txt("txtEntidad");
+        entidad->setFocus();
+        pulsarControl(entidad, Qt::Key_A);
+        pulsarControl(entidad, Qt::Key_X);
+        QCOMPARE(entidad->text(), QString());
+        QVERIFY(v->cmd("cmdAceptar")->isEnabled());
+        QTest::keyClick(entidad, Qt::Key_5);
+        QCOMPARE(entidad->text(), QStringLiteral("5"));
+    }
+
+    // Ctrl+A then a digit replaces the IBAN; copy, paste and undo work there too.
+    void editingShortcutsInTheIBANBox()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        nuevaCuenta("FR");
+        v->escribe("txtDescCuenta", QStringLiteral("7630006000011234567890189"));
+        QLineEdit* iban = v->txt("txtDescCuenta");
+        pulsarControl(iban, Qt::Key_A);
+        pulsarControl(iban, Qt::Key_C);
+        QTest::keyClick(iban, Qt::Key_1);
+        QCOMPARE(iban->text(), QStringLiteral("1"));
+        pulsarControl(iban, Qt::Key_A);
+        pulsarControl(iban, Qt::Key_V);
+        QCOMPARE(iban->text(), QStringLiteral("FR7630006000011234567890189"));
+        pulsarControl(iban, Qt::Key_Z);
+        QCOMPARE(iban->text(), QStringLiteral("1"));
+    }
+
     void deleteInTheLockedCodeBoxMarksTheBeneficiary()
     {
         CuatroBeneficiarios datos;

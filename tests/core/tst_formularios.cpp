@@ -10,9 +10,11 @@
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -487,6 +489,59 @@ private Q_SLOTS:
         amount->setCursorPosition(2);
         QTest::keyClick(amount, Qt::Key_Delete);
         QCOMPARE(amount->text(), QStringLiteral("124"));
+    }
+
+    void editingShortcutsPassEveryKeyFilter_data()
+    {
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tecla");
+        QTest::newRow("digits") << 0 << QStringLiteral("1234") << QStringLiteral("5");
+        QTest::newRow("letters") << 1 << QStringLiteral("ES") << QStringLiteral("F");
+        QTest::newRow("text") << 2 << QStringLiteral("ACME") << QStringLiteral("B");
+        QTest::newRow("decimal") << 3 << QStringLiteral("12,5") << QStringLiteral("7");
+        QTest::newRow("amount") << 4 << QStringLiteral("12,50") << QStringLiteral("7");
+    }
+
+    // Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z reach a filtered box; those that change its text
+    // are reported as keys, so the window sees an edit.
+    void editingShortcutsPassEveryKeyFilter()
+    {
+        QFETCH(int, filtro);
+        QFETCH(QString, texto);
+        QFETCH(QString, tecla);
+        QDialog window;
+        new QVBoxLayout(&window);
+        auto* caja = add<QLineEdit>(&window, QStringLiteral("txtCaja"));
+        FiltroTeclas* aplicado = filtro == 0   ? FiltroTeclas::numero(caja)
+                                 : filtro == 1 ? FiltroTeclas::letra(caja)
+                                 : filtro == 2 ? FiltroTeclas::texto(caja, true, true, true)
+                                 : filtro == 3 ? FiltroTeclas::decimal(caja)
+                                               : FiltroTeclas::importe(caja, 10, 2, true);
+        QSignalSpy tecleado(aplicado, &FiltroTeclas::teclaPulsada);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        caja->setText(texto);
+        caja->setFocus();
+
+        pulsarControl(caja, Qt::Key_A);
+        QTest::keyClicks(caja, tecla);
+        QCOMPARE(caja->text(), tecla);
+
+        pulsarControl(caja, Qt::Key_A);
+        pulsarControl(caja, Qt::Key_C);
+        QCOMPARE(QGuiApplication::clipboard()->text(), tecla);
+        pulsarControl(caja, Qt::Key_X);
+        QCOMPARE(caja->text(), QString());
+        pulsarControl(caja, Qt::Key_V);
+        QCOMPARE(caja->text(), tecla);
+        pulsarControl(caja, Qt::Key_Z);
+        QCOMPARE(caja->text(), QString());
+
+        QList<int> teclas;
+        for (const QList<QVariant>& senal : tecleado)
+            teclas.append(senal.first().toInt());
+        QCOMPARE(teclas, (QList<int>{tecla.front().unicode(), 24, 22, 26}));
     }
 
     // A button raised on hover is flat until the pointer enters it, and flat again when it leaves.

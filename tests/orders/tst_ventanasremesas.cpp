@@ -188,6 +188,40 @@ private Q_SLOTS:
         QCOMPARE(valor("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {id}).toString(), QStringLiteral("2025-03-07"));
     }
 
+    void enterInTheBoxAcceptsTheBatchDialog()
+    {
+        FrmMantenimientoRemesas* frm = dialogo(0);
+        auto* caja = hijo<QLineEdit>(frm, "TxtDescRemesa");
+        QTest::keyClicks(caja, QStringLiteral("Enero"));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(m_abierta.isNull());
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("Enero"));
+    }
+
+    void escAndEnterOnCancelarStillCancel_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Esc in the box") << true;
+        QTest::newRow("Enter on Cancelar") << false;
+    }
+
+    void escAndEnterOnCancelarStillCancel()
+    {
+        QFETCH(bool, esc);
+        FrmMantenimientoRemesas* frm = dialogo(0);
+        auto* caja = hijo<QLineEdit>(frm, "TxtDescRemesa");
+        QTest::keyClicks(caja, QStringLiteral("Enero"));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        if (esc)
+            QTest::keyClick(caja, Qt::Key_Escape);
+        else
+            QTest::keyClick(hijo<QPushButton>(frm, "cmdXCancelar"), Qt::Key_Return);
+        QTRY_VERIFY(m_abierta.isNull());
+        QCOMPARE(ultimo().text, QStringLiteral("Los datos han cambiado. ¿Desea salir sin grabar?"));
+        QCOMPARE(valor("SELECT COUNT(*) FROM Remesas").toInt(), 0);
+    }
+
     void aMissingBatchNeverShowsTheWindow()
     {
         QVERIFY(!dialogo(999));

@@ -80,6 +80,24 @@ private Q_SLOTS:
         QCOMPARE(grid->text(3, 2), QString::number(a));
     }
 
+    // The one column shown fills the grid, however long the descriptions are.
+    void ordenesBatchColumnFillsTheGrid()
+    {
+        remesa(QStringLiteral("Una"));
+        abrirOrdenes();
+        SpreadGrid* grid = rejilla();
+        QCOMPARE(grid->columnWidth(1), grid->viewport()->width());
+    }
+
+    void ordenesEnterInTheGridAsksForTheReport()
+    {
+        fixture::orden(db(), fixture::Orden{remesa(QStringLiteral("Una"))});
+        abrirOrdenes();
+        clicFila(1);
+        QTest::keyClick(rejilla(), Qt::Key_Return);
+        QCOMPARE(m_previa->documentos.size(), std::size_t{1});
+    }
+
     void ordenesRefusesWithoutBatchesOrWithoutSelection()
     {
         abrirOrdenes();

@@ -112,6 +112,15 @@ AppError errorOf(const std::function<void()>& action)
     return AppError(0, QStringLiteral("<nothing raised>"), QString());
 }
 
+void pulsarControl(QWidget* widget, int letra)
+{
+    const QString control(QChar(letra - Qt::Key_A + 1));
+    QKeyEvent press(QEvent::KeyPress, letra, Qt::ControlModifier, control);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, letra, Qt::ControlModifier, control);
+    QApplication::sendEvent(widget, &release);
+}
+
 void teclear(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {

@@ -73,6 +73,10 @@ class QWidget;
 // (accented letters) arrive as key presses carrying the character.
 void teclear(QWidget* widget, const QString& text);
 
+// Presses Ctrl with a letter key (Qt::Key_A … Qt::Key_Z) as the desktop delivers it: the event
+// carries the control character (Ctrl+A "\x01"), not the letter that Qt Test would put there.
+void pulsarControl(QWidget* widget, int letra);
+
 // Windows-1252 bytes of a text, for fixtures written in the test's source.
 QByteArray ansi(const QString& text);
 

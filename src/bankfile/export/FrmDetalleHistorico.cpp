@@ -119,6 +119,7 @@ FrmDetalleHistorico::FrmDetalleHistorico(QWidget* parent)
     connect(m_trwRemesas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { trwRemesas_NodeClick(item); });
     connect(CmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    aceptarConIntro(this, CmdAceptar);
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
 
     Form_Load();

@@ -101,6 +101,7 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
     connect(m_dtpFechaFin, &QDateEdit::dateChanged, this, [this] { dtpFecha_Change(false); });
     connect(cmdActualizar, &QPushButton::clicked, this, &FrmHistorico::cmdActualizar_Click);
     connect(m_CmdAceptar, &QPushButton::clicked, this, [this] { AbrirFichero(m_sprHistorico->activeRow()); });
+    aceptarConIntro(this, m_CmdAceptar);
     connect(m_CmdEliminar, &QPushButton::clicked, this, &FrmHistorico::CmdEliminar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_sprHistorico, &SpreadGrid::cellClicked, this, &FrmHistorico::sprHistorico_Click);

@@ -87,7 +87,8 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
     m_sprImporLog->setColumnWidth(Importe, 90);
     // The message is what the user reads: it takes the rest of the width.
     m_sprImporLog->horizontalHeader()->setStretchLastSection(true);
-    m_sprImporLog->setMinimumSize(1040, 360);
+    // Wide enough for the fixed columns and a readable message, within a 1024 × 768 screen.
+    m_sprImporLog->setMinimumSize(940, 360);
 
     auto* listas = new QHBoxLayout;
     listas->addWidget(lblFecha);

@@ -4,6 +4,7 @@
 #include "core/ui/SpreadGrid.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -65,6 +66,15 @@ void resaltarAlPasar(QPushButton* boton)
 {
     boton->setFlat(true);
     boton->installEventFilter(new ResaltadoAlPasar(boton));
+}
+
+void aceptarConIntro(QDialog* dialogo, QPushButton* aceptar)
+{
+    // Each button takes the default while it has the focus: Enter on it presses that button.
+    const QList<QPushButton*> botones = dialogo->findChildren<QPushButton*>();
+    for (QPushButton* boton : botones)
+        boton->setAutoDefault(true);
+    aceptar->setDefault(true);
 }
 
 QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name)

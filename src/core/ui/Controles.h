@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -34,6 +35,12 @@ QPushButton* crearBotonTexto(QWidget* parent, const QString& name, const QString
 
 // A flat button that shows its border while the pointer is over it.
 void resaltarAlPasar(QPushButton* boton);
+
+// Makes aceptar the dialog's default button, as in Qt's own dialogs: Enter in a box of the dialog
+// presses it, Enter on another of its buttons that has the focus presses that one, and Esc still
+// cancels. A control that takes Enter for itself (a box of several lines) keeps it. Called once
+// the dialog's buttons exist.
+void aceptarConIntro(QDialog* dialogo, QPushButton* aceptar);
 
 // The "…" button beside a box that opens a lookup: just wide enough for "...", and keeping its
 // place in the layout while it is hidden.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -99,8 +100,21 @@ int FiltroTeclas::intCodigoCaracter(const QKeyEvent* event)
     case Qt::Key_Delete: return -1;
     default: break;
     }
+    if (event->modifiers().testFlag(Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return event->key() - Qt::Key_A + 1;
     const QString texto = event->text();
     return texto.isEmpty() ? -1 : texto.front().unicode();
+}
+
+bool FiltroTeclas::blnAtajoEdicion(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy) || blnAtajoModifica(event);
+}
+
+bool FiltroTeclas::blnAtajoModifica(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Undo)
+        || event->matches(QKeySequence::Redo);
 }
 
 bool FiltroTeclas::eventFilter(QObject* watched, QEvent* event)
@@ -117,6 +131,11 @@ bool FiltroTeclas::eventFilter(QObject* watched, QEvent* event)
 
 bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
 {
+    if (blnAtajoEdicion(event)) {
+        if (blnAtajoModifica(event))
+            Q_EMIT teclaPulsada(intCodigoCaracter(event));
+        return false;
+    }
     if (m_tipo == Tipo::Importe && event->key() == Qt::Key_Delete) {
         EstadoCajaTexto estado = leerCaja(caja);
         const EstadoCajaTexto antes = estado;

@@ -11,7 +11,9 @@ class QLineEdit;
 //     FiltroTeclas::numero(txtInactividad);
 // The filter lives as a child of the box. Only character keys (and Backspace and Enter) go
 // through it; keys that type nothing (arrows, Tab, Esc, Delete) pass untouched, except Delete in
-// an amount box, which the amount filter sees in its Delete mode.
+// an amount box, which the amount filter sees in its Delete mode. The editing shortcuts (select
+// all, copy, cut, paste, undo, redo) are no typed characters: they always reach the box, and what
+// they put there is judged where the window checks the box's value.
 class FiltroTeclas : public QObject
 {
     Q_OBJECT
@@ -26,10 +28,18 @@ public:
     static FiltroTeclas* autocompletar(QComboBox* cbo);
 
     // The character code of a key event as the filters see it; -1 for a key that types nothing.
+    // Ctrl with a letter gives its control code (Ctrl+A 1 … Ctrl+Z 26), whatever text the
+    // platform put in the event.
     static int intCodigoCaracter(const QKeyEvent* event);
 
+    // Whether the key is an editing shortcut, which a key filter lets through untouched; and
+    // whether it is one that may change the box's text (cut, paste, undo, redo).
+    static bool blnAtajoEdicion(const QKeyEvent* event);
+    static bool blnAtajoModifica(const QKeyEvent* event);
+
 Q_SIGNALS:
-    // After every character key that reached the box, also one that was dropped.
+    // After every character key that reached the box, also one that was dropped, and after an
+    // editing shortcut that may change the text (with the code intCodigoCaracter gives it).
     void teclaPulsada(int intTecla);
 
 protected:

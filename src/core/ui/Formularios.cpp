@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -227,8 +228,16 @@ void CentrarFormulario(QWidget* frm)
     if (!pantalla)
         return;
     const QRect area = pantalla->geometry();
-    const QSize tamano = frm->frameGeometry().size();
+    const bool tamanoFijado = frm->isVisible() || frm->testAttribute(Qt::WA_Resized) || !frm->sizeHint().isValid();
+    const QSize tamano = tamanoFijado ? frm->frameGeometry().size() : frm->sizeHint().expandedTo(frm->minimumSize());
     frm->move(area.x() + area.width() / 2 - tamano.width() / 2, area.y() + area.height() / 2 - tamano.height() / 2);
+}
+
+int intAnchoTitulo(const QWidget* frm)
+{
+    QFont negrita = frm->font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(frm->windowTitle()) + 120;
 }
 
 void ControlTeclaFormulario(int intKeyCode, QWidget* frm)

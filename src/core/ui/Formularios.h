@@ -37,8 +37,13 @@ int lngBaseIdioma();
 // already placed stay.
 void TraducirFormulario(QWidget* frm);
 
-// Centres the window on its screen.
+// Centres the window on its screen. A window not shown yet is centred at the size it will open
+// with (its layout's), unless it was given a size.
 void CentrarFormulario(QWidget* frm);
+
+// The least width of a window that shows its whole caption in the title bar: the caption in a
+// bold face of the window's font, plus the room of the bar's icon and buttons.
+int intAnchoTitulo(const QWidget* frm);
 
 // First thing in a window's key handling: marks user activity (gblnActividad) and closes the
 // window on Esc (virtual key code 27). The window's close handling decides whether it closes.

@@ -3,8 +3,10 @@
 #include "platform/FileChooser.h"
 
 // Loads Qt's own Spanish texts ("qtbase_es" from Qt's translations folder) into the application,
-// so the file dialogs and every standard button and box speak Spanish. False when they are not
-// installed; the dialogs then keep Qt's English.
+// so the file and print dialogs and every standard button and box speak Spanish, together with
+// the few texts of those dialogs that Qt's catalogue lacks (a folder's type in the file list, the
+// print dialog's page and two-sided options). False when Qt's texts are not installed; the
+// dialogs then keep Qt's English but for those few.
 bool installQtTranslations();
 
 // File dialogs shown with QFileDialog, over the active window.

@@ -1,0 +1,144 @@
+// The report preview as the user meets it: the PDF file that printing to a file proposes, and
+// Qt's print and file dialogs in Spanish.
+
+#include "core/Globales.h"
+#include "core/ui/QtFileChooser.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPreview.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+// Asked after every other translator: notes each text that none of them had.
+class TextosSinTraducir : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        // The layout direction is no text the user reads.
+        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") != 0)
+            faltan.insert(QString::fromLatin1(context) + QStringLiteral(": ") + QString::fromUtf8(sourceText));
+        return {};
+    }
+
+    mutable QSet<QString> faltan;
+};
+
+} // namespace
+
+class TstPrevia : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::installTranslator(&m_sinTraducir);
+        QVERIFY(installQtTranslations());
+    }
+
+    void init()
+    {
+        ResetGlobales();
+        QVERIFY(m_carpetas.isValid());
+        qputenv("QUELMAR_HOME", m_carpetas.filePath(QStringLiteral("programa")).toUtf8());
+        QDir(m_carpetas.path()).mkpath(QStringLiteral("exportacion"));
+    }
+
+    void cleanup() { qunsetenv("QUELMAR_HOME"); }
+
+    void theProposedPdf_data()
+    {
+        QTest::addColumn<QString>("exportacion");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("in the export folder") << QStringLiteral("exportacion") << QStringLiteral("Quelmar: Informe de Beneficiarios")
+                                              << QStringLiteral("exportacion/Quelmar Informe de Beneficiarios.pdf");
+        QTest::newRow("export folder missing") << QStringLiteral("no-existe") << QStringLiteral("Quelmar: Informe de documentos de Pago")
+                                               << QStringLiteral("programa/Quelmar Informe de documentos de Pago.pdf");
+        QTest::newRow("export folder not set") << QString() << QStringLiteral("A/B\\C?*<>|\"D")
+                                               << QStringLiteral("programa/ABCD.pdf");
+        QTest::newRow("nothing left of the title") << QStringLiteral("exportacion") << QStringLiteral(" : ")
+                                                   << QStringLiteral("exportacion/Informe.pdf");
+    }
+
+    void theProposedPdf()
+    {
+        QFETCH(QString, exportacion);
+        QFETCH(QString, titulo);
+        QFETCH(QString, esperado);
+        gstrRutaExportacion = exportacion.isEmpty() ? QString() : m_carpetas.filePath(exportacion);
+        QCOMPARE(strFicheroPdfPropuesto(titulo), m_carpetas.filePath(esperado));
+    }
+
+    // The preview's printer carries that name, so the print dialog and the PDF export offer it.
+    void thePreviewProposesTheFile()
+    {
+        gstrRutaExportacion = m_carpetas.filePath(QStringLiteral("exportacion"));
+        ReportDocument documento(ReportDocument::a4(false));
+        documento.addPage();
+        QString propuesto;
+        QTimer::singleShot(0, this, [&propuesto] {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!previa)
+                return;
+            propuesto = previa->printer()->outputFileName();
+            previa->reject();
+        });
+        ShowReportPreview(documento, QStringLiteral("Quelmar: Informe de Beneficiarios"));
+        QCOMPARE(propuesto, m_carpetas.filePath(QStringLiteral("exportacion/Quelmar Informe de Beneficiarios.pdf")));
+    }
+
+    // Every text that the file dialog, the print dialog with its options and the preview ask for
+    // has its Spanish; a folder's type in the file list reads "Carpeta".
+    void theStandardDialogsSpeakSpanish()
+    {
+        QDir(m_carpetas.path()).mkpath(QStringLiteral("lista/carpeta"));
+        QFileDialog ficheros(nullptr, QStringLiteral("Guardar"), m_carpetas.filePath(QStringLiteral("lista")));
+        ficheros.setOption(QFileDialog::DontUseNativeDialog);
+        ficheros.setAcceptMode(QFileDialog::AcceptSave);
+        ficheros.setViewMode(QFileDialog::Detail);
+        ficheros.show();
+        auto* lista = ficheros.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(lista);
+        QTRY_VERIFY(lista->model()->rowCount(lista->rootIndex()) == 1);
+        QTRY_COMPARE(lista->model()->index(0, 2, lista->rootIndex()).data().toString(), QStringLiteral("Carpeta"));
+
+        QPrinter impresora;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog impresion(&impresora);
+        impresion.show();
+        for (QPushButton* boton : impresion.findChildren<QPushButton*>()) {
+            if (boton->text().contains(QStringLiteral(">>")))
+                boton->click();
+        }
+        QPrintPreviewDialog previa(&impresora);
+        previa.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&previa));
+
+        QStringList faltan(m_sinTraducir.faltan.cbegin(), m_sinTraducir.faltan.cend());
+        faltan.sort();
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral("\n"))));
+    }
+
+private:
+    TextosSinTraducir m_sinTraducir;
+    QTemporaryDir m_carpetas;
+};
+
+QTEST_MAIN(TstPrevia)
+#include "tst_previa.moc"
