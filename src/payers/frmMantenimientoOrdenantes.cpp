@@ -131,9 +131,11 @@ void frmMantenimientoOrdenantes::construirVentana()
     const int anchoClave = m_sprOrdenantes->fontMetrics().horizontalAdvance(
                                LoadResString(10083) + QStringLiteral(" - DESC")) + 24;
     m_sprOrdenantes->setColumnWidth(0, anchoClave);
-    m_sprOrdenantes->setColumnWidth(1, 200);
+    m_sprOrdenantes->setColumnWidth(1, 160);
     m_sprOrdenantes->horizontalHeader()->setStretchLastSection(true);
-    m_sprOrdenantes->setMinimumSize(anchoClave + 200 + 160, 190);
+    // Narrow enough for the window to fit a 1024 × 768 screen; a longer address scrolls sideways.
+    const int anchoRejillas = anchoClave + 160 + 80;
+    m_sprOrdenantes->setMinimumSize(anchoRejillas, 190);
 
     m_Frame1 = crearMarco(this, QStringLiteral("Frame1"), "1271");
     m_OptCUeAsoc = crearOpcion(m_Frame1, QStringLiteral("OptCUeAsoc"), "0071");
@@ -152,7 +154,7 @@ void frmMantenimientoOrdenantes::construirVentana()
     idCuenta.hidden = true;
     m_sprCuenta = crearRejilla(this, QStringLiteral("sprCuenta"), {cuenta, idCuenta});
     m_sprCuenta->horizontalHeader()->setStretchLastSection(true);
-    m_sprCuenta->setMinimumSize(anchoClave + 200 + 160, 130);
+    m_sprCuenta->setMinimumSize(anchoRejillas, 130);
 
     m_cmdAsociar = crearBoton(this, QStringLiteral("cmdAsociar"), "0070", false);
     m_cmdDesasociar = crearBoton(this, QStringLiteral("cmdDesasociar"), "0569", false);

@@ -27,6 +27,7 @@
 #include "orders/FrmMantenimientoOrdenes.h"
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/frmModifMasivas.h"
+#include "payers/frmMantenimientoOrdenantes.h"
 #include "reports/FrmInfBeneficiarios.h"
 #include "reports/FrmInfOrdenes.h"
 #include "reports/frmElegirInforme.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
         });
         QTest::newRow("frmImportando") << Fabrica([](FakeVentanaPrincipal&, SpreadGrid&) { return frmImportando::instancia(); });
         QTest::newRow("FrmMtoBeneficiarios") << sola<FrmMtoBeneficiarios>();
+        QTest::newRow("frmMantenimientoOrdenantes") << sola<frmMantenimientoOrdenantes>();
         QTest::newRow("frmCrearPlantilla") << sola<frmCrearPlantilla>();
         QTest::newRow("frmOpcImport") << sola<frmOpcImport>();
         QTest::newRow("frmImportar") << Fabrica([](FakeVentanaPrincipal& p, SpreadGrid&) { return new frmImportar(&p); });
