@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -190,6 +191,32 @@ TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
     segunda.sink.respuestas = {QStringLiteral("1")};
     segunda.importar(entorno, ficheroRegular().bytes());
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ? AND IdOrden > ?", {id, ultimaOrden}), 2);
+}
+
+TEST_F(Importacion, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes());
+    }
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    const QString copia = entorno.ruta(QStringLiteral("histABC.txt"));
+    QFile fichero(copia);
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    fichero.write("copia\r\n");
+    fichero.close();
+    entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
+    entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    UndeletableFile fija(copia);
+    if (!fija.active())
+        GTEST_SKIP() << "no way to make a file undeletable here";
+
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1")};
+    segunda.importar(entorno, ficheroRegular().bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM Historicos"), 0);
+    EXPECT_TRUE(segunda.sink.incidencias.contains(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + copia))
+        << segunda.sink.incidencias.toStdString();
 }
 
 TEST_F(Importacion, ABatchOfAnotherTypeIsCountedButNotSaved)

@@ -331,14 +331,21 @@ void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString
         // files of an overwritten batch go.
         try {
             lote.terminar();
-            CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {}));
+            BorrarArchivosPendientes();
         } catch (...) {
             m_archivosPendientes.clear();
         }
         throw;
     }
     lote.terminar();
-    CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {}));
+    BorrarArchivosPendientes();
+}
+
+// The archived copies of the batches the run overwrote; one that stays is named in the incidences.
+void CImportacionBanco::BorrarArchivosPendientes()
+{
+    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {})))
+        AnadirIncidencia(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + archivo + kCrLf);
 }
 
 void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& strRemesa)

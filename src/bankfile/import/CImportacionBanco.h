@@ -113,6 +113,7 @@ private:
     struct Instantanea;
 
     void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    void BorrarArchivosPendientes();
     // The failure being handled, as the AppError that ends the run (see the class comment).
     static AppError ErrorDeEjecucion(const QString& strOrigen);
     // After a failure, the counters that documents change go back to what was committed: a
