@@ -100,7 +100,10 @@ void RemesaSecuencial::Grabar()
         e.mintOpcRemImport = strEleccion;
         if (strEleccion == QLatin1String("1")) {
             const QStringList archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);
-            m_motor.TrasConfirmar([archivos] { CRemesasCtrl::BorrarArchivosHistorico(archivos); });
+            m_motor.TrasConfirmar([archivos, sink = &m_motor.sink()] {
+                for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(archivos))
+                    sink->AnadirIncidencia(QStringLiteral("\r\nNo se ha podido borrar el fichero del histórico: ") + archivo);
+            });
         } else if (strEleccion == QLatin1String("3")) {
             lngIdRemesa = 0;
         }

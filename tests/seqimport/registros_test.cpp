@@ -262,6 +262,23 @@ TEST_P(RemesaExistente, TheChoiceDecides)
     EXPECT_TRUE(dice(QString::fromUtf8(GetParam().linea))) << sink.incidencias.toStdString();
 }
 
+TEST_F(Registros, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
+{
+    importarOrden(Orden());
+    const qlonglong id = contar("SELECT MIN(IdRemesa) FROM Remesas");
+    const QString copia = m_carpeta.write(QStringLiteral("histENERO.txt"), "copia\r\n");
+    m_bd->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
+    m_bd->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    UndeletableFile fija(copia);
+    if (!fija.active())
+        GTEST_SKIP() << "no way to make a file undeletable here";
+    sink.incidencias.clear();
+    sink.respuestas = {QStringLiteral("1")};
+    importarOrden(Orden());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_TRUE(dice(QStringLiteral("\r\nNo se ha podido borrar el fichero del histórico: ") + copia)) << sink.incidencias.toStdString();
+}
+
 const CasoExistente kExistentes[] = {
     {"1", 1, 1, "Se ha sobreescrito la remesa ENERO"},
     {"2", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
