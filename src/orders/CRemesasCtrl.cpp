@@ -25,20 +25,6 @@
 
 #include <vector>
 
-namespace {
-
-template <typename Action>
-auto conFuente(const QString& source, Action&& action) -> decltype(action())
-{
-    try {
-        return action();
-    } catch (const AppError& error) {
-        throw error.withSource(source);
-    }
-}
-
-} // namespace
-
 std::vector<NodoArbolRemesa> CRemesasCtrl::LoadArbolRemesas()
 {
     return conFuente(QStringLiteral(" CRemesasCtrl.LoadArbolRemesas "), [] {

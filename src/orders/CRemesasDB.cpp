@@ -12,16 +12,6 @@ using namespace valores_ordenes;
 
 namespace {
 
-template <typename Action>
-auto conFuente(const char* source, Action&& action) -> decltype(action())
-{
-    try {
-        return action();
-    } catch (const AppError& error) {
-        throw error.withSource(QString::fromLatin1(source));
-    }
-}
-
 QString descripcionRegistro(const RemesaRecord& registro)
 {
     return strTextoValor(registro.item(QStringLiteral("Descripcion")));
@@ -55,7 +45,7 @@ qlonglong cuenta(std::string_view sql, const QVariantList& params)
 
 platform::Recordset CRemesasDB::GetRemesas()
 {
-    return conFuente("  GetRemesas  ", [] {
+    return conFuente(QStringLiteral("  GetRemesas  "), [] {
         return gobjConexion->openrecordset("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision "
                                            "FROM Remesas R ORDER BY R.Descripcion");
     });
@@ -63,7 +53,7 @@ platform::Recordset CRemesasDB::GetRemesas()
 
 platform::Recordset CRemesasDB::GetRemesasSpr()
 {
-    return conFuente("  CRemesasDB.GetRemesasSpr  ", [] {
+    return conFuente(QStringLiteral("  CRemesasDB.GetRemesasSpr  "), [] {
         return gobjConexion->openrecordset(
             "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
             "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes, "
@@ -77,7 +67,7 @@ platform::Recordset CRemesasDB::GetRemesasSpr()
 
 platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
 {
-    return conFuente("  CRemesasDB.GetRemesa  ", [IdRemesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.GetRemesa  "), [IdRemesa] {
         return gobjConexion->openrecordset(
             "SELECT Descripcion AS strDescripcion, FEmision AS fecFEmision FROM Remesas WHERE IdRemesa = ?", {IdRemesa});
     });
@@ -85,7 +75,7 @@ platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
 
 qint32 CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
 {
-    return conFuente("  CRemesasDB.UpdateRemesa  ", [&StrCRemesas] {
+    return conFuente(QStringLiteral("  CRemesasDB.UpdateRemesa  "), [&StrCRemesas] {
         bool blnNueva = false;
         const QVariant id = idRegistro(StrCRemesas, blnNueva);
         const QString descripcion = strNormalizaSQL(descripcionRegistro(StrCRemesas));
@@ -101,13 +91,13 @@ qint32 CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
 
 void CRemesasDB::DeleteRemesa(qint32 IdRemesa)
 {
-    conFuente("CRemesasDB.DeleteRemesa",
+    conFuente(QStringLiteral("CRemesasDB.DeleteRemesa"),
               [IdRemesa] { gobjConexion->Execute("DELETE FROM Remesas WHERE IdRemesa = ?", {IdRemesa}); });
 }
 
 platform::Recordset CRemesasDB::rsGetActivos(qint32 lngremesa)
 {
-    return conFuente("  CRemesasDB.rsGetActivos  ", [lngremesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.rsGetActivos  "), [lngremesa] {
         return gobjConexion->openrecordset(
             "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
@@ -118,7 +108,7 @@ platform::Recordset CRemesasDB::rsGetActivos(qint32 lngremesa)
 
 platform::Recordset CRemesasDB::rsGetTotales(qint32 lngremesa)
 {
-    return conFuente("  CRemesasDB.rsGetTotales  ", [lngremesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.rsGetTotales  "), [lngremesa] {
         return gobjConexion->openrecordset(
             "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
@@ -129,14 +119,14 @@ platform::Recordset CRemesasDB::rsGetTotales(qint32 lngremesa)
 
 void CRemesasDB::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
 {
-    conFuente("  CRemesasDB.SaveDescRemesa  ", [&strDesc, lngremesa] {
+    conFuente(QStringLiteral("  CRemesasDB.SaveDescRemesa  "), [&strDesc, lngremesa] {
         gobjConexion->Execute("UPDATE Remesas SET Descripcion = ? WHERE IdRemesa = ?", {strNormalizaSQL(strDesc), lngremesa});
     });
 }
 
 platform::Recordset CRemesasDB::GetRemesaOpcion()
 {
-    return conFuente(" CRemesasDB.GetRemesaOpcion ", [] {
+    return conFuente(QStringLiteral(" CRemesasDB.GetRemesaOpcion "), [] {
         return gobjConexion->openrecordset(
             "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, "
             "(SELECT Sum(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1) AS sumimporte, "
@@ -148,7 +138,7 @@ platform::Recordset CRemesasDB::GetRemesaOpcion()
 
 bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)
 {
-    return conFuente("  CRemesasDB.Comprobar_Remesa_Export  ", [&strIdRemesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.Comprobar_Remesa_Export  "), [&strIdRemesa] {
         platform::Recordset rs = gobjConexion->openrecordset("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?",
                                                              {IdFilaParam(strIdRemesa)});
         if (rs.eof())
@@ -166,7 +156,7 @@ bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)
 
 void CRemesasDB::UpdateFechaRemesa(const QString& strFecha, qint32 lngCodRemesa)
 {
-    conFuente("  CRemesasDB.UpdateFechaRemesa  ", [&strFecha, lngCodRemesa] {
+    conFuente(QStringLiteral("  CRemesasDB.UpdateFechaRemesa  "), [&strFecha, lngCodRemesa] {
         const std::optional<QDate> fecha = fechaDe(strFecha, blnMesPrimeroLocal());
         if (!fecha)
             return;
@@ -176,7 +166,7 @@ void CRemesasDB::UpdateFechaRemesa(const QString& strFecha, qint32 lngCodRemesa)
 
 qint32 CRemesasDB::UpdateRemesaImportacion(const RemesaRecord& StrCRemesas)
 {
-    return conFuente("  CRemesasDB.UpdateRemesaImportacion  ", [&StrCRemesas] {
+    return conFuente(QStringLiteral("  CRemesasDB.UpdateRemesaImportacion  "), [&StrCRemesas] {
         bool blnNueva = false;
         const QVariant id = idRegistro(StrCRemesas, blnNueva);
         const QString descripcion = descripcionRegistro(StrCRemesas);
@@ -194,7 +184,7 @@ qint32 CRemesasDB::UpdateRemesaImportacion(const RemesaRecord& StrCRemesas)
 
 platform::Recordset CRemesasDB::GetRemesaHist(qint32 IdRemesa)
 {
-    return conFuente("  CRemesasDB.GetRemesaHist  ", [IdRemesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.GetRemesaHist  "), [IdRemesa] {
         return gobjConexion->openrecordset(
             "SELECT RH.IdRemesa AS IdRemesa, RH.IdHistorico AS IdHistorico FROM Remesas_Historico RH WHERE RH.IdRemesa = ?",
             {IdRemesa});
@@ -203,14 +193,14 @@ platform::Recordset CRemesasDB::GetRemesaHist(qint32 IdRemesa)
 
 qint32 CRemesasDB::GetRemesasHist(qint32 IdHistorico)
 {
-    return conFuente("CRemesasDB.GetRemesasHist", [IdHistorico] {
+    return conFuente(QStringLiteral("CRemesasDB.GetRemesasHist"), [IdHistorico] {
         return static_cast<qint32>(cuenta("SELECT count(IdRemesa) AS n FROM Remesas_Historico WHERE IdHistorico = ?", {IdHistorico}));
     });
 }
 
 bool CRemesasDB::DeleteRemesasHist(qint32 IdRemesa, qint32 IdHistorico)
 {
-    return conFuente("  CRemesasDB.DeleteRemesasHist  ", [IdRemesa, IdHistorico] {
+    return conFuente(QStringLiteral("  CRemesasDB.DeleteRemesasHist  "), [IdRemesa, IdHistorico] {
         if (IdHistorico == 0)
             return gobjConexion->Execute("DELETE FROM Remesas_Historico WHERE IdRemesa = ?", {IdRemesa});
         return gobjConexion->Execute("DELETE FROM Remesas_Historico WHERE IdRemesa = ? AND IdHistorico = ?", {IdRemesa, IdHistorico});
@@ -219,14 +209,14 @@ bool CRemesasDB::DeleteRemesasHist(qint32 IdRemesa, qint32 IdHistorico)
 
 bool CRemesasDB::DeleteHist(qint32 IdHistorico)
 {
-    return conFuente("  CRemesasDB.DeleteHist  ", [IdHistorico] {
+    return conFuente(QStringLiteral("  CRemesasDB.DeleteHist  "), [IdHistorico] {
         return gobjConexion->Execute("DELETE FROM Historicos WHERE IdHistorico = ?", {IdHistorico});
     });
 }
 
 qint32 CRemesasDB::lngBuscarDescripcion(const QString& strDescripcion, bool blnUltima)
 {
-    return conFuente("  CRemesasDB.lngBuscarDescripcion  ", [&strDescripcion, blnUltima] {
+    return conFuente(QStringLiteral("  CRemesasDB.lngBuscarDescripcion  "), [&strDescripcion, blnUltima] {
         const QString buscada = QString(strDescripcion).replace(u'|', u'/');
         const std::string_view sql =
             blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
@@ -239,7 +229,7 @@ qint32 CRemesasDB::lngBuscarDescripcion(const QString& strDescripcion, bool blnU
 
 bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)
 {
-    return conFuente("  CRemesasDB.Comprobar_Remesa_Update_Importe  ", [&strIdRemesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.Comprobar_Remesa_Update_Importe  "), [&strIdRemesa] {
         return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND Importe <= 0",
                       {IdFilaParam(strIdRemesa)})
                == 0;
@@ -248,7 +238,7 @@ bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)
 
 bool CRemesasDB::blnRemTieneCheques(const QString& strIdRemesa)
 {
-    return conFuente("  CRemesasDB.blnRemTieneCheques  ", [&strIdRemesa] {
+    return conFuente(QStringLiteral("  CRemesasDB.blnRemTieneCheques  "), [&strIdRemesa] {
         return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND IdTipoProducto = '2'",
                       {IdFilaParam(strIdRemesa)})
                > 0;

@@ -30,6 +30,18 @@ private:
     QString m_description;
 };
 
+// Runs the action; an AppError it raises is raised again with the source given (a data or
+// rules class's "Class.Member").
+template <typename Action>
+auto conFuente(const QString& source, Action&& action) -> decltype(action())
+{
+    try {
+        return action();
+    } catch (const AppError& error) {
+        throw error.withSource(source);
+    }
+}
+
 // Error numbers the callers test for, with the meaning the program gives them.
 namespace ErrorNumber {
 constexpr long FileNotFound = 53;

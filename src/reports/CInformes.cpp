@@ -18,9 +18,9 @@ const QString kFuenteLog = QStringLiteral(" CInformes.InfLogImportaciones ");
 
 constexpr long kArgumentoNoValido = 5;
 
-// Runs one report request; any failure leaves with the request's source.
+// Runs one report request; any failure, not only an AppError, leaves with the request's source.
 template <typename Action>
-void conFuente(const QString& fuente, Action action)
+void conFuenteInforme(const QString& fuente, Action action)
 {
     try {
         action();
@@ -76,7 +76,7 @@ qint16 CInformes::intGetInfOrdenesRemesasActRpt(qint16& iTodas, qint16& iActivos
                                                 qint16& iErroneos, const QList<QVariant>& SprRemesas)
 {
     Q_UNUSED(iTodas)
-    conFuente(kFuenteDocumentos, [&] {
+    conFuenteInforme(kFuenteDocumentos, [&] {
         if (SprRemesas.isEmpty())
             throw AppError(kArgumentoNoValido, {}, QStringLiteral("Invalid procedure call or argument"));
         QList<qint32> remesas;
@@ -114,7 +114,7 @@ qint16 CInformes::intGetInfOrdenesRemesasActRpt(qint16& iTodas, qint16& iActivos
 
 void CInformes::InfBeneficiariosActRpt(qint16& strOrden)
 {
-    conFuente(kFuenteBeneficiarios, [&] {
+    conFuenteInforme(kFuenteBeneficiarios, [&] {
         ActRptBeneficiarios informe;
         informe.DAODataControl1.DatabaseName = gstrRutaBBDD;
         informe.Landscape = true;
@@ -134,7 +134,7 @@ void CInformes::InfBeneficiariosActRpt(qint16& strOrden)
 
 void CInformes::InfLogImportaciones(const QString& strFecha, qint16 intOrden)
 {
-    conFuente(kFuenteLog, [&] {
+    conFuenteInforme(kFuenteLog, [&] {
         const QDate fecha = fechaDeTexto(strFecha);
         ActiveReport1 informe;
         informe.DAODCLogImportaciones.DatabaseName = gstrRutaBBDD;

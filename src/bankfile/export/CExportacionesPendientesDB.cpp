@@ -4,23 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
-namespace {
-
-template <typename Action>
-auto conFuente(const char* miembro, Action&& action) -> decltype(action())
-{
-    try {
-        return action();
-    } catch (const AppError& error) {
-        throw error.withSource(QStringLiteral("CExportacionesPendientesDB.") + QLatin1String(miembro));
-    }
-}
-
-} // namespace
-
 void CExportacionesPendientesDB::Preparar()
 {
-    conFuente("Preparar", [] {
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Preparar"), [] {
         // The same definitions as the schema's: databases made before these tables lack them.
         platform::Database& db = gobjConexion->database();
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
@@ -32,7 +18,7 @@ void CExportacionesPendientesDB::Preparar()
 
 QVariant CExportacionesPendientesDB::FechaEmision(qint32 IdRemesa)
 {
-    return conFuente("FechaEmision", [IdRemesa] {
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.FechaEmision"), [IdRemesa] {
         platform::Recordset rs = gobjConexion->openrecordset("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {IdRemesa});
         return rs.eof() ? QVariant() : rs.field(0);
     });
@@ -40,7 +26,7 @@ QVariant CExportacionesPendientesDB::FechaEmision(qint32 IdRemesa)
 
 void CExportacionesPendientesDB::Anotar(const ExportacionPendiente& p, const QList<FechaAnteriorRemesa>& fechas)
 {
-    conFuente("Anotar", [&p, &fechas] {
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Anotar"), [&p, &fechas] {
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
         db.execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
@@ -55,7 +41,7 @@ void CExportacionesPendientesDB::Anotar(const ExportacionPendiente& p, const QLi
 
 QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
 {
-    return conFuente("Pendientes", [] {
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendientes"), [] {
         QList<ExportacionPendiente> pendientes;
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc "
@@ -70,7 +56,7 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
 
 void CExportacionesPendientesDB::Olvidar(qint32 IdHistorico)
 {
-    conFuente("Olvidar", [IdHistorico] {
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Olvidar"), [IdHistorico] {
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
         db.execute("DELETE FROM ExportacionesPendientes_Remesas WHERE IdHistorico = ?", {IdHistorico});
@@ -81,7 +67,7 @@ void CExportacionesPendientesDB::Olvidar(qint32 IdHistorico)
 
 void CExportacionesPendientesDB::Deshacer(qint32 IdHistorico)
 {
-    conFuente("Deshacer", [IdHistorico] {
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Deshacer"), [IdHistorico] {
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
         db.execute("UPDATE Remesas SET FEmision = (SELECT P.FEmisionAnterior FROM ExportacionesPendientes_Remesas P "
