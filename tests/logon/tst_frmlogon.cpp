@@ -5,6 +5,7 @@
 #include "logon/EntornoArranque.h"
 #include "support/WindowFixture.h"
 
+#include "bankfile/export/FicheroBanco.h"
 #include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
         const TempFolder& carpeta = m_entorno->carpeta();
         const QByteArray bytes = QByteArray(72, '0') + "\r\n";
-        const QString prefijo = QStringLiteral(".quelmar-temporal-");
+        const QString prefijo = FicheroBanco::prefijoTemporal();
         const QString temporal = carpeta.write(prefijo + QStringLiteral("lote.txt.abcdef"), bytes);
         const QString temporalHist = carpeta.write(prefijo + QStringLiteral("histlote.txt.ghijkl"), bytes);
         const QString envio = carpeta.path(QStringLiteral("lote.txt"));
