@@ -3,9 +3,19 @@
 // with three) through recognition, grouping, cutting and routing, into records that keep nothing:
 // the engine alone. BM_ImportacionSecuencialRegistros: 20,000 orders with their beneficiaries and
 // Spanish accounts into an empty database through the records, every document one unit inside
-// groups committed every 250 ms, with the full durability of the database file.
+// groups committed every 250 ms, with the full durability of the database file; on its file every
+// order is a cheque without an address, so it measures the path of erroneous orders.
+// BM_ImportacionSecuencialBuena: a file whose orders are all good (transfers to beneficiaries of
+// their own, with Spanish and foreign accounts; no incidence line about any document), against a
+// floor in the same run: a minimal reader on the same SQLCipher connection (same key and
+// settings) that cuts the same fixed positions and writes the same rows with the same 250 ms
+// groups. Program and floor run five times alternately, each on a new database; the rows the two
+// wrote are checked table by table. Printed: the ratio program/floor (min and median) and the
+// microseconds per order of each (median). 20,000 orders; with QUELMAR_BENCH_GRANDE=1 also
+// 200,000.
 
 #include "BaseImportacionMedida.h"
+#include "SinkMedida.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -16,24 +26,30 @@
 #include "seqimport/SinkImportSecuencial.h"
 #include "seqimport/cImportSecuencial.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kLineas = 200000;
 
-struct SinkMedida : SinkImportSecuencial
+struct SinkSecuencialMedida : SinkImportSecuencial
 {
     QString incidencias;
+    ContadoresSecuencial contadores;
     void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
     QString FiltrarCaracteres(const QString& texto) override { return texto; }
     void Avisar(const QString&, int, const QString&) override {}
     QString TextoRemesa() override { return QStringLiteral("MEDIDA"); }
     void Progreso(int) override {}
     QString Incidencias() override { return incidencias; }
-    void MostrarContadores(const ContadoresSecuencial&) override {}
+    void MostrarContadores(const ContadoresSecuencial& c) override { contadores = c; }
     QString ElegirRemesaExistente(const QString&) override { return QStringLiteral("3"); }
 };
 
@@ -54,13 +70,6 @@ struct RegistroNulo : RegistroSecuencial
     std::any Copia() const override { return relleno; }
     void Restaurar(const std::any& copia) override { relleno = std::any_cast<bool>(copia); }
 };
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile file(ruta);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
 
 QByteArray plantilla()
 {
@@ -113,7 +122,7 @@ void BM_ImportacionSecuencial(benchmark::State& state)
     gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
 
     for (auto _ : state) {
-        SinkMedida sink;
+        SinkSecuencialMedida sink;
         cImportSecuencial motor(sink, [](cImportSecuencial&) {
             RegistrosSecuencial r;
             r.tRemesa = std::make_unique<RegistroNulo>();
@@ -187,7 +196,7 @@ void BM_ImportacionSecuencialRegistros(benchmark::State& state)
     escribir(rutaDatos, datosRegistros());
 
     for (auto _ : state) {
-        SinkMedida sink;
+        SinkSecuencialMedida sink;
         cImportSecuencial motor(sink, FabricaRegistrosImportacion());
         motor.ImportacionSecuencial(rutaPlantilla, rutaDatos, rutaOpciones);
         benchmark::DoNotOptimize(sink.incidencias);
@@ -197,6 +206,316 @@ void BM_ImportacionSecuencialRegistros(benchmark::State& state)
     gobjConexion->closeConnection();
 }
 BENCHMARK(BM_ImportacionSecuencialRegistros)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- A file of good orders, against its floor ---------------------------------------------------
+
+QByteArray plantillaBuena()
+{
+    return "[LINEAS]\r\n"
+           "Remesa=01,1,2/Remesas<0>0(2\\\r\n"
+           "Orden=02,1,2/Linea<0>5(0\\\r\n"
+           "Benef=03,1,2/Linea<0>10(0\\\r\n"
+           "[CAMPOS]\r\n"
+           "[Remesa]\r\n"
+           "Descripcion=3,30,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+           "Fecha=33,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+           "[Orden]\r\n"
+           "Importe=3,13,NUMERICO,[3-Ordenes].Importe\r\n"
+           "Divisa=16,3,ALFANUMERICO,[3-Ordenes].IdDivisa\r\n"
+           "Gastos=19,3,ALFANUMERICO,[3-Ordenes].Gastos\r\n"
+           "Concepto=22,2,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
+           "Observaciones=24,30,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+           "[Benef]\r\n"
+           "Clave=3,9,ALFANUMERICO,[5-Beneficiarios].CifBeneficiario\r\n"
+           "Nombre=12,30,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+           "Plaza=42,20,ALFANUMERICO,[5-Beneficiarios].Plaza\r\n"
+           "CP=62,5,ALFANUMERICO,[5-Beneficiarios].CodPostal\r\n"
+           "Localidad=67,15,ALFANUMERICO,[5-Beneficiarios].Localidad\r\n"
+           "Pais=82,14,ALFANUMERICO,[5-Beneficiarios].Descripcion_Pais\r\n"
+           "IBAN=96,4,ALFANUMERICO,[6-Cuentas_Beneficiario].IBAN\r\n"
+           "BBAN=100,20,ALFANUMERICO,[6-Cuentas_Beneficiario].BBAN\r\n"
+           "Swift=120,11,ALFANUMERICO,[6-Cuentas_Beneficiario].Swift\r\n"
+           "ISO=131,2,ALFANUMERICO,[6-Cuentas_Beneficiario].ISO\r\n";
+}
+
+const QByteArray kOpcionesBuenas = "Separador Decimal =  \r\nNumero de decimales = 2\r\nGastos Beneficiario = BEN\r\n"
+                                   "Gastos Compartidos = SHA\r\nGastos Ordenante = OUR\r\nEspecial Tipo Transferencia = \r\n"
+                                   "Especial Tipo Cheque = \r\nEspecial Concepto Orden Transferencia = TR\r\n"
+                                   "Especial Concepto Orden Cheque = CH\r\nEspecial Indicador Mercancia = 01\r\n"
+                                   "Especial Indicador No Mercancia = 02\r\n";
+
+// A batch line, then per order an order line and a beneficiary line: even orders pay a Spanish
+// account (IBAN prefix and BBAN), odd ones an account in the United States (number and BIC).
+QByteArray datosBuenos(int ordenes)
+{
+    QString texto = QStringLiteral("01") + QStringLiteral("REMESA BUENA").leftJustified(30) + QStringLiteral("150326\r\n");
+    for (int i = 0; i < ordenes; ++i) {
+        const QString numero = QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
+        texto += QStringLiteral("02%1").arg(12345 + i % 1000, 13, 10, QLatin1Char('0')) + QStringLiteral("840SHATR")
+                 + QStringLiteral("FACTURA %1").arg(i).leftJustified(30) + QStringLiteral("\r\n");
+        QString cuenta;
+        if (i % 2 == 0) {
+            const QString bban = QStringLiteral("21000418") + strCalculaDC(QStringLiteral("21000418"), numero) + numero;
+            cuenta = QStringLiteral("ESPAÑA").leftJustified(14) + strCalculaIBAN(bban, true) + bban + QString(11, u' ') + QStringLiteral("ES");
+        } else {
+            cuenta = QStringLiteral("ESTADOS UNIDOS    0000000000") + numero + QStringLiteral("CHASUS33XXXUS");
+        }
+        texto += QStringLiteral("03PRV%1%2%3%4%5%6\r\n")
+                     .arg(i, 6, 10, QLatin1Char('0'))
+                     .arg(QStringLiteral("PROVEEDOR %1").arg(i), -30)
+                     .arg(QStringLiteral("CALLE %1").arg(i), -20)
+                     .arg(i % 2 == 0 ? QStringLiteral("28001") : QStringLiteral("10001"))
+                     .arg(i % 2 == 0 ? QStringLiteral("MADRID") : QStringLiteral("NEW YORK"), -15)
+                     .arg(cuenta);
+    }
+    return CodePage::toWindows1252(texto);
+}
+
+// The program's files and database settings for the good file of that many orders.
+struct EscenarioBueno
+{
+    QTemporaryDir dir;
+    QString rutaPlantilla = dir.filePath(QStringLiteral("buena.sec"));
+    QString rutaOpciones = dir.filePath(QStringLiteral("buena.opc"));
+    QString rutaDatos = dir.filePath(QStringLiteral("buena.txt"));
+
+    explicit EscenarioBueno(int ordenes)
+    {
+        gstrValorMinimoIndicador = QStringLiteral("50000");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroCuentasValidas = dir.filePath(QStringLiteral("cuentas.ini"));
+        escribir(gstrFicheroCuentasValidas, "X=100\r\n");
+        escribir(rutaPlantilla, plantillaBuena());
+        escribir(rutaOpciones, kOpcionesBuenas);
+        escribir(rutaDatos, datosBuenos(ordenes));
+    }
+};
+
+// A sqlite3 statement prepared once and run with its values bound as text, numbers or NULL.
+class Sentencia
+{
+public:
+    Sentencia(sqlite3* db, const char* sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            qFatal("floor: %s", sqlite3_errmsg(db));
+    }
+    ~Sentencia() { sqlite3_finalize(m_stmt); }
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    Sentencia& texto(int i, QStringView valor)
+    {
+        sqlite3_bind_text16(m_stmt, i, valor.utf16(), static_cast<int>(valor.size() * 2), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Sentencia& entero(int i, qint64 valor)
+    {
+        sqlite3_bind_int64(m_stmt, i, valor);
+        return *this;
+    }
+    Sentencia& real(int i, double valor)
+    {
+        sqlite3_bind_double(m_stmt, i, valor);
+        return *this;
+    }
+    Sentencia& nulo(int i)
+    {
+        sqlite3_bind_null(m_stmt, i);
+        return *this;
+    }
+    // Runs it; true when it gave a row.
+    bool ejecutar()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            qFatal("floor: %s", sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        return rc == SQLITE_ROW;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// The floor: reads the same file, cuts the same positions and writes the same rows (the batch,
+// then per order a look-up of the beneficiary by its code, the beneficiary, its account and the
+// order), in groups committed every 250 ms.
+void importarSuelo(const QString& rutaBase, const QString& rutaDatos)
+{
+    auto base = platform::Database::open(rutaBase, gstrPasswordBD);
+    sqlite3* db = base->handle();
+    QFile fichero(rutaDatos);
+    if (!fichero.open(QIODevice::ReadOnly))
+        qFatal("floor: cannot read %s", qPrintable(rutaDatos));
+    const QByteArray datos = fichero.readAll();
+
+    Sentencia remesa(db, "INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, ?)");
+    Sentencia existe(db, "SELECT IdBeneficiario FROM Beneficiarios WHERE CifBeneficiario = ? LIMIT 1");
+    Sentencia beneficiario(db, "INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
+                               "TipoPersona) VALUES (?, ?, ?, ?, '', ?, ?, 'O')");
+    Sentencia cuenta(db, "INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta, Swift, Pais) VALUES (?, ?, ?, ?)");
+    Sentencia orden(db, "INSERT INTO Ordenes (IdRemesa, IdBeneficiario, Importe, Gastos, Observaciones, Estado, IdCuenta, "
+                        "IdTipoProducto, IdDivisa) VALUES (?, ?, ?, '3', ?, 1, ?, '1', ?)");
+
+    QElapsedTimer reloj;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    reloj.start();
+    const auto documento = [&] {
+        if (reloj.elapsed() >= 250) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            reloj.start();
+        }
+    };
+    qint64 idRemesa = 0;
+    QString lineaOrden;
+    for (qsizetype inicio = 0; inicio < datos.size();) {
+        qsizetype fin = datos.indexOf('\r', inicio);
+        if (fin < 0)
+            fin = datos.size();
+        const QString linea = CodePage::fromWindows1252(QByteArray::fromRawData(datos.constData() + inicio, fin - inicio));
+        inicio = fin + 2;
+        const auto campo = [&linea](int desde, int tamano) { return QStringView(linea).mid(desde - 1, tamano).trimmed(); };
+        if (linea.startsWith(u"01")) {
+            documento();
+            const QStringView fecha = campo(33, 6);
+            remesa.texto(1, campo(3, 30)).texto(2, QStringLiteral("20%1-%2-%3").arg(fecha.mid(4, 2), fecha.mid(2, 2), fecha.left(2))).ejecutar();
+            idRemesa = sqlite3_last_insert_rowid(db);
+        } else if (linea.startsWith(u"02")) {
+            lineaOrden = linea;
+        } else if (linea.startsWith(u"03")) {
+            documento();
+            const QStringView cif = campo(3, 9);
+            if (existe.texto(1, cif).ejecutar())
+                qFatal("floor: the beneficiary exists");
+            const bool espana = campo(131, 2) == u"ES";
+            beneficiario.texto(1, cif)
+                .texto(2, campo(12, 30))
+                .texto(3, campo(42, 20))
+                .texto(4, campo(62, 5))
+                .texto(5, campo(67, 15))
+                .texto(6, espana ? u"ES" : u"US")
+                .ejecutar();
+            const qint64 idBeneficiario = sqlite3_last_insert_rowid(db);
+            QString numero = campo(96, 4).toString();
+            numero += campo(100, 20);
+            cuenta.entero(1, idBeneficiario).texto(2, numero).texto(3, campo(120, 11)).texto(4, campo(131, 2)).ejecutar();
+            const qint64 idCuenta = sqlite3_last_insert_rowid(db);
+            const QStringView o(lineaOrden);
+            orden.entero(1, idRemesa)
+                .entero(2, idBeneficiario)
+                .real(3, static_cast<double>(o.mid(2, 13).toLongLong()) / 100.0)
+                .texto(4, o.mid(23, 30).trimmed())
+                .entero(5, idCuenta)
+                .texto(6, o.mid(15, 3))
+                .ejecutar();
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// Every row of the table, ordered by its id, as text.
+QStringList filasTabla(platform::Database& db, const char* tabla, const char* id)
+{
+    QStringList filas;
+    platform::Recordset rs = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(tabla), QLatin1String(id)).toStdString());
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList valores;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            valores << (rs.isNull(c) ? QStringLiteral("NULL") : rs.field(c).toString());
+        filas << valores.join(u'|');
+    }
+    return filas;
+}
+
+// The rows of the program and of the floor, table by table: the same number, and the same values
+// in every 97th row and the last.
+void compararBases(const QString& rutaPrograma, const QString& rutaSuelo, int ordenes)
+{
+    auto programa = platform::Database::open(rutaPrograma, gstrPasswordBD);
+    auto suelo = platform::Database::open(rutaSuelo, gstrPasswordBD);
+    const std::pair<const char*, const char*> tablas[] = {{"Remesas", "IdRemesa"},
+                                                          {"Beneficiarios", "IdBeneficiario"},
+                                                          {"Cuentas_Beneficiario", "IdCuenta"},
+                                                          {"Ordenes", "IdOrden"}};
+    for (const auto& [tabla, id] : tablas) {
+        const QStringList a = filasTabla(*programa, tabla, id);
+        const QStringList b = filasTabla(*suelo, tabla, id);
+        const qsizetype esperadas = QByteArray(tabla) == "Remesas" ? 1 : ordenes;
+        if (a.size() != esperadas || b.size() != esperadas)
+            qFatal("%s: %lld rows by the program, %lld by the floor, %lld expected", tabla, qint64(a.size()), qint64(b.size()),
+                   qint64(esperadas));
+        for (qsizetype i = 0; i < a.size(); i = (i + 1 < a.size() && i + 97 >= a.size()) ? a.size() - 1 : i + 97) {
+            if (a.at(i) != b.at(i))
+                qFatal("%s row %lld:\n program %s\n floor   %s", tabla, qint64(i), qPrintable(a.at(i)), qPrintable(b.at(i)));
+        }
+    }
+}
+
+double mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    const size_t n = valores.size();
+    return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2.0;
+}
+
+void BM_ImportacionSecuencialBuena(benchmark::State& state)
+{
+    const int ordenes = static_cast<int>(state.range(0));
+    constexpr int kPares = 5;
+    EscenarioBueno escenario(ordenes);
+    std::vector<double> ratios;
+    std::vector<double> programa;
+    std::vector<double> suelo;
+    for (auto _ : state) {
+        for (int par = 0; par < kPares; ++par) {
+            QTemporaryDir dirPrograma;
+            AbrirBaseImportacionMedida(dirPrograma);
+            SinkSecuencialMedida sink;
+            QElapsedTimer reloj;
+            reloj.start();
+            {
+                cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+                motor.ImportacionSecuencial(escenario.rutaPlantilla, escenario.rutaDatos, escenario.rutaOpciones);
+            }
+            const double segundosPrograma = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+            gobjConexion->closeConnection();
+            if (sink.contadores.lngOrdenesImp != ordenes || sink.contadores.lngOrdenesErr != 0 || sink.contadores.lngBenefErr != 0
+                || sink.incidencias.contains(QLatin1String("documento")))
+                qFatal("the good file is not good: %d orders, %d erroneous; %s", sink.contadores.lngOrdenesImp,
+                       sink.contadores.lngOrdenesErr, qPrintable(sink.incidencias.left(2000)));
+
+            QTemporaryDir dirSuelo;
+            AbrirBaseImportacionMedida(dirSuelo);
+            gobjConexion->closeConnection();
+            reloj.start();
+            importarSuelo(dirSuelo.filePath(QStringLiteral("medida.mcr")), escenario.rutaDatos);
+            const double segundosSuelo = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+
+            if (par == 0)
+                compararBases(dirPrograma.filePath(QStringLiteral("medida.mcr")), dirSuelo.filePath(QStringLiteral("medida.mcr")), ordenes);
+            programa.push_back(segundosPrograma);
+            suelo.push_back(segundosSuelo);
+            ratios.push_back(segundosPrograma / segundosSuelo);
+        }
+    }
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = mediana(ratios);
+    state.counters["program_us_per_order"] = mediana(programa) * 1e6 / ordenes;
+    state.counters["floor_us_per_order"] = mediana(suelo) * 1e6 / ordenes;
+}
+
+// The sizes measured: 20,000 orders, and 200,000 too when QUELMAR_BENCH_GRANDE is set.
+void tamanosBuenos(benchmark::internal::Benchmark* b)
+{
+    b->Arg(20000);
+    if (!qEnvironmentVariableIsEmpty("QUELMAR_BENCH_GRANDE"))
+        b->Arg(200000);
+}
+BENCHMARK(BM_ImportacionSecuencialBuena)->Apply(tamanosBuenos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
