@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -173,7 +174,8 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
         m_sink.Avisar(QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                       Msg::Information, LoadResString(11000));
     }
-    if (!m_sink.Incidencias().trimmed().isEmpty())
+    // Looked at in place: the text of a long run is large, and a trimmed copy would double it.
+    if (!QStringView(m_sink.Incidencias()).trimmed().isEmpty())
         RellenaFicheroLog(strFicheroIncidencias(strFichero));
     if (fallo)
         throw *fallo;
@@ -673,8 +675,10 @@ void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
         return;
     }
     const qint64 lngUnidad = ++m_lngUnidades;
-    auto ejecutar = [this, lngUnidad, cuerpo, inicio = instantanea()] {
-        restaurar(inicio);
+    // One copy of the state serves the runs of the document and the restoring after a failure.
+    const auto inicio = std::make_shared<const Instantanea>(instantanea());
+    auto ejecutar = [this, lngUnidad, cuerpo, inicio] {
+        restaurar(*inicio);
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
         m_strIncidenciasDocumento.clear();
@@ -692,11 +696,10 @@ void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
                 efecto();
         });
     };
-    const Instantanea antes = instantanea();
     try {
-        m_lote->documento(ejecutar);
+        m_lote->documento(std::move(ejecutar));
     } catch (const AppError&) {
-        restaurar(antes);
+        restaurar(*inicio);
         throw;
     }
 }
