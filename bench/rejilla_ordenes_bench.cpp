@@ -3,7 +3,7 @@
 // 1,000,000) into the order grid's model, and the floor: a minimal reader on the same SQLCipher
 // library, with the same key and connection settings, running the same query into a plain table
 // model (numbers kept as numbers, one name per beneficiary). Five runs of each, alternating;
-// printed: CPU and wall time of the load and the peak resident size of the process, the ratios run
+// printed: CPU and wall time of the load and the peak resident size of the process (VmHWM), the ratios run
 // by run with their min and median (goal: 1.5 in time and memory). The first click on a batch of
 // 100,000 orders, cold, is measured by ventana_principal_bench.
 // Both loads read the same rows: the counts and the sums of ids and amounts must agree.
@@ -22,6 +22,7 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QProcess>
@@ -31,7 +32,6 @@
 #include <ctime>
 #include <vector>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -59,11 +59,18 @@ double cpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// The process's own peak resident size (VmHWM): unlike ru_maxrss, it does not carry the size of
+// the parent that started it.
 double picoMB()
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (const QByteArray& linea : status.readAll().split('\n')) {
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    qFatal("no VmHWM");
 }
 
 void Llenar(int ordenes)
