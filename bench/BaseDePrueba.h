@@ -26,6 +26,8 @@ public:
         gdbBaseDatos.reset();
         gobjConexion.reset();
     }
+    // The database file, for a bench that opens it again (in a new process or connection).
+    QString ruta() const { return m_dir.filePath(QStringLiteral("bench.mcr")); }
 
 private:
     QTemporaryDir m_dir;

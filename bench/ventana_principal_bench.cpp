@@ -1,6 +1,7 @@
 // Timing program for the main window, on the offscreen platform: start-up to the shown window
-// with 5,000 batches, a click on a batch of 100,000 orders until the grid is painted, and the
-// refresh that an activation runs. Prints milliseconds (best of five).
+// with 5,000 batches, a click on a batch of 100,000 orders until the grid is painted (warm, and
+// cold: the database opened anew just before it), and the refresh that an activation runs. Prints
+// milliseconds (best of five; the cold click also its median).
 
 #include "BaseDePrueba.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -43,18 +45,25 @@ void Llenar()
     tx.commit();
 }
 
-double mejor(const std::function<void()>& preparar, const std::function<void()>& medir)
+// Five runs, sorted.
+std::vector<double> tiempos(const std::function<void()>& preparar, const std::function<void()>& medir)
 {
-    double minimo = 1e9;
+    std::vector<double> ms;
     for (int i = 0; i < 5; ++i) {
         if (preparar)
             preparar();
         QElapsedTimer reloj;
         reloj.start();
         medir();
-        minimo = std::min(minimo, reloj.nsecsElapsed() / 1e6);
+        ms.push_back(reloj.nsecsElapsed() / 1e6);
     }
-    return minimo;
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
+double mejor(const std::function<void()>& preparar, const std::function<void()>& medir)
+{
+    return tiempos(preparar, medir).front();
 }
 
 } // namespace
@@ -87,6 +96,18 @@ int main(int argc, char** argv)
                                   ventana->tvwDatos_NodeClick(grande);
                                   ventana->sprGrid(1)->repaint();
                               });
+    // Cold: the database opened anew just before the click, so the engine's cache holds nothing.
+    const std::vector<double> frio = tiempos(
+        [&] {
+            ventana->tvwDatos_NodeClick(raiz);
+            QCoreApplication::processEvents();
+            gdbBaseDatos.reset();
+            gdbBaseDatos = platform::Database::open(base.ruta(), QStringLiteral("clave-de-banco"));
+        },
+        [&] {
+            ventana->tvwDatos_NodeClick(grande);
+            ventana->sprGrid(1)->repaint();
+        });
     const double activacion = mejor([&] { ventana->tvwDatos_NodeClick(raiz); },
                                     [&] {
                                         ventana->Form_Activate();
@@ -94,6 +115,8 @@ int main(int argc, char** argv)
                                     });
     std::printf("start-up with %d batches: %.1f ms (target 500)\n", kRemesas, arranque);
     std::printf("click on a batch of %d orders: %.1f ms (target 300)\n", kOrdenesGrande, clic);
+    std::printf("first click on a batch of %d orders, database opened anew before it: min %.1f ms, median %.1f ms (target 300)\n",
+                kOrdenesGrande, frio.front(), frio[2]);
     std::printf("activation refresh of the batch list: %.1f ms (target 100)\n", activacion);
     frmQMR::Descargar();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +58,38 @@ QString formatDate(const QDate& date)
     return date.toString(pattern);
 }
 
+// The rows as the windows give them: a list of values each.
+class FilasDeValores : public SpreadRowStore
+{
+public:
+    explicit FilasDeValores(std::vector<SpreadRow> filas = {})
+        : m_filas(std::move(filas))
+    {
+    }
+    size_t size() const override { return m_filas.size(); }
+    QVariant id(size_t r) const override { return m_filas[r].id; }
+    QVariant estado(size_t r) const override { return m_filas[r].estado; }
+    QVariant cell(size_t r, int col) const override { return m_filas[r].cells.value(col); }
+    void setCell(size_t r, int col, const QVariant& value) override
+    {
+        QList<QVariant>& cells = m_filas[r].cells;
+        while (cells.size() <= col)
+            cells.append(QVariant());
+        cells[col] = value;
+    }
+    void reorder(const std::vector<size_t>& orden) override
+    {
+        std::vector<SpreadRow> filas;
+        filas.reserve(orden.size());
+        for (const size_t antigua : orden)
+            filas.push_back(std::move(m_filas[antigua]));
+        m_filas = std::move(filas);
+    }
+
+private:
+    std::vector<SpreadRow> m_filas;
+};
+
 } // namespace
 
 bool SpreadModel::isValidIndex(const QModelIndex& index) const
@@ -67,6 +100,7 @@ bool SpreadModel::isValidIndex(const QModelIndex& index) const
 
 SpreadModel::SpreadModel(QObject* parent)
     : QAbstractTableModel(parent)
+    , m_rows(std::make_unique<FilasDeValores>())
 {
 }
 
@@ -76,14 +110,19 @@ void SpreadModel::setColumns(QList<SpreadColumn> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
-    m_rows.clear();
+    m_rows = std::make_unique<FilasDeValores>();
     endResetModel();
 }
 
 void SpreadModel::setRows(std::vector<SpreadRow> rows)
 {
+    setRowStore(std::make_unique<FilasDeValores>(std::move(rows)));
+}
+
+void SpreadModel::setRowStore(std::unique_ptr<SpreadRowStore> rows)
+{
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = rows ? std::move(rows) : std::make_unique<FilasDeValores>();
     endResetModel();
 }
 
@@ -95,7 +134,7 @@ void SpreadModel::clear()
 void SpreadModel::setImages(QHash<int, QIcon> images)
 {
     m_images = std::move(images);
-    if (!m_rows.empty())
+    if (m_rows->size() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
 }
 
@@ -106,8 +145,8 @@ void SpreadModel::setLocked(bool locked)
 
 int SpreadModel::rowOfId(const QVariant& id) const
 {
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r].id == id)
+    for (size_t r = 0; r < m_rows->size(); ++r) {
+        if (m_rows->id(r) == id)
             return static_cast<int>(r);
     }
     return -1;
@@ -117,7 +156,26 @@ QVariant SpreadModel::cellValue(int r, int col) const
 {
     if (r < 0 || r >= rowCount() || col < 0 || col >= columnCount())
         return {};
-    return m_rows[static_cast<size_t>(r)].cells.value(col);
+    return m_rows->cell(static_cast<size_t>(r), col);
+}
+
+SpreadRow SpreadModel::row(int r) const
+{
+    if (r < 0 || r >= rowCount())
+        throw std::out_of_range("SpreadModel::row");
+    SpreadRow fila;
+    fila.id = m_rows->id(static_cast<size_t>(r));
+    fila.estado = m_rows->estado(static_cast<size_t>(r));
+    for (int col = 0; col < columnCount(); ++col)
+        fila.cells.append(m_rows->cell(static_cast<size_t>(r), col));
+    return fila;
+}
+
+QVariant SpreadModel::rowId(int r) const
+{
+    if (r < 0 || r >= rowCount())
+        return {};
+    return m_rows->id(static_cast<size_t>(r));
 }
 
 std::optional<double> SpreadModel::cellNumber(int r, int col) const
@@ -156,15 +214,12 @@ void SpreadModel::setCellValue(int r, int col, const QVariant& value)
 {
     if (r < 0 || r >= rowCount() || col < 0 || col >= columnCount())
         return;
-    QList<QVariant>& cells = m_rows[static_cast<size_t>(r)].cells;
-    while (cells.size() <= col)
-        cells.append(QVariant());
     QVariant stored = value;
     if (m_columns.at(col).type == SpreadCellType::Number && !isNumberType(value)) {
         if (const std::optional<double> number = numberOf(value))
             stored = *number;
     }
-    cells[col] = stored;
+    m_rows->setCell(static_cast<size_t>(r), col, stored);
     const QModelIndex changed = index(r, col);
     Q_EMIT dataChanged(changed, changed);
 }
@@ -184,10 +239,10 @@ void SpreadModel::setHeaderText(int col, const QString& text)
 
 void SpreadModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= columnCount() || m_rows.size() < 2)
+    if (column < 0 || column >= columnCount() || m_rows->size() < 2)
         return;
     const SpreadCellType type = m_columns.at(column).type;
-    const size_t count = m_rows.size();
+    const size_t count = m_rows->size();
 
     // Keys are built once: comparing collation keys is much cheaper than collating texts.
     std::vector<std::optional<double>> numbers;
@@ -198,13 +253,13 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
     if (type == SpreadCellType::Number || type == SpreadCellType::Check) {
         numbers.reserve(count);
         for (size_t r = 0; r < count; ++r) {
-            const QVariant value = m_rows[r].cells.value(column);
+            const QVariant value = m_rows->cell(r, column);
             numbers.push_back(type == SpreadCellType::Check ? std::optional<double>(value.toBool() ? 1 : 0) : numberOf(value));
         }
     } else if (type == SpreadCellType::Date) {
         numbers.reserve(count);
         for (size_t r = 0; r < count; ++r) {
-            const QVariant value = m_rows[r].cells.value(column);
+            const QVariant value = m_rows->cell(r, column);
             numbers.push_back(value.typeId() == QMetaType::QDate && value.toDate().isValid()
                                   ? std::optional<double>(double(value.toDate().toJulianDay()))
                                   : std::nullopt);
@@ -212,7 +267,7 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
     } else if (type == SpreadCellType::Text) {
         texts.reserve(count);
         for (size_t r = 0; r < count; ++r)
-            texts.push_back(collator.sortKey(m_rows[r].cells.value(column).toString()));
+            texts.push_back(collator.sortKey(m_rows->cell(r, column).toString()));
     }
     auto compare = [&](size_t a, size_t b) -> int {
         if (!numbers.empty()) {
@@ -234,13 +289,9 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(count);
-    std::vector<SpreadRow> rows;
-    rows.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
         newRowOf[sorted[i]] = static_cast<int>(i);
-        rows.push_back(std::move(m_rows[sorted[i]]));
-    }
-    m_rows = std::move(rows);
+    m_rows->reorder(sorted);
     const QModelIndexList persistent = persistentIndexList();
     for (const QModelIndex& old : persistent)
         changePersistentIndex(old, index(newRowOf[static_cast<size_t>(old.row())], old.column()));
@@ -249,7 +300,7 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
 
 int SpreadModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows->size());
 }
 
 int SpreadModel::columnCount(const QModelIndex& parent) const
@@ -291,9 +342,9 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(alignment);
     }
     case IdRole:
-        return m_rows[static_cast<size_t>(index.row())].id;
+        return m_rows->id(static_cast<size_t>(index.row()));
     case EstadoRole:
-        return m_rows[static_cast<size_t>(index.row())].estado;
+        return m_rows->estado(static_cast<size_t>(index.row()));
     default:
         return {};
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,25 @@ struct SpreadRow
                                       // by it, never by the picture a cell shows
 };
 
+// Rows kept in a form of their own by whoever loads them: a grid of a million orders keeps its
+// numbers as numbers and one text per beneficiary instead of a list of values per row. The model
+// reads the values through it whenever a cell is shown, sorted or read, and gets the same values a
+// SpreadRow with those cells would give.
+class SpreadRowStore
+{
+public:
+    virtual ~SpreadRowStore() = default;
+    virtual size_t size() const = 0;
+    virtual QVariant id(size_t r) const = 0;
+    virtual QVariant estado(size_t r) const = 0;
+    // A cell's value; a column beyond the row's cells gives an invalid QVariant.
+    virtual QVariant cell(size_t r, int col) const = 0;
+    // Keeps the value exactly as given (the model has already made it what the column keeps).
+    virtual void setCell(size_t r, int col, const QVariant& value) = 0;
+    // Puts the rows in that order: the new row i is the old row orden[i].
+    virtual void reorder(const std::vector<size_t>& orden) = 0;
+};
+
 class SpreadModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -54,6 +74,7 @@ public:
     // Both reset the model; setColumns also drops the rows.
     void setColumns(QList<SpreadColumn> columns);
     void setRows(std::vector<SpreadRow> rows);
+    void setRowStore(std::unique_ptr<SpreadRowStore> rows);
     void clear();
 
     // The pictures that Picture cells holding a number show (an image list: 1, 2, 7 …).
@@ -64,7 +85,9 @@ public:
 
     const QList<SpreadColumn>& columns() const { return m_columns; }
     const SpreadColumn& column(int col) const { return m_columns.at(col); }
-    const SpreadRow& row(int r) const { return m_rows.at(static_cast<size_t>(r)); }
+    // A copy of the row; rowId() gives its id alone.
+    SpreadRow row(int r) const;
+    QVariant rowId(int r) const;
     // The row holding a record id; -1 when none does.
     int rowOfId(const QVariant& id) const;
 
@@ -96,7 +119,7 @@ private:
     bool isValidIndex(const QModelIndex& index) const;
 
     QList<SpreadColumn> m_columns;
-    std::vector<SpreadRow> m_rows;
+    std::unique_ptr<SpreadRowStore> m_rows;
     QHash<int, QIcon> m_images;
     bool m_locked = false;
 };

@@ -25,6 +25,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,27 +37,129 @@ qint16 COrdenesCtrl::GetTipoOrden(qint32 lngIdOrden)
     return COrdenesDB().GetTipoOrden(lngIdOrden);
 }
 
+namespace {
+
+// The rows of the order grid in a few bytes each: numbers as numbers, and the beneficiary's name
+// and the currency's description as indexes into texts that every row showing them shares. A
+// batch can hold a million orders.
+class FilasOrdenes : public SpreadRowStore
+{
+public:
+    enum Columna { Imagen, Beneficiario, Importe, Divisa, Operacion, IdOrden };
+    enum Producto : quint8 { SinProducto, Transferencia, Cheque };
+
+    struct Fila
+    {
+        qint64 id = 0;
+        double importe = 0;
+        quint32 nombre = 0;   // in m_nombres; 0: none
+        quint32 divisa = 0;   // in m_divisas; 0: none
+        qint32 estado = 0;
+        Producto producto = SinProducto;
+        bool sinImporte = false;
+    };
+
+    FilasOrdenes()
+    {
+        m_filas.reserve(1024);
+    }
+
+    void agregar(const Fila& fila) { m_filas.push_back(fila); }
+    // Texts are added once; the index is what rows keep.
+    quint32 agregarNombre(QString nombre)
+    {
+        m_nombres.append(QVariant(std::move(nombre)));
+        return static_cast<quint32>(m_nombres.size() - 1);
+    }
+    quint32 agregarDivisa(QString descripcion)
+    {
+        m_divisas.append(QVariant(std::move(descripcion)));
+        return static_cast<quint32>(m_divisas.size() - 1);
+    }
+
+    size_t size() const override { return m_filas.size(); }
+    QVariant id(size_t r) const override { return QVariant(qlonglong(m_filas[r].id)); }
+    QVariant estado(size_t r) const override { return QVariant(int(m_filas[r].estado)); }
+
+    QVariant cell(size_t r, int col) const override
+    {
+        const Fila& fila = m_filas[r];
+        if (!m_cambios.isEmpty()) {
+            const auto cambio = m_cambios.constFind({fila.id, col});
+            if (cambio != m_cambios.constEnd())
+                return *cambio;
+        }
+        switch (col) {
+        case Imagen:
+            return QVariant(fila.estado == 1 ? 7 : (fila.estado == 2 ? 8 : 9));
+        case Beneficiario:
+            return m_nombres.at(fila.nombre);
+        case Importe:
+            return fila.sinImporte ? QVariant() : QVariant(fila.importe);
+        case Divisa:
+            return m_divisas.at(fila.divisa);
+        case Operacion:
+            return m_operaciones[fila.producto];
+        case IdOrden:
+            return QVariant(qlonglong(fila.id));
+        default:
+            return {};
+        }
+    }
+
+    void setCell(size_t r, int col, const QVariant& value) override
+    {
+        Fila& fila = m_filas[r];
+        // An amount edited in its cell stays in the row; any other change is kept beside it, by
+        // order and column (an order's id names one row, wherever sorting puts it).
+        if (col == Importe && (!value.isValid() || value.typeId() == QMetaType::Double)) {
+            fila.sinImporte = !value.isValid();
+            fila.importe = value.toDouble();
+            m_cambios.remove({fila.id, col});
+            return;
+        }
+        m_cambios.insert({fila.id, col}, value);
+    }
+
+    void reorder(const std::vector<size_t>& orden) override
+    {
+        std::vector<Fila> filas;
+        filas.reserve(orden.size());
+        for (const size_t antigua : orden)
+            filas.push_back(m_filas[antigua]);
+        m_filas = std::move(filas);
+    }
+
+private:
+    std::vector<Fila> m_filas;
+    QList<QVariant> m_nombres{QVariant(QString())};
+    QList<QVariant> m_divisas{QVariant(QString())};
+    const QVariant m_operaciones[3] = {QVariant(QString()), QVariant(QStringLiteral("TRANSFERENCIA")),
+                                       QVariant(QStringLiteral("CHEQUE"))};
+    QHash<QPair<qint64, int>, QVariant> m_cambios;
+};
+
+} // namespace
+
 qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo)
 {
     Q_UNUSED(strTipo);
-    std::vector<SpreadRow> filas;
-    filas.reserve(1024);
+    auto filas = std::make_unique<FilasOrdenes>();
     try {
         cDivisasDB divisas;
-        // A batch has few currencies and beneficiaries repeat: each description and name is built
-        // once per call and its text shared by the rows that show it.
-        std::vector<std::pair<std::string, QVariant>> descripciones;
-        QHash<qlonglong, QVariant> nombres;
-        const QVariant sinTexto{QString()};
-        const QVariant transferencia{QStringLiteral("TRANSFERENCIA")};
-        const QVariant cheque{QStringLiteral("CHEQUE")};
+        // A batch has few currencies and beneficiaries repeat: each description and name is read
+        // once per call.
+        std::vector<std::pair<std::string, quint32>> descripciones;
+        QHash<qlonglong, quint32> nombres;
         // Columns by position, in the order the query gives them.
         enum { CodOrden, Estado, Beneficiario, Importe, Divisa, TipoPago, IdBenef };
         for (platform::Recordset rs = COrdenesDB().GetOrdenesSpr(IdRemesa); !rs.eof(); rs.moveNext()) {
-            const qlonglong codigoEstado = rs.integer(Estado);
-            const int imagen = codigoEstado == 1 ? 7 : (codigoEstado == 2 ? 8 : 9);
+            FilasOrdenes::Fila fila;
+            fila.id = rs.integer(CodOrden);
+            fila.estado = static_cast<qint32>(rs.integer(Estado));
+            fila.sinImporte = rs.isNull(Importe);
+            fila.importe = fila.sinImporte ? 0.0 : rs.real(Importe);
 
-            QVariant divisa = sinTexto;
             if (!rs.isNull(Divisa)) {
                 const std::string_view codigo = rs.utf8(Divisa);
                 auto encontrada = std::find_if(descripciones.begin(), descripciones.end(),
@@ -64,13 +167,12 @@ qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, 
                 if (encontrada == descripciones.end()) {
                     const QString texto = QString::fromUtf8(codigo.data(), static_cast<qsizetype>(codigo.size()));
                     encontrada = descripciones.emplace(descripciones.end(), std::string(codigo),
-                                                       QVariant(divisas.strGetDescDivisa(texto)));
+                                                       filas->agregarDivisa(divisas.strGetDescDivisa(texto)));
                 }
-                divisa = encontrada->second;
+                fila.divisa = encontrada->second;
             }
 
             // The name comes with its beneficiary: the same id gives the same name in one read.
-            QVariant beneficiario = sinTexto;
             if (!rs.isNull(Beneficiario)) {
                 const qlonglong idBeneficiario = rs.integer(IdBenef);
                 auto encontrado = nombres.constFind(idBeneficiario);
@@ -79,30 +181,21 @@ qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, 
                     QString nombre = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
                     if (nombre.contains(QLatin1String("''")))
                         nombre = strRestauraComillas(nombre);
-                    encontrado = nombres.insert(idBeneficiario, QVariant(std::move(nombre)));
+                    encontrado = nombres.insert(idBeneficiario, filas->agregarNombre(std::move(nombre)));
                 }
-                beneficiario = *encontrado;
+                fila.nombre = *encontrado;
             }
 
             const std::string_view producto = rs.utf8(TipoPago);
-            const qlonglong id = rs.integer(CodOrden);
-            SpreadRow fila;
-            fila.id = id;
-            fila.estado = static_cast<int>(codigoEstado);
-            fila.cells.reserve(6);
-            fila.cells.append(QVariant(imagen));
-            fila.cells.append(std::move(beneficiario));
-            fila.cells.append(rs.isNull(Importe) ? QVariant() : QVariant(rs.real(Importe)));
-            fila.cells.append(std::move(divisa));
-            fila.cells.append(producto.empty() ? sinTexto : (producto == "1" ? transferencia : cheque));
-            fila.cells.append(fila.id);
-            filas.push_back(std::move(fila));
+            fila.producto = producto.empty() ? FilasOrdenes::SinProducto
+                                             : (producto == "1" ? FilasOrdenes::Transferencia : FilasOrdenes::Cheque);
+            filas->agregar(fila);
         }
     } catch (const AppError& error) {
-        ListaOrdenes.setRows(std::move(filas));
+        ListaOrdenes.setRowStore(std::move(filas));
         return static_cast<qint32>(error.number());
     }
-    ListaOrdenes.setRows(std::move(filas));
+    ListaOrdenes.setRowStore(std::move(filas));
     return 0;
 }
 

@@ -249,6 +249,63 @@ TEST_F(Rejillas, TheOrderGridShowsStatesProductsAmountsAndCurrencies)
     }
 }
 
+TEST_F(Rejillas, TheOrderGridKeepsEveryCellChangeWithItsOrderThroughSorts)
+{
+    divisa(QStringLiteral("USD"), QStringLiteral("DOLAR USA"), 0.9);
+    sql("INSERT INTO Beneficiarios (IdBeneficiario, Nombre) VALUES (5, 'Ana')");
+    const qint32 id = remesa(QStringLiteral("R"));
+    QList<qlonglong> ids;
+    for (const double importe : {30.0, 10.0, 20.0}) {
+        sql("INSERT INTO Ordenes (IdRemesa, IdBeneficiario, Importe, Estado, IdTipoProducto, IdDivisa) VALUES (?, 5, ?, 1, '1', 'USD')",
+            {id, importe});
+        ids << gdbBaseDatos->lastInsertId();
+    }
+    auto modeloPtr = modelo(columnasOrdenes());
+    SpreadModel& model = *modeloPtr;
+    QAbstractItemModelTester tester(&model);
+    ASSERT_EQ(COrdenesCtrl().LoadSprOrdenes(model, id, QStringLiteral("REMESAS")), 0);
+    // Each change as the window makes it: (order, column, value given, value kept, text shown).
+    struct Cambio
+    {
+        int orden;
+        int col;
+        QVariant dado;
+        QVariant guardado;
+        QString texto;
+    };
+    const Cambio cambios[] = {
+        {0, 3, 45.5, 45.5, QStringLiteral("45,50")},
+        {1, 3, QStringLiteral("1500,25"), 1500.25, QStringLiteral("1.500,25")},
+        {2, 3, QVariant(), QVariant(), QString()},
+        {1, 1, 8, 8, QString()},
+        {2, 2, QStringLiteral("Otro"), QStringLiteral("Otro"), QStringLiteral("Otro")},
+        {0, 5, QStringLiteral("CHEQUE"), QStringLiteral("CHEQUE"), QStringLiteral("CHEQUE")},
+    };
+    for (const Cambio& cambio : cambios)
+        model.setCellValue(model.rowOfId(ids[cambio.orden]), cambio.col - 1, cambio.dado);
+    auto comprobar = [&] {
+        for (const Cambio& cambio : cambios) {
+            const int fila = model.rowOfId(ids[cambio.orden]) + 1;
+            ASSERT_GT(fila, 0);
+            EXPECT_EQ(celda(model, fila, cambio.col), cambio.guardado) << cambio.orden << " " << cambio.col;
+            EXPECT_EQ(texto(model, fila, cambio.col), cambio.texto) << cambio.orden << " " << cambio.col;
+            EXPECT_EQ(model.row(fila - 1).cells.value(cambio.col - 1), cambio.guardado);
+            EXPECT_EQ(texto(model, fila, 6), QString::number(ids[cambio.orden]));
+        }
+    };
+    comprobar();
+    model.sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(model.rowId(0), QVariant(ids[1]));
+    EXPECT_EQ(model.rowId(1), QVariant(ids[0]));
+    EXPECT_EQ(model.rowId(2), QVariant(ids[2]));
+    comprobar();
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(model.rowId(0), QVariant(ids[1]));
+    EXPECT_EQ(texto(model, 1, 2), QStringLiteral("Ana"));
+    EXPECT_EQ(texto(model, 3, 2), QStringLiteral("Otro"));
+    comprobar();
+}
+
 TEST_F(Rejillas, TheOrderGridGivesTheErrorNumberOfAFailureAndNeverRaises)
 {
     const qint32 id = remesa(QStringLiteral("R"));

@@ -177,7 +177,7 @@ QVariant SpreadGrid::rowId(int row) const
 {
     if (row < 1 || row > maxRows())
         return {};
-    return m_model->row(row - 1).id;
+    return m_model->rowId(row - 1);
 }
 
 QList<QVariant> SpreadGrid::selectedIds() const
@@ -192,7 +192,7 @@ QList<QVariant> SpreadGrid::selectedIds() const
     QList<QVariant> ids;
     ids.reserve(rows.size());
     for (const int row : rows)
-        ids.append(m_model->row(row).id);
+        ids.append(m_model->rowId(row));
     return ids;
 }
 
