@@ -11,7 +11,6 @@
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -119,8 +118,6 @@ struct MedidaPdf
 {
     double maquetarCpu = 0;
     double pdfCpu = 0;
-    double maquetarReal = 0;
-    double pdfReal = 0;
     int paginas = 0;
     qint64 bytesPdf = 0;
 };
@@ -140,22 +137,17 @@ struct MedidaPdf
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("beneficiarios.pdf"));
         MedidaPdf medida;
-        QElapsedTimer reloj;
         double inicioCpu = 0;
         setReportPreview([&](const ReportDocument& documento, const QString& titulo) {
             medida.maquetarCpu = segundosCpu() - inicioCpu;
-            medida.maquetarReal = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
             medida.paginas = documento.pageCount();
             const double antesCpu = segundosCpu();
-            reloj.start();
             documento.writePdf(ruta, titulo);
             medida.pdfCpu = segundosCpu() - antesCpu;
-            medida.pdfReal = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         });
         try {
             qint16 orden = 1;
             inicioCpu = segundosCpu();
-            reloj.start();
             CInformes().InfBeneficiariosActRpt(orden);
             medida.bytesPdf = QFileInfo(ruta).size();
             if (write(salida, &medida, sizeof medida) != static_cast<ssize_t>(sizeof medida))
