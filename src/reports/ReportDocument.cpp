@@ -114,8 +114,9 @@ void drawWrapped(QPainter& painter, const QRectF& box, const WrappedText& wrappe
 // Qt's PDF writer compresses every page through two fresh 10 MB buffers (16 MB once rounded up).
 // With the C library's default settings these come from the system and go back to it on every
 // page, so a report of thousands of pages spent most of its time mapping, zeroing and unmapping
-// memory. While a document is painted the heap keeps such blocks for the next page; they are only
-// resident where a page's content touched them. Afterwards what is free goes back at once.
+// memory. From the first document painted on, the heap keeps such blocks for the next page; they
+// are only resident where a page's content touched them, and what is free when a document is done
+// goes back to the system then.
 class HeapKeptAcrossPages
 {
 public:
