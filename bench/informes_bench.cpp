@@ -1,12 +1,29 @@
 // Reports: the beneficiaries report of a large file and the documents report of a large batch set,
 // from the query to the laid-out pages (both passes); the preview is not shown.
+// BM_InformeBeneficiariosPdf lays the beneficiaries report out and writes it as a PDF file in the
+// same run, each run in a child process of its own: it prints the PDF's time over the layout's
+// (CPU time of each, min and median over the runs) and the child's peak resident size
+// (ru_maxrss, as wait4 reports it). QUELMAR_BENCH_BENEFICIARIOS (default 5,000) sets the number of
+// beneficiaries; 50,000 make the 100,000 lines and 3,449 pages of a large file.
 
 #include "BaseDePrueba.h"
 #include "reports/CInformes.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,23 +44,27 @@ public:
     int paginas = 0;
 };
 
-// 50,000 beneficiaries with one to three accounts each (100,000 lines).
+// Beneficiaries with one to three accounts each (two lines each on average).
+void anadirBeneficiarios(qint64 cuantos)
+{
+    platform::Transaction tx(*gdbBaseDatos);
+    gdbBaseDatos->execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('ES', 'ESPAÑA')");
+    for (qint64 i = 0; i < cuantos; ++i) {
+        gdbBaseDatos->execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, Pais) VALUES (?, ?, 'MADRID', 'ES')",
+                              {QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Beneficiario %1 S.L.").arg(i)});
+        const qint64 id = gdbBaseDatos->lastInsertId();
+        for (qint64 c = 0; c <= i % 3; ++c)
+            gdbBaseDatos->execute("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta) VALUES (?, ?)",
+                                  {id, QStringLiteral("ES91210004184502%1").arg(i * 3 + c, 8, 10, QLatin1Char('0'))});
+    }
+    tx.commit();
+}
+
+// 50,000 beneficiaries (100,000 lines).
 void BM_InformeBeneficiarios(benchmark::State& state)
 {
     BaseDeInformes base;
-    {
-        platform::Transaction tx(*gdbBaseDatos);
-        gdbBaseDatos->execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('ES', 'ESPAÑA')");
-        for (qint64 i = 0; i < 50000; ++i) {
-            gdbBaseDatos->execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, Pais) VALUES (?, ?, 'MADRID', 'ES')",
-                                  {QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Beneficiario %1 S.L.").arg(i)});
-            const qint64 id = gdbBaseDatos->lastInsertId();
-            for (qint64 c = 0; c <= i % 3; ++c)
-                gdbBaseDatos->execute("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta) VALUES (?, ?)",
-                                      {id, QStringLiteral("ES91210004184502%1").arg(i * 3 + c, 8, 10, QLatin1Char('0'))});
-        }
-        tx.commit();
-    }
+    anadirBeneficiarios(50000);
     for (auto _ : state) {
         qint16 orden = 1;
         CInformes().InfBeneficiariosActRpt(orden);
@@ -84,6 +105,124 @@ void BM_InformeDocumentos(benchmark::State& state)
     state.counters["paginas"] = base.paginas;
 }
 BENCHMARK(BM_InformeDocumentos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double segundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What a child measured, sent to the parent through a pipe.
+struct MedidaPdf
+{
+    double maquetarCpu = 0;
+    double pdfCpu = 0;
+    int paginas = 0;
+    qint64 bytesPdf = 0;
+};
+
+// Lays out the beneficiaries report and writes it as a PDF, in this new process. Never returns.
+[[noreturn]] void pdfEnHijo(int salida, qint64 beneficiarios)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char nombre[] = "informes_bench";
+    char* argv[] = {nombre, nullptr};
+    QGuiApplication app(argc, argv);
+    int resultado = 0;
+    {
+        BaseDeInformes base;
+        anadirBeneficiarios(beneficiarios);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("beneficiarios.pdf"));
+        MedidaPdf medida;
+        double inicioCpu = 0;
+        setReportPreview([&](const ReportDocument& documento, const QString& titulo) {
+            medida.maquetarCpu = segundosCpu() - inicioCpu;
+            medida.paginas = documento.pageCount();
+            const double antesCpu = segundosCpu();
+            documento.writePdf(ruta, titulo);
+            medida.pdfCpu = segundosCpu() - antesCpu;
+        });
+        try {
+            qint16 orden = 1;
+            inicioCpu = segundosCpu();
+            CInformes().InfBeneficiariosActRpt(orden);
+            medida.bytesPdf = QFileInfo(ruta).size();
+            if (write(salida, &medida, sizeof medida) != static_cast<ssize_t>(sizeof medida))
+                resultado = 1;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "the report failed: %s\n", error.what());
+            resultado = 1;
+        }
+    }
+    std::fflush(nullptr);
+    _exit(resultado);
+}
+
+double mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    const size_t mitad = valores.size() / 2;
+    return valores.size() % 2 ? valores[mitad] : (valores[mitad - 1] + valores[mitad]) / 2;
+}
+
+void BM_InformeBeneficiariosPdf(benchmark::State& state)
+{
+    bool ok = false;
+    const int elegidos = qEnvironmentVariableIntValue("QUELMAR_BENCH_BENEFICIARIOS", &ok);
+    const qint64 beneficiarios = ok && elegidos > 0 ? elegidos : 5000;
+    std::vector<double> razones;
+    std::vector<MedidaPdf> medidas;
+    long maximoKB = 0;
+    for (auto _ : state) {
+        int tubo[2];
+        if (pipe(tubo) != 0) {
+            state.SkipWithError("pipe failed");
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t hijo = fork();
+        if (hijo < 0) {
+            state.SkipWithError("fork failed");
+            break;
+        }
+        if (hijo == 0) {
+            close(tubo[0]);
+            pdfEnHijo(tubo[1], beneficiarios);
+        }
+        close(tubo[1]);
+        MedidaPdf medida;
+        const bool leida = read(tubo[0], &medida, sizeof medida) == static_cast<ssize_t>(sizeof medida);
+        close(tubo[0]);
+        int estado = 0;
+        rusage uso{};
+        if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leida) {
+            state.SkipWithError("the report did not end normally");
+            break;
+        }
+        maximoKB = std::max(maximoKB, uso.ru_maxrss);
+        razones.push_back(medida.pdfCpu / medida.maquetarCpu);
+        medidas.push_back(medida);
+    }
+    if (medidas.empty())
+        return;
+    std::vector<double> maquetar;
+    std::vector<double> pdf;
+    for (const MedidaPdf& medida : medidas) {
+        maquetar.push_back(medida.maquetarCpu);
+        pdf.push_back(medida.pdfCpu);
+    }
+    state.counters["ratio_min"] = *std::min_element(razones.begin(), razones.end());
+    state.counters["ratio_median"] = mediana(razones);
+    state.counters["layout_cpu_s"] = mediana(maquetar);
+    state.counters["pdf_cpu_s"] = mediana(pdf);
+    state.counters["peak_rss_MB"] = static_cast<double>(maximoKB) / 1024.0;
+    state.counters["paginas"] = medidas.back().paginas;
+    state.counters["pdf_MB"] = static_cast<double>(medidas.back().bytesPdf) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_InformeBeneficiariosPdf)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -15,6 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -54,40 +61,108 @@ QRectF scaled(const QRect& rect, double factor)
     return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
 }
 
-// Words flow onto further lines inside the box, and only the lines that fit whole are drawn: a
-// line the box's bottom would cut through its letters is left out with those after it. The first
-// line is drawn even in a box too low for it.
-void drawWrapped(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment)
+// A text whose words flow onto further lines inside its box, laid out once for every page that
+// shows it: laying out costs more than drawing, and page headers repeat their captions.
+struct WrappedText
 {
-    QTextLayout layout(text, painter.font(), painter.device());
+    WrappedText(const QString& text, const QPainter& painter)
+        : layout(text, painter.font(), painter.device())
+    {
+    }
+
+    QTextLayout layout;
+    int whole = 0;           // the lines drawn
+    qreal height = 0;        // down to the last line drawn
+};
+
+// Only the lines that fit whole are drawn: a line the box's bottom would cut through its letters
+// is left out with those after it. The first line is drawn even in a box too low for it.
+std::unique_ptr<WrappedText> layOutWrapped(const QPainter& painter, const QSizeF& box, const QString& text,
+                                           Qt::Alignment alignment)
+{
+    auto wrapped = std::make_unique<WrappedText>(text, painter);
+    QTextLayout& layout = wrapped->layout;
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
-    qreal height = 0;
-    int whole = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(box.width());
-        const qreal top = std::ceil(height + leading);
+        const qreal top = std::ceil(wrapped->height + leading);
         line.setPosition(QPointF(0, top));
-        if (whole > 0 && top + line.height() > box.height())
+        if (wrapped->whole > 0 && top + line.height() > box.height())
             break;
-        height = top + line.height();
-        ++whole;
+        wrapped->height = top + line.height();
+        ++wrapped->whole;
     }
     layout.endLayout();
-
-    QPointF origin = box.topLeft();
-    if (alignment & Qt::AlignBottom)
-        origin.ry() += box.height() - height;
-    else if (alignment & Qt::AlignVCenter)
-        origin.ry() += (box.height() - height) / 2;
-    for (int i = 0; i < whole; ++i)
-        layout.lineAt(i).draw(&painter, origin);
+    return wrapped;
 }
 
+void drawWrapped(QPainter& painter, const QRectF& box, const WrappedText& wrapped, Qt::Alignment alignment)
+{
+    QPointF origin = box.topLeft();
+    if (alignment & Qt::AlignBottom)
+        origin.ry() += box.height() - wrapped.height;
+    else if (alignment & Qt::AlignVCenter)
+        origin.ry() += (box.height() - wrapped.height) / 2;
+    for (int i = 0; i < wrapped.whole; ++i)
+        wrapped.layout.lineAt(i).draw(&painter, origin);
+}
+
+// Qt's PDF writer compresses every page through two fresh 10 MB buffers (16 MB once rounded up).
+// With the C library's default settings these come from the system and go back to it on every
+// page, so a report of thousands of pages spent most of its time mapping, zeroing and unmapping
+// memory. From the first document painted on, the heap keeps such blocks for the next page; they
+// are only resident where a page's content touched them, and what is free when a document is done
+// goes back to the system then.
+class HeapKeptAcrossPages
+{
+public:
+    HeapKeptAcrossPages()
+    {
+#if defined(__GLIBC__)
+        constexpr int kMB = 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, 32 * kMB);
+        mallopt(M_TRIM_THRESHOLD, 64 * kMB);
+#endif
+    }
+    ~HeapKeptAcrossPages()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    HeapKeptAcrossPages(const HeapKeptAcrossPages&) = delete;
+    HeapKeptAcrossPages& operator=(const HeapKeptAcrossPages&) = delete;
+};
+
 } // namespace
+
+// The wrapped texts laid out while painting on one device, by style, box size and text. Texts
+// that differ on every line (a batch description in each row) would fill it: it starts afresh
+// when it grows past a few pages' worth.
+class ReportDocument::TextCache
+{
+public:
+    const WrappedText& wrapped(const QPainter& painter, int style, const QRectF& box, const QString& text,
+                               Qt::Alignment alignment)
+    {
+        constexpr size_t kMostTexts = 1000;
+        auto key = std::make_tuple(style, box.width(), box.height(), text);
+        auto found = m_wrapped.find(key);
+        if (found == m_wrapped.end()) {
+            if (m_wrapped.size() >= kMostTexts)
+                m_wrapped.clear();
+            found = m_wrapped.emplace(std::move(key), layOutWrapped(painter, box.size(), text, alignment)).first;
+        }
+        return *found->second;
+    }
+
+private:
+    std::map<std::tuple<int, qreal, qreal, QString>, std::unique_ptr<WrappedText>> m_wrapped;
+};
 
 QSize ReportDocument::a4(bool landscape)
 {
@@ -152,6 +227,12 @@ QStringList ReportDocument::texts(int pageIndex) const
 
 void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip) const
 {
+    TextCache texts;
+    paintPage(painter, pageIndex, pixelsPerTwip, texts);
+}
+
+void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip, TextCache& texts) const
+{
     painter.save();
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, 15 * pixelsPerTwip));
@@ -170,13 +251,17 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
                 painter.setFont(fontOf(style));
                 currentStyle = item.style;
             }
-            painter.save();
-            painter.setClipRect(box);
-            if (style.wrap)
-                drawWrapped(painter, box, item.text, style.alignment);
-            else
+            if (style.wrap) {
+                painter.save();
+                painter.setClipRect(box);
+                drawWrapped(painter, box, texts.wrapped(painter, item.style, box, item.text, style.alignment),
+                            style.alignment);
+                painter.restore();
+            } else {
+                // Clips to the box by itself, and only a text whose line does not fit: on a PDF
+                // page every clip costs a graphics state of its own, written and compressed.
                 painter.drawText(box, style.alignment.toInt() | Qt::TextSingleLine, item.text);
-            painter.restore();
+            }
             break;
         }
         case PageItem::Kind::Line:
@@ -199,14 +284,16 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
 
 bool ReportDocument::paintAll(QPagedPaintDevice& device) const
 {
+    const HeapKeptAcrossPages heap;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const double factor = device.logicalDpiX() / kTwipsPerInch;
+    TextCache texts;
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        paintPage(painter, i, factor);
+        paintPage(painter, i, factor, texts);
     }
     return painter.end();
 }

@@ -84,6 +84,9 @@ public:
     QImage renderPage(int page, int dpi) const;
 
 private:
+    class TextCache;
+    void paintPage(QPainter& painter, int page, double pixelsPerTwip, TextCache& texts) const;
+
     QSize m_pageSize;
     std::vector<ReportPage> m_pages;
     std::vector<TextStyle> m_styles;

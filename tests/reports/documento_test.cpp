@@ -1,6 +1,7 @@
 // How a laid-out page paints its texts.
 
 #include "reports/ReportDocument.h"
+#include "support/TestSupport.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -71,4 +72,48 @@ TEST(DocumentoInforme, AShortWrappedTextIsOneLineAtTheTop)
     const std::vector<std::pair<int, int>> lineas = paintedInTheBox(QStringLiteral("ENERO"));
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_LT(lineas.front().first, pixels(kCaja.top()) + pixels(160));
+}
+
+namespace {
+
+// The glyphs each page of a PDF file draws: its content streams inflated, their text operators
+// counted, page by page.
+std::vector<int> glyphsPerPage(const QByteArray& pdf)
+{
+    std::vector<int> glyphs;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        const QByteArray deflated = pdf.mid(at, end - at);
+        at = end + 9;
+        QByteArray sized(4, '\0');
+        sized[1] = '\x10'; // a size to start from; the buffer grows as needed
+        const QByteArray content = qUncompress(sized + deflated);
+        if (content.contains("BT\n"))
+            glyphs.push_back(static_cast<int>(content.count("Tj\n")));
+    }
+    return glyphs;
+}
+
+} // namespace
+
+// A wrapped caption is laid out once for all the pages that repeat it, and a caption that changes
+// from page to page in the same box is laid out for each: every page of the file shows its own.
+TEST(DocumentoInforme, EveryPageOfAPdfShowsItsOwnWrappedCaptions)
+{
+    ReportDocument documento(ReportDocument::a4(true));
+    TextStyle estilo;
+    estilo.wrap = true;
+    const int indice = documento.addStyle(estilo);
+    for (const char* texto : {"ENERO", "FEBRERO", "ENERO", "MARZO Y ABRIL"}) {
+        PageItem caption;
+        caption.rect = kCaja;
+        caption.text = QString::fromLatin1(texto);
+        caption.style = indice;
+        documento.addPage().items.push_back(caption);
+    }
+    TempFolder carpeta;
+    const QString ruta = carpeta.path(QStringLiteral("titulos.pdf"));
+    documento.writePdf(ruta, QStringLiteral("Prueba"));
+    EXPECT_EQ(glyphsPerPage(TempFolder::read(ruta)), (std::vector<int>{5, 7, 5, 13}));
 }
