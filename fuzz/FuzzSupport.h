@@ -1,0 +1,56 @@
+#pragma once
+
+// Shared by the fuzz targets: the process's Qt application and scratch folder, message boxes
+// and file dialogs that answer without showing anything, and a round on a scratch database that
+// leaves it as it found it.
+//
+// A target is built two ways: with libFuzzer (QUELMAR_FUZZ, clang), or with replay_main.cpp,
+// which feeds it every file of its corpus folder as a CTest test.
+
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class ScriptedMessages;
+
+namespace fuzz {
+
+// Stops the process with the promise named, so that the fuzzer keeps the input, when a promise
+// of the program does not hold.
+void exigir(bool condicion, const char* promesa);
+
+// Once per process: a QApplication on the offscreen platform with the Spanish locale, scripted
+// message boxes (emptied by each round) and a file dialog that answers respuestaDialogo().
+void iniciar();
+ScriptedMessages& mensajes();
+// What the file dialogs answer from now on.
+void responderDialogos(const QString& ruta);
+
+QByteArray entrada(const uint8_t* data, size_t size);
+// Writes the bytes into the process's scratch folder under that name; gives the path.
+QString escribir(const QString& nombre, const QByteArray& bytes);
+QString ruta(const QString& nombre);
+
+// One input's work on a database that is built once per process: a transaction that the
+// program's own transactions nest in as savepoints, rolled back at the end so that the next
+// input finds the same rows. Checks that the program closed every transaction it opened and
+// left the round's own open, and every few rounds that the file passes PRAGMA integrity_check
+// and holds as many rows as at the start.
+class RondaBaseDeDatos
+{
+public:
+    explicit RondaBaseDeDatos(platform::Database& db);
+    ~RondaBaseDeDatos();
+    RondaBaseDeDatos(const RondaBaseDeDatos&) = delete;
+    RondaBaseDeDatos& operator=(const RondaBaseDeDatos&) = delete;
+
+private:
+    platform::Database& m_db;
+    platform::Transaction* m_tx = nullptr;
+};
+
+} // namespace fuzz
