@@ -49,18 +49,6 @@ qint64 megasFichero()
     return ok && megas > 0 ? megas : 200;
 }
 
-// Writes the file from the blocks that `bloque` gives until it gives an empty one.
-void escribirPorBloques(const QString& ruta, const std::function<QByteArray()>& bloque)
-{
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(ruta));
-    for (QByteArray datos = bloque(); !datos.isEmpty(); datos = bloque()) {
-        if (file.write(datos) != datos.size())
-            qFatal("cannot write %s", qPrintable(ruta));
-    }
-}
-
 // Lines of a kind and data number that no rule knows, each 72 characters and CR LF.
 void ficheroLineasDesconocidas(const QString& ruta, qint64 bytes)
 {
@@ -91,40 +79,6 @@ void ficheroUnaLinea(const QString& ruta, qint64 bytes)
             datos.replace(0, 4, "XXXX");
         escritos += datos.size();
         return datos;
-    });
-}
-
-// One payer and batches of 2,500 good transfers, each order to a beneficiary of its own.
-void ficheroOrdenes(const QString& ruta, int ordenes)
-{
-    constexpr int kOrdenesPorRemesa = 2500;
-    const QString cuentaPagador = QStringLiteral("21000418") + strCalculaDC(QStringLiteral("21000418"), QStringLiteral("0200051332"))
-        + QStringLiteral("0200051332");
-    int orden = 0;
-    int total = 0;
-    bool fin = false;
-    escribirPorBloques(ruta, [&] {
-        QString texto;
-        if (orden == 0 && total == 0) {
-            texto += registroMedida({{1, QStringLiteral("036212345678Z000")}, {29, QStringLiteral("001")},
-                                     {32, QStringLiteral("150324150324")}, {44, cuentaPagador}, {64, QStringLiteral("0")}});
-            texto += registroMedida({{1, QStringLiteral("036212345678Z000")}, {29, QStringLiteral("002")}, {32, QStringLiteral("EMPRESA SA")}});
-            texto += registroMedida({{1, QStringLiteral("036212345678Z000")}, {29, QStringLiteral("003")},
-                                     {32, QStringLiteral("CALLE SOL")}, {63, QStringLiteral("12")}});
-            texto += registroMedida({{1, QStringLiteral("036212345678Z000")}, {29, QStringLiteral("004")}, {32, QStringLiteral("MADRID")}});
-            total = 4;
-        }
-        if (orden < ordenes) {
-            anadirRemesaDivisaMedida(texto, orden, kOrdenesPorRemesa);
-            orden += kOrdenesPorRemesa;
-            total += kOrdenesPorRemesa * 9 + 2;
-        } else if (!fin) {
-            texto += registroMedida({{1, QStringLiteral("096212345678Z000")}, {32, QStringLiteral("000000000000")},
-                                     {44, QStringLiteral("%1").arg(orden, 8, 10, QLatin1Char('0'))},
-                                     {52, QStringLiteral("%1").arg(total + 1, 10, 10, QLatin1Char('0'))}});
-            fin = true;
-        }
-        return CodePage::toWindows1252(texto);
     });
 }
 
@@ -204,7 +158,7 @@ BENCHMARK(BM_Memoria_UnaLinea)->Unit(benchmark::kSecond)->Iterations(1)->UseReal
 
 void BM_Memoria_500000Ordenes(benchmark::State& state)
 {
-    medir(state, [](const QString& ruta) { ficheroOrdenes(ruta, 500000); });
+    medir(state, [](const QString& ruta) { ficheroOrdenesMedida(ruta, 500000); });
 }
 BENCHMARK(BM_Memoria_500000Ordenes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -409,12 +409,22 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
     }
 
+    void theIncidenceBoxKeepsTheLastLinesAndNamesTheFileWithAllOfThem_data()
+    {
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<int>("desconocidas");
+        QTest::newRow("one line too many") << 5 << 6;
+        QTest::newRow("half as many again") << 20 << 30;
+    }
+
     void theIncidenceBoxKeepsTheLastLinesAndNamesTheFileWithAllOfThem()
     {
-        FrmImportacion::setMaximoLineasIncidencias(5);
+        QFETCH(int, limite);
+        QFETCH(int, desconocidas);
+        FrmImportacion::setMaximoLineasIncidencias(limite);
         const auto restaurar = qScopeGuard([] { FrmImportacion::setMaximoLineasIncidencias(100000); });
         QByteArray bytes;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < desconocidas; ++i)
             bytes += ansi(registro({{1, QStringLiteral("0562")}, {29, QStringLiteral("005")}})) + "\r\n";
         const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
         abrir(FrmImportacion::Global);
@@ -422,20 +432,26 @@ private Q_SLOTS:
         importar();
 
         const QString incidencias = m_entorno->ruta(QStringLiteral("envio.err"));
-        QCOMPARE(caja(), QStringLiteral("Se muestran solo las últimas 5 líneas; la lista completa está en el fichero de incidencias ")
-                             + incidencias + QStringLiteral("\nError en Linea Nº : 6 Error en la línea\n Falta Linea de Totales \n\n\n"
-                                                            "** IMPORTACIÓN FINALIZADA **\n"));
         QString todas = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n");
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= desconocidas; ++i)
             todas += QStringLiteral("Error en Linea Nº : %1 Error en la línea\r\n").arg(i);
         todas += QStringLiteral(" Falta Linea de Totales \r\n\r\n\r\n** IMPORTACIÓN FINALIZADA **\r\n\r\n");
         QCOMPARE(TempFolder::read(incidencias), ansi(todas));
-        QCOMPARE(contar("SELECT count(*) FROM LogImportaciones"), 7);
+        QCOMPARE(contar("SELECT count(*) FROM LogImportaciones"), desconocidas + 1);
+        // The box: the note, then exactly the last lines of the run (the file alone gets the last
+        // line end).
+        QStringList lineas = todas.chopped(2).split(QStringLiteral("\r\n"));
+        lineas.removeLast();
+        QString esperada = QStringLiteral("Se muestran solo las últimas %1 líneas; la lista completa está en el fichero de incidencias ")
+                               .arg(limite)
+            + incidencias + QLatin1Char('\n');
+        for (const QString& linea : lineas.mid(lineas.size() - limite))
+            esperada += linea + QLatin1Char('\n');
+        QCOMPARE(caja(), esperada);
 
         // A new run starts a full box again.
         importar();
-        QVERIFY(caja().startsWith(QStringLiteral("Se muestran solo las últimas 5 líneas")));
-        QCOMPARE(caja().count(QStringLiteral("Se muestran")), 1);
+        QCOMPARE(caja(), esperada);
     }
 
     void theBrowseButtonPutsTheChosenPath_data()

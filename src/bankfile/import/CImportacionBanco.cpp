@@ -30,7 +30,9 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -604,8 +606,12 @@ void CImportacionBanco::restaurar(const Instantanea& estado)
 void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)
 {
     const qint64 lngUnidad = ++m_lngUnidades;
-    auto ejecutar = [this, lngUnidad, cuerpo, inicio = instantanea()] {
-        restaurar(inicio);
+    // One copy of the state the unit began with, shared by every run of it. Its first run starts
+    // from that state as it stands; a run again after a failure of its group puts it back.
+    const auto inicio = std::make_shared<const Instantanea>(instantanea());
+    auto ejecutar = [this, lngUnidad, cuerpo, inicio, primera = true]() mutable {
+        if (!std::exchange(primera, false))
+            restaurar(*inicio);
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
         m_blnOrdenLogDocumento = false;
@@ -627,12 +633,11 @@ void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)
         ejecutar();
         return;
     }
-    const Instantanea antes = instantanea();
     try {
-        m_lote->documento(ejecutar);
+        m_lote->documento(std::move(ejecutar));
     } catch (...) {
         // The unit left no row: the run goes on from the state it began with.
-        restaurar(antes);
+        restaurar(*inicio);
         throw;
     }
 }

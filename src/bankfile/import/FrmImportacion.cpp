@@ -7,7 +7,7 @@
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
-#include "core/ui/CajaIncidencias.h"
+#include "core/ui/CajaIncidenciasLimitada.h"
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroVentana.h"
 #include "core/ui/Formularios.h"
@@ -107,6 +107,7 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     m_txtIncidencias->setUndoRedoEnabled(false);
     m_txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtIncidencias->setMinimumHeight(200);
+    m_cajaIncidencias = std::make_unique<CajaIncidenciasLimitada>(m_txtIncidencias);
 
     m_prbProgreso = new QProgressBar(this);
     m_prbProgreso->setObjectName(QStringLiteral("prbProgreso"));
@@ -304,6 +305,7 @@ void FrmImportacion::Ejecutar(const QString& strRuta)
     } catch (const AppError& error) {
         fallo = error;
     }
+    m_cajaIncidencias->Mostrar();
     RestaurarEjecucion();
     // The lines a run logged are in the log also when a failure ended it.
     if (modo() == Global && (!fallo || m_intOrdenLog > 0))
@@ -408,8 +410,7 @@ void FrmImportacion::closeEvent(QCloseEvent* event)
 
 void FrmImportacion::AnadirIncidencia(const QString& texto)
 {
-    AnadirTextoIncidencias(m_txtIncidencias, texto, m_blnCrPendiente);
-    LimitarIncidencias(m_txtIncidencias, s_maximoLineasIncidencias, m_strAvisoIncidencias, m_blnIncidenciasRecortadas);
+    m_cajaIncidencias->Anadir(texto);
 }
 
 QString FrmImportacion::FiltrarCaracteres(const QString& texto)
@@ -425,14 +426,13 @@ void FrmImportacion::Refrescar()
 
 void FrmImportacion::Avisar(const QString& texto, int estilo, const QString& titulo)
 {
+    m_cajaIncidencias->Mostrar();
     MsgBox(texto, estilo, titulo);
 }
 
 void FrmImportacion::EstablecerIncidencias(const QString& texto)
 {
-    m_txtIncidencias->clear();
-    m_blnCrPendiente = false;
-    m_blnIncidenciasRecortadas = false;
+    m_cajaIncidencias->Vaciar(s_maximoLineasIncidencias, m_strAvisoIncidencias);
     AnadirIncidencia(texto);
 }
 
@@ -453,6 +453,7 @@ QString FrmImportacion::TextoRemesa()
 
 QString FrmImportacion::ElegirRemesaExistente(const QString& strDescripcion)
 {
+    m_cajaIncidencias->Mostrar();
     // The question is answered with the normal pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const QString strEleccion = strElegirRemesaExistente(this, strDescripcion);

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class CajaIncidenciasLimitada;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -45,8 +47,8 @@ public:
                                             bool blnSoloBeneficiarios)>;
     static void setAbridorVisor(AbridorVisor abridor);
 
-    // The incidence box keeps at most the last 100,000 lines of a run (the oldest go a tenth at a
-    // time) under a first line that names the incidence file, which holds them all. Test seam:
+    // The incidence box keeps at most the last 100,000 lines of a run under a first line that
+    // names the incidence file, which holds them all. Test seam:
     // another number of lines.
     static void setMaximoLineasIncidencias(int lineas);
 
@@ -124,8 +126,7 @@ private:
     qint16 m_intOrdenLog = 0;
     int m_intHelpContext = 5000;
     bool m_blnEnCurso = false;
-    bool m_blnCrPendiente = false;
-    bool m_blnIncidenciasRecortadas = false;
+    std::unique_ptr<CajaIncidenciasLimitada> m_cajaIncidencias;
     // The box's first line once it drops lines: it names the run's incidence file.
     QString m_strAvisoIncidencias;
     bool m_blnCierrePorTecla = false;
