@@ -1,6 +1,7 @@
 // The beneficiary window's field reactions: clearing, the account layouts and the keys of the boxes.
 #include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "beneficiaries/FrmMtoBeneficiariosComun.h"
+#include "beneficiaries/TeclasBeneficiario.h"
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/PanelCuentaBeneficiario.h"
@@ -27,26 +28,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+using namespace TeclasBeneficiario;
+
 namespace {
 
 const QString kNacional = QStringLiteral("NACIONAL");
 const QString kUE = QStringLiteral("UE");
 const QString kNoUE = QStringLiteral("NOUE");
-
-int mayuscula(int intTecla)
-{
-    return intTecla > 0 ? QChar(intTecla).toUpper().unicode() : intTecla;
-}
-
-int mayusculaAZ(int intTecla)
-{
-    return intTecla >= 'a' && intTecla <= 'z' ? intTecla - ('a' - 'A') : intTecla;
-}
-
-bool esLetraAZ(int intTecla)
-{
-    return (intTecla >= 'A' && intTecla <= 'Z') || (intTecla >= 'a' && intTecla <= 'z');
-}
 
 } // namespace
 
@@ -130,18 +118,7 @@ void FrmMtoBeneficiarios::ConfiguraPantallaCuenta()
 // four parts are complete.
 void FrmMtoBeneficiarios::MuestraIBAN()
 {
-    const QString strEntidad = strTrim(txtEntidad->text());
-    const QString strOficina = strTrim(txtOficina->text());
-    const QString strDC = strTrim(txtDC->text());
-    const QString strCuenta = strTrim(txtCuenta->text());
-    QString strIBAN;
-    if (strEntidad.size() == 4 && strOficina.size() == 4 && strDC.size() == 2 && strCuenta.size() == 10) {
-        if (CBeneficiariosCtrl().ObtenerTipoCuenta(strTrim(txtCodPais->text()).left(2)) == TipoCuenta::Nacional)
-            strIBAN = strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true);
-        else
-            strIBAN = strCalculaIBAN(strTrim(txtDescCuenta->text()), false);
-    }
-    fraCuenta->MostrarIBAN(strIBAN);
+    fraCuenta->CalcularIBAN();
 }
 
 // What a change of a box's text sets off, typed or written by code; it never marks an edit.
@@ -251,7 +228,7 @@ int FrmMtoBeneficiarios::KeyPressCaja(QLineEdit* caja, int intTecla)
         intTecla = ValidaTeclaTexto(intTecla, false, true, true);
         if (txtCodBen->isReadOnly())
             return intTecla;
-        intTecla = mayusculaAZ(intTecla);
+        intTecla = intMayusculaAZ(intTecla);
         GestionaBotonesEdicionProv();
         return intTecla;
     }
@@ -265,17 +242,13 @@ int FrmMtoBeneficiarios::KeyPressCaja(QLineEdit* caja, int intTecla)
         return intTecla;
     }
     if (caja == txtCP) {
-        if (intTecla == ' ')
-            intTecla = 0;
-        else if (txtCodPaisBenef->text().toUpper() == QLatin1String("ES"))
-            intTecla = ValidaTeclaNumero(intTecla);
-        intTecla = mayuscula(intTecla);
+        intTecla = intTeclaCP(intTecla, txtCodPaisBenef->text());
         if (intTecla != 0)
             GestionaBotonesEdicionProv();
         return intTecla;
     }
     if (caja == txtCodPaisBenef || caja == txtCodPais) {
-        intTecla = intTecla == ' ' ? 0 : mayuscula(ValidaTeclaLetra(intTecla));
+        intTecla = intTeclaPais(intTecla);
         if (intTecla != 0) {
             if (caja == txtCodPais)
                 GestionaBotonesEdicionCtas();
@@ -286,29 +259,22 @@ int FrmMtoBeneficiarios::KeyPressCaja(QLineEdit* caja, int intTecla)
     }
     if (caja == txtEntidad || caja == txtOficina || caja == txtDC || caja == txtCuenta) {
         const int intDigitos = caja == txtCuenta ? 10 : caja == txtDC ? 2 : 4;
-        EstadoCajaTexto estado;
-        estado.strTexto = caja->text();
-        estado.intSelStart = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
-        estado.intSelLength = static_cast<int>(caja->selectedText().size());
-        ValidaTeclaImporte(estado, intTecla, intDigitos, 0, false, false);
+        intTecla = intTeclaParteCuenta(caja, intDigitos, intTecla);
         if (intTecla != 0)
             GestionaBotonesEdicionCtas();
         return intTecla;
     }
     if (caja == txtDescCuenta) {
-        if (esLetraAZ(intTecla))
-            intTecla = mayusculaAZ(intTecla);
-        else if (intTecla != kTeclaBackspace && !blnEsDigito(static_cast<qint16>(intTecla)))
-            intTecla = 0;
+        intTecla = intTeclaDescCuenta(intTecla);
         if (intTecla != 0)
             GestionaBotonesEdicionCtas();
         return intTecla;
     }
     if (caja == txtDirSwift) {
-        if (intTecla == ' ')
-            return 0;
-        GestionaBotonesEdicionCtas();
-        return mayusculaAZ(intTecla);
+        intTecla = intTeclaSwift(intTecla);
+        if (intTecla != 0)
+            GestionaBotonesEdicionCtas();
+        return intTecla;
     }
     return intTecla;
 }

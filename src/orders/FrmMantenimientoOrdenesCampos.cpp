@@ -4,6 +4,7 @@
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/PanelCuentaBeneficiario.h"
+#include "beneficiaries/TeclasBeneficiario.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
 #include "catalogs/FrmBusquedas.h"
@@ -35,18 +36,9 @@
 #include <QRadioButton>
 
 using namespace editor_ordenes;
+using namespace TeclasBeneficiario;
 
 namespace {
-
-int mayusculaAZ(int intTecla)
-{
-    return intTecla >= 'a' && intTecla <= 'z' ? intTecla - ('a' - 'A') : intTecla;
-}
-
-int mayuscula(int intTecla)
-{
-    return intTecla > 0 ? QChar(intTecla).toUpper().unicode() : intTecla;
-}
 
 // The statistical code as shown: a point after the second and after the fourth character.
 QString strConPuntos(const QString& strCodigo)
@@ -220,19 +212,9 @@ void FrmMantenimientoOrdenes::CambiaTipoCuenta(const QString& strTipoCuenta)
 
 void FrmMantenimientoOrdenes::CalculaIBAN()
 {
-    const QString strEntidad = strTrim(txtEntidad->text());
-    const QString strOficina = strTrim(txtOficina->text());
-    const QString strDC = strTrim(txtDC->text());
-    const QString strCuenta = strTrim(txtCuenta->text());
-    QString strIBAN;
-    if (strEntidad.size() == 4 && strOficina.size() == 4 && strDC.size() == 2 && strCuenta.size() == 10) {
-        if (CBeneficiariosCtrl().ObtenerTipoCuenta(strTrim(txtCodPais->text()).left(2)) == TipoCuenta::Nacional)
-            strIBAN = strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true);
-        else
-            strIBAN = strCalculaIBAN(strTrim(txtDescCuenta->text()), false);
-    }
-    fraBancoBeneficiario->MostrarIBAN(strIBAN);
+    fraBancoBeneficiario->CalcularIBAN();
 }
+
 // ---------------------------------------------------------------------------------------------
 // Field entry
 
@@ -430,7 +412,7 @@ int FrmMantenimientoOrdenes::KeyPressCaja(QWidget* caja, int intTecla)
     if (caja == txtCodBen) {
         mblnMostrarSelBeneficiario = true;
         MarcaModificado();
-        return mayusculaAZ(intTecla);
+        return intMayusculaAZ(intTecla);
     }
     if (caja == txtNombre || caja == txtPlaza || caja == txtLocalidad || caja == txtEmail || caja == txtConceptoIE
         || caja == txtObservaciones) {
@@ -438,33 +420,24 @@ int FrmMantenimientoOrdenes::KeyPressCaja(QWidget* caja, int intTecla)
         return intTecla;
     }
     if (caja == txtCP) {
-        if (intTecla == ' ')
-            return 0;
-        if (txtCodPaisBenef->text().toUpper() == QLatin1String("ES"))
-            intTecla = ValidaTeclaNumero(intTecla);
-        intTecla = mayuscula(intTecla);
+        intTecla = intTeclaCP(intTecla, txtCodPaisBenef->text());
         if (intTecla != 0)
             MarcaModificado();
         return intTecla;
     }
     if (caja == txtCodPaisBenef || caja == txtPaisIE) {
         MarcaModificado();
-        return mayuscula(ValidaTeclaLetra(intTecla));
+        return intTeclaPais(intTecla);
     }
     if (caja == txtCodPais) {
         if (intTecla == ' ')
             return 0;
         MarcaModificado();
-        return mayuscula(ValidaTeclaLetra(intTecla));
+        return intTeclaPais(intTecla);
     }
     if (caja == txtEntidad || caja == txtOficina || caja == txtDC || caja == txtCuenta) {
-        auto* txt = static_cast<QLineEdit*>(caja);
         const int intDigitos = caja == txtCuenta ? 10 : caja == txtDC ? 2 : 4;
-        EstadoCajaTexto estado;
-        estado.strTexto = txt->text();
-        estado.intSelStart = txt->hasSelectedText() ? txt->selectionStart() : txt->cursorPosition();
-        estado.intSelLength = static_cast<int>(txt->selectedText().size());
-        ValidaTeclaImporte(estado, intTecla, intDigitos, 0, false, false);
+        intTecla = intTeclaParteCuenta(static_cast<QLineEdit*>(caja), intDigitos, intTecla);
         if (caja == txtEntidad || caja == txtOficina)
             MarcaModificado();
         else
@@ -473,16 +446,13 @@ int FrmMantenimientoOrdenes::KeyPressCaja(QWidget* caja, int intTecla)
     }
     if (caja == txtDescCuenta) {
         CmdxAceptar->setEnabled(true);
-        const int intMayuscula = mayusculaAZ(intTecla);
-        if (intTecla == kTeclaBackspace || (intMayuscula >= 'A' && intMayuscula <= 'Z'))
-            return intMayuscula;
-        return blnEsDigito(static_cast<qint16>(intTecla)) ? intTecla : 0;
+        return intTeclaDescCuenta(intTecla);
     }
     if (caja == txtDirSwift) {
         if (intTecla == ' ')
             return 0;
         CmdxAceptar->setEnabled(true);
-        return mayusculaAZ(intTecla);
+        return intTeclaSwift(intTecla);
     }
     if (caja == txtCodEstadistico) {
         const qsizetype intLargo = txtCodEstadistico->text().size();
