@@ -8,7 +8,6 @@
 #include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/FileChooser.h"
@@ -172,9 +171,7 @@ frmCrearPlantilla::frmCrearPlantilla(QWidget* parent)
     m_sprDocumento->setModel(m_modelo);
     connect(m_sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmCrearPlantilla::sprDocumento_BlockSelected);
-    SinEspacio::instalar(this);
-    setFixedSize(sizeHint());
-    CentrarFormulario(this);
+    TerminarVentana(this);
 }
 
 frmCrearPlantilla::~frmCrearPlantilla() = default;
@@ -473,11 +470,6 @@ void frmCrearPlantilla::MostrarDatosCampo(const DatosCampo& datos)
     m_lblTipoLinea->setText(datos.tipo);
 }
 
-QString frmCrearPlantilla::strRutaOpcionesTrabajo()
-{
-    return QDir(strCarpetaInstalacion()).filePath(QStringLiteral("tmp.opc"));
-}
-
 static QString cambiarExtension(const QString& strRuta, const QString& strExtension)
 {
     const QFileInfo info(strRuta);
@@ -495,15 +487,6 @@ QString frmCrearPlantilla::strRutaOpciones(const QString& strPlantilla)
 QString frmCrearPlantilla::strRutaCopia(const QString& strPlantilla)
 {
     return cambiarExtension(strPlantilla, QStringLiteral(".bak"));
-}
-
-void frmCrearPlantilla::MostrarErrorSecuencial(const AppError& error)
-{
-    if (error.number() == ErrorNumber::CancelPressed)
-        return;
-    MsgBox(LoadResString(11066) + QString::number(error.number()) + u' ' + LoadResString(11007) + u' '
-               + error.description(),
-           Msg::Information, titulo());
 }
 
 void frmCrearPlantilla::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,6 @@
 #include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/FileChooser.h"

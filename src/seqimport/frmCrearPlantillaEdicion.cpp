@@ -8,7 +8,6 @@
 #include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/FileChooser.h"
@@ -138,6 +137,27 @@ bool frmCrearPlantilla::ModificarCampoArbol(const DatosCampo& datos, QTreeWidget
     setClave(campo, k);
     campo->setText(0, datos.descripcion);
     return true;
+}
+
+bool frmCrearPlantilla::ModificarCampoSeleccionado(const DatosCampo& datos)
+{
+    return ModificarCampoArbol(datos);
+}
+
+QString frmCrearPlantilla::strAsociadoCampoSeleccionado() const
+{
+    const QTreeWidgetItem* campo = m_trwLineas->currentItem();
+    return campo ? ConseguircampoAsociado(clave(campo)) : QString();
+}
+
+void frmCrearPlantilla::MostrarCampoSeleccionado()
+{
+    ConseguirDatoscampo(m_trwLineas->currentItem());
+}
+
+void frmCrearPlantilla::AsociarCampoSeleccionado()
+{
+    cmdAsociar_Click();
 }
 
 void frmCrearPlantilla::RefrescaDatosCampo(const QString& strClaveLinea, const QString& strDescLinea)
