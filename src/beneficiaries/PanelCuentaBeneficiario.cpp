@@ -1,6 +1,9 @@
 #include "beneficiaries/PanelCuentaBeneficiario.h"
 
+#include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/TipoCuenta.h"
+#include "core/Globals.h"
+#include "core/Validadores.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 
@@ -156,6 +159,22 @@ void PanelCuentaBeneficiario::Disponer(qint16 intTipo)
     m_lblDirSwift->show();
     m_txtDirSwift->show();
     m_cmdDirSwift->show();
+}
+
+void PanelCuentaBeneficiario::CalcularIBAN()
+{
+    const QString strEntidad = strTrim(m_txtEntidad->text());
+    const QString strOficina = strTrim(m_txtOficina->text());
+    const QString strDC = strTrim(m_txtDC->text());
+    const QString strCuenta = strTrim(m_txtCuenta->text());
+    QString strIBAN;
+    if (strEntidad.size() == 4 && strOficina.size() == 4 && strDC.size() == 2 && strCuenta.size() == 10) {
+        if (CBeneficiariosCtrl().ObtenerTipoCuenta(strTrim(m_txtCodPais->text()).left(2)) == TipoCuenta::Nacional)
+            strIBAN = strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true);
+        else
+            strIBAN = strCalculaIBAN(strTrim(m_txtDescCuenta->text()), false);
+    }
+    MostrarIBAN(strIBAN);
 }
 
 void PanelCuentaBeneficiario::MostrarIBAN(const QString& strIBAN)

@@ -33,6 +33,10 @@ public:
     // The IBAN row: the text beside "IBAN" (empty while the account is incomplete) and the five
     // groups, read from the four boxes of a Spanish account.
     void MostrarIBAN(const QString& strIBAN);
+    // The IBAN row from the account's boxes once the four parts of an account are complete (4, 4, 2
+    // and 10 digits): the IBAN of those parts for a Spanish country, else that of the description
+    // box; empty while they are incomplete. Raises AppError when the country's kind cannot be read.
+    void CalcularIBAN();
     void LimpiarIBAN();
 
     // The box or label of the panel that a control name stands for; null for the controls of

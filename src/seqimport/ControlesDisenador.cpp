@@ -3,9 +3,11 @@
 #include "core/Globales.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
+#include "core/ui/SinEspacio.h"
 #include "seqimport/ClavesPlantilla.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
@@ -59,4 +61,11 @@ void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& a
     botones->addWidget(cancelar);
     layout->addLayout(botones);
     aceptarConIntro(ventana, aceptar);
+}
+
+void TerminarVentana(QDialog* ventana, int intAnchoMinimo)
+{
+    SinEspacio::instalar(ventana);
+    ventana->setFixedSize(ventana->sizeHint().expandedTo(QSize(intAnchoMinimo, 0)));
+    CentrarFormulario(ventana);
 }

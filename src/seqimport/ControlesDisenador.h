@@ -26,3 +26,7 @@ bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas);
 // The Aceptar and Cancelar buttons of a dialog, at the right of a last row of the layout; Enter
 // presses Aceptar.
 void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar);
+
+// The last step of building a designer window: blanks are kept out of its boxes, its size is
+// fixed at what its layout asks (at least intAnchoMinimo wide) and it is centred.
+void TerminarVentana(QDialog* ventana, int intAnchoMinimo = 0);

@@ -5,10 +5,8 @@
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "platform/Messages.h"
 #include "seqimport/ControlesDisenador.h"
-#include "seqimport/frmCrearPlantilla.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,10 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmCampo::frmCampo(frmCrearPlantilla& disenador, QWidget* parent)
+frmCampo::frmCampo(DisenadorPlantilla& disenador, QWidget* parent)
     : QDialog(parent)
     , m_disenador(disenador)
 {
@@ -82,9 +79,7 @@ frmCampo::frmCampo(frmCrearPlantilla& disenador, QWidget* parent)
     m_txtDesde->setText(m_disenador.strDesde());
     m_txtTamano->setText(m_disenador.strTamano());
     m_txtLinea->setText(m_disenador.strLinea());
-    SinEspacio::instalar(this);
-    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
-    CentrarFormulario(this);
+    TerminarVentana(this, 460);
 }
 
 frmCampo::~frmCampo() = default;
@@ -131,7 +126,7 @@ void frmCampo::keyPressEvent(QKeyEvent* event)
 void frmCampo::Reasociar()
 {
     if (m_lblAsociado->text().contains(u'['))
-        m_disenador.cmdAsociar_Click();
+        m_disenador.AsociarCampoSeleccionado();
 }
 
 void frmCampo::cmdAceptar_Click()
@@ -149,16 +144,14 @@ void frmCampo::cmdAceptar_Click()
     if (intModo == 1) {
         hecho = m_disenador.AnadirCampoArbol(m_lblClaveLinea->text(), datos);
     } else {
-        QTreeWidgetItem* campo = m_disenador.trwLineas()->currentItem();
         // An association that could not be suspended (one the catalogue does not know) stays.
-        if (campo)
-            datos.asociado = m_disenador.ConseguircampoAsociado(campo->data(0, Qt::UserRole).toString());
-        hecho = m_disenador.ModificarCampoArbol(datos);
+        datos.asociado = m_disenador.strAsociadoCampoSeleccionado();
+        hecho = m_disenador.ModificarCampoSeleccionado(datos);
     }
     if (hecho || intModo == 1)
         m_disenador.MostrarDatosCampo(datos);
     else
-        m_disenador.ConseguirDatoscampo(m_disenador.trwLineas()->currentItem());
+        m_disenador.MostrarCampoSeleccionado();
     m_cerrado = true;
     Reasociar();
     accept();
@@ -170,7 +163,7 @@ void frmCampo::reject()
         m_cerrado = true;
         if (m_lblAsociado->text().contains(u'[')) {
             // The size and type checks read the field as it stands.
-            m_disenador.ConseguirDatoscampo(m_disenador.trwLineas()->currentItem());
+            m_disenador.MostrarCampoSeleccionado();
             Reasociar();
         }
     }

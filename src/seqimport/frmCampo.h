@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seqimport/ClavesPlantilla.h"
+#include "seqimport/DisenadorPlantilla.h"
 
 #include <QDialog>
 
@@ -8,7 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmCrearPlantilla;
 
 // The dialog of a template field: description, row of the sample, position, size and data type.
 // It starts from the designer's selection in the sample. A field being modified is free of its
@@ -19,7 +19,7 @@ class frmCampo : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmCampo(frmCrearPlantilla& disenador, QWidget* parent = nullptr);
+    explicit frmCampo(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
     ~frmCampo() override;
 
     // 1 adds a field, 2 modifies the selected one.
@@ -46,7 +46,7 @@ private Q_SLOTS:
 private:
     void Reasociar();
 
-    frmCrearPlantilla& m_disenador;
+    DisenadorPlantilla& m_disenador;
     QLabel* m_lblClaveLinea = nullptr;
     QLabel* m_lblLinea = nullptr;
     QLabel* m_lblAsociado = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/TableDefs.h"
 #include "seqimport/ClavesPlantilla.h"
+#include "seqimport/DisenadorPlantilla.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,7 +11,6 @@
 
 #include <vector>
 
-class AppError;
 class QKeyEvent;
 class QShowEvent;
 class QGroupBox;
@@ -28,7 +28,7 @@ class frmLineas;
 // associated with, and the commands that open a sample, open and save a template (with its
 // options, kept meanwhile in "tmp.opc" of the installation folder) and edit its lines and fields.
 // Every opening is a fresh window.
-class frmCrearPlantilla : public QDialog
+class frmCrearPlantilla : public QDialog, public DisenadorPlantilla
 {
     Q_OBJECT
 
@@ -47,9 +47,9 @@ public:
 
     // Lines and fields. The add operations refuse a key that a node holds already, with their
     // message, and give false; so do the modify operations for a key another node holds.
-    bool AnadirLineaArbol(const DatosLinea& datos);
-    bool ModificarLineaArbol(const DatosLinea& datos);
-    bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos);
+    bool AnadirLineaArbol(const DatosLinea& datos) override;
+    bool ModificarLineaArbol(const DatosLinea& datos) override;
+    bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos) override;
     // The node given, or the selected one when none is.
     bool ModificarCampoArbol(const DatosCampo& datos, QTreeWidgetItem* nodo = nullptr);
     // Every field of the line re-keyed with its new description and the current line label.
@@ -74,12 +74,12 @@ public:
     void CargarPlantilla(const QString& strRuta);
 
     // What the data frame shows (the dialogs start from it and write back to it).
-    QString strLinea() const;
-    QString strDesde() const;
-    QString strTamano() const;
+    QString strLinea() const override;
+    QString strDesde() const override;
+    QString strTamano() const override;
     void MostrarDatos(const QString& strDescripcion, const QString& strValor, const QString& strDesde,
-                      const QString& strTamano);
-    void MostrarDatosCampo(const DatosCampo& datos);
+                      const QString& strTamano) override;
+    void MostrarDatosCampo(const DatosCampo& datos) override;
 
     // State, for the dialogs and the tests.
     bool blnPlantillaModificada() const { return mblnPlantillaModificada; }
@@ -87,13 +87,15 @@ public:
     QTreeWidget* trwLineas() const { return m_trwLineas; }
     QTreeWidget* trwCampos() const { return m_trwCampos; }
 
-    // The working options file, and the files of a template.
-    static QString strRutaOpcionesTrabajo();
+    // The files of a template.
     static QString strRutaOpciones(const QString& strPlantilla);
     static QString strRutaCopia(const QString& strPlantilla);
 
-    // The designer's message for an unexpected error: 11066, the number, 11007 and the description.
-    static void MostrarErrorSecuencial(const AppError& error);
+    // The selected template field, for the field dialog.
+    bool ModificarCampoSeleccionado(const DatosCampo& datos) override;
+    QString strAsociadoCampoSeleccionado() const override;
+    void MostrarCampoSeleccionado() override;
+    void AsociarCampoSeleccionado() override;
 
 public Q_SLOTS:
     void reject() override;

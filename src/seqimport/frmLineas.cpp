@@ -4,9 +4,7 @@
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "seqimport/ControlesDisenador.h"
-#include "seqimport/frmCrearPlantilla.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,7 +17,7 @@
 
 #include <algorithm>
 
-frmLineas::frmLineas(frmCrearPlantilla& disenador, QWidget* parent)
+frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
     : QDialog(parent)
     , m_disenador(disenador)
 {
@@ -78,9 +76,7 @@ frmLineas::frmLineas(frmCrearPlantilla& disenador, QWidget* parent)
 
     m_txtDesde->setText(m_disenador.strDesde());
     m_txtTamano->setText(m_disenador.strTamano());
-    SinEspacio::instalar(this);
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
-    CentrarFormulario(this);
+    TerminarVentana(this, 520);
 }
 
 frmLineas::~frmLineas() = default;

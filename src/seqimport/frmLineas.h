@@ -1,12 +1,12 @@
 #pragma once
 
 #include "seqimport/ClavesPlantilla.h"
+#include "seqimport/DisenadorPlantilla.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
-class frmCrearPlantilla;
 
 // The dialog of a template line: its description and the value that identifies it at a position
 // of the data line, with an optional second value. It starts from the designer's selection in the
@@ -16,7 +16,7 @@ class frmLineas : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmLineas(frmCrearPlantilla& disenador, QWidget* parent = nullptr);
+    explicit frmLineas(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
     ~frmLineas() override;
 
     // 1 adds a line, 2 modifies the selected one.
@@ -32,7 +32,7 @@ private Q_SLOTS:
     void cmdAceptar_Click();
 
 private:
-    frmCrearPlantilla& m_disenador;
+    DisenadorPlantilla& m_disenador;
     QLineEdit* m_txtDescripcion = nullptr;
     QLineEdit* m_txtValor = nullptr;
     QLineEdit* m_txtDesde = nullptr;

@@ -5,12 +5,11 @@
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
-#include "core/ui/SinEspacio.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 #include "seqimport/FicheroDisenador.h"
 #include "seqimport/ControlesDisenador.h"
-#include "seqimport/frmCrearPlantilla.h"
+#include "seqimport/DisenadorPlantilla.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -132,15 +131,13 @@ frmOpcImport::frmOpcImport(QWidget* parent)
     RellenaComboSeparador();
     CentrarFormulario(this);
     try {
-        if (QFileInfo::exists(frmCrearPlantilla::strRutaOpcionesTrabajo()))
+        if (QFileInfo::exists(DisenadorPlantilla::strRutaOpcionesTrabajo()))
             CargarOpciones();
     } catch (const AppError& error) {
-        frmCrearPlantilla::MostrarErrorSecuencial(error);
+        DisenadorPlantilla::MostrarErrorSecuencial(error);
     }
     cmbGenSeparador_Change();
-    SinEspacio::instalar(this);
-    setFixedSize(sizeHint());
-    CentrarFormulario(this);
+    TerminarVentana(this);
 }
 
 frmOpcImport::~frmOpcImport() = default;
@@ -180,7 +177,7 @@ void frmOpcImport::CargarOpciones()
     QLineEdit* cajas[] = {m_txtGenNumDec,  m_txtGenGastosBenef, m_txtGenGastosComp, m_txtGenGastosOrd,
                           m_txtEspTrans,   m_txtEspChe,         m_txtEspCOTrans,    m_txtEspCOChe,
                           m_txtEspIndEstMerc, m_txtEspIndEstNoMerc};
-    const QStringList lineas = LeerLineasPlantilla(frmCrearPlantilla::strRutaOpcionesTrabajo(),
+    const QStringList lineas = LeerLineasPlantilla(DisenadorPlantilla::strRutaOpcionesTrabajo(),
                                                    QStringLiteral("frmOpcImport.CargarOpciones"));
     for (const QString& linea : lineas) {
         const QString campo = getCampo(linea).toUpper();
@@ -208,7 +205,7 @@ void frmOpcImport::cmdAceptar_Click()
                titulo())
         != Msg::Yes)
         return;
-    if (GrabarOpciones(frmCrearPlantilla::strRutaOpcionesTrabajo()))
+    if (GrabarOpciones(DisenadorPlantilla::strRutaOpcionesTrabajo()))
         accept();
 }
 

@@ -1,0 +1,300 @@
+// The payer window's grids and the reactions of its boxes and keys.
+#include "payers/frmMantenimientoOrdenantes.h"
+#include "payers/frmMantenimientoOrdenantesComun.h"
+
+#include "catalogs/FrmBusquedas.h"
+
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/ui/Controles.h"
+#include "core/ui/FiltroTeclas.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
+#include "core/StringTable.h"
+#include "core/ValidaTeclas.h"
+#include "core/Validadores.h"
+#include "users/CUsuariosCtrl.h"
+#include "payers/COrdenantesCtrl.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <iterator>
+
+using namespace ventana_ordenantes;
+
+namespace {
+
+const QString kEntidadHalvern = QStringLiteral("9912");
+
+void fondoBlanco(SpreadGrid* grid)
+{
+    QPalette colores = grid->palette();
+    colores.setColor(QPalette::Base, Qt::white);
+    colores.setColor(QPalette::Text, Qt::black);
+    grid->setPalette(colores);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+void frmMantenimientoOrdenantes::activarFila(SpreadGrid* spr, int fila)
+{
+    if (fila < 1 || fila > spr->maxRows())
+        return;
+    spr->clearRowSelection();
+    spr->setActiveCell(1, fila);
+    spr->setRowSelected(fila, true);
+    spr->showRow(fila);
+}
+
+QString frmMantenimientoOrdenantes::claveFilaActiva() const
+{
+    return m_sprOrdenantes->text(1, m_sprOrdenantes->activeRow());
+}
+
+void frmMantenimientoOrdenantes::sprOrdenantes_Click(int Col, int Row)
+{
+    try {
+        if (Row == 0) {
+            OrdenarSpread(m_sprOrdenantes, Col, false);
+            fondoBlanco(m_sprOrdenantes);
+            if (m_sprOrdenantes->maxRows() > 0) {
+                m_txtIdOrdenante->clear();
+                sprOrdenantes_Click(1, 1);
+                activarFila(m_sprOrdenantes, 1);
+            }
+            m_sprOrdenantes->setFocus();
+        } else if (Row > 0) {
+            m_FraContrato->setVisible(false);
+            if (m_sprOrdenantes->maxRows() > 0) {
+                if (Row != m_sprOrdenantes->activeRow())
+                    activarFila(m_sprOrdenantes, Row);
+                COrdenantesCtrl ctrl;
+                const QString clave = m_sprOrdenantes->text(1, Row);
+                LimpiarCampos();
+                m_sprCuenta->setRows({});
+                std::vector<SpreadRow> cuentas;
+                for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
+                    cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
+                m_sprCuenta->setRows(std::move(cuentas));
+                ctrl.LoadDatosOrdenante(*this, clave);
+                if (m_sprCuenta->maxRows() > 0) {
+                    activarFila(m_sprCuenta, 1);
+                    ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
+                    m_FraContrato->setVisible(true);
+                }
+            }
+            GestionaBotones(Row);
+        }
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+    if (Row >= 0)
+        m_txtIdOrdenante->setReadOnly(true);
+}
+
+void frmMantenimientoOrdenantes::sprCuenta_Click(int Col, int Row)
+{
+    if (Row < 0)
+        return;
+    try {
+        if (Row == 0) {
+            OrdenarSpread(m_sprCuenta, Col, false);
+            fondoBlanco(m_sprCuenta);
+            sprCuenta_Click(1, 1);
+            return;
+        }
+        m_FraContrato->setVisible(true);
+        if (m_sprCuenta->maxRows() > 0) {
+            if (Row != m_sprCuenta->activeRow())
+                activarFila(m_sprCuenta, Row);
+            for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina})
+                box->clear();
+            const QString idCuenta = m_sprCuenta->text(2, Row);
+            if (strTrim(claveFilaActiva()) != strTrim(m_txtIdOrdenante->text()))
+                sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
+            COrdenantesCtrl().Load_datos_Cuenta(idCuenta, m_txtIdOrdenante->text(), *this);
+        }
+        GestionaBotones(-2);
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::pulsarTeclaGrid(SpreadGrid* spr, QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: return;
+    }
+    const int fila = spr->activeRow();
+    if (fila == 0)
+        return;
+    const int columna = spr->currentIndex().isValid() ? spr->currentIndex().column() + 1 : 1;
+    if (spr == m_sprOrdenantes)
+        sprOrdenantes_Click(columna, fila);
+    else
+        sprCuenta_Click(columna, fila);
+}
+
+QString frmMantenimientoOrdenantes::UnirCuentaGrid(const QString& strTexto)
+{
+    QString texto = strTexto;
+    if (texto.isEmpty())
+        return texto;
+    return texto.size() == 23 ? COrdenantesCtrl::UnirCuenta(texto) : COrdenantesCtrl::UnirCuentaIban(texto);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boxes and keys
+
+QLineEdit* frmMantenimientoOrdenantes::caja(Caja caja) const
+{
+    switch (caja) {
+    case Caja::txtIdOrdenante: return m_txtIdOrdenante;
+    case Caja::txtNombre: return m_txtNombre;
+    case Caja::txtPlaza: return m_txtPlaza;
+    case Caja::txtNumero: return m_txtNumero;
+    case Caja::txtLocalidad: return m_txtLocalidad;
+    case Caja::txtRepresentante: return m_txtRepresentante;
+    case Caja::txtDomicilio: return m_txtDomicilio;
+    case Caja::TxtSufijo: return m_TxtSufijo;
+    case Caja::txtEntidad: return m_txtEntidad;
+    case Caja::txtOficina: return m_txtOficina;
+    case Caja::txtDC: return m_txtDC;
+    case Caja::txtCuenta: return m_txtCuenta;
+    case Caja::txtalias: return m_txtalias;
+    case Caja::txtDescCta: return m_txtDescCta;
+    }
+    return m_txtIdOrdenante;
+}
+
+bool frmMantenimientoOrdenantes::esCajaOrdenante(const QLineEdit* box) const
+{
+    return box->parentWidget() == m_fradatosOrd;
+}
+
+void frmMantenimientoOrdenantes::bloquear(std::initializer_list<QLineEdit*> cajas, bool blnBloquear)
+{
+    for (QLineEdit* box : cajas)
+        box->setReadOnly(blnBloquear);
+}
+
+bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && (watched == m_sprOrdenantes || watched == m_sprCuenta)) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (!tecla->isAutoRepeat())
+            pulsarTeclaGrid(static_cast<SpreadGrid*>(watched), tecla);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Only the fourteen boxes carry this filter.
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            return teclaEnCaja(box, static_cast<QKeyEvent*>(event));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmMantenimientoOrdenantes::teclaEnCaja(QLineEdit* box, QKeyEvent* event)
+{
+    const bool ordenante = esCajaOrdenante(box);
+    const auto marcar = [this, ordenante] {
+        if (ordenante)
+            GestionaBotonesEdicionOrd();
+        else
+            GestionaBotonesEdicionCtas();
+    };
+    if (event->key() == Qt::Key_Delete) {
+        marcar();
+        return false;
+    }
+    // Editing shortcuts reach the box; what they change is an edit through textEdited.
+    if (FiltroTeclas::blnAtajoEdicion(event))
+        return false;
+    const int codigo = FiltroTeclas::intCodigoCaracter(event);
+    if (codigo < 0)
+        return false;
+
+    if (box == m_txtIdOrdenante) {
+        if (codigo == '-' || ValidaTeclaTexto(codigo, false, true, true) == 0)
+            return true;
+        if (box->isReadOnly())
+            return false;
+        marcar();
+        if (codigo >= 'a' && codigo <= 'z') {
+            // The key is typed as its capital letter.
+            const QChar mayuscula = QChar(codigo).toUpper();
+            QKeyEvent sustituta(QEvent::KeyPress, Qt::Key_A + (codigo - 'a'), Qt::ShiftModifier, QString(mayuscula));
+            box->removeEventFilter(this);
+            QCoreApplication::sendEvent(box, &sustituta);
+            box->installEventFilter(this);
+            return true;
+        }
+        return false;
+    }
+    if (box == m_TxtSufijo || box == m_txtNumero || box == m_txtEntidad || box == m_txtOficina || box == m_txtDC
+        || box == m_txtCuenta) {
+        if (ValidaTeclaNumero(codigo) == 0)
+            return true;
+        marcar();
+        return false;
+    }
+    if (codigo > 0)
+        marcar();
+    return false;
+}
+
+void frmMantenimientoOrdenantes::GestionaBotonesEdicionOrd()
+{
+    m_mblnHayCambioOrdenante = true;
+    m_mblnHayCambios = true;
+    m_cmdAceptar->setEnabled(true);
+}
+
+void frmMantenimientoOrdenantes::GestionaBotonesEdicionCtas()
+{
+    m_mblnHayCambioCuenta = true;
+    m_mblnHayCambios = true;
+    m_cmdAceptar->setEnabled(true);
+}
+
+void frmMantenimientoOrdenantes::txtEntidad_Change()
+{
+    m_cmdSelOficina->setVisible(strTrim(m_txtEntidad->text()) == kEntidadHalvern);
+    MostrarIban();
+}
+
+void frmMantenimientoOrdenantes::MostrarIban()
+{
+    const QString entidad = strTrim(m_txtEntidad->text());
+    const QString oficina = strTrim(m_txtOficina->text());
+    const QString dc = strTrim(m_txtDC->text());
+    const QString numero = strTrim(m_txtCuenta->text());
+    const bool completa = entidad.size() == 4 && oficina.size() == 4 && dc.size() == 2 && numero.size() == 10;
+    m_lblIBAN->setText(completa ? strCalculaIBAN(entidad + oficina + dc + numero, true) : QString());
+    m_lblDatosIBAN[0]->setText(m_txtEntidad->text());
+    m_lblDatosIBAN[1]->setText(m_txtOficina->text());
+    const QString cuenta = m_txtCuenta->text();
+    if (!cuenta.isEmpty()) {
+        m_lblDatosIBAN[2]->setText(m_txtDC->text() + cuenta.mid(0, 2));
+        m_lblDatosIBAN[3]->setText(cuenta.mid(2, 4));
+        m_lblDatosIBAN[4]->setText(cuenta.mid(6, 4));
+    } else {
+        m_lblDatosIBAN[2]->setText(m_txtDC->text());
+        m_lblDatosIBAN[3]->clear();
+        m_lblDatosIBAN[4]->clear();
+    }
+}

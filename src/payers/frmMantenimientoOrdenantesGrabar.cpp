@@ -1,0 +1,331 @@
+// The payer window's acceptance and saving, new and deleted payers and accounts, and the account associations.
+#include "payers/frmMantenimientoOrdenantes.h"
+#include "payers/frmMantenimientoOrdenantesComun.h"
+
+#include "catalogs/FrmBusquedas.h"
+
+#include "core/Globales.h"
+#include "core/Globals.h"
+#include "core/ui/Controles.h"
+#include "core/ui/FiltroTeclas.h"
+#include "core/ui/Formularios.h"
+#include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
+#include "core/ui/SpreadGrid.h"
+#include "core/ui/SpreadHelpers.h"
+#include "core/StringTable.h"
+#include "core/ValidaTeclas.h"
+#include "core/Validadores.h"
+#include "users/CUsuariosCtrl.h"
+#include "payers/COrdenantesCtrl.h"
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QLineEdit>
+
+#include <iterator>
+
+using namespace ventana_ordenantes;
+
+// ---------------------------------------------------------------------------------------------
+// Aceptar
+
+void frmMantenimientoOrdenantes::cmdAceptar_Click()
+{
+    if (enAltaCuentas())
+        aceptarCuenta();
+    else
+        aceptarOrdenante();
+}
+
+void frmMantenimientoOrdenantes::aceptarOrdenante()
+{
+    if (enAltaOrdenante()) {
+        m_mblnHayCambioCuenta = true;
+        m_mblnHayCambioOrdenante = true;
+    }
+    m_sprOrdenantes->setUpdatesEnabled(false);
+    const int filaOrdenante = m_sprOrdenantes->activeRow() >= 2 ? m_sprOrdenantes->activeRow() : 0;
+    const auto terminar = [this, filaOrdenante] {
+        if (filaOrdenante > 0)
+            activarFila(m_sprOrdenantes, filaOrdenante);
+        m_sprOrdenantes->setUpdatesEnabled(true);
+    };
+
+    try {
+        COrdenantesCtrl ctrl;
+        if (!ctrl.ValidaCamposObligatorios(*this, strAuxCuentas)) {
+            if (!ctrl.mstrCampo.isEmpty())
+                MsgBox(ctrl.mstrCampo, Msg::Information, tituloEmpresas());
+            else if (m_mblnHayCambioOrdenante || m_mblnHayCambioCuenta)
+                MsgBox(QStringLiteral("Error en la actualización"), Msg::Information, tituloEmpresas());
+            terminar();
+            return;
+        }
+        if (enAltaOrdenante() && ctrl.blnImportado(QString(), strTrim(m_txtIdOrdenante->text()))) {
+            MsgBox(QStringLiteral("El Ordenante que intenta dar de alta ya existe y es importado."), Msg::Information,
+                   tituloEmpresas());
+            sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
+            terminar();
+            return;
+        }
+
+        const bool nuevo = enAltaOrdenante();
+        if (GrabarOrdenante()) {
+            ctrl.LoadDatosOrdenante(*this, m_txtIdOrdenante->text());
+            refrescarCuentas();
+        } else {
+            // A failed save has shown its message; a new payer that was refused (its key, say)
+            // was not stored. Either way the typed boxes, the flags and the mode stay, so that
+            // the user can mend them and accept again.
+            if (m_blnFalloGrabacion || (nuevo && ctrl.GetOrdenante(m_txtIdOrdenante->text()).eof())) {
+                terminar();
+                return;
+            }
+            if (m_mblnHayCambioOrdenante)
+                ctrl.LoadDatosOrdenante(*this, m_txtIdOrdenante->text());
+            if (m_mblnHayCambioCuenta)
+                refrescarCuentas();
+        }
+        GestionaBotones(-2);
+        m_mblnHayCambios = false;
+        m_mblnHayCambioCuenta = false;
+        m_mblnHayCambioOrdenante = false;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+    }
+    terminar();
+}
+
+void frmMantenimientoOrdenantes::refrescarCuentas()
+{
+    if (!FraContratoVisible())
+        return;
+    COrdenantesCtrl ctrl;
+    const QString clave = m_txtIdOrdenante->text();
+    if (m_sprCuenta->maxRows() > 0)
+        ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
+    const int fila = m_sprCuenta->activeRow();
+    std::vector<SpreadRow> cuentas;
+    for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
+        cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
+    m_sprCuenta->setRows(std::move(cuentas));
+    if (fila > 0) {
+        activarFila(m_sprCuenta, fila);
+        sprCuenta_Click(0, fila);
+        m_tagAltaCuentas.clear();
+    }
+}
+
+bool frmMantenimientoOrdenantes::GrabarOrdenante()
+{
+    m_blnFalloGrabacion = false;
+    try {
+        if (m_TxtSufijo->text().isEmpty())
+            m_TxtSufijo->setText(QStringLiteral("000"));
+        if (!COrdenantesCtrl().UpdateOrdenante(*this, strAuxCuentas))
+            return false;
+        const int fila = m_sprOrdenantes->activeRow();
+        if (m_sprOrdenantes->text(1, fila) == m_txtIdOrdenante->text() && fila > 0) {
+            m_sprOrdenantes->setText(2, fila, m_txtNombre->text());
+            m_sprOrdenantes->setText(3, fila, m_txtPlaza->text());
+        } else {
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+        }
+        m_txtIdOrdenante->setReadOnly(true);
+        return true;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        m_blnFalloGrabacion = true;
+        return false;
+    }
+}
+
+void frmMantenimientoOrdenantes::aceptarCuenta()
+{
+    try {
+        COrdenantesCtrl().ValidaCamposObligatorios(*this, strAuxCuentas);
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        return;
+    }
+    const int fila = m_sprCuenta->activeRow() >= 1 ? m_sprCuenta->activeRow() : 0;
+    if (!GrabarCuenta())
+        return;
+    GestionaBotones(-2);
+    m_mblnHayCambios = false;
+    if (fila > 0) {
+        sprCuenta_Click(0, fila);
+        activarFila(m_sprCuenta, fila);
+    }
+}
+
+bool frmMantenimientoOrdenantes::GrabarCuenta()
+{
+    m_blnFalloGrabacion = false;
+    try {
+        COrdenantesCtrl ctrl;
+        if (!ctrl.ActuaCuenta(*this, strAuxCuentas))
+            return false;
+        std::vector<SpreadRow> cuentas;
+        for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(m_txtIdOrdenante->text(), m_OptCUeAsoc->isChecked()))
+            cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
+        m_sprCuenta->setRows(std::move(cuentas));
+        m_tagAltaCuentas.clear();
+        m_FraContrato->setVisible(false);
+        return true;
+    } catch (const AppError& error) {
+        errorGrabacion(error);
+        m_blnFalloGrabacion = true;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// New and delete
+
+void frmMantenimientoOrdenantes::cmdAltaOrdenante_Click()
+{
+    InicializaAltaOrdenante(false);
+}
+
+void frmMantenimientoOrdenantes::cmdBajaOrdenante_Click()
+{
+    if (MsgBox(LoadResString(10673), Msg::Question | Msg::OkCancel, caption()) == Msg::Ok)
+        EliminarOrdenante();
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::EliminarOrdenante()
+{
+    try {
+        COrdenantesCtrl().DeleteOrdenante(QString(), claveFilaActiva());
+        CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
+               tituloEmpresas());
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdAltaCuentas_Click()
+{
+    m_FraContrato->setVisible(true);
+    const QString clave = strTrim(m_txtIdOrdenante->text());
+    if (strTrim(claveFilaActiva()) != clave || m_txtIdOrdenante->text().isEmpty())
+        return;
+    m_tagAltaCuentas = kAlta;
+    m_cmdBajaCuentas->setEnabled(false);
+    for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina, m_txtalias, m_txtDescCta})
+        box->clear();
+    m_FraContrato->setEnabled(true);
+    bloquear({m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_txtalias, m_txtDescCta}, false);
+    if (m_FraContrato->isEnabled())
+        m_txtEntidad->setFocus();
+    m_cmdAceptar->setEnabled(true);
+    m_mblnHayCambioCuenta = false;
+}
+
+void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
+{
+    const int filas = m_sprCuenta->maxRows();
+    if (!FraContratoVisible() || filas < 1)
+        return;
+    if (filas == 1) {
+        MsgBox(QStringLiteral("No se permite eliminar. Un ordenante debe tener asociada, como minimo una cuenta"),
+               Msg::Information, QStringLiteral("Eliminar Cuenta"));
+        return;
+    }
+    if (m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea eliminar la cuenta del ordenante.?"), Msg::Question | Msg::OkCancel, caption()) != Msg::Ok)
+        return;
+    try {
+        if (COrdenantesCtrl().DeleteCuenta(*this))
+            CargarCuentas(m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
+               tituloEmpresas());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Associations
+
+void frmMantenimientoOrdenantes::cmdAsociar_Click()
+{
+    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), Msg::Information | Msg::OkCancel,
+               caption())
+        != Msg::Ok)
+        return;
+    AsociarCuentas(false);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdAsocTodos_Click()
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?"), Msg::Information | Msg::OkCancel,
+               caption())
+        != Msg::Ok)
+        return;
+    AsociarCuentas(true);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdDesasociar_Click()
+{
+    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+        return;
+    if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
+        DesasociarCuentas(false);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::cmdDesasocTodos_Click()
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
+        DesasociarCuentas(true);
+    GestionaBotones(-2);
+}
+
+void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    try {
+        COrdenantesCtrl ctrl;
+        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
+        const QString clave = claveFilaActiva();
+        bool asociada = false;
+        if (blnTodas) {
+            asociada = ctrl.UpdateAsociacion(glngIdUsuario, clave, QString());
+        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, clave, idCuenta)) {
+            MsgBox(LoadResString(10818), Msg::Information, tituloEmpresas());
+        } else {
+            asociada = ctrl.UpdateAsociacion(glngIdUsuario, clave, idCuenta);
+        }
+        if (asociada)
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
+    }
+}
+
+void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
+{
+    if (m_sprCuenta->maxRows() < 1)
+        return;
+    try {
+        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
+        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, m_txtIdOrdenante->text(), blnTodas ? QString() : idCuenta))
+            CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
+    } catch (const AppError& error) {
+        MsgBox(LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
+               tituloEmpresas());
+    }
+}
