@@ -50,6 +50,52 @@ void append(std::string& number, QChar ch)
     number += static_cast<char>(ch.unicode());
 }
 
+// Reads a mantissa from s[i] on into number, in C notation: an optional sign, digits, one decimal
+// separator and, before it and after a digit, group separators (skipped). Gives the digits read.
+int scanMantissa(QStringView s, qsizetype& i, std::string& number, QStringView decimal, QStringView group)
+{
+    const qsizetype n = s.size();
+    if (i < n && isSign(s[i]))
+        append(number, s[i++]);
+    int digits = 0;
+    bool seenDecimal = false;
+    while (i < n) {
+        if (isAsciiDigit(s[i])) {
+            append(number, s[i++]);
+            ++digits;
+        } else if (!seenDecimal && !decimal.isEmpty() && s.mid(i).startsWith(decimal)) {
+            number += '.';
+            seenDecimal = true;
+            i += decimal.size();
+        } else if (!seenDecimal && digits > 0 && !group.isEmpty() && s.mid(i).startsWith(group)) {
+            i += group.size();
+        } else {
+            break;
+        }
+    }
+    return digits;
+}
+
+// Reads an exponent at s[i] ("E", "e", "D" or "d", an optional sign, digits) in C notation; nothing,
+// with i unchanged, when no digit follows the mark.
+std::optional<std::string> scanExponent(QStringView s, qsizetype& i)
+{
+    const qsizetype n = s.size();
+    if (i >= n || !isExponentMark(s[i]))
+        return std::nullopt;
+    qsizetype j = i + 1;
+    std::string exponent = "e";
+    if (j < n && isSign(s[j]))
+        append(exponent, s[j++]);
+    const qsizetype firstDigit = j;
+    while (j < n && isAsciiDigit(s[j]))
+        append(exponent, s[j++]);
+    if (j == firstDigit)
+        return std::nullopt;
+    i = j;
+    return exponent;
+}
+
 // Reads numeric text in the user's locale and gives it in C notation, or nothing when the text
 // is not numeric.
 std::optional<double> readNumeric(const QString& text)
@@ -62,43 +108,12 @@ std::optional<double> readNumeric(const QString& text)
     std::string number;
     number.reserve(static_cast<std::size_t>(s.size()) + 1);
     qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && isSign(s[i]))
-        append(number, s[i++]);
-
-    int digits = 0;
-    bool seenDecimal = false;
-    while (i < n) {
-        if (isAsciiDigit(s[i])) {
-            append(number, s[i++]);
-            ++digits;
-        } else if (!seenDecimal && !decimal.isEmpty() && QStringView(s).mid(i).startsWith(decimal)) {
-            number += '.';
-            seenDecimal = true;
-            i += decimal.size();
-        } else if (!seenDecimal && digits > 0 && !group.isEmpty() && QStringView(s).mid(i).startsWith(group)) {
-            i += group.size();
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
+    if (scanMantissa(s, i, number, decimal, group) == 0)
         return std::nullopt;
-
-    if (i < n && isExponentMark(s[i])) {
-        number += 'e';
-        ++i;
-        if (i < n && isSign(s[i]))
-            append(number, s[i++]);
-        int exponentDigits = 0;
-        while (i < n && isAsciiDigit(s[i])) {
-            append(number, s[i++]);
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != n)
+    // A mark with no digits after it is left unread, and so refuses the text below.
+    if (const std::optional<std::string> exponent = scanExponent(s, i))
+        number += *exponent;
+    if (i != s.size())
         return std::nullopt;
     return toDouble(number);
 }
@@ -110,15 +125,21 @@ QString withoutBlanks(const QString& text)
     return result.remove(u' ');
 }
 
-// Shared refusal of vntConvertirNumero and vntParteEntera: the text form of a value worth
-// reading, or nothing.
-std::optional<QString> readableText(const QVariant& value)
+// A value worth reading as text, and where in it the separator first stands (-1 when nowhere).
+struct NumberText
+{
+    QString text;
+    qsizetype separatorAt = -1;
+};
+
+// Shared refusal of vntConvertirNumero and vntParteEntera: a value worth reading, or nothing.
+std::optional<NumberText> readableText(const QVariant& value, const QString& separador)
 {
     const QString text = strTextoValor(value);
     const QString trimmed = strTrim(text);
     if (trimmed.isEmpty() || !blnEsNumerico(text) || trimmed == QLocale().decimalPoint())
         return std::nullopt;
-    return text;
+    return NumberText{text, separador.isEmpty() ? -1 : text.indexOf(separador)};
 }
 
 // The value of the text before the separator: nothing or a lone "-" counts 0.
@@ -149,37 +170,12 @@ double dblValorNumerico(const QString& text)
 double dblValorInicial(const QString& text)
 {
     const QString s = withoutBlanks(text);
-    const qsizetype n = s.size();
     qsizetype i = 0;
     std::string number;
-    if (i < n && isSign(s[i]))
-        append(number, s[i++]);
-    int digits = 0;
-    bool seenPoint = false;
-    while (i < n) {
-        if (isAsciiDigit(s[i])) {
-            append(number, s[i++]);
-            ++digits;
-        } else if (!seenPoint && s[i] == u'.') {
-            append(number, s[i++]);
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
+    if (scanMantissa(s, i, number, u".", {}) == 0)
         return 0.0;
-    if (i < n && isExponentMark(s[i])) {
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < n && isSign(s[j]))
-            append(exponent, s[j++]);
-        const qsizetype firstDigit = j;
-        while (j < n && isAsciiDigit(s[j]))
-            append(exponent, s[j++]);
-        if (j > firstDigit)
-            number += exponent;
-    }
+    if (const std::optional<std::string> exponent = scanExponent(s, i))
+        number += *exponent;
     return toDouble(number).value_or(0.0);
 }
 
@@ -191,33 +187,32 @@ QString strComaAPunto(const QString& text)
 
 double vntConvertirNumero(const QVariant& value, const QString& separador)
 {
-    const std::optional<QString> text = readableText(value);
-    if (!text)
+    const std::optional<NumberText> number = readableText(value, separador);
+    if (!number)
         return 0.0;
-    const qsizetype at = separador.isEmpty() ? -1 : text->indexOf(separador);
-    if (at < 0)
-        return dblValorNumerico(*text);
+    const QString& text = number->text;
+    if (number->separatorAt < 0)
+        return dblValorNumerico(text);
 
-    const QString before = text->left(at);
-    const QString fraction = text->mid(at + separador.size());
+    const QString before = text.left(number->separatorAt);
+    const QString fraction = text.mid(number->separatorAt + separador.size());
     if (fraction.isEmpty())
         return dblValorNumerico(before);
 
     const double whole = wholeValue(before);
     const double fractionValue = dblValorNumerico(QLocale().decimalPoint() + fraction);
-    const bool negative = strTrim(*text).startsWith(u'-');
+    const bool negative = strTrim(text).startsWith(u'-');
     return negative ? whole - fractionValue : whole + fractionValue;
 }
 
 double vntParteEntera(const QVariant& value, const QString& separador)
 {
-    const std::optional<QString> text = readableText(value);
-    if (!text)
+    const std::optional<NumberText> number = readableText(value, separador);
+    if (!number)
         return 0.0;
-    const qsizetype at = separador.isEmpty() ? -1 : text->indexOf(separador);
-    if (at < 0)
-        return dblValorNumerico(*text);
-    return wholeValue(text->left(at));
+    if (number->separatorAt < 0)
+        return dblValorNumerico(number->text);
+    return wholeValue(number->text.left(number->separatorAt));
 }
 
 QString strSeparadorMiles()
