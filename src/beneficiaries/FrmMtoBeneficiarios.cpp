@@ -148,10 +148,7 @@ void FrmMtoBeneficiarios::construir()
     sprCuentas->setMinimumHeight(120);
     cmdAltaCuenta = boton(Image1, "cmdAltaCuenta", QStringLiteral("Al&ta"));
     cmdBajaCuenta = boton(Image1, "cmdBajaCuenta", QStringLiteral("Ba&ja"));
-    auto* filaCuentas = new QHBoxLayout;
-    filaCuentas->addStretch(1);
-    filaCuentas->addWidget(cmdAltaCuenta);
-    filaCuentas->addWidget(cmdBajaCuenta);
+    auto* filaCuentas = crearFilaBotones({cmdAltaCuenta, cmdBajaCuenta});
 
     auto* izquierda = new QVBoxLayout(Image1);
     izquierda->addWidget(SSPanel1, 3);
@@ -228,10 +225,7 @@ void FrmMtoBeneficiarios::construir()
     // ---- Buttons
     cmdAceptar = boton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
     cmdCancelar = boton(this, "cmdCancelar", QString(), "0002");
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
+    auto* botones = crearFilaBotones({cmdAceptar, cmdCancelar});
 
     auto* mitades = new QHBoxLayout;
     mitades->addWidget(Image1, 1);

@@ -110,9 +110,7 @@ frmImportando::frmImportando(QWidget* parent)
     marcos->setContentsMargins(40, 0, 40, 0);
     marcos->addWidget(m_fraImportando, 0, 0);
     marcos->addWidget(m_fraImpFinalizada, 0, 0);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_cmdAceptar);
+    auto* botones = crearFilaBotones({m_cmdAceptar});
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(8, 4, 8, 8);
     principal->setSpacing(8);

@@ -58,10 +58,7 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent)
 
     m_cmdAceptar = crearBoton(this, QStringLiteral("cmdAceptar"), "0001");
     m_cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0002");
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
+    auto* botones = crearFilaBotones({m_cmdAceptar, m_cmdCancelar});
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(14, 14, 14, 10);

@@ -38,10 +38,7 @@ frmNuevaPassword::frmNuevaPassword(qint32 idUsuario, QWidget* parent)
     campos->addWidget(m_txtPassword, 0, 1);
     campos->addWidget(lblConfirmar, 1, 0);
     campos->addWidget(m_txtConfirmar, 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(cmdCancelar);
+    auto* botones = crearFilaBotones({m_cmdAceptar, cmdCancelar});
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(14, 12, 14, 12);
     principal->setSpacing(12);

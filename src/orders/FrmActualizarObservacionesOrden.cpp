@@ -68,10 +68,7 @@ FrmActualizarObservacionesOrden::FrmActualizarObservacionesOrden(VentanaPrincipa
     textos->addWidget(lblTitulo);
     textos->addWidget(lblExplicacion);
     cabecera->addLayout(textos, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdAceptar);
-    botones->addWidget(CmdCancelar);
+    auto* botones = crearFilaBotones({CmdAceptar, CmdCancelar});
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(14, 12, 14, 12);
     capa->setSpacing(10);

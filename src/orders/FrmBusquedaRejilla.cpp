@@ -49,10 +49,7 @@ FrmBusquedaRejilla::FrmBusquedaRejilla(const QString& nombre, const QList<QPair<
     campos_->addWidget(m_CboCampos, 0, 1);
     campos_->addWidget(Label2, 1, 0);
     campos_->addWidget(m_txtBuscar, 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdBuscar);
-    botones->addWidget(CmdCancelar);
+    auto* botones = crearFilaBotones({CmdBuscar, CmdCancelar});
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(14, 12, 14, 12);
     capa->setSpacing(12);

@@ -57,10 +57,7 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(VentanaPrincipal* principal, QW
     fila->setSpacing(10);
     fila->addWidget(LblDescRemesa);
     fila->addWidget(m_TxtDescRemesa, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdXAceptar);
-    botones->addWidget(cmdXCancelar);
+    auto* botones = crearFilaBotones({cmdXAceptar, cmdXCancelar});
     auto* principalCapa = new QVBoxLayout(this);
     principalCapa->setContentsMargins(14, 12, 14, 12);
     principalCapa->setSpacing(12);

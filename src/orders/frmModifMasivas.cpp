@@ -31,9 +31,7 @@ frmModifMasivas::frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrd
     dentro->setContentsMargins(10, 10, 10, 10);
     dentro->addWidget(cmdObservaciones);
     auto* CmdCancelar = crearBoton(this, QStringLiteral("CmdCancelar"), "0002");
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdCancelar);
+    auto* botones = crearFilaBotones({CmdCancelar});
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(14, 12, 14, 12);
     capa->setSpacing(10);

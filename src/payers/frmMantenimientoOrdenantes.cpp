@@ -300,10 +300,7 @@ void frmMantenimientoOrdenantes::construirVentana()
     m_cmdCancelar = crearBoton(this, QStringLiteral("cmdCancelar"), "0002", false);
     for (QPushButton* button : {m_cmdAceptar, m_cmdCancelar})
         button->setMinimumWidth(100);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
+    auto* botones = crearFilaBotones({m_cmdAceptar, m_cmdCancelar});
 
     auto* derecha = new QVBoxLayout;
     derecha->addWidget(m_fraOrdenante, 1);

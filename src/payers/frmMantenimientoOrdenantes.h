@@ -36,9 +36,6 @@ class frmMantenimientoOrdenantes : public QDialog, public FormularioOrdenantes
     Q_OBJECT
 
 public:
-    // Opens the lookup dialog of a catalogue (2 the bank's own offices, 5 banks) modally over
-    // parent and gives the code chosen, trimmed; "" when the user chose nothing.
-
     explicit frmMantenimientoOrdenantes(QWidget* parent = nullptr);
     ~frmMantenimientoOrdenantes() override;
 

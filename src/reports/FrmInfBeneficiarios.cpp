@@ -40,10 +40,7 @@ FrmInfBeneficiarios::FrmInfBeneficiarios(QWidget* parent)
     auto* opciones = new QHBoxLayout(FraParametros);
     opciones->addWidget(m_OptPorClave);
     opciones->addWidget(OptPorNombre);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdAceptar);
-    botones->addWidget(CmdCancelar);
+    auto* botones = crearFilaBotones({CmdAceptar, CmdCancelar});
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Frame1);
     principal->addWidget(FraParametros);

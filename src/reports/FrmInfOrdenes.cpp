@@ -67,10 +67,7 @@ FrmInfOrdenes::FrmInfOrdenes(QWidget* parent)
     parametros->addWidget(m_chkDesactivados, 1, 1);
     parametros->addWidget(m_chkErroneos, 2, 1);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdAceptar);
-    botones->addWidget(CmdCancelar);
+    auto* botones = crearFilaBotones({CmdAceptar, CmdCancelar});
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Frame1);

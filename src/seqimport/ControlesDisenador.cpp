@@ -63,6 +63,13 @@ void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& a
     aceptarConIntro(ventana, aceptar);
 }
 
+void IniciarVentana(QDialog* ventana, const QString& strNombre, const QString& strTitulo)
+{
+    ventana->setObjectName(strNombre);
+    ventana->setWindowTitle(strTitulo);
+    ventana->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
 void TerminarVentana(QDialog* ventana, int intAnchoMinimo)
 {
     SinEspacio::instalar(ventana);

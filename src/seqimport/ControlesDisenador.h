@@ -27,6 +27,10 @@ bool blnPosicionesValidas(std::initializer_list<QLineEdit*> cajas);
 // presses Aceptar.
 void AnadirAceptarCancelar(QDialog* ventana, QBoxLayout* layout, QPushButton*& aceptar, QPushButton*& cancelar);
 
+// The first step of building a designer window: its control name, its title and a title bar with
+// only the close box.
+void IniciarVentana(QDialog* ventana, const QString& strNombre, const QString& strTitulo);
+
 // The last step of building a designer window: blanks are kept out of its boxes, its size is
 // fixed at what its layout asks (at least intAnchoMinimo wide) and it is centred.
 void TerminarVentana(QDialog* ventana, int intAnchoMinimo = 0);

@@ -21,9 +21,7 @@ frmCampo::frmCampo(DisenadorPlantilla& disenador, QWidget* parent)
     : QDialog(parent)
     , m_disenador(disenador)
 {
-    setObjectName(QStringLiteral("frmCampo"));
-    setWindowTitle(QStringLiteral("Campo"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    IniciarVentana(this, QStringLiteral("frmCampo"), QStringLiteral("Campo"));
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(crearEtiqueta(this, QStringLiteral("Label1"), nullptr, nullptr,

@@ -154,9 +154,8 @@ private:
 frmCrearPlantilla::frmCrearPlantilla(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmCrearPlantilla"));
-    setWindowTitle(QStringLiteral("Definir Plantilla de Importación Secuencial"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    IniciarVentana(this, QStringLiteral("frmCrearPlantilla"),
+                   QStringLiteral("Definir Plantilla de Importación Secuencial"));
     construir();
 
     RellenatrwCampos();

@@ -21,9 +21,7 @@ frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
     : QDialog(parent)
     , m_disenador(disenador)
 {
-    setObjectName(QStringLiteral("frmLineas"));
-    setWindowTitle(QStringLiteral("Nueva línea"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    IniciarVentana(this, QStringLiteral("frmLineas"), QStringLiteral("Nueva línea"));
 
     const auto etiqueta = [](QWidget* padre, const char* nombre, const QString& texto, QWidget* buddy = nullptr) {
         return crearEtiqueta(padre, QString::fromLatin1(nombre), nullptr, buddy, texto);

@@ -50,9 +50,7 @@ const char* const kClaves[] = {"Separador Decimal",
 frmOpcImport::frmOpcImport(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmOpcImport"));
-    setWindowTitle(titulo());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    IniciarVentana(this, QStringLiteral("frmOpcImport"), titulo());
 
     const auto caja = [](QWidget* padre, const char* nombre) {
         return crearCaja(padre, QString::fromLatin1(nombre), 255, 8);

@@ -105,9 +105,7 @@ FrmDetalleHistorico::FrmDetalleHistorico(QWidget* parent)
     datos->addWidget(m_trwRemesas);
     datos->addWidget(m_sprOrdenes, 1);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdAceptar);
+    auto* botones = crearFilaBotones({CmdAceptar});
 
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(archivo);

@@ -83,11 +83,7 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
     parametros->addLayout(rango);
     parametros->addWidget(cmdActualizar, 0, Qt::AlignRight);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_CmdAceptar);
-    botones->addWidget(m_CmdEliminar);
-    botones->addWidget(cmdCancelar);
+    auto* botones = crearFilaBotones({m_CmdAceptar, m_CmdEliminar, cmdCancelar});
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(m_sprHistorico, 1);

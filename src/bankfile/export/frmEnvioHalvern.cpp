@@ -54,9 +54,7 @@ frmEnvioHalvern::frmEnvioHalvern(QWidget* parent)
 
     QPushButton* CmdAceptar = crearBotonTexto(this, QStringLiteral("CmdAceptar"), QStringLiteral("&Aceptar"));
     CmdAceptar->setDefault(true);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(CmdAceptar);
+    auto* botones = crearFilaBotones({CmdAceptar});
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Frame1);

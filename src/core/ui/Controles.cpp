@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +76,15 @@ void aceptarConIntro(QDialog* dialogo, QPushButton* aceptar)
     for (QPushButton* boton : botones)
         boton->setAutoDefault(true);
     aceptar->setDefault(true);
+}
+
+QHBoxLayout* crearFilaBotones(std::initializer_list<QWidget*> botones)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    for (QWidget* boton : botones)
+        fila->addWidget(boton);
+    return fila;
 }
 
 QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name)

@@ -4,12 +4,15 @@
 
 #include <QList>
 #include <QPalette>
+
+#include <initializer_list>
 #include <QString>
 
 class QCheckBox;
 class QDialog;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +44,9 @@ void resaltarAlPasar(QPushButton* boton);
 // cancels. A control that takes Enter for itself (a box of several lines) keeps it. Called once
 // the dialog's buttons exist.
 void aceptarConIntro(QDialog* dialogo, QPushButton* aceptar);
+
+// A row of buttons kept to the right edge, in the order given.
+QHBoxLayout* crearFilaBotones(std::initializer_list<QWidget*> botones);
 
 // The "…" button beside a box that opens a lookup: just wide enough for "...", and keeping its
 // place in the layout while it is hidden.

@@ -66,10 +66,7 @@ frmAbout::frmAbout(QWidget* parent)
     arriba->addWidget(Picture1, 0, Qt::AlignTop);
     arriba->addSpacing(16);
     arriba->addLayout(textos, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdSysInfo);
-    botones->addWidget(cmdCerrar);
+    auto* botones = crearFilaBotones({cmdSysInfo, cmdCerrar});
     auto* marco = new QVBoxLayout(Frame2);
     marco->setContentsMargins(16, 16, 16, 12);
     marco->addLayout(arriba);
