@@ -36,6 +36,7 @@ constexpr int kBusyTimeoutMs = 200;
 // Idle prepared statements kept for reuse; beyond this they are finalized.
 constexpr std::size_t kMaxIdleStatements = 256;
 constexpr std::size_t kMaxKnownAddresses = 1024;
+constexpr std::size_t kMaxSpareStates = 16;
 
 // The name the export target gets while attached.
 constexpr const char* kExportSchema = "quelmar_export";
@@ -271,18 +272,70 @@ void prepareConnection(sqlite3* db, const QByteArray& key)
     execRaw(db, "PRAGMA cache_size = -65536");
 }
 
-void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
+// Writes text as UTF-8 at `out`, which has room for three bytes per UTF-16 unit, and gives the
+// end; nullptr for a text with a lone surrogate, which QString::toUtf8() writes its own way.
+char* utf8Into(char* out, QStringView text)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (!QChar::isSurrogate(unit)) {
+            *out++ = static_cast<char>(0xE0 | (unit >> 12));
+            *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t codePoint = QChar::surrogateToUcs4(unit, units[++i]);
+            *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+// Where the text values of one statement are written as UTF-8 before they are bound: a buffer
+// of the connection, so that binding allocates nothing. A statement run to its end within
+// Database::execute reads them from there (SQLITE_STATIC); one a Recordset keeps gets the
+// engine's own copy (SQLITE_TRANSIENT), as the buffer serves the next statement.
+struct TextSlots
+{
+    char* next = nullptr;
+    sqlite3_destructor_type lifetime = SQLITE_TRANSIENT;
+};
+
+int bindText(sqlite3_stmt* stmt, int index, const QString& text, TextSlots& place)
+{
+    if (place.next) {
+        char* const start = place.next;
+        if (char* const end = utf8Into(start, text)) {
+            place.next = end;
+            // Never a null pointer: an empty (even a null) QString binds "", not NULL.
+            return sqlite3_bind_text(stmt, index, start, static_cast<int>(end - start), place.lifetime);
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value, TextSlots& place)
 {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::QString: {
-            const QByteArray utf8 = value.toString().toUtf8(); // a null QString binds "", not NULL
-            rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        case QMetaType::QString:
+            rc = bindText(stmt, index, *static_cast<const QString*>(value.constData()), place);
             break;
-        }
         case QMetaType::Bool:
             rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
             break;
@@ -395,6 +448,10 @@ struct Database::Cache
     std::unordered_map<const char*, Idle::value_type*> byAddress;
     // The open recordsets, left at their end when the connection closes.
     Recordset::State* live = nullptr;
+    // The texts of the statement being bound, as UTF-8.
+    std::vector<char> texts;
+    // States of closed recordsets, for the next ones: a lookup per row allocates none.
+    std::vector<std::unique_ptr<Recordset::State>> spareStates;
 
     void addLive(Recordset::State* state)
     {
@@ -456,6 +513,22 @@ struct Database::Cache
             throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("Se esperaba una sola sentencia SQL."));
         }
         return stmt;
+    }
+
+    std::unique_ptr<Recordset::State> newState()
+    {
+        if (spareStates.empty())
+            return std::make_unique<Recordset::State>();
+        std::unique_ptr<Recordset::State> state = std::move(spareStates.back());
+        spareStates.pop_back();
+        *state = Recordset::State();
+        return state;
+    }
+
+    void keepState(std::unique_ptr<Recordset::State> state)
+    {
+        if (spareStates.size() < kMaxSpareStates)
+            spareStates.push_back(std::move(state));
     }
 
     // Puts a statement back for the next use of the same SQL text.
@@ -544,8 +617,10 @@ void Recordset::close()
     if (!m_state)
         return;
     if (m_state->stmt && m_state->cache) {
-        m_state->cache->removeLive(m_state.get());
-        m_state->cache->release(m_state->stmt);
+        Database::Cache* cache = m_state->cache;
+        cache->removeLive(m_state.get());
+        cache->release(m_state->stmt);
+        cache->keepState(std::move(m_state));
     }
     m_state.reset();
 }
@@ -790,14 +865,29 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 
 namespace {
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params)
+// Statements whose texts would need more than this are bound through copies of their own, so
+// that one long text does not keep a large buffer for the connection's life.
+constexpr std::size_t kMaxTextBuffer = 64 * 1024;
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, std::vector<char>& buffer,
+             sqlite3_destructor_type lifetime)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                        QStringLiteral("La sentencia espera %1 valores y recibe %2.").arg(expected).arg(params.size()));
+    std::size_t room = 1;
+    for (const QVariant& value : params)
+        if (value.typeId() == QMetaType::QString)
+            room += 3 * static_cast<std::size_t>(static_cast<const QString*>(value.constData())->size());
+    TextSlots place;
+    if (room <= kMaxTextBuffer) {
+        if (buffer.size() < room)
+            buffer.resize(room);
+        place = {buffer.data(), lifetime};
+    }
     for (int i = 0; i < expected; ++i)
-        bindValue(db, stmt, i + 1, params[i]);
+        bindValue(db, stmt, i + 1, params[i], place);
 }
 
 } // namespace
@@ -806,7 +896,7 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
 {
     sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
     try {
-        bindAll(m_db, stmt, params);
+        bindAll(m_db, stmt, params, m_cache->texts, SQLITE_TRANSIENT);
     } catch (...) {
         m_cache->release(stmt);
         throw;
@@ -818,7 +908,7 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
         throw error;
     }
     Recordset result;
-    result.m_state = std::make_unique<Recordset::State>();
+    result.m_state = m_cache->newState();
     Recordset::State& state = *result.m_state;
     state.stmt = stmt;
     state.cache = m_cache.get();
@@ -835,7 +925,7 @@ qlonglong Database::execute(std::string_view sql, const QVariantList& params)
     sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
     int rc = SQLITE_OK;
     try {
-        bindAll(m_db, stmt, params);
+        bindAll(m_db, stmt, params, m_cache->texts, SQLITE_STATIC);
         do {
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);

@@ -47,7 +47,7 @@ bool blnClaveValida(const QString& strClave)
 
 void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
-    const QString campo = strCampo.toUpper();
+    const NombreCampo campo(strCampo);
     EstadoSecuencial& e = m_motor.estado();
     if (campo == QLatin1String("TIPO_PRODUCTO")) {
         // The engine keeps the product type itself: emptying the batch does not clear it.
@@ -137,7 +137,7 @@ void RemesaSecuencial::Vaciar()
 
 void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
-    const QString c = strCampo.toUpper();
+    const NombreCampo c(strCampo);
     QString* campo = nullptr;
     if (c == QLatin1String("CLAVE ORDENANTE") || c == QLatin1String("IDORDENANTE"))
         campo = &m_d.IdOrdenante;

@@ -86,6 +86,32 @@ bool centimosConSeparador(const QString& texto, QChar separador, qint64& centimo
 
 } // namespace
 
+NombreCampo::NombreCampo(const QString& strCampo)
+    : m_campo(strCampo)
+{
+    for (const QChar letra : strCampo) {
+        if (letra.unicode() >= 0x80) {
+            m_strMayusculas = strCampo.toUpper();
+            m_campo = m_strMayusculas;
+            break;
+        }
+    }
+}
+
+bool NombreCampo::operator==(QLatin1String strNombre) const
+{
+    if (m_campo.size() != strNombre.size())
+        return false;
+    for (qsizetype i = 0; i < m_campo.size(); ++i) {
+        char16_t letra = m_campo[i].unicode();
+        if (letra >= u'a' && letra <= u'z')
+            letra = static_cast<char16_t>(letra - (u'a' - u'A'));
+        if (letra != static_cast<unsigned char>(strNombre[i].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Catalogues of a run
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +194,7 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
 
 void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
-    const QString c = strCampo.toUpper();
+    const NombreCampo c(strCampo);
     if (c == QLatin1String("IDTIPOPRODUCTO") || c == QLatin1String("TIPO PAGO")) {
         if (m_d.TipoProducto.isEmpty())
             m_d.TipoProducto = strValor;
@@ -385,7 +411,7 @@ BeneficiarioSecuencial::BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSe
 
 void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
-    const QString c = strCampo.toUpper();
+    const NombreCampo c(strCampo);
     auto siBlanco = [](QString& campo, const QString& valor) {
         if (strTrim(campo).isEmpty())
             campo = valor;
@@ -431,10 +457,13 @@ void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strV
 
 bool BeneficiarioSecuencial::Relleno() const
 {
-    return m_d.IdBeneficiario != 0 || m_d.IdCuenta != 0
-           || !(m_d.CifBeneficiario + m_d.Nombre + m_d.Plaza + m_d.CodPostal + m_d.Email + m_d.Localidad + m_d.Pais + m_d.Entidad
-                + m_d.Oficina + m_d.DC + m_d.Cuenta + m_d.BBAN + m_d.Swift + m_d.IBAN)
-                   .isEmpty();
+    if (m_d.IdBeneficiario != 0 || m_d.IdCuenta != 0)
+        return true;
+    for (const QString* campo : {&m_d.CifBeneficiario, &m_d.Nombre, &m_d.Plaza, &m_d.CodPostal, &m_d.Email, &m_d.Localidad,
+                                 &m_d.Pais, &m_d.Entidad, &m_d.Oficina, &m_d.DC, &m_d.Cuenta, &m_d.BBAN, &m_d.Swift, &m_d.IBAN})
+        if (!campo->isEmpty())
+            return true;
+    return false;
 }
 
 QString BeneficiarioSecuencial::ConvertirPais(const QString& strPais)

@@ -13,6 +13,20 @@
 
 class cImportSecuencial;
 
+// A field name as its record compares it: in capitals, against names in plain ASCII capitals
+// ("CODIGO POSTAL"). Every field of every line is compared so, and most names are plain ASCII:
+// those are compared as they are, letter by letter, and only other names are copied in capitals.
+class NombreCampo
+{
+public:
+    explicit NombreCampo(const QString& strCampo);
+    bool operator==(QLatin1String strNombre) const;
+
+private:
+    QString m_strMayusculas;
+    QStringView m_campo;
+};
+
 // The catalogues an order and its beneficiary are checked against, read once per run: countries,
 // currencies with their rates, the bank's offices, and DGA codes as they are looked up.
 struct CatalogosSecuencial

@@ -176,6 +176,48 @@ TEST_F(DatabaseTest, ValuesAreBoundAsTheyAre)
     EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 0);
 }
 
+// Texts are stored as the UTF-8 of QString::toUtf8(), whatever characters they hold and however
+// long they are, and a statement finds them again with the same bytes.
+TEST_F(DatabaseTest, TextsAreStoredAsTheirUtf8)
+{
+    const QString loneSurrogate(QChar(0xD800));
+    const QList<QString> texts = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("Halvern 72"),
+        QStringLiteral("Peña Ibáñez, Ñ ü ç €"),
+        QStringLiteral("Ωμέγα и кириллица ─ 中文"),
+        QString::fromUcs4(U"clave \U0001F600 fin"),
+        QStringLiteral("antes ") + loneSurrogate + QStringLiteral(" después"),
+        QString(70000, u'ñ') + QStringLiteral("fin"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        db->execute("DELETE FROM Remesas");
+        db->execute("INSERT INTO Remesas (Descripcion, FEmision) VALUES (?, ?)", {text, QStringLiteral("otro texto")});
+        Recordset stored = db->query("SELECT CAST(Descripcion AS BLOB), Descripcion FROM Remesas WHERE Descripcion = ?", {text});
+        ASSERT_FALSE(stored.eof());
+        EXPECT_EQ(stored.field(0).toByteArray(), text.toUtf8());
+        EXPECT_FALSE(stored.isNull(1));
+    }
+}
+
+// A recordset reads on with the values it was opened with while other statements run meanwhile.
+TEST_F(DatabaseTest, ARecordsetKeepsItsValuesWhileOthersRun)
+{
+    for (const char* descripcion : {"A", "B", "C", "D"})
+        db->execute("INSERT INTO Remesas (Descripcion) VALUES (?)", {QString::fromLatin1(descripcion)});
+    Recordset desde = db->query("SELECT Descripcion FROM Remesas WHERE Descripcion >= ? ORDER BY IdRemesa", {QStringLiteral("B")});
+    QStringList leidas;
+    for (; !desde.eof(); desde.moveNext()) {
+        leidas << desde.text("Descripcion");
+        db->execute("UPDATE Remesas SET FEmision = ? WHERE Descripcion = ?", {QStringLiteral("ZZZZZZZZ"), QStringLiteral("0")});
+        Recordset otra = db->query("SELECT count(*) FROM Remesas WHERE Descripcion >= ?", {QStringLiteral("A")});
+        EXPECT_EQ(otra.integer(0), 4);
+    }
+    EXPECT_EQ(leidas, QStringList({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
+}
+
 TEST_F(DatabaseTest, FieldsReadByPositionGiveTheStoredValues)
 {
     db->execute("INSERT INTO Ordenes (Observaciones, Gastos, Importe, Estado, IdDivisa) VALUES (?, ?, ?, ?, ?)",

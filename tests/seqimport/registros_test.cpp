@@ -8,6 +8,7 @@
 #include "core/Validadores.h"
 #include "platform/Database.h"
 #include "seqimport/RegistrosImportacion.h"
+#include "seqimport/RegistrosOrden.h"
 #include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
@@ -639,5 +640,43 @@ TEST_F(Registros, ShortSpanishSwiftMarksTheOrderErroneous)
     EXPECT_EQ(valor("SELECT Estado FROM Ordenes").toInt(), 3);
     EXPECT_EQ(valor("SELECT Swift FROM Cuentas_Beneficiario").toString().trimmed(), QString());
 }
+
+// A field name matches a record's name as its capitals would (QString::toUpper), whatever its case
+// and alphabet.
+struct CasoNombreCampo
+{
+    const char* caso;
+    const char16_t* campo;
+    const char* nombre;
+    bool iguales;
+};
+
+class NombresCampo : public ::testing::TestWithParam<CasoNombreCampo>
+{
+};
+
+TEST_P(NombresCampo, CompareAsTheirCapitals)
+{
+    const CasoNombreCampo& c = GetParam();
+    const QString campo = QString::fromUtf16(c.campo);
+    const QLatin1String nombre(c.nombre);
+    EXPECT_EQ(NombreCampo(campo) == nombre, c.iguales);
+    EXPECT_EQ(campo.toUpper() == nombre, c.iguales);
+}
+
+const CasoNombreCampo kNombresCampo[] = {
+    {"capitals", u"CODIGO POSTAL", "CODIGO POSTAL", true},
+    {"small_letters", u"codigo postal", "CODIGO POSTAL", true},
+    {"mixed", u"Concepto_Orden", "CONCEPTO_ORDEN", true},
+    {"longer", u"IBAN ", "IBAN", false},
+    {"other_name", u"BBAN", "IBAN", false},
+    {"empty", u"", "IBAN", false},
+    {"accented", u"IBÁN", "IBAN", false},
+    {"long_s", u"ſwift", "SWIFT", true},
+    {"dotless_i", u"ıban", "IBAN", true},
+    {"sharp_s", u"calle straße", "CALLE STRASSE", true},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, NombresCampo, ::testing::ValuesIn(kNombresCampo),
+                         [](const auto& info) { return std::string(info.param.caso); });
 
 } // namespace
