@@ -24,3 +24,21 @@ public:
     // A message at the end of an import (MsgBox style and title).
     virtual void Avisar(const QString& texto, int estilo, const QString& titulo) = 0;
 };
+
+// What an import that makes batches (a bank send file, a sequential file) needs of its window
+// beyond a catalogue import's: the batch box, the progress bar and the question about a batch
+// that already exists. The derived sinks add what their engine needs besides.
+class SinkImportacionRemesas : public ImportacionSink
+{
+public:
+    // The text of the window's batch box (txtRemesa).
+    virtual QString TextoRemesa() = 0;
+
+    // The progress bar, 0 to 1000.
+    virtual void Progreso(int valor) = 0;
+
+    // Asks what to do with the batch "La remesa <strDescripcion> ya existe.": "1" overwrite it,
+    // "2" add the orders to it, "3" create another with the same description; "" when the user
+    // closed the question without answering.
+    virtual QString ElegirRemesaExistente(const QString& strDescripcion) = 0;
+};

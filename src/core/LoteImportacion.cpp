@@ -2,7 +2,11 @@
 
 #include "platform/AppError.h"
 
+#include <QScopeGuard>
+
 #include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -171,4 +175,77 @@ void LoteImportacion::repetir(Documento fallido)
         }
         m_grupo.push_back(std::move(*doc));
     }
+}
+
+DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Entregar entregar, Comienzo comienzo)
+    : m_instantanea(std::move(instantanea))
+    , m_entregar(std::move(entregar))
+    , m_comienzo(comienzo)
+{
+}
+
+void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
+{
+    if (m_blnEnDocumento || !m_lote) {
+        // A step of the running document (a batch saved for its order) belongs to it.
+        cuerpo();
+        return;
+    }
+    const qint64 lngUnidad = ++m_lngUnidades;
+    // One copy of the state serves every run of the document and the restoring after a failure.
+    const auto restaurar = std::make_shared<const std::function<void()>>(m_instantanea());
+    auto ejecutar = [this, lngUnidad, cuerpo, restaurar, primera = true]() mutable {
+        if (!std::exchange(primera, false) || m_comienzo == Comienzo::DesdeInstantanea)
+            (*restaurar)();
+        m_lngUnidadActual = lngUnidad;
+        m_blnEnDocumento = true;
+        m_strTextoDocumento.clear();
+        m_efectosDocumento.clear();
+        auto fin = qScopeGuard([this] { m_blnEnDocumento = false; });
+        cuerpo();
+        fin.dismiss();
+        m_blnEnDocumento = false;
+        m_lote->alConfirmar([this, strTexto = std::exchange(m_strTextoDocumento, QString()),
+                             efectos = std::exchange(m_efectosDocumento, {})] {
+            if (!strTexto.isEmpty())
+                m_entregar(strTexto);
+            for (const auto& efecto : efectos)
+                efecto();
+        });
+    };
+    try {
+        m_lote->documento(std::move(ejecutar));
+    } catch (...) {
+        // The document left no row: the run goes on from the state it began with.
+        (*restaurar)();
+        throw;
+    }
+}
+
+void DocumentosImportacion::anadirTexto(const QString& texto)
+{
+    m_strTextoDocumento += texto;
+}
+
+void DocumentosImportacion::trasConfirmar(std::function<void()> efecto)
+{
+    if (m_blnEnDocumento)
+        m_efectosDocumento.push_back(std::move(efecto));
+    else if (m_lote)
+        m_lote->alConfirmar(std::move(efecto));
+    else
+        efecto();
+}
+
+QString DocumentosImportacion::preguntarUnaVez(const std::function<QString()>& preguntar)
+{
+    if (m_blnEnDocumento) {
+        const auto respuesta = m_respuestas.constFind(m_lngUnidadActual);
+        if (respuesta != m_respuestas.constEnd())
+            return respuesta.value();
+    }
+    const QString strRespuesta = preguntar();
+    if (m_blnEnDocumento)
+        m_respuestas.insert(m_lngUnidadActual, strRespuesta);
+    return strRespuesta;
 }

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QString>
 
 #include <deque>
 #include <functional>
@@ -76,4 +78,50 @@ private:
     std::vector<std::function<void()>> m_efectos;
     std::deque<Documento> m_pendientes;
     bool m_enDocumento = false;
+};
+
+// The documents of one import run inside its group commit, as an import engine gives them: each
+// runs from the state it began with, however often its group runs it again; what it tells the
+// window waits for its commit; a question it asks is asked once.
+class DocumentosImportacion
+{
+public:
+    // Copies the state a document may change and returns what puts the copy back.
+    using Instantanea = std::function<std::function<void()>()>;
+    // Takes the text of a committed document to the window (never empty).
+    using Entregar = std::function<void(const QString&)>;
+    enum class Comienzo {
+        TalComoEsta,      // a document first runs from the state the documents before it left
+        DesdeInstantanea, // every run of a document starts from the copy taken when it was given
+    };
+
+    DocumentosImportacion(Instantanea instantanea, Entregar entregar, Comienzo comienzo);
+
+    // The group commit of the running import; nullptr between runs, when documents just run.
+    void setLote(LoteImportacion* lote) { m_lote = lote; }
+    LoteImportacion* lote() const { return m_lote; }
+    bool enDocumento() const { return m_blnEnDocumento; }
+
+    // Runs cuerpo as one document of the group; inside a document, or without a group, it just
+    // runs. A document that fails leaves the state it began with, and its failure goes on.
+    void unidad(const std::function<void()>& cuerpo);
+    // Text of the running document, handed to Entregar once its rows are committed.
+    void anadirTexto(const QString& texto);
+    // Inside a document: after its commit, behind its text. Outside one: after the documents
+    // before it (at once when nothing waits, or without a group).
+    void trasConfirmar(std::function<void()> efecto);
+    // The answer of the running document's question: asked at its first run, kept for the others.
+    QString preguntarUnaVez(const std::function<QString()>& preguntar);
+
+private:
+    Instantanea m_instantanea;
+    Entregar m_entregar;
+    Comienzo m_comienzo;
+    LoteImportacion* m_lote = nullptr;
+    bool m_blnEnDocumento = false;
+    QString m_strTextoDocumento;
+    std::vector<std::function<void()>> m_efectosDocumento;
+    qint64 m_lngUnidades = 0;
+    qint64 m_lngUnidadActual = 0;
+    QHash<qint64, QString> m_respuestas;
 };

@@ -95,12 +95,7 @@ frmImportando::frmImportando(QWidget* parent)
     finalizada->addWidget(Label2);
     m_fraImpFinalizada->setVisible(false);
 
-    m_txtIncidencias = new QPlainTextEdit(this);
-    m_txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
-    m_txtIncidencias->setReadOnly(true);
-    m_txtIncidencias->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtIncidencias->setUndoRedoEnabled(false);
+    m_txtIncidencias = crearCajaIncidencias(this, QStringLiteral("txtIncidencias"));
 
     m_cmdAceptar = crearBotonTexto(this, QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
     // The only button: Enter closes the window once the import has finished.

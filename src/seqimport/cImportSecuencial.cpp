@@ -113,6 +113,9 @@ struct cImportSecuencial::Instantanea
 cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
+    , m_documentos([this] { return std::function<void()>([this, copia = instantanea()] { restaurar(copia); }); },
+                   [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); },
+                   DocumentosImportacion::Comienzo::DesdeInstantanea)
 {
 }
 
@@ -212,8 +215,8 @@ void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
     std::optional<LoteImportacion> lote;
     if (m_reg.db)
         lote.emplace(*m_reg.db);
-    m_lote = lote ? &*lote : nullptr;
-    auto soltar = qScopeGuard([this] { m_lote = nullptr; });
+    m_documentos.setLote(lote ? &*lote : nullptr);
+    auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
 
     const qint64 lngTamano = datos.size();
     qint64 lngLeidos = 0;
@@ -669,45 +672,13 @@ void cImportSecuencial::restaurar(const Instantanea& copia)
 
 void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
 {
-    if (m_blnEnDocumento || !m_lote) {
-        // A batch saved for the order being saved belongs to the order's document.
-        cuerpo();
-        return;
-    }
-    const qint64 lngUnidad = ++m_lngUnidades;
-    // One copy of the state serves the runs of the document and the restoring after a failure.
-    const auto inicio = std::make_shared<const Instantanea>(instantanea());
-    auto ejecutar = [this, lngUnidad, cuerpo, inicio] {
-        restaurar(*inicio);
-        m_lngUnidadActual = lngUnidad;
-        m_blnEnDocumento = true;
-        m_strIncidenciasDocumento.clear();
-        m_efectosDocumento.clear();
-        auto fin = qScopeGuard([this] { m_blnEnDocumento = false; });
-        cuerpo();
-        fin.dismiss();
-        m_blnEnDocumento = false;
-        const QString strTexto = std::exchange(m_strIncidenciasDocumento, QString());
-        auto efectos = std::exchange(m_efectosDocumento, {});
-        m_lote->alConfirmar([this, strTexto, efectos] {
-            if (!strTexto.isEmpty())
-                m_sink.AnadirIncidencia(strTexto);
-            for (const auto& efecto : efectos)
-                efecto();
-        });
-    };
-    try {
-        m_lote->documento(std::move(ejecutar));
-    } catch (const AppError&) {
-        restaurar(*inicio);
-        throw;
-    }
+    m_documentos.unidad(cuerpo);
 }
 
 void cImportSecuencial::AnadirIncidencia(const QString& strLinea)
 {
-    if (m_blnEnDocumento) {
-        m_strIncidenciasDocumento += kCrLf + strLinea;
+    if (m_documentos.enDocumento()) {
+        m_documentos.anadirTexto(kCrLf + strLinea);
         return;
     }
     // A line of the reading itself (a date) keeps its place among the lines of the documents
@@ -717,12 +688,7 @@ void cImportSecuencial::AnadirIncidencia(const QString& strLinea)
 
 void cImportSecuencial::TrasConfirmar(std::function<void()> efecto)
 {
-    if (m_blnEnDocumento)
-        m_efectosDocumento.push_back(std::move(efecto));
-    else if (m_lote)
-        m_lote->alConfirmar(std::move(efecto));
-    else
-        efecto();
+    m_documentos.trasConfirmar(std::move(efecto));
 }
 
 QString cImportSecuencial::Filtrar(const QString& strTexto)
@@ -732,13 +698,5 @@ QString cImportSecuencial::Filtrar(const QString& strTexto)
 
 QString cImportSecuencial::ElegirRemesaExistente(const QString& strDescripcion)
 {
-    if (m_blnEnDocumento) {
-        auto it = m_respuestas.constFind(m_lngUnidadActual);
-        if (it != m_respuestas.constEnd())
-            return *it;
-    }
-    const QString respuesta = m_sink.ElegirRemesaExistente(strDescripcion);
-    if (m_blnEnDocumento)
-        m_respuestas.insert(m_lngUnidadActual, respuesta);
-    return respuesta;
+    return m_documentos.preguntarUnaVez([&] { return m_sink.ElegirRemesaExistente(strDescripcion); });
 }

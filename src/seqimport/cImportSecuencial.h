@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoteImportacion.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
@@ -12,8 +13,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-class LoteImportacion;
 
 // The run state that the engine shares with its records: what a document changes, kept as one
 // value so that a document run again after a failure of its group starts from where it began.
@@ -175,13 +174,7 @@ private:
     bool m_blnTipoNoValido = false;
     std::vector<std::pair<QString, QString>> m_datos;
 
-    LoteImportacion* m_lote = nullptr;
-    bool m_blnEnDocumento = false;
-    QString m_strIncidenciasDocumento;
-    std::vector<std::function<void()>> m_efectosDocumento;
-    qint64 m_lngUnidades = 0;
-    qint64 m_lngUnidadActual = 0;
-    QHash<qint64, QString> m_respuestas;
+    DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
     qint64 m_intervaloRefresco = 50;
     QElapsedTimer m_relojRefresco;

@@ -75,17 +75,8 @@ frmImportar::frmImportar(VentanaPrincipal* ventana, FabricaRegistros fabrica, QW
     m_txtRemesa = crearCaja(m_LblRemesas, QStringLiteral("txtRemesa"), 50, 40);
     auto* label55 = crearEtiqueta(m_LblRemesas, QStringLiteral("label55"), "1054", m_txtRemesa);
 
-    m_txtIncidencias = new QPlainTextEdit(m_LblRemesas);
-    m_txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
-    m_txtIncidencias->setReadOnly(true);
-    m_txtIncidencias->setUndoRedoEnabled(false);
-    m_txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    m_prbProgreso = new QProgressBar(m_LblRemesas);
-    m_prbProgreso->setObjectName(QStringLiteral("prbProgreso"));
-    m_prbProgreso->setRange(0, 1000);
-    m_prbProgreso->setValue(0);
-    m_prbProgreso->setTextVisible(false);
+    m_txtIncidencias = crearCajaIncidencias(m_LblRemesas, QStringLiteral("txtIncidencias"));
+    m_prbProgreso = crearBarraProgreso(m_LblRemesas, QStringLiteral("prbProgreso"));
 
     // The counters: a heading row, then one row per kind of record.
     m_fraInforme = crearMarco(m_LblRemesas, QStringLiteral("fraInforme"));

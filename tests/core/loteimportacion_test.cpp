@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -190,5 +191,61 @@ TEST(LoteImportacion, AnEffectBetweenDocumentsKeepsItsPlaceThroughAReplay)
     EXPECT_EQ(efectos, QStringLiteral("0x12y3"));
     EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 3);
 }
+
+// An engine's documents: a document run again starts from the state it began with, one that
+// fails leaves that state, what each kept document says reaches the window once and in order,
+// and its question is asked once however often its group runs it.
+class Documentos : public ::testing::TestWithParam<DocumentosImportacion::Comienzo>
+{
+};
+
+TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStartingState)
+{
+    LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    TestDatabase base;
+    platform::Database& db = base.db();
+    int guardados = 0; // the engine's state: one per document saved
+    QString ventana;
+    int preguntas = 0;
+    QStringList fallos;
+    DocumentosImportacion documentos(
+        [&] { return std::function<void()>([&guardados, copia = guardados] { guardados = copia; }); },
+        [&](const QString& texto) { ventana += texto; }, GetParam());
+    {
+        LoteImportacion lote(db);
+        documentos.setLote(&lote);
+        for (int i = 0; i < kDocumentos; ++i) {
+            try {
+                documentos.unidad([&, i] {
+                    ++guardados;
+                    documentos.anadirTexto(QString::number(i));
+                    documentos.trasConfirmar([&] { ventana += u';'; });
+                    EXPECT_EQ(documentos.preguntarUnaVez([&] {
+                        ++preguntas;
+                        return QStringLiteral("2");
+                    }),
+                              QStringLiteral("2"));
+                    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                    if (i == 6)
+                        throw AppError(3006, QString(), QStringLiteral("falla"));
+                });
+            } catch (const AppError& error) {
+                fallos << error.description();
+            }
+        }
+        lote.terminar();
+        documentos.setLote(nullptr);
+    }
+    EXPECT_EQ(guardados, kDocumentos - 1);
+    EXPECT_EQ(ventana, QStringLiteral("0;1;2;3;4;5;7;8;9;"));
+    EXPECT_EQ(preguntas, kDocumentos);
+    EXPECT_EQ(fallos, QStringList{QStringLiteral("falla")});
+    EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), kDocumentos - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoteImportacion, Documentos,
+                         ::testing::Values(DocumentosImportacion::Comienzo::TalComoEsta,
+                                           DocumentosImportacion::Comienzo::DesdeInstantanea));
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "bankfile/import/SinkImportacionBanco.h"
 #include "beneficiaries/BeneficiarioImportRecord.h"
 #include "beneficiaries/CatalogoPaises.h"
+#include "core/LoteImportacion.h"
 #include "payers/OrdenanteRecord.h"
 #include "platform/AppError.h"
 
@@ -19,8 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class LoteImportacion;
+#include <span>
+#include <utility>
 
 // The import of a bank send file back into the database: payers, batches, beneficiaries with
 // their accounts and orders, every problem a numbered incidence line in the window's incidence
@@ -149,6 +150,10 @@ private:
 
     Instantanea instantanea() const;
     void restaurar(const Instantanea& estado);
+    template <class Motor>
+    static auto EstadoDocumento(Motor& motor);
+    using ParContador = std::pair<qint32 RegistrosPago::*, qint32 ContadoresImportacion::*>;
+    static std::span<const ParContador> ParesContadores();
     void refrescar(qint64 lngCaracteres, qint64 lngTamano, bool blnForzar);
 
     // The catalogue reads of one run: read at the first need, kept for the run.
@@ -159,7 +164,8 @@ private:
     SinkImportacionBanco& m_sink;
     FicheroBanco m_fichero;
     std::unique_ptr<Catalogos> m_catalogos;
-    LoteImportacion* m_lote = nullptr;
+    // The documents of the run inside its group commit.
+    DocumentosImportacion m_documentos;
     QSet<QString> mstrBenefLeidos;
     QSet<QString> mstrOrdenantesLeidos;
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
@@ -167,14 +173,7 @@ private:
     FicheroBanco m_ficheroIncidencias;
     // The counters as the last committed document left them.
     ContadoresImportacion m_contadoresConfirmados;
-    // Incidence text of the document being saved: shown once the document is kept.
-    QString m_strIncidenciasDocumento;
-    bool m_blnEnDocumento = false;
     bool m_blnOrdenLogDocumento = false;
-    // Answers of the existing-batch question by unit, so that a unit run again does not ask again.
-    qint64 m_lngUnidades = 0;
-    qint64 m_lngUnidadActual = 0;
-    QHash<qint64, QString> m_respuestas;
     QDate m_fecLog;
     qint32 m_lngPosicionLog = 0;
     qint64 m_intervaloRefresco = 50;

@@ -81,8 +81,8 @@ void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
 {
     catalogos();
     LoteImportacion lote(gobjConexion->database());
-    m_lote = &lote;
-    auto soltar = qScopeGuard([this] { m_lote = nullptr; });
+    m_documentos.setLote(&lote);
+    auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
     try {
         LeerLineasBenef(strFichero);
     } catch (...) {

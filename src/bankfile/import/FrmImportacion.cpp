@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
+#include "core/ui/CajaIncidencias.h"
 #include "core/ui/CajaIncidenciasLimitada.h"
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroVentana.h"
@@ -101,19 +102,11 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     modos->addWidget(m_optImportacion[Beneficiarios]);
     m_FraImportacion->setVisible(false);
 
-    m_txtIncidencias = new QPlainTextEdit(this);
-    m_txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
-    m_txtIncidencias->setReadOnly(true);
-    m_txtIncidencias->setUndoRedoEnabled(false);
-    m_txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtIncidencias = crearCajaIncidencias(this, QStringLiteral("txtIncidencias"));
     m_txtIncidencias->setMinimumHeight(200);
     m_cajaIncidencias = std::make_unique<CajaIncidenciasLimitada>(m_txtIncidencias);
 
-    m_prbProgreso = new QProgressBar(this);
-    m_prbProgreso->setObjectName(QStringLiteral("prbProgreso"));
-    m_prbProgreso->setRange(0, 1000);
-    m_prbProgreso->setValue(0);
-    m_prbProgreso->setTextVisible(false);
+    m_prbProgreso = crearBarraProgreso(this, QStringLiteral("prbProgreso"));
 
     // The counters: a row per kind of record, a column per outcome.
     auto* FraResultados = new QFrame(this);

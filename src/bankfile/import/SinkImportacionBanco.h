@@ -17,29 +17,18 @@ struct ContadoresImportacion
     qint32 lngOrdenesErroneas = 0;
 };
 
-// What the bank-file import needs of its window beyond a catalogue import's: the incidence box
-// set at the start of a run, the progress bar, the run number of the import log, the batch box,
-// the question about a batch that already exists and the counters. FrmImportacion implements
-// it; tests give their own, so the engine runs headless.
-class SinkImportacionBanco : public ImportacionSink
+// What the bank-file import needs of its window beyond an import of batches: the incidence box
+// set at the start of a run, the run number of the import log and the counters. The batch box is
+// read for each batch that has no description of its own. FrmImportacion implements it; tests
+// give their own, so the engine runs headless.
+class SinkImportacionBanco : public SinkImportacionRemesas
 {
 public:
     // Replaces the whole text of the incidence box (the start line of a run).
     virtual void EstablecerIncidencias(const QString& texto) = 0;
 
-    // The progress bar, 0 to 1000.
-    virtual void Progreso(int valor) = 0;
-
     // The run number under which the lines of this run are being logged (intOrdenLog).
     virtual void OrdenLog(qint16 intOrdenLog) = 0;
-
-    // The text of the window's batch box (txtRemesa).
-    virtual QString TextoRemesa() = 0;
-
-    // Asks what to do with the batch "La remesa <strDescripcion> ya existe.": "1" overwrite it,
-    // "2" add the orders to it, "3" create another with the same description; "" when the user
-    // closed the question without answering.
-    virtual QString ElegirRemesaExistente(const QString& strDescripcion) = 0;
 
     // The counters at the end of a run (also when nothing was read).
     virtual void MostrarContadores(const ContadoresImportacion& contadores) = 0;

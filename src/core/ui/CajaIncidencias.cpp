@@ -1,8 +1,29 @@
 #include "core/ui/CajaIncidencias.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextCursor>
+
+QPlainTextEdit* crearCajaIncidencias(QWidget* parent, const QString& name)
+{
+    auto* caja = new QPlainTextEdit(parent);
+    caja->setObjectName(name);
+    caja->setReadOnly(true);
+    caja->setUndoRedoEnabled(false);
+    caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return caja;
+}
+
+QProgressBar* crearBarraProgreso(QWidget* parent, const QString& name)
+{
+    auto* barra = new QProgressBar(parent);
+    barra->setObjectName(name);
+    barra->setRange(0, 1000);
+    barra->setValue(0);
+    barra->setTextVisible(false);
+    return barra;
+}
 
 void AnadirTextoIncidencias(QPlainTextEdit* caja, const QString& texto, bool& crPendiente)
 {

@@ -3,6 +3,14 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QProgressBar;
+class QWidget;
+
+// The incidence box of an import window: read-only, without undo, its scroll bar always shown.
+QPlainTextEdit* crearCajaIncidencias(QWidget* parent, const QString& name);
+
+// The progress bar of an import window: 0 to 1000, empty, without a percentage.
+QProgressBar* crearBarraProgreso(QWidget* parent, const QString& name);
 
 // Appends a piece of an import's incidence text to the box that shows it, at its end, and keeps
 // the end in view. The box shows CR LF, LF and CR alike as one line break; a CR at the end of

@@ -1,0 +1,326 @@
+// The reading of a bank send file: its lines, their sequence and the fields they hand to the records.
+
+#include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/CImportacionBancoComun.h"
+#include "bankfile/import/CamposLinea.h"
+
+#include "core/Globales.h"
+#include "core/LoteImportacion.h"
+#include "core/cConexion.h"
+#include "orders/CRemesasCtrl.h"
+
+#include <QScopeGuard>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+using namespace importacion_banco;
+
+namespace {
+
+void tomar(QString& destino, const std::optional<QString>& valor)
+{
+    if (valor)
+        destino = *valor;
+}
+
+void anadir(QString& destino, const std::optional<QString>& valor)
+{
+    if (valor)
+        destino = strTrim(destino) + *valor;
+}
+
+// The least number of characters of a line, by its data number first and then by its kind;
+// -1 for a line the reader does not know.
+int longitudMinima(const QString& dato, const QString& tipo)
+{
+    static const QHash<QString, int> porDato = {
+        {QStringLiteral("001"), 64}, {QStringLiteral("002"), 32}, {QStringLiteral("003"), 32},
+        {QStringLiteral("004"), 32}, {QStringLiteral("007"), 32}, {QStringLiteral("008"), 32},
+        {QStringLiteral("020"), 32}, {QStringLiteral("021"), 32}, {QStringLiteral("043"), 66},
+        {QStringLiteral("044"), 53}, {QStringLiteral("045"), 32}, {QStringLiteral("046"), 32},
+        {QStringLiteral("047"), 32}, {QStringLiteral("049"), 32}, {QStringLiteral("050"), 32},
+        {QStringLiteral("051"), 32}, {QStringLiteral("053"), 32}, {QStringLiteral("054"), 32},
+        {QStringLiteral("048"), 37}, {QStringLiteral("052"), 41}, {QStringLiteral("055"), 40},
+    };
+    const auto encontrado = porDato.constFind(dato);
+    if (encontrado != porDato.constEnd())
+        return encontrado.value();
+    if (tipo == QLatin1String("08") || tipo == QLatin1String("09"))
+        return 52;
+    if (tipo == QLatin1String("04"))
+        return 43;
+    return -1;
+}
+
+// The records after which a detail record is in sequence.
+bool enSecuencia(const QString& dato, const QString& anterior)
+{
+    auto entre = [&](int desde, int hasta) {
+        bool ok = false;
+        const int n = anterior.toInt(&ok);
+        return ok && anterior.size() == 3 && anterior.startsWith(QLatin1Char('0')) && n >= desde && n <= hasta;
+    };
+    auto es = [&](const char* valor) { return anterior == QLatin1String(valor); };
+    const int n = dato.toInt();
+    switch (n) {
+    case 43: return es("04") || entre(45, 55) || es("020") || es("021");
+    case 44: return es("043");
+    case 45: return es("044");
+    case 46: return es("045");
+    case 47: return entre(45, 46);
+    case 48: return entre(45, 47);
+    case 49: return entre(45, 48);
+    case 50: return entre(45, 49);
+    case 51: return entre(45, 50);
+    case 52: return entre(45, 51);
+    case 53: return entre(45, 52);
+    case 54: return es("053");
+    case 55: return es("054");
+    case 20: return es("054") || es("055");
+    case 21: return es("054") || es("055") || es("020");
+    default: return true;
+    }
+}
+
+} // namespace
+
+void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString& strRemesa)
+{
+    catalogos();
+    LoteImportacion lote(gobjConexion->database());
+    m_documentos.setLote(&lote);
+    auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
+    try {
+        LeerLineas(strFichero, strRemesa);
+    } catch (...) {
+        // The finished documents stay: their group is committed, and only then do the archived
+        // files of an overwritten batch go.
+        try {
+            lote.terminar();
+            BorrarArchivosPendientes();
+        } catch (...) {
+            m_archivosPendientes.clear();
+        }
+        throw;
+    }
+    lote.terminar();
+    BorrarArchivosPendientes();
+}
+
+// The archived copies of the batches the run overwrote; one that stays is named in the incidences.
+void CImportacionBanco::BorrarArchivosPendientes()
+{
+    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {})))
+        AnadirIncidencia(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + archivo + kCrLf);
+}
+
+void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& strRemesa)
+{
+
+    mlngRegistros = 0;
+    bool blnSaltarRemesa = true;
+    gblnContinuarProceso = true;
+    QString strUltimoDato;
+    QString strDatosDocumento;
+    qint64 lngCaracteres = 0;
+    const qint64 lngTamano = lngTamanoFichero(strFichero);
+    m_relojRefresco.invalidate();
+
+    auto pendientes = [this] {
+        if (!mstrErrores.isEmpty())
+            Unidad([this] { GrabarLogImportacion(0, 0, QString()); });
+    };
+
+    QString linea;
+    qint64 lngLongitud = 0;
+    for (;;) {
+        if (!gblnContinuarProceso) {
+            Rellena_strErrores(39);
+            pendientes();
+            break;
+        }
+        if (!m_fichero.LeerLinea(linea, &lngLongitud)) {
+            if (strUltimoDato != QLatin1String("08")) {
+                GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
+                strDatosDocumento.clear();
+                Rellena_strErrores(35);
+            }
+            pendientes();
+            break;
+        }
+        lngCaracteres += lngLongitud;
+        ++mlngRegistros;
+
+        if (linea.isEmpty()) {
+            Rellena_strErrores(19);
+            pendientes();
+        } else {
+            const QString tipo = linea.left(2);
+            const QString dato = linea.mid(28, 3);
+            const int minimo = longitudMinima(dato, tipo);
+            if (minimo < 0) {
+                Rellena_strErrores(20);
+                pendientes();
+            } else {
+                if (linea.size() < minimo)
+                    Rellena_strErrores(18);
+                auto secuencia = [&](std::initializer_list<const char*> anteriores) {
+                    for (const char* anterior : anteriores)
+                        if (strUltimoDato == QLatin1String(anterior))
+                            return;
+                    Rellena_strErrores(21);
+                };
+
+                if (tipo == QLatin1String("03")) {
+                    bool blnConocido = true;
+                    if (dato == QLatin1String("001")) {
+                        tomar(tOrdenante.strIdOrdenante, campoLinea(linea, 5, 13));
+                        tomar(tOrdenante.strSufijo, campoLinea(linea, 14, 16));
+                        tomar(tOrdenante.strEntidad, campoLinea(linea, 44, 47));
+                        tomar(tOrdenante.strOficina, campoLinea(linea, 48, 51));
+                        tomar(tOrdenante.strDC, campoLinea(linea, 52, 53));
+                        tomar(tOrdenante.strNumCuenta, campoLinea(linea, 54, 63));
+                        tRemesa.FEmision = linea.size() >= 43 ? fecFechaDDMMAA(linea.mid(37, 6)) : QDate();
+                        if (Buscar_Ordenante(tOrdenante.strIdOrdenante))
+                            ++mlngOrdenanteRepetido;
+                        else
+                            mstrOrdenantesLeidos.insert(tOrdenante.strIdOrdenante);
+                    } else if (dato == QLatin1String("002")) {
+                        secuencia({"001"});
+                        tomar(tOrdenante.strNombre, campoLinea(linea, 32, 67));
+                    } else if (dato == QLatin1String("003")) {
+                        secuencia({"002"});
+                        const std::optional<QString> numero = campoLinea(linea, 63, 67);
+                        if (linea.size() >= 63 && numero && blnEsNumerico(*numero)) {
+                            tomar(tOrdenante.strPlaza, campoLinea(linea, 32, 62));
+                            tOrdenante.strNumero = *numero;
+                        } else {
+                            tomar(tOrdenante.strPlaza, campoLinea(linea, 32, 67));
+                        }
+                    } else if (dato == QLatin1String("004")) {
+                        secuencia({"003"});
+                        tomar(tOrdenante.strLocalidad, campoLinea(linea, 32, 67));
+                    } else if (dato == QLatin1String("007")) {
+                        secuencia({"004"});
+                        tomar(tOrdenante.strNombreRepresentante, campoLinea(linea, 32, 67));
+                    } else if (dato == QLatin1String("008")) {
+                        secuencia({"004", "007"});
+                        tomar(tOrdenante.strDomicilioRepresentante, campoLinea(linea, 32, 67));
+                    } else {
+                        blnConocido = false;
+                    }
+                    if (blnConocido)
+                        strUltimoDato = dato;
+                } else if (tipo == QLatin1String("04")) {
+                    secuencia({"004", "007", "008", "08"});
+                    strUltimoDato = QStringLiteral("04");
+                    if (linea.size() >= 32)
+                        blnSaltarRemesa = strTrim(linea.mid(31, 6)).toUpper() != QLatin1String("DIVISA");
+                    mlngRegistrosPrevios += mlngRegistros - 1;
+                    mlngRegistros = 1;
+                    tOrden.CodRemesa = 0;
+                } else if (tipo == QLatin1String("06")) {
+                    bool ok = false;
+                    const int n = dato.toInt(&ok);
+                    const bool blnDetalle = ok && dato.size() == 3 && ((n >= 43 && n <= 55) || n == 20 || n == 21);
+                    const bool blnIgnorar = !blnDetalle
+                        || ((n == 20 || n == 21) && strTrim(linea.mid(2, 2)) != QLatin1String("61"));
+                    if (!blnIgnorar) {
+                        if (n == 43) {
+                            GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
+                            strDatosDocumento.clear();
+                            ++mlngOrdenesRemesa;
+                        } else if (strDatosDocumento.contains(dato + QLatin1Char('~'))) {
+                            GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
+                            strDatosDocumento.clear();
+                        }
+                        if (!blnSaltarRemesa) {
+                            if (!enSecuencia(dato, strUltimoDato)) {
+                                if (n == 43 && mlngRegistros == 1)
+                                    Rellena_strErrores(17);
+                                Rellena_strErrores(21);
+                            }
+                            strUltimoDato = dato;
+                            switch (n) {
+                            case 43:
+                                if (const auto v = campoLinea(linea, 32, 35))
+                                    tBenef.PrefijoIBAN = sinBlancos(*v).toUpper();
+                                if (const auto v = campoLinea(linea, 36, 65))
+                                    tBenef.BBAN = v->toUpper();
+                                tomar(tOrden.TipoProducto, campoLinea(linea, 67, 72));
+                                break;
+                            case 44: {
+                                if (const auto v = campoLinea(linea, 32, 43))
+                                    tOrden.Importe = blnEsNumerico(*v) ? dblValorNumerico(*v) / 100.0 : 0.0;
+                                if (const auto v = campoLinea(linea, 44, 44))
+                                    tOrden.Gastos = (*v == QLatin1String("1") || *v == QLatin1String("2")) ? *v : QStringLiteral("3");
+                                if (const auto v = campoLinea(linea, 45, 46)) {
+                                    if (tOrden.TipoProducto.toUpper() == QLatin1String("TRANSF"))
+                                        tBenef.Iso = sinBlancos(*v).toUpper();
+                                    else
+                                        tBenef.PaisCheque = sinBlancos(*v).toUpper();
+                                }
+                                if (const auto v = campoLinea(linea, 53, 63))
+                                    tBenef.Swift = sinBlancos(*v).toUpper();
+                                if (const auto v = campoLinea(linea, 64, 66))
+                                    tOrden.IdDivisa = sinBlancos(*v).toUpper();
+                                break;
+                            }
+                            case 45: tomar(tBenef.Nombre, campoLinea(linea, 32, 67)); break;
+                            case 46: tomar(tBenef.Plaza, campoLinea(linea, 32, 67)); break;
+                            case 47: anadir(tBenef.Plaza, campoLinea(linea, 32, 67)); break;
+                            case 48:
+                                tomar(tBenef.CP, campoLinea(linea, 32, 36));
+                                tomar(tBenef.Localidad, campoLinea(linea, 37, 67));
+                                break;
+                            case 49: tomar(tBenef.Pais, campoLinea(linea, 32, 67)); break;
+                            case 50: tomar(tOrden.Observaciones, campoLinea(linea, 32, 67)); break;
+                            case 51: anadir(tOrden.Observaciones, campoLinea(linea, 32, 67)); break;
+                            case 53: tomar(tOrden.ConceptoPagoExterior, campoLinea(linea, 32, 66)); break;
+                            case 54: anadir(tOrden.ConceptoPagoExterior, campoLinea(linea, 32, 66)); break;
+                            case 55:
+                                tomar(tOrden.IndicadorEstado, campoLinea(linea, 32, 33));
+                                tomar(tOrden.CodigoEstadistico, campoLinea(linea, 34, 39));
+                                if (const auto v = campoLinea(linea, 40, 41))
+                                    tOrden.PaisMercancia = sinBlancos(*v);
+                                break;
+                            case 20: tomar(tBenef.Email, campoLinea(linea, 32, 67)); break;
+                            case 21: anadir(tBenef.Email, campoLinea(linea, 32, 67)); break;
+                            default: break;
+                            }
+                            if (n == 43 || tBenef.CifBeneficiario.isEmpty()) {
+                                tomar(tBenef.CifBeneficiario, campoLinea(linea, 17, 28));
+                                if (Buscar_Beneficiario(tBenef.CifBeneficiario))
+                                    ++mlngBeneficiariosRepetidos;
+                                else
+                                    mstrBenefLeidos.insert(tBenef.CifBeneficiario);
+                            }
+                        }
+                        strDatosDocumento += dato + QLatin1Char('~');
+                    }
+                } else if (tipo == QLatin1String("08")) {
+                    strUltimoDato = QStringLiteral("08");
+                    GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
+                    mlngRegistrosPrevios += mlngRegistros;
+                    auto numero = [&](int a, int b) {
+                        const QString texto = campoLinea(linea, a, b).value_or(QString());
+                        qsizetype digitos = 0;
+                        while (digitos < texto.size() && texto.at(digitos).isDigit())
+                            ++digitos;
+                        return texto.left(digitos).toLongLong();
+                    };
+                    if (numero(52, 61) != mlngRegistros)
+                        Rellena_strErrores(16);
+                    else if (numero(44, 51) != mlngOrdenesRemesa)
+                        Rellena_strErrores(16);
+                    mlngRegistros = 0;
+                    mlngOrdenesRemesa = 0;
+                }
+            }
+        }
+        refrescar(lngCaracteres, lngTamano, false);
+    }
+    refrescar(lngCaracteres, lngTamano, true);
+}
