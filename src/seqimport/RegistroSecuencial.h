@@ -39,6 +39,22 @@ public:
     virtual void Restaurar(const std::any& copia) = 0;
 };
 
+// A record whose whole state is one struct of data: forgetting, copying and putting it back
+// are the same for each.
+template <typename TDatos>
+class RegistroConDatos : public RegistroSecuencial
+{
+public:
+    using Datos = TDatos;
+
+    void Vaciar() override { m_d = {}; }
+    std::any Copia() const override { return m_d; }
+    void Restaurar(const std::any& copia) override { m_d = std::any_cast<TDatos>(copia); }
+
+protected:
+    TDatos m_d;
+};
+
 // The four records of one run, and the database they write to (null: nothing is written, and no
 // group commit is opened).
 struct RegistrosSecuencial

@@ -35,16 +35,17 @@ private:
     QString m_strDescripcion;
 };
 
+// The data of a payer record.
+struct DatosOrdenanteSecuencial
+{
+    QString IdOrdenante, Nombre, Plaza, Numero, Localidad, NombreRepresentante, DomicilioRepresentante, Sufijo,
+        Entidad, Oficina, DC, Cuenta, DescCuenta, AliasCuenta;
+};
+
 // The payer with its charge account: the first non-blank value of each field wins.
-class OrdenanteSecuencial : public RegistroSecuencial
+class OrdenanteSecuencial : public RegistroConDatos<DatosOrdenanteSecuencial>
 {
 public:
-    struct Datos
-    {
-        QString IdOrdenante, Nombre, Plaza, Numero, Localidad, NombreRepresentante, DomicilioRepresentante, Sufijo,
-            Entidad, Oficina, DC, Cuenta, DescCuenta, AliasCuenta;
-    };
-
     explicit OrdenanteSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
@@ -54,16 +55,12 @@ public:
     // Checks the check digits and the key again, then stores the payer (inserted or updated), its
     // account and the current user's link to it.
     void Grabar() override;
-    void Vaciar() override { m_d = {}; }
-    std::any Copia() const override { return m_d; }
-    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
 
     const Datos& datos() const { return m_d; }
 
 private:
     void linea(const QString& strPrefijo, qint32 lngNumero, const QString& strMensaje);
     cImportSecuencial& m_motor;
-    Datos m_d;
 };
 
 // The records of a run over the open database.

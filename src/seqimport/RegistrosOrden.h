@@ -40,23 +40,24 @@ struct CatalogosSecuencial
     QString IsoDeDga(const QString& strDga);
 };
 
+// The data of an order record.
+struct DatosOrdenSecuencial
+{
+    qint32 IdBeneficiario = 0;
+    qint64 Centimos = 0;
+    bool blnDemasiado = false; // flagged too large when it was read
+    QString Gastos, Observaciones, IndicadorEstado, CodigoEstadistico, PaisMercancia, ConceptoPagoExterior;
+    qint32 IdCuenta = 0;
+    QString IdDivisa, TipoProducto, ConceptoOrden, DGAMercancia;
+};
+
 // The order of a document. Amounts are held in integer cents: with the separator "." or "," the
 // field is read with that separator, with the blank separator as an integer with the options'
 // implied decimals, with none by the locale. An amount above 9,999,999,999.99 is written as
 // several orders, each stored erroneous and counted.
-class OrdenSecuencial : public RegistroSecuencial
+class OrdenSecuencial : public RegistroConDatos<DatosOrdenSecuencial>
 {
 public:
-    struct Datos
-    {
-        qint32 IdBeneficiario = 0;
-        qint64 Centimos = 0;
-        bool blnDemasiado = false; // flagged too large when it was read
-        QString Gastos, Observaciones, IndicadorEstado, CodigoEstadistico, PaisMercancia, ConceptoPagoExterior;
-        qint32 IdCuenta = 0;
-        QString IdDivisa, TipoProducto, ConceptoOrden, DGAMercancia;
-    };
-
     OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
@@ -64,9 +65,6 @@ public:
     bool Comprobar() override { return true; }
     // Checks (every problem a line, the order still written), then writes one or several rows.
     void Grabar() override;
-    void Vaciar() override { m_d = {}; }
-    std::any Copia() const override { return m_d; }
-    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
 
     Datos& datos() { return m_d; }
     // The document is a cheque by its product type and its concept (the address rules).
@@ -81,21 +79,21 @@ private:
 
     cImportSecuencial& m_motor;
     std::shared_ptr<CatalogosSecuencial> m_catalogos;
-    Datos m_d;
+};
+
+// The data of a beneficiary record.
+struct DatosBeneficiarioSecuencial
+{
+    qint32 IdBeneficiario = 0;
+    QString CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais;
+    qint32 IdCuenta = 0;
+    QString Entidad, Oficina, DC, Cuenta, BBAN, Swift, IBAN, ISO, DGA;
 };
 
 // The beneficiary of a document with its account.
-class BeneficiarioSecuencial : public RegistroSecuencial
+class BeneficiarioSecuencial : public RegistroConDatos<DatosBeneficiarioSecuencial>
 {
 public:
-    struct Datos
-    {
-        qint32 IdBeneficiario = 0;
-        QString CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais;
-        qint32 IdCuenta = 0;
-        QString Entidad, Oficina, DC, Cuenta, BBAN, Swift, IBAN, ISO, DGA;
-    };
-
     BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSecuencial& orden, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
@@ -103,9 +101,6 @@ public:
     bool Comprobar() override { return true; }
     // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.
     void Grabar() override;
-    void Vaciar() override { m_d = {}; }
-    std::any Copia() const override { return m_d; }
-    void Restaurar(const std::any& copia) override { m_d = std::any_cast<Datos>(copia); }
 
     // The account check: true when the account may be written.
     bool ComprobarCuentaBenef();
@@ -120,7 +115,6 @@ private:
     cImportSecuencial& m_motor;
     OrdenSecuencial& m_orden;
     std::shared_ptr<CatalogosSecuencial> m_catalogos;
-    Datos m_d;
 };
 
 // Adds the order and beneficiary records of a run over the open database.
