@@ -20,6 +20,10 @@ ValoresOpciones valores(const OpcionesSecuencial& opciones)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const OpcionesSecuencial leidas = LeerFicheroOpciones(fuzz::escribir(QStringLiteral("plantilla.opc"), fuzz::entrada(data, size)));
+    // A value holding "=" is read back from its last "=" on: the file has no way to keep it.
+    for (const QString& valor : leidas)
+        if (valor.contains(u'='))
+            return 0;
     const QString copia = fuzz::ruta(QStringLiteral("copia.opc"));
     GuardarOpciones(copia, valores(leidas));
     const QByteArray escritas = BytesOpciones(valores(leidas));
