@@ -22,16 +22,8 @@ struct Entorno
         gstrValorMinimoIndicador = QStringLiteral("1000");
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
         gstrFicheroCuentasValidas = fuzz::escribir(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
-        ValoresOpciones v;
-        v[OpNumeroDecimales] = QStringLiteral("2");
-        v[OpGastosBeneficiario] = QStringLiteral("BEN");
-        v[OpGastosCompartidos] = QStringLiteral("SHA");
-        v[OpGastosOrdenante] = QStringLiteral("OUR");
-        v[OpConceptoCheque] = QStringLiteral("CHQ");
-        v[OpIndicadorMercancia] = QStringLiteral("M");
-        v[OpIndicadorNoMercancia] = QStringLiteral("N");
         opciones = fuzz::ruta(QStringLiteral("plantilla.opc"));
-        GuardarOpciones(opciones, v);
+        GuardarOpciones(opciones, OpcionesHabituales());
     }
     std::unique_ptr<TestDatabase> bd;
     QString opciones;
