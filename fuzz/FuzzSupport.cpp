@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -90,6 +91,11 @@ void iniciar()
     if (g_proceso)
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every import writes its incidence file durably (fsync of the file and its folder) and each
+    // round's rollback journal comes and goes: on a disk that is most of an input's time. The
+    // scratch files, the database's included, go to memory when the machine has /dev/shm.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     // Reachable from a global for the whole run: its folder stays while the process lives.
     g_proceso = new Proceso;
     g_proceso->app = new QApplication(g_proceso->argc, g_proceso->argv);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 class ScriptedMessages;
 
@@ -35,6 +36,22 @@ QByteArray entrada(const uint8_t* data, size_t size);
 QString escribir(const QString& nombre, const QByteArray& bytes);
 QString ruta(const QString& nombre);
 
+// The target's environment (a database, files, globals), made on the first input and kept for
+// the whole run: made per input it would cost far more than the input's own work. It is
+// destroyed at exit, before the application and the scratch folder go (atexit runs in reverse
+// order), so that its database closes and its folders are removed.
+template <class Entorno>
+Entorno& entorno()
+{
+    iniciar();
+    static Entorno* unico = [] {
+        auto* nuevo = new Entorno;
+        std::atexit([] { delete unico; });
+        return nuevo;
+    }();
+    return *unico;
+}
+
 // One input's work on a database that is built once per process: a transaction that the
 // program's own transactions nest in as savepoints, rolled back at the end so that the next
 // input finds the same rows. Checks that the program closed every transaction it opened and
@@ -52,5 +69,17 @@ private:
     platform::Database& m_db;
     platform::Transaction* m_tx = nullptr;
 };
+
+// One input of a target that reads a file against its environment's database (the environment
+// has db()): the input written as the file `nombre`, then trabajo(entorno, path) inside a
+// RondaBaseDeDatos.
+template <class Entorno, class Trabajo>
+void rondaConFichero(const QString& nombre, const uint8_t* data, size_t size, Trabajo&& trabajo)
+{
+    Entorno& e = entorno<Entorno>();
+    const QString fichero = escribir(nombre, entrada(data, size));
+    RondaBaseDeDatos ronda(e.db());
+    trabajo(e, fichero);
+}
 
 } // namespace fuzz

@@ -6,7 +6,6 @@
 
 #include "imports/ImportacionTestSupport.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,22 +24,13 @@ struct Entorno
     FakeSink sink;
 };
 
-Entorno* g_entorno = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    fuzz::iniciar();
-    if (!g_entorno) {
-        g_entorno = new Entorno;
-        // Runs before the application and the scratch folder go (atexit runs in reverse order):
-        // the database closes and its folders are removed.
-        std::atexit([] { delete g_entorno; });
-    }
-    Entorno* entorno = g_entorno;
+    Entorno* entorno = &fuzz::entorno<Entorno>();
     static const char kImportaciones[] = "DPOFU";
     const char* elegida = std::memchr(kImportaciones, data[0], 5) ? static_cast<const char*>(std::memchr(kImportaciones, data[0], 5))
                                                                      : kImportaciones + data[0] % 5;

@@ -5,6 +5,7 @@
 
 #include "core/Globales.h"
 #include "platform/Database.h"
+#include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
 #include "seqimport/cImportSecuencial.h"
@@ -69,6 +70,22 @@ inline void RellenarCatalogosSecuencial(platform::Database& db)
     db.execute("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES ('0418', 'C/ BANCO', 'MADRID', 'MADRID')");
     db.execute("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos) VALUES ('JGARCIA', 'JUAN', '00')");
     glngIdUsuario = static_cast<qint32>(db.lastInsertId());
+}
+
+// The options of a usual run: two decimals, the charges codes, the cheque concept and the goods
+// indicators, with the decimal separator given.
+inline ValoresOpciones OpcionesHabituales(const QString& separador = QString())
+{
+    ValoresOpciones v;
+    v[OpSeparadorDecimal] = separador;
+    v[OpNumeroDecimales] = QStringLiteral("2");
+    v[OpGastosBeneficiario] = QStringLiteral("BEN");
+    v[OpGastosCompartidos] = QStringLiteral("SHA");
+    v[OpGastosOrdenante] = QStringLiteral("OUR");
+    v[OpConceptoCheque] = QStringLiteral("CHQ");
+    v[OpIndicadorMercancia] = QStringLiteral("M");
+    v[OpIndicadorNoMercancia] = QStringLiteral("N");
+    return v;
 }
 
 // A record that keeps the fields handed to it and writes "name:value value…" to the journal

@@ -166,16 +166,7 @@ protected:
 
     void opciones(const QString& separador)
     {
-        ValoresOpciones v;
-        v[OpSeparadorDecimal] = separador;
-        v[OpNumeroDecimales] = QStringLiteral("2");
-        v[OpGastosBeneficiario] = QStringLiteral("BEN");
-        v[OpGastosCompartidos] = QStringLiteral("SHA");
-        v[OpGastosOrdenante] = QStringLiteral("OUR");
-        v[OpConceptoCheque] = QStringLiteral("CHQ");
-        v[OpIndicadorMercancia] = QStringLiteral("M");
-        v[OpIndicadorNoMercancia] = QStringLiteral("N");
-        GuardarOpciones(m_carpeta.path(QStringLiteral("plan.opc")), v);
+        GuardarOpciones(m_carpeta.path(QStringLiteral("plan.opc")), OpcionesHabituales(separador));
     }
 
     void importar(const QStringList& lineas)

@@ -1,0 +1,56 @@
+// The sequential import: a data file read through a template into the process's scratch
+// database. An input holds the template, a line "%%", then the data file; without that line it
+// is a template with no data.
+
+#include "FuzzSupport.h"
+
+#include "core/Clock.h"
+#include "seqimport/RegistrosImportacion.h"
+#include "seqimport/SecuencialSupport.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+struct Entorno
+{
+    Entorno()
+    {
+        ResetGlobales();
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        bd = std::make_unique<TestDatabase>();
+        RellenarCatalogosSecuencial(bd->db());
+        gstrValorMinimoIndicador = QStringLiteral("1000");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroCuentasValidas = fuzz::escribir(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
+        opciones = fuzz::ruta(QStringLiteral("plantilla.opc"));
+        GuardarOpciones(opciones, OpcionesHabituales());
+    }
+    std::unique_ptr<TestDatabase> bd;
+    QString opciones;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Entorno* entorno = &fuzz::entorno<Entorno>();
+    const QByteArray bytes = fuzz::entrada(data, size);
+    qsizetype corte = bytes.indexOf("\n%%\n");
+    qsizetype inicioDatos = corte + 4;
+    if (const qsizetype crlf = bytes.indexOf("\n%%\r\n"); crlf >= 0 && (corte < 0 || crlf < corte)) {
+        corte = crlf;
+        inicioDatos = crlf + 5;
+    }
+    const QString plantilla = fuzz::escribir(QStringLiteral("plantilla.sec"), corte < 0 ? bytes : bytes.left(corte + 1));
+    const QString datos = fuzz::escribir(QStringLiteral("pagos.txt"), corte < 0 ? QByteArray() : bytes.mid(inicioDatos));
+
+    fuzz::RondaBaseDeDatos ronda(entorno->bd->db());
+    FakeSinkSecuencial sink;
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    motor.setIntervaloRefresco(1000000);
+    try {
+        motor.ImportacionSecuencial(plantilla, datos, entorno->opciones);
+    } catch (const AppError&) {
+    }
+    return 0;
+}
