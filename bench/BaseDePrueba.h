@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/cConexion.h"
+#include "platform/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,3 +33,13 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The two currencies (840 USD, 978 EUR) and the beneficiaries 1 to 1000 that the grid benchmarks
+// spread their orders over.
+inline void LlenarDivisasYBeneficiarios(platform::Database& db)
+{
+    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('840', 'USD', 'DOLAR USA', 0.92)");
+    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('978', 'EUR', 'EURO', 1)");
+    for (int b = 1; b <= 1000; ++b)
+        db.execute("INSERT INTO Beneficiarios (IdBeneficiario, Nombre) VALUES (?, ?)", {b, QStringLiteral("Beneficiario O''%1").arg(b)});
+}

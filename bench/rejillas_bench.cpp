@@ -23,10 +23,7 @@ void Llenar()
 {
     platform::Database& db = *gdbBaseDatos;
     platform::Transaction tx(db);
-    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('840', 'USD', 'DOLAR USA', 0.92)");
-    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('978', 'EUR', 'EURO', 1)");
-    for (int b = 1; b <= 1000; ++b)
-        db.execute("INSERT INTO Beneficiarios (IdBeneficiario, Nombre) VALUES (?, ?)", {b, QStringLiteral("Beneficiario O''%1").arg(b)});
+    LlenarDivisasYBeneficiarios(db);
     db.execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (1, '2024-01-15', 'x')");
     for (int r = 1; r <= kRemesas; ++r) {
         db.execute("INSERT INTO Remesas (IdRemesa, Descripcion, FEmision) VALUES (?, ?, '2024-01-15')",
