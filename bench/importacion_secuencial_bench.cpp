@@ -33,6 +33,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -340,13 +341,12 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// The floor: reads the same file, cuts the same positions and writes the same rows (the batch,
+// The floor: on its open database, reads the same file, cuts the same positions and writes the same rows (the batch,
 // then per order a look-up of the beneficiary by its code, the beneficiary, its account and the
 // order), in groups committed every 250 ms.
-void importarSuelo(const QString& rutaBase, const QString& rutaDatos)
+void importarSuelo(platform::Database& base, const QString& rutaDatos)
 {
-    auto base = platform::Database::open(rutaBase, gstrPasswordBD);
-    sqlite3* db = base->handle();
+    sqlite3* db = base.handle();
     QFile fichero(rutaDatos);
     if (!fichero.open(QIODevice::ReadOnly))
         qFatal("floor: cannot read %s", qPrintable(rutaDatos));
@@ -455,6 +455,14 @@ void compararBases(const QString& rutaPrograma, const QString& rutaSuelo, int or
     }
 }
 
+// CPU time of this thread, in seconds: on a busy machine it moves less than the wall clock.
+double segundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double mediana(std::vector<double> valores)
 {
     std::sort(valores.begin(), valores.end());
@@ -468,6 +476,7 @@ void BM_ImportacionSecuencialBuena(benchmark::State& state)
     constexpr int kPares = 5;
     EscenarioBueno escenario(ordenes);
     std::vector<double> ratios;
+    std::vector<double> ratiosCpu;
     std::vector<double> programa;
     std::vector<double> suelo;
     for (auto _ : state) {
@@ -477,11 +486,13 @@ void BM_ImportacionSecuencialBuena(benchmark::State& state)
             SinkSecuencialMedida sink;
             QElapsedTimer reloj;
             reloj.start();
+            const double cpuPrograma0 = segundosCpu();
             {
                 cImportSecuencial motor(sink, FabricaRegistrosImportacion());
                 motor.ImportacionSecuencial(escenario.rutaPlantilla, escenario.rutaDatos, escenario.rutaOpciones);
             }
             const double segundosPrograma = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+            const double cpuPrograma = segundosCpu() - cpuPrograma0;
             gobjConexion->closeConnection();
             if (sink.contadores.lngOrdenesImp != ordenes || sink.contadores.lngOrdenesErr != 0 || sink.contadores.lngBenefErr != 0
                 || sink.incidencias.contains(QLatin1String("documento")))
@@ -491,19 +502,30 @@ void BM_ImportacionSecuencialBuena(benchmark::State& state)
             QTemporaryDir dirSuelo;
             AbrirBaseImportacionMedida(dirSuelo);
             gobjConexion->closeConnection();
-            reloj.start();
-            importarSuelo(dirSuelo.filePath(QStringLiteral("medida.mcr")), escenario.rutaDatos);
-            const double segundosSuelo = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+            double segundosSuelo = 0;
+            double cpuSuelo = 0;
+            {
+                // Opened before the clock starts, as the program's own connection is.
+                auto baseSuelo = platform::Database::open(dirSuelo.filePath(QStringLiteral("medida.mcr")), gstrPasswordBD);
+                reloj.start();
+                const double cpuSuelo0 = segundosCpu();
+                importarSuelo(*baseSuelo, escenario.rutaDatos);
+                segundosSuelo = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+                cpuSuelo = segundosCpu() - cpuSuelo0;
+            }
 
             if (par == 0)
                 compararBases(dirPrograma.filePath(QStringLiteral("medida.mcr")), dirSuelo.filePath(QStringLiteral("medida.mcr")), ordenes);
             programa.push_back(segundosPrograma);
             suelo.push_back(segundosSuelo);
             ratios.push_back(segundosPrograma / segundosSuelo);
+            ratiosCpu.push_back(cpuPrograma / cpuSuelo);
         }
     }
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = mediana(ratios);
+    state.counters["cpu_ratio_min"] = *std::min_element(ratiosCpu.begin(), ratiosCpu.end());
+    state.counters["cpu_ratio_median"] = mediana(ratiosCpu);
     state.counters["program_us_per_order"] = mediana(programa) * 1e6 / ordenes;
     state.counters["floor_us_per_order"] = mediana(suelo) * 1e6 / ordenes;
 }

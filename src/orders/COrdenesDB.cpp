@@ -237,8 +237,9 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
             throw noConvertible(QStringLiteral("Estado"), estado);
         valores << EstadoOrden::almacenado(static_cast<int>(*lngEstado));
     }
-    for (const char* clave : {"IndicadorEstado", "CodigoEstadistico", "PaisMercancia", "ConceptoPagoExterior"})
-        valores << strCOrden.item(QString::fromLatin1(clave));
+    for (const QString& clave : {QStringLiteral("IndicadorEstado"), QStringLiteral("CodigoEstadistico"), QStringLiteral("PaisMercancia"),
+                                 QStringLiteral("ConceptoPagoExterior")})
+        valores << strCOrden.item(clave);
     valores << idColumna(strCOrden, QStringLiteral("IdCuenta")) << strCOrden.item(QStringLiteral("IdTipoProducto"));
     const QVariant divisa = strCOrden.item(QStringLiteral("IdDivisa"));
     valores << (blnNulo(divisa) || strTrim(strTextoValor(divisa)).isEmpty() ? QVariant() : divisa);

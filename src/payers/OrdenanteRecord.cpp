@@ -44,8 +44,10 @@ std::vector<std::pair<QString, QVariant>>::const_iterator RegistroOrdenante::fin
     const auto exacta = std::find_if(m_items.begin(), m_items.end(), [&key](const auto& entry) { return entry.first == key; });
     if (exacta != m_items.end())
         return exacta;
+    // Texts equal but for case have as many code units (case folds one unit into one), so the
+    // case-blind comparison runs only where the lengths meet: an add compares with every key.
     return std::find_if(m_items.begin(), m_items.end(), [&key](const auto& entry) {
-        return QString::compare(entry.first, key, Qt::CaseInsensitive) == 0;
+        return entry.first.size() == key.size() && QString::compare(entry.first, key, Qt::CaseInsensitive) == 0;
     });
 }
 

@@ -126,6 +126,9 @@ std::shared_ptr<CatalogosSecuencial> CatalogosSecuencial::cargar()
     COficinasHVDB oficinas;
     for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
         c->oficinas.insert(strTrim(rs.text("ClaveOfi")));
+    bool ok = false;
+    const double dblMinimo = strComaAPunto(strTrim(gstrValorMinimoIndicador)).toDouble(&ok);
+    c->dblMinimoIndicador = ok ? dblMinimo : 0.0;
     return c;
 }
 
@@ -286,9 +289,7 @@ void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
 
         // Balance-of-payments data from the minimum countervalue on.
         const double dblContravalor = m_catalogos->cambios.value(clave(m_d.IdDivisa), 0.0) * (static_cast<double>(m_d.Centimos) / 100.0);
-        bool ok = false;
-        const double dblMinimo = strComaAPunto(strTrim(gstrValorMinimoIndicador)).toDouble(&ok);
-        if (dblContravalor >= (ok ? dblMinimo : 0.0)) {
+        if (dblContravalor >= m_catalogos->dblMinimoIndicador) {
             if (m_d.ConceptoPagoExterior.isEmpty())
                 lineaDocumento(m_motor, QStringLiteral("Falta especificar el concepto de Pago Exterior."));
             const QString codigo = strTrim(m_d.CodigoEstadistico).remove(u'.');

@@ -35,6 +35,9 @@ struct CatalogosSecuencial
     QHash<QString, double> cambios; // currency code → rate
     QSet<QString> oficinas;
     QHash<QString, QString> isoPorDga;
+    // The countervalue from which an order needs its balance-of-payments data (0 when the
+    // setting is not a number).
+    double dblMinimoIndicador = 0.0;
 
     static std::shared_ptr<CatalogosSecuencial> cargar();
     QString IsoDeDga(const QString& strDga);
