@@ -227,12 +227,7 @@ void FrmMtoBeneficiarios::construir()
     cmdCancelar = boton(this, "cmdCancelar", QString(), "0002");
     auto* botones = crearFilaBotones({cmdAceptar, cmdCancelar});
 
-    auto* mitades = new QHBoxLayout;
-    mitades->addWidget(Image1, 1);
-    mitades->addWidget(Image2, 1);
-    auto* principal = new QVBoxLayout(this);
-    principal->addLayout(mitades, 1);
-    principal->addLayout(botones);
+    colocarMitades(this, Image1, Image2, botones);
 
     m_cajasBeneficiario = {txtCodBen, txtNombre, txtPlaza, txtCP, txtLocalidad, txtEmail, txtCodPaisBenef};
     m_cajasCuenta = fraCuenta->cajas();

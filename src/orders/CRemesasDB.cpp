@@ -41,6 +41,22 @@ qlonglong cuenta(std::string_view sql, const QVariantList& params)
     return rs.eof() ? 0 : rs.integer(std::string_view("n"));
 }
 
+// The sum and the count of a batch's orders, of the active ones only or of all, under the column
+// names each caller reads; no row when the batch has no such order.
+platform::Recordset rsSumasRemesa(const QString& strFuente, qint32 lngremesa, bool blnSoloActivas)
+{
+    return conFuente(strFuente, [lngremesa, blnSoloActivas] {
+        return gobjConexion->openrecordset(
+            blnSoloActivas ? "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
+                             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+                             "WHERE O.Estado = 1 AND O.IdRemesa = ? GROUP BY R.IdRemesa"
+                           : "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
+                             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+                             "WHERE O.IdRemesa = ? GROUP BY R.IdRemesa",
+            {lngremesa});
+    });
+}
+
 } // namespace
 
 platform::Recordset CRemesasDB::GetRemesas()
@@ -97,24 +113,12 @@ void CRemesasDB::DeleteRemesa(qint32 IdRemesa)
 
 platform::Recordset CRemesasDB::rsGetActivos(qint32 lngremesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.rsGetActivos  "), [lngremesa] {
-        return gobjConexion->openrecordset(
-            "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
-            "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
-            "WHERE O.Estado = 1 AND O.IdRemesa = ? GROUP BY R.IdRemesa",
-            {lngremesa});
-    });
+    return rsSumasRemesa(QStringLiteral("  CRemesasDB.rsGetActivos  "), lngremesa, true);
 }
 
 platform::Recordset CRemesasDB::rsGetTotales(qint32 lngremesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.rsGetTotales  "), [lngremesa] {
-        return gobjConexion->openrecordset(
-            "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
-            "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
-            "WHERE O.IdRemesa = ? GROUP BY R.IdRemesa",
-            {lngremesa});
-    });
+    return rsSumasRemesa(QStringLiteral("  CRemesasDB.rsGetTotales  "), lngremesa, false);
 }
 
 void CRemesasDB::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)

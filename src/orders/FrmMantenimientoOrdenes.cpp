@@ -109,12 +109,7 @@ void FrmMantenimientoOrdenes::construir()
     auto* pestana = new QFrame(tabOrden);
     pestana->setObjectName(QStringLiteral("marcoTabStrip1"));
     pestana->setFrameShape(QFrame::StyledPanel);
-    auto* marcos = new QHBoxLayout;
-    marcos->addWidget(fraBeneficiario, 1);
-    marcos->addWidget(fraOrden, 1);
-    auto* dentro = new QVBoxLayout(pestana);
-    dentro->addLayout(marcos, 1);
-    dentro->addLayout(botones);
+    colocarMitades(pestana, fraBeneficiario, fraOrden, botones);
 
     // The two frames keep their width whatever the account layout needs.
     const int intAncho = qMax(fraBeneficiario->sizeHint().width(), fraOrden->sizeHint().width());

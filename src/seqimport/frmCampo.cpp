@@ -18,20 +18,12 @@
 #include <QVBoxLayout>
 
 frmCampo::frmCampo(DisenadorPlantilla& disenador, QWidget* parent)
-    : QDialog(parent)
-    , m_disenador(disenador)
+    : DialogoPlantilla(disenador, parent)
 {
     IniciarVentana(this, QStringLiteral("frmCampo"), QStringLiteral("Campo"));
 
     auto* principal = new QVBoxLayout(this);
-    principal->addWidget(crearEtiqueta(this, QStringLiteral("Label1"), nullptr, nullptr,
-                                       QStringLiteral("Debe dar un nombre descriptivo al campo.")));
-    auto* filaDescripcion = new QHBoxLayout;
-    m_txtDescripcion = crearCaja(this, QStringLiteral("txtDescripcion"), 255, 30);
-    filaDescripcion->addWidget(
-        crearEtiqueta(this, QStringLiteral("Label2"), nullptr, m_txtDescripcion, QStringLiteral("&Descripción:")));
-    filaDescripcion->addWidget(m_txtDescripcion, 1);
-    principal->addLayout(filaDescripcion);
+    anadirDescripcion(principal, QStringLiteral("Debe dar un nombre descriptivo al campo."));
     principal->addWidget(crearEtiqueta(this, QStringLiteral("Label3"), nullptr, nullptr,
                                        QStringLiteral("Además debe seleccionaren la rejilla la zona donde tenemos ese campo.")));
 
@@ -68,10 +60,8 @@ frmCampo::frmCampo(DisenadorPlantilla& disenador, QWidget* parent)
     for (QLabel* oculta : {m_lblClaveLinea, m_lblLinea, m_lblAsociado})
         oculta->setVisible(false);
 
-    AnadirAceptarCancelar(this, principal, m_cmdAceptar, m_cmdCancelar);
-
+    anadirBotones(principal);
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmCampo::cmdAceptar_Click);
-    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmCampo::reject);
 
     RellenaCombo();
     m_txtDesde->setText(m_disenador.strDesde());
@@ -113,12 +103,6 @@ void frmCampo::Rellenar(const DatosCampo& datos)
     const int i = m_cmbTipo->findText(datos.tipo);
     if (i >= 0)
         m_cmbTipo->setCurrentIndex(i);
-}
-
-void frmCampo::keyPressEvent(QKeyEvent* event)
-{
-    if (!blnTeclaVentana(event, this))
-        QDialog::keyPressEvent(event);
 }
 
 void frmCampo::Reasociar()

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "seqimport/ClavesPlantilla.h"
-#include "seqimport/DisenadorPlantilla.h"
-
-#include <QDialog>
+#include "seqimport/DialogoPlantilla.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The dialog of a template field: description, row of the sample, position, size and data type.
 // It starts from the designer's selection in the sample. A field being modified is free of its
 // association while the dialog is open; closing the dialog (Aceptar, Cancelar or the close box)
 // associates it again when its new size and type allow it.
-class frmCampo : public QDialog
+class frmCampo : public DialogoPlantilla
 {
     Q_OBJECT
 
 public:
     explicit frmCampo(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
     ~frmCampo() override;
-
-    // 1 adds a field, 2 modifies the selected one.
-    int intModo = 1;
 
     void RellenaCombo();
     // The line that receives or holds the field: its key and its description.
@@ -37,25 +31,18 @@ public:
 public Q_SLOTS:
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private Q_SLOTS:
     void cmdAceptar_Click();
 
 private:
     void Reasociar();
 
-    DisenadorPlantilla& m_disenador;
     QLabel* m_lblClaveLinea = nullptr;
     QLabel* m_lblLinea = nullptr;
     QLabel* m_lblAsociado = nullptr;
-    QLineEdit* m_txtDescripcion = nullptr;
     QLineEdit* m_txtLinea = nullptr;
     QLineEdit* m_txtDesde = nullptr;
     QLineEdit* m_txtTamano = nullptr;
     QComboBox* m_cmbTipo = nullptr;
-    QPushButton* m_cmdAceptar = nullptr;
-    QPushButton* m_cmdCancelar = nullptr;
     bool m_cerrado = false;
 };

@@ -18,8 +18,7 @@
 #include <algorithm>
 
 frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
-    : QDialog(parent)
-    , m_disenador(disenador)
+    : DialogoPlantilla(disenador, parent)
 {
     IniciarVentana(this, QStringLiteral("frmLineas"), QStringLiteral("Nueva línea"));
 
@@ -27,13 +26,7 @@ frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
         return crearEtiqueta(padre, QString::fromLatin1(nombre), nullptr, buddy, texto);
     };
     auto* principal = new QVBoxLayout(this);
-    QLabel* aviso1 = etiqueta(this, "Label1", QStringLiteral("Debe dar un nombre descriptivo a la línea."));
-    principal->addWidget(aviso1);
-    auto* filaDescripcion = new QHBoxLayout;
-    m_txtDescripcion = crearCaja(this, QStringLiteral("txtDescripcion"), 255, 30);
-    filaDescripcion->addWidget(etiqueta(this, "Label2", QStringLiteral("&Descripción:"), m_txtDescripcion));
-    filaDescripcion->addWidget(m_txtDescripcion, 1);
-    principal->addLayout(filaDescripcion);
+    anadirDescripcion(principal, QStringLiteral("Debe dar un nombre descriptivo a la línea."));
     QLabel* aviso2 = etiqueta(
         this, "Label3",
         QStringLiteral("Además debe seleccionar en la rejilla la zona que nos identifica el valor de esta línea."));
@@ -67,10 +60,8 @@ frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
     principal->addWidget(etiqueta(this, "Label4", QStringLiteral("Pulse Aceptar cuando esté de acuerdo.")));
     FiltrarReservados(m_txtDescripcion, false);
 
-    AnadirAceptarCancelar(this, principal, m_cmdAceptar, m_cmdCancelar);
-
+    anadirBotones(principal);
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmLineas::cmdAceptar_Click);
-    connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     m_txtDesde->setText(m_disenador.strDesde());
     m_txtTamano->setText(m_disenador.strTamano());
@@ -88,12 +79,6 @@ void frmLineas::Rellenar(const DatosLinea& datos)
     m_txtValor2->setText(datos.valor2);
     m_txtDesde2->setText(datos.desde2);
     m_txtTamano2->setText(datos.tamano2);
-}
-
-void frmLineas::keyPressEvent(QKeyEvent* event)
-{
-    if (!blnTeclaVentana(event, this))
-        QDialog::keyPressEvent(event);
 }
 
 void frmLineas::cmdAceptar_Click()

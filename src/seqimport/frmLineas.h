@@ -1,17 +1,14 @@
 #pragma once
 
 #include "seqimport/ClavesPlantilla.h"
-#include "seqimport/DisenadorPlantilla.h"
-
-#include <QDialog>
+#include "seqimport/DialogoPlantilla.h"
 
 class QLineEdit;
-class QPushButton;
 
 // The dialog of a template line: its description and the value that identifies it at a position
 // of the data line, with an optional second value. It starts from the designer's selection in the
 // sample (position and size) and hands the line to the designer on Aceptar.
-class frmLineas : public QDialog
+class frmLineas : public DialogoPlantilla
 {
     Q_OBJECT
 
@@ -19,27 +16,17 @@ public:
     explicit frmLineas(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
     ~frmLineas() override;
 
-    // 1 adds a line, 2 modifies the selected one.
-    int intModo = 1;
-
     // Fills the boxes from a line (modify mode).
     void Rellenar(const DatosLinea& datos);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private Q_SLOTS:
     void cmdAceptar_Click();
 
 private:
-    DisenadorPlantilla& m_disenador;
-    QLineEdit* m_txtDescripcion = nullptr;
     QLineEdit* m_txtValor = nullptr;
     QLineEdit* m_txtDesde = nullptr;
     QLineEdit* m_txtTamano = nullptr;
     QLineEdit* m_txtValor2 = nullptr;
     QLineEdit* m_txtDesde2 = nullptr;
     QLineEdit* m_txtTamano2 = nullptr;
-    QPushButton* m_cmdAceptar = nullptr;
-    QPushButton* m_cmdCancelar = nullptr;
 };

@@ -34,6 +34,7 @@
 #include <array>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -368,25 +369,30 @@ qint64 CExportImport::rellenarOrden(const platform::Recordset& rs, const Columna
     b.IdBeneficiario = o.IdBenef;
     const qint64 lngCentimos = centimos(c.texto(rs, C::importe), c.numero(rs, C::codOrden));
     o.Importe = static_cast<double>(lngCentimos) / 100.0;
-    o.Gastos = c.texto(rs, C::strGastos);
-    o.Observaciones = c.texto(rs, C::strObservaciones);
     o.Estado = static_cast<qint16>(c.numero(rs, C::Estado));
-    o.IndicadorEstado = c.texto(rs, C::strIndicadorEstado);
-    o.CodigoEstadistico = c.texto(rs, C::strCodEstad);
-    o.PaisMercancia = c.texto(rs, C::strPaisMercancia);
-    o.ConceptoPagoExterior = c.texto(rs, C::strConceptoPagoExterior);
-    o.IdDivisa = c.texto(rs, C::strDivisa);
-    o.TipoProducto = c.texto(rs, C::strTipoProducto);
-
     b.CifBeneficiario = FormatoAEB::strIdentificador(c.texto(rs, C::strCifBenef));
-    b.Nombre = c.texto(rs, C::strNBBenef);
-    b.Plaza = c.texto(rs, C::strDirBenef);
-    b.CP = c.texto(rs, C::strCPBenef);
-    b.Email = c.texto(rs, C::strEmail);
-    b.Localidad = c.texto(rs, C::strPlazaBenef);
-    b.Pais = c.texto(rs, C::strPais);
-    b.Iso = c.texto(rs, C::strIso);
-    b.Swift = c.texto(rs, C::strSwift);
+
+    // The texts taken as the query gives them (Null as "").
+    const std::pair<QString*, C::Columna> textos[] = {
+        {&o.Gastos, C::strGastos},
+        {&o.Observaciones, C::strObservaciones},
+        {&o.IndicadorEstado, C::strIndicadorEstado},
+        {&o.CodigoEstadistico, C::strCodEstad},
+        {&o.PaisMercancia, C::strPaisMercancia},
+        {&o.ConceptoPagoExterior, C::strConceptoPagoExterior},
+        {&o.IdDivisa, C::strDivisa},
+        {&o.TipoProducto, C::strTipoProducto},
+        {&b.Nombre, C::strNBBenef},
+        {&b.Plaza, C::strDirBenef},
+        {&b.CP, C::strCPBenef},
+        {&b.Email, C::strEmail},
+        {&b.Localidad, C::strPlazaBenef},
+        {&b.Pais, C::strPais},
+        {&b.Iso, C::strIso},
+        {&b.Swift, C::strSwift},
+    };
+    for (const auto& [campo, columna] : textos)
+        *campo = c.texto(rs, columna);
     const QVariant cuenta = c.valor(rs, C::strCuenta);
     if (!cuenta.isNull()) {
         const QString texto = cuenta.toString();

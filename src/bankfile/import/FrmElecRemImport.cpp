@@ -25,21 +25,13 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
     setProperty(kPropiedadTag, QStringLiteral("1351"));
 
     auto* Frame1 = crearMarco(this, QStringLiteral("Frame1"));
-    auto* Picture1 = new QLabel(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(38, 38));
-    Picture1->setFixedSize(38, 38);
     m_LblRemesa = crearEtiqueta(Frame1, QStringLiteral("LblRemesa"));
     m_LblRemesa->setWordWrap(true);
     auto* LblDescRem = crearEtiqueta(Frame1, QStringLiteral("LblDescRem"));
     LblDescRem->setWordWrap(true);
-    auto* textos = new QVBoxLayout;
-    textos->addWidget(m_LblRemesa);
-    textos->addWidget(LblDescRem);
-    auto* cabecera = new QHBoxLayout(Frame1);
-    cabecera->setContentsMargins(6, 6, 6, 6);
-    cabecera->addWidget(Picture1, 0, Qt::AlignTop);
-    cabecera->addLayout(textos, 1);
+    QLabel* Picture1 = colocarCabecera(Frame1, style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(38, 38),
+                                       m_LblRemesa, LblDescRem, QMargins(6, 6, 6, 6));
+    Picture1->setFixedSize(38, 38);
 
     auto* FraEleccion = crearMarco(this, QStringLiteral("FraEleccion"));
     auto* opciones = new QVBoxLayout(FraEleccion);

@@ -11,10 +11,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 int intAnchoCaracteres(const QWidget* control, int n)
 {
@@ -85,6 +87,34 @@ QHBoxLayout* crearFilaBotones(std::initializer_list<QWidget*> botones)
     for (QWidget* boton : botones)
         fila->addWidget(boton);
     return fila;
+}
+
+void colocarMitades(QWidget* contenedor, QWidget* izquierda, QWidget* derecha, QLayout* pie)
+{
+    auto* mitades = new QHBoxLayout;
+    mitades->addWidget(izquierda, 1);
+    mitades->addWidget(derecha, 1);
+    auto* principal = new QVBoxLayout(contenedor);
+    principal->addLayout(mitades, 1);
+    principal->addLayout(pie);
+}
+
+QLabel* colocarCabecera(QWidget* marco, const QPixmap& imagen, QLabel* titulo, QLabel* texto, const QMargins& margenes,
+                        int separacion)
+{
+    auto* Picture1 = new QLabel(marco);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(imagen);
+    auto* textos = new QVBoxLayout;
+    textos->addWidget(titulo);
+    textos->addWidget(texto);
+    auto* cabecera = new QHBoxLayout(marco);
+    cabecera->setContentsMargins(margenes);
+    cabecera->addWidget(Picture1, 0, Qt::AlignTop);
+    if (separacion > 0)
+        cabecera->addSpacing(separacion);
+    cabecera->addLayout(textos, 1);
+    return Picture1;
 }
 
 QPushButton* crearBotonSeleccion(QWidget* parent, const QString& name)

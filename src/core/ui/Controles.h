@@ -14,7 +14,10 @@ class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QMargins;
+class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -47,6 +50,15 @@ void aceptarConIntro(QDialog* dialogo, QPushButton* aceptar);
 
 // A row of buttons kept to the right edge, in the order given.
 QHBoxLayout* crearFilaBotones(std::initializer_list<QWidget*> botones);
+
+// Two panels of the same width side by side taking the height, above a bottom row (the buttons),
+// laid out in the container.
+void colocarMitades(QWidget* contenedor, QWidget* izquierda, QWidget* derecha, QLayout* pie);
+
+// The head of a window in its frame: a picture ("Picture1") at the top left and, beside it, a title
+// over a text, the two taking the width left; separacion adds room between picture and texts.
+QLabel* colocarCabecera(QWidget* marco, const QPixmap& imagen, QLabel* titulo, QLabel* texto, const QMargins& margenes,
+                        int separacion = 0);
 
 // The "…" button beside a box that opens a lookup: just wide enough for "...", and keeping its
 // place in the layout while it is hidden.

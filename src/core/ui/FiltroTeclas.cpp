@@ -39,10 +39,12 @@ void aplicarCaja(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCaja
 
 } // namespace
 
-FiltroTeclas::FiltroTeclas(QObject* destino, Tipo tipo)
+FiltroTeclas::FiltroTeclas(QObject* destino, Tipo tipo, OpcionesTexto texto, OpcionesImporte importe)
     : QObject(destino)
     , m_tipo(tipo)
     , m_destino(destino)
+    , m_texto(texto)
+    , m_importe(importe)
 {
     destino->installEventFilter(this);
 }
@@ -59,11 +61,7 @@ FiltroTeclas* FiltroTeclas::letra(QLineEdit* caja)
 
 FiltroTeclas* FiltroTeclas::texto(QLineEdit* caja, bool blnSinDigitos, bool blnApostrofe, bool blnAsterisco)
 {
-    auto* filtro = new FiltroTeclas(caja, Tipo::Texto);
-    filtro->m_sinDigitos = blnSinDigitos;
-    filtro->m_apostrofe = blnApostrofe;
-    filtro->m_asterisco = blnAsterisco;
-    return filtro;
+    return new FiltroTeclas(caja, Tipo::Texto, {blnSinDigitos, blnApostrofe, blnAsterisco});
 }
 
 FiltroTeclas* FiltroTeclas::decimal(QLineEdit* caja)
@@ -73,11 +71,7 @@ FiltroTeclas* FiltroTeclas::decimal(QLineEdit* caja)
 
 FiltroTeclas* FiltroTeclas::importe(QLineEdit* caja, int intEnteros, int intDecimales, bool blnSigno)
 {
-    auto* filtro = new FiltroTeclas(caja, Tipo::Importe);
-    filtro->m_enteros = intEnteros;
-    filtro->m_decimales = intDecimales;
-    filtro->m_signo = blnSigno;
-    return filtro;
+    return new FiltroTeclas(caja, Tipo::Importe, {}, {intEnteros, intDecimales, blnSigno});
 }
 
 FiltroTeclas* FiltroTeclas::autocompletar(QComboBox* cbo)
@@ -140,7 +134,8 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
         EstadoCajaTexto estado = leerCaja(caja);
         const EstadoCajaTexto antes = estado;
         int teclaBorrar = kTeclaBackspace;
-        const bool yaBorrado = ValidaTeclaImporte(estado, teclaBorrar, m_enteros, m_decimales, m_signo, true);
+        const bool yaBorrado =
+            ValidaTeclaImporte(estado, teclaBorrar, m_importe.enteros, m_importe.decimales, m_importe.signo, true);
         aplicarCaja(caja, antes, estado);
         return yaBorrado;
     }
@@ -153,12 +148,12 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
     switch (m_tipo) {
     case Tipo::Numero: resultado = ValidaTeclaNumero(codigo); break;
     case Tipo::Letra: resultado = ValidaTeclaLetra(codigo); break;
-    case Tipo::Texto: resultado = ValidaTeclaTexto(codigo, m_sinDigitos, m_apostrofe, m_asterisco); break;
+    case Tipo::Texto: resultado = ValidaTeclaTexto(codigo, m_texto.sinDigitos, m_texto.apostrofe, m_texto.asterisco); break;
     case Tipo::Decimal: resultado = ValidaTeclaDecimal(codigo, caja->text()); break;
     case Tipo::Importe: {
         EstadoCajaTexto estado = leerCaja(caja);
         const EstadoCajaTexto antes = estado;
-        ValidaTeclaImporte(estado, resultado, m_enteros, m_decimales, m_signo, false);
+        ValidaTeclaImporte(estado, resultado, m_importe.enteros, m_importe.decimales, m_importe.signo, false);
         aplicarCaja(caja, antes, estado);
         break;
     }

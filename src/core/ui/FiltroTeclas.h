@@ -48,18 +48,29 @@ protected:
 private:
     enum class Tipo { Numero, Letra, Texto, Decimal, Importe, Autocompletar };
 
-    FiltroTeclas(QObject* destino, Tipo tipo);
+    // What the text and the amount filters are told; the other filters take nothing ({} is all
+    // false and 0).
+    struct OpcionesTexto
+    {
+        bool sinDigitos;
+        bool apostrofe;
+        bool asterisco;
+    };
+    struct OpcionesImporte
+    {
+        int enteros;
+        int decimales;
+        bool signo;
+    };
+
+    FiltroTeclas(QObject* destino, Tipo tipo, OpcionesTexto texto = {}, OpcionesImporte importe = {});
 
     bool filtrarCaja(QLineEdit* caja, QKeyEvent* event);
     bool filtrarCombo(QKeyEvent* event);
 
     Tipo m_tipo;
     QPointer<QObject> m_destino;
-    bool m_sinDigitos = false;
-    bool m_apostrofe = false;
-    bool m_asterisco = false;
-    int m_enteros = 0;
-    int m_decimales = 0;
-    bool m_signo = false;
+    OpcionesTexto m_texto;
+    OpcionesImporte m_importe;
     bool m_reenviando = false;
 };

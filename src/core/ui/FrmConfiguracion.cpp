@@ -47,22 +47,13 @@ FrmConfiguracion::FrmConfiguracion(QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setAutoFillBackground(true);
     Frame1->setBackgroundRole(QPalette::Base);
-    auto* Picture1 = new QLabel(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     auto* LblConfiguracion = crearEtiqueta(Frame1, QStringLiteral("LblConfiguracion"), "0539");
     QFont negrita = LblConfiguracion->font();
     negrita.setBold(true);
     LblConfiguracion->setFont(negrita);
     auto* Texto = crearEtiqueta(Frame1, QStringLiteral("Texto"), "0126");
-    auto* bannerText = new QVBoxLayout;
-    bannerText->addWidget(LblConfiguracion);
-    bannerText->addWidget(Texto);
-    auto* banner = new QHBoxLayout(Frame1);
-    banner->setContentsMargins(12, 8, 12, 8);
-    banner->addWidget(Picture1, 0, Qt::AlignTop);
-    banner->addSpacing(8);
-    banner->addLayout(bannerText, 1);
+    colocarCabecera(Frame1, style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32), LblConfiguracion, Texto,
+                    QMargins(12, 8, 12, 8), 8);
 
     // Folders and files
     auto* rutas = new QGridLayout;
