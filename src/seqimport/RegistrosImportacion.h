@@ -40,6 +40,16 @@ struct DatosOrdenanteSecuencial
 {
     QString IdOrdenante, Nombre, Plaza, Numero, Localidad, NombreRepresentante, DomicilioRepresentante, Sufijo,
         Entidad, Oficina, DC, Cuenta, DescCuenta, AliasCuenta;
+
+    // Every member, for the packed copy of the record (a member left out here is lost when a
+    // document is run again); equality compares them all.
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.IdOrdenante, d.Nombre, d.Plaza, d.Numero, d.Localidad, d.NombreRepresentante, d.DomicilioRepresentante, d.Sufijo,
+                        d.Entidad, d.Oficina, d.DC, d.Cuenta, d.DescCuenta, d.AliasCuenta);
+    }
+    bool operator==(const DatosOrdenanteSecuencial&) const = default;
 };
 
 // The payer with its charge account: the first non-blank value of each field wins.

@@ -52,6 +52,16 @@ struct DatosOrdenSecuencial
     QString Gastos, Observaciones, IndicadorEstado, CodigoEstadistico, PaisMercancia, ConceptoPagoExterior;
     qint32 IdCuenta = 0;
     QString IdDivisa, TipoProducto, ConceptoOrden, DGAMercancia;
+
+    // Every member, for the packed copy of the record (a member left out here is lost when a
+    // document is run again); equality compares them all.
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.IdBeneficiario, d.Centimos, d.blnDemasiado, d.Gastos, d.Observaciones, d.IndicadorEstado, d.CodigoEstadistico,
+                        d.PaisMercancia, d.ConceptoPagoExterior, d.IdCuenta, d.IdDivisa, d.TipoProducto, d.ConceptoOrden, d.DGAMercancia);
+    }
+    bool operator==(const DatosOrdenSecuencial&) const = default;
 };
 
 // The order of a document. Amounts are held in integer cents: with the separator "." or "," the
@@ -91,6 +101,16 @@ struct DatosBeneficiarioSecuencial
     QString CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais;
     qint32 IdCuenta = 0;
     QString Entidad, Oficina, DC, Cuenta, BBAN, Swift, IBAN, ISO, DGA;
+
+    // Every member, for the packed copy of the record (a member left out here is lost when a
+    // document is run again); equality compares them all.
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.IdBeneficiario, d.CifBeneficiario, d.Nombre, d.Plaza, d.CodPostal, d.Email, d.Localidad, d.Pais, d.IdCuenta,
+                        d.Entidad, d.Oficina, d.DC, d.Cuenta, d.BBAN, d.Swift, d.IBAN, d.ISO, d.DGA);
+    }
+    bool operator==(const DatosBeneficiarioSecuencial&) const = default;
 };
 
 // The beneficiary of a document with its account.

@@ -670,4 +670,82 @@ const CasoNombreCampo kNombresCampo[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, NombresCampo, ::testing::ValuesIn(kNombresCampo),
                          [](const auto& info) { return std::string(info.param.caso); });
 
+
+// A record's copy, kept by its document for a run after a failure, must give back every member
+// as it was: numbers, texts with accents, and a null text apart from an empty one (an empty
+// text is stored as '', a null one as NULL).
+template <typename T>
+void compruebaNulo(const T& original, const T& copia)
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        EXPECT_EQ(copia.isNull(), original.isNull()) << qPrintable(original);
+    }
+}
+
+template <typename TDatos>
+void compruebaCopia(const TDatos& datos)
+{
+    const TDatos vuelta = empaquetado::desempaquetar<TDatos>(empaquetado::empaquetar(datos));
+    EXPECT_TRUE(vuelta == datos);
+    std::apply(
+        [&vuelta](const auto&... original) {
+            std::apply([&](const auto&... copia) { (compruebaNulo(original, copia), ...); }, TDatos::miembros(vuelta));
+        },
+        TDatos::miembros(datos));
+}
+
+
+TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
+{
+    DatosOrdenSecuencial orden;
+    orden.IdBeneficiario = 7;
+    orden.Centimos = 999999999999LL;
+    orden.blnDemasiado = true;
+    orden.Gastos = QStringLiteral("");
+    orden.Observaciones = QStringLiteral("Pago de factura nº 12 — «urgente»");
+    orden.IndicadorEstado = QStringLiteral("01");
+    orden.CodigoEstadistico = QStringLiteral("123.456");
+    orden.PaisMercancia = QStringLiteral("US");
+    orden.ConceptoPagoExterior = QStringLiteral("CPE");
+    orden.IdCuenta = 42;
+    orden.IdDivisa = QStringLiteral("840");
+    orden.TipoProducto = QStringLiteral("1");
+    orden.ConceptoOrden = QStringLiteral("TR");
+    // DGAMercancia left null
+    compruebaCopia(orden);
+
+    DatosBeneficiarioSecuencial beneficiario;
+    beneficiario.IdBeneficiario = 3;
+    beneficiario.CifBeneficiario = QStringLiteral("B12345678");
+    beneficiario.Nombre = QStringLiteral("Peñalara, S.L.");
+    beneficiario.Plaza = QStringLiteral("Calle Mayor 1");
+    beneficiario.CodPostal = QStringLiteral("28001");
+    beneficiario.Email = QStringLiteral("");
+    beneficiario.Localidad = QStringLiteral("Madrid");
+    beneficiario.Pais = QStringLiteral("ESPAÑA");
+    beneficiario.IdCuenta = -1;
+    beneficiario.Entidad = QStringLiteral("2100");
+    beneficiario.Oficina = QStringLiteral("0418");
+    beneficiario.DC = QStringLiteral("45");
+    beneficiario.Cuenta = QStringLiteral("0200051332");
+    beneficiario.BBAN = QStringLiteral("21000418450200051332");
+    beneficiario.Swift = QStringLiteral("CAIXESBBXXX");
+    beneficiario.IBAN = QStringLiteral("ES91");
+    beneficiario.ISO = QStringLiteral("ES");
+    // DGA left null
+    compruebaCopia(beneficiario);
+
+    DatosOrdenanteSecuencial ordenante;
+    const QList<QString*> textos = {&ordenante.IdOrdenante, &ordenante.Nombre, &ordenante.Plaza, &ordenante.Numero,
+                                    &ordenante.Localidad, &ordenante.NombreRepresentante, &ordenante.DomicilioRepresentante,
+                                    &ordenante.Sufijo, &ordenante.Entidad, &ordenante.Oficina, &ordenante.DC,
+                                    &ordenante.Cuenta, &ordenante.DescCuenta};
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        *textos[i] = QStringLiteral("valor %1").arg(i);
+    ordenante.Numero = QStringLiteral("");
+    // AliasCuenta left null
+    compruebaCopia(ordenante);
+    compruebaCopia(DatosOrdenanteSecuencial{});
+}
+
 } // namespace
