@@ -3,6 +3,7 @@
 // Shared by the import benchmarks: a sink that only counts incidence characters and filters as
 // the import window does, and a writer of scratch files.
 
+#include "Medida.h"
 #include "core/FiltroCaracteres.h"
 #include "core/ImportacionSink.h"
 
@@ -23,10 +24,3 @@ struct SinkMedida : ImportacionSink
     void Avisar(const QString&, int, const QString&) override {}
 };
 
-// Writes the file whole; a benchmark that cannot write its scratch files stops.
-inline void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(ruta));
-}

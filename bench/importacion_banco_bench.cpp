@@ -11,6 +11,7 @@
 // alternate them. QUELMAR_BENCH_ORDENES sets the number of orders (default 5,000, so that a CI
 // run takes seconds; the figures are taken at 50000 and 500000).
 
+#include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
 #include "SinkMedida.h"
@@ -39,9 +40,7 @@ const QString kClave = QStringLiteral("clave-de-medida");
 
 int ordenesMedida()
 {
-    bool ok = false;
-    const int ordenes = qEnvironmentVariableIntValue("QUELMAR_BENCH_ORDENES", &ok);
-    return ok && ordenes > 0 ? ordenes : 5000;
+    return enteroDelEntorno("QUELMAR_BENCH_ORDENES", 5000);
 }
 
 struct SinkBanco : SinkImportacionBanco

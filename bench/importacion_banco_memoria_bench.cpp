@@ -9,6 +9,7 @@
 // blocks before the child starts, so that neither the file nor the parent's memory counts.
 // QUELMAR_BENCH_MB (default 200) scales the two 200 MB files for a quick look.
 
+#include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
 #include "SinkMedida.h"
@@ -44,9 +45,7 @@ struct MensajesMedida : Messages
 
 qint64 megasFichero()
 {
-    bool ok = false;
-    const qint64 megas = qEnvironmentVariableIntValue("QUELMAR_BENCH_MB", &ok);
-    return ok && megas > 0 ? megas : 200;
+    return enteroDelEntorno("QUELMAR_BENCH_MB", 200);
 }
 
 // Lines of a kind and data number that no rule knows, each 72 characters and CR LF.

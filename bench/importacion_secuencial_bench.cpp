@@ -14,6 +14,7 @@
 // microseconds per order of each (median). 20,000 orders; with QUELMAR_BENCH_GRANDE=1 also
 // 200,000.
 
+#include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "SinkMedida.h"
 #include "core/Globales.h"
@@ -455,20 +456,6 @@ void compararBases(const QString& rutaPrograma, const QString& rutaSuelo, int or
     }
 }
 
-// CPU time of this thread, in seconds: on a busy machine it moves less than the wall clock.
-double segundosCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    const size_t n = valores.size();
-    return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2.0;
-}
 
 void BM_ImportacionSecuencialBuena(benchmark::State& state)
 {
@@ -486,13 +473,13 @@ void BM_ImportacionSecuencialBuena(benchmark::State& state)
             SinkSecuencialMedida sink;
             QElapsedTimer reloj;
             reloj.start();
-            const double cpuPrograma0 = segundosCpu();
+            const double cpuPrograma0 = segundosCpu(CLOCK_THREAD_CPUTIME_ID);
             {
                 cImportSecuencial motor(sink, FabricaRegistrosImportacion());
                 motor.ImportacionSecuencial(escenario.rutaPlantilla, escenario.rutaDatos, escenario.rutaOpciones);
             }
             const double segundosPrograma = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
-            const double cpuPrograma = segundosCpu() - cpuPrograma0;
+            const double cpuPrograma = segundosCpu(CLOCK_THREAD_CPUTIME_ID) - cpuPrograma0;
             gobjConexion->closeConnection();
             if (sink.contadores.lngOrdenesImp != ordenes || sink.contadores.lngOrdenesErr != 0 || sink.contadores.lngBenefErr != 0
                 || sink.incidencias.contains(QLatin1String("documento")))
@@ -508,10 +495,10 @@ void BM_ImportacionSecuencialBuena(benchmark::State& state)
                 // Opened before the clock starts, as the program's own connection is.
                 auto baseSuelo = platform::Database::open(dirSuelo.filePath(QStringLiteral("medida.mcr")), gstrPasswordBD);
                 reloj.start();
-                const double cpuSuelo0 = segundosCpu();
+                const double cpuSuelo0 = segundosCpu(CLOCK_THREAD_CPUTIME_ID);
                 importarSuelo(*baseSuelo, escenario.rutaDatos);
                 segundosSuelo = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
-                cpuSuelo = segundosCpu() - cpuSuelo0;
+                cpuSuelo = segundosCpu(CLOCK_THREAD_CPUTIME_ID) - cpuSuelo0;
             }
 
             if (par == 0)

@@ -6,6 +6,7 @@
 // - the incidence box of the import window growing to several MB: the last appends must cost as
 //   little as the first (the box is appended to, never rebuilt).
 
+#include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
@@ -41,13 +42,6 @@ struct MensajesMedida : Messages
         return Msg::Ok;
     }
 };
-
-void escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(ruta));
-}
 
 // One "DIVISA" batch of the orders given, each to a beneficiary of its own.
 QByteArray ficheroBeneficiarios(int ordenes)

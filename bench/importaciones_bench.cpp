@@ -13,6 +13,7 @@
 // --temp-memoria keeps the engine's temporary files in memory on both connections; --solo runs
 // only the import of that name (for a profile of one import).
 
+#include "Medida.h"
 #include "SinkMedida.h"
 #include "imports/CImportacionOrdenantes.h"
 #include "core/ImportacionSink.h"
@@ -288,9 +289,7 @@ struct Tiempo
 
 double cpuMs()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    return segundosCpu() * 1e3;
 }
 
 class Cronometro

@@ -6,6 +6,7 @@
 // (ru_maxrss, as wait4 reports it). QUELMAR_BENCH_BENEFICIARIOS (default 5,000) sets the number of
 // beneficiaries; 50,000 make the 100,000 lines and 3,449 pages of a large file.
 
+#include "Medida.h"
 #include "BaseDePrueba.h"
 #include "reports/CInformes.h"
 #include "reports/ReportDocument.h"
@@ -106,12 +107,6 @@ void BM_InformeDocumentos(benchmark::State& state)
 }
 BENCHMARK(BM_InformeDocumentos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double segundosCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // What a child measured, sent to the parent through a pipe.
 struct MedidaPdf
@@ -161,18 +156,10 @@ struct MedidaPdf
     _exit(resultado);
 }
 
-double mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    const size_t mitad = valores.size() / 2;
-    return valores.size() % 2 ? valores[mitad] : (valores[mitad - 1] + valores[mitad]) / 2;
-}
 
 void BM_InformeBeneficiariosPdf(benchmark::State& state)
 {
-    bool ok = false;
-    const int elegidos = qEnvironmentVariableIntValue("QUELMAR_BENCH_BENEFICIARIOS", &ok);
-    const qint64 beneficiarios = ok && elegidos > 0 ? elegidos : 5000;
+    const qint64 beneficiarios = enteroDelEntorno("QUELMAR_BENCH_BENEFICIARIOS", 5000);
     std::vector<double> razones;
     std::vector<MedidaPdf> medidas;
     long maximoKB = 0;

@@ -8,6 +8,7 @@
 // 100,000 orders, cold, is measured by ventana_principal_bench.
 // Both loads read the same rows: the counts and the sums of ids and amounts must agree.
 
+#include "Medida.h"
 #include "BaseDePrueba.h"
 
 #include "core/Globales.h"
@@ -45,18 +46,10 @@ constexpr const char* kConsulta =
     "O.IdDivisa AS strDivisa, O.IdTipoProducto AS strTipoPago, O.IdBeneficiario AS IdBenef "
     "FROM Ordenes O LEFT JOIN Beneficiarios B ON B.IdBeneficiario = O.IdBeneficiario WHERE O.IdRemesa = ?";
 
-int entero(const char* variable, int porDefecto)
-{
-    bool ok = false;
-    const int valor = qEnvironmentVariableIntValue(variable, &ok);
-    return ok && valor > 0 ? valor : porDefecto;
-}
 
 double cpuMs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    return segundosCpu() * 1e3;
 }
 
 // The process's own peak resident size (VmHWM): unlike ru_maxrss, it does not carry the size of
@@ -276,12 +269,10 @@ QList<double> correr(const QString& modo, const QString& ruta)
     return valores;
 }
 
-QString minMediana(QList<double> valores)
+QString minMediana(const QList<double>& valores)
 {
-    std::sort(valores.begin(), valores.end());
-    const double mediana = valores.size() % 2 ? valores[valores.size() / 2]
-                                              : (valores[valores.size() / 2 - 1] + valores[valores.size() / 2]) / 2;
-    return QStringLiteral("min %1, median %2").arg(valores.first(), 0, 'f', 2).arg(mediana, 0, 'f', 2);
+    const double minimo = *std::min_element(valores.begin(), valores.end());
+    return QStringLiteral("min %1, median %2").arg(minimo, 0, 'f', 2).arg(mediana({valores.begin(), valores.end()}), 0, 'f', 2);
 }
 
 } // namespace
@@ -294,7 +285,7 @@ int main(int argc, char** argv)
         return qstrcmp(argv[2], "suelo") == 0 ? hijoSuelo(ruta) : hijoPrograma(ruta);
     }
     QCoreApplication app(argc, argv);
-    const int ordenes = entero("QUELMAR_BENCH_ORDENES", 20000);
+    const int ordenes = enteroDelEntorno("QUELMAR_BENCH_ORDENES", 20000);
     BaseDePrueba base;
     const QString ruta = base.ruta();
     Llenar(ordenes);
