@@ -194,9 +194,14 @@ void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
     const qint64 lngUnidad = ++m_lngUnidades;
     // One copy of the state serves every run of the document and the restoring after a failure.
     const auto restaurar = std::make_shared<const std::function<void()>>(m_instantanea());
-    auto ejecutar = [this, lngUnidad, cuerpo, restaurar, primera = true]() mutable {
-        if (!std::exchange(primera, false) || m_comienzo == Comienzo::DesdeInstantanea)
+    const qint64 lngEjecucionesAlCopiar = m_lngEjecuciones;
+    auto ejecutar = [this, lngUnidad, cuerpo, restaurar, lngEjecucionesAlCopiar, primera = true]() mutable {
+        // A first run straight after its copy was taken finds that very state: putting it back
+        // is needed only when documents waiting from a replay ran in between.
+        const bool blnPrimera = std::exchange(primera, false);
+        if (!blnPrimera || (m_comienzo == Comienzo::DesdeInstantanea && m_lngEjecuciones != lngEjecucionesAlCopiar))
             (*restaurar)();
+        ++m_lngEjecuciones;
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
         m_strTextoDocumento.clear();

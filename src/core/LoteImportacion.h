@@ -123,5 +123,6 @@ private:
     std::vector<std::function<void()>> m_efectosDocumento;
     qint64 m_lngUnidades = 0;
     qint64 m_lngUnidadActual = 0;
+    qint64 m_lngEjecuciones = 0; // runs of documents so far, first runs and replays
     QHash<qint64, QString> m_respuestas;
 };
