@@ -103,10 +103,22 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     if (!ruta.endsWith(QLatin1String(".sec"), Qt::CaseInsensitive))
         ruta += QStringLiteral(".sec");
+    const QString fuente = QStringLiteral("frmCrearPlantilla.cmdGuardarPlantilla");
+    const bool blnExistia = QFileInfo::exists(ruta);
     try {
         if (!CrearFichero(ruta))
             return;
-        copiarArchivo(strRutaOpcionesTrabajo(), strRutaOpciones(ruta), QStringLiteral("frmCrearPlantilla.cmdGuardarPlantilla"));
+        try {
+            copiarArchivo(strRutaOpcionesTrabajo(), strRutaOpciones(ruta), fuente);
+        } catch (const AppError&) {
+            // A template is read with its options: one whose options could not be written is put
+            // back as it was (from the copy just made), or taken away when it is new.
+            if (blnExistia)
+                copiarArchivo(strRutaCopia(ruta), ruta, fuente);
+            else
+                QFile::remove(ruta);
+            throw;
+        }
     } catch (const AppError& error) {
         MostrarErrorSecuencial(error);
         return;

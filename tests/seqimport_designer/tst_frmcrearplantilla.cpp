@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -442,6 +443,26 @@ private Q_SLOTS:
         guardarComo(m_home->path(QStringLiteral("otra")), Msg::Ok);
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.sec"))));
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.opc"))));
+    }
+
+    // The template and its options are saved together: when the options cannot be written, the
+    // template is left as it was (or not made) and the save is not taken as done.
+    void aTemplateWhoseOptionsCannotBeWrittenIsPutBack()
+    {
+        abrirMuestra(muestra(3, 10));
+        opcionesDeTrabajo();
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        const QString ruta = m_home->path(QStringLiteral("plan.sec"));
+        m_home->write(QStringLiteral("plan.sec"), "antigua\r\n");
+        QVERIFY(QDir().mkpath(m_home->path(QStringLiteral("plan.opc")))); // no file can be written there
+        QVERIFY(QDir().mkpath(m_home->path(QStringLiteral("nueva.opc"))));
+
+        guardarComo(ruta, Msg::Yes);
+        QCOMPARE(TempFolder::read(ruta), QByteArray("antigua\r\n"));
+        QVERIFY(m_frm->blnPlantillaModificada());
+        guardarComo(m_home->path(QStringLiteral("nueva.sec")), Msg::Ok);
+        QVERIFY(!QFile::exists(m_home->path(QStringLiteral("nueva.sec"))));
+        QVERIFY(m_frm->blnPlantillaModificada());
     }
 
     void aTemplateIsWrittenByteForByteAndReadBackTheSame()
