@@ -46,17 +46,14 @@ void FrmMtoBeneficiarios::LimpiaPantalla()
     try {
         for (QLineEdit* txt : m_cajasBeneficiario + m_cajasCuenta)
             txt->setText(QString());
-        mblnCargando = true;
         lblCodBen->clear();
         lblCuenta->clear();
         fraCuenta->LimpiarIBAN();
         txtCodPais->setEnabled(true);
         cmdSelPais->setEnabled(true);
-        mblnCargando = false;
         mblnCambioBeneficiario = false;
         mblnCambioCuenta = false;
     } catch (const AppError& error) {
-        mblnCargando = false;
         MostrarError(error);
     }
 }
@@ -81,8 +78,6 @@ void FrmMtoBeneficiarios::CambiaTipoCuenta(const QString& strTipo)
             for (QLineEdit* txt : {txtEntidad, txtOficina, txtDC, txtCuenta, txtDirSwift, txtDescCuenta})
                 txt->setText(QString());
             fraCuenta->LimpiarIBAN();
-            mblnCargando = true;
-            mblnCargando = false;
         }
         if (blnPrefijo)
             txtDescCuenta->setText(txtCodPais->text());
@@ -90,7 +85,6 @@ void FrmMtoBeneficiarios::CambiaTipoCuenta(const QString& strTipo)
         txtCodPais->setEnabled(true);
         cmdSelPais->setEnabled(true);
     } catch (const AppError& error) {
-        mblnCargando = false;
         MostrarError(error);
     }
 }

@@ -212,9 +212,8 @@ void FrmMtoBeneficiarios::cmdSelPais_Click()
     const QString strCodigo = m_busqueda ? m_busqueda(this, TipoBusqueda::Paises) : QString();
     if (strCodigo.isEmpty())
         return;
+    // Writing the box shows the country's name through its reaction.
     setTexto(ControlBeneficiario::txtCodPais, strCodigo);
-    if (!txtCodPais->text().isEmpty())
-        lblDescPais->setText(CBeneficiariosCtrl().strGetDescPais(strTrim(txtCodPais->text())));
     GestionaBotonesEdicionCtas();
 }
 
@@ -224,8 +223,6 @@ void FrmMtoBeneficiarios::cmdSelPaisBenef_Click()
     if (strCodigo.isEmpty())
         return;
     setTexto(ControlBeneficiario::txtCodPaisBenef, strCodigo);
-    if (!txtCodPaisBenef->text().isEmpty())
-        lblDescPaisBenef->setText(CBeneficiariosCtrl().strGetDescPais(strTrim(txtCodPaisBenef->text())));
     GestionaBotonesEdicionProv();
 }
 
