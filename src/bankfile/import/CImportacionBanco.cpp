@@ -457,16 +457,18 @@ void CImportacionBanco::GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrd
     }
     if (mstrErrores.isEmpty())
         return;
-    const QStringList piezas = mstrErrores.split(QLatin1Char('~'));
+    const QStringList piezas = std::exchange(mstrErrores, QString()).split(QLatin1Char('~'));
     for (qsizetype i = 0; i < piezas.size(); ++i) {
         if (piezas.at(i).isEmpty())
             continue;
-        InsertarLinea(lngIdRemesa, lngIdOrden, piezas.at(i));
-        // What is logged leaves the pending list, so a failure keeps only the lines not yet handled.
-        QStringList resto = piezas.mid(i + 1);
-        mstrErrores = resto.isEmpty() ? QString() : QLatin1Char('~') + resto.join(QLatin1Char('~'));
+        try {
+            InsertarLinea(lngIdRemesa, lngIdOrden, piezas.at(i));
+        } catch (...) {
+            // A failure keeps pending only the lines not yet logged.
+            mstrErrores = QLatin1Char('~') + piezas.mid(i).join(QLatin1Char('~'));
+            throw;
+        }
     }
-    mstrErrores.clear();
 }
 
 void CImportacionBanco::InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje)
