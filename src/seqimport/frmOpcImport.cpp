@@ -127,7 +127,6 @@ frmOpcImport::frmOpcImport(QWidget* parent)
     connect(m_cmbGenSeparador, &QComboBox::currentTextChanged, this, &frmOpcImport::cmbGenSeparador_Change);
 
     RellenaComboSeparador();
-    CentrarFormulario(this);
     try {
         if (QFileInfo::exists(DisenadorPlantilla::strRutaOpcionesTrabajo()))
             CargarOpciones();

@@ -195,7 +195,6 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     setFixedSize(620, 560);
     CentrarFormulario(this);
     CargarFiltroVentana(this, m_filtro);
-    m_txtIncidencias->clear();
     CambiarModo();
 }
 
