@@ -1,14 +1,12 @@
 #pragma once
 
 // Shared by the import benchmarks: a sink that only counts incidence characters and filters as
-// the import window does, and a writer of scratch files.
+// the import window does. Scratch files are written with escribir (Medida.h).
 
 #include "Medida.h"
 #include "core/FiltroCaracteres.h"
 #include "core/ImportacionSink.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 
 struct SinkMedida : ImportacionSink

@@ -14,7 +14,6 @@
 #include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
-#include "SinkMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/SinkImportacionBanco.h"
 #include "core/Globales.h"

@@ -12,7 +12,6 @@
 #include "Medida.h"
 #include "BaseImportacionMedida.h"
 #include "FicheroEnvioMedida.h"
-#include "SinkMedida.h"
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/FrmImportacion.h"
 #include "core/Globales.h"

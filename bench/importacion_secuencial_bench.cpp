@@ -16,7 +16,6 @@
 
 #include "Medida.h"
 #include "BaseImportacionMedida.h"
-#include "SinkMedida.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -34,7 +33,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {

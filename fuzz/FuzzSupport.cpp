@@ -64,18 +64,6 @@ qlonglong filas(platform::Database& db)
     return total;
 }
 
-// Whether a Transaction object is open on the connection, as the database itself tells it: a
-// copy is refused inside one before the target is looked at.
-bool transaccionAbierta(platform::Database& db)
-{
-    try {
-        db.exportTo(QString());
-    } catch (const AppError& error) {
-        return error.description().contains(QStringLiteral("transacción abierta"));
-    }
-    return false;
-}
-
 } // namespace
 
 void exigir(bool condicion, const char* promesa)
@@ -141,19 +129,19 @@ QString escribir(const QString& nombre, const QByteArray& bytes)
 RondaBaseDeDatos::RondaBaseDeDatos(platform::Database& db)
     : m_db(db)
 {
-    exigir(sqlite3_get_autocommit(m_db.handle()) && !transaccionAbierta(m_db), "no transaction is open between inputs");
+    exigir(sqlite3_get_autocommit(m_db.handle()) && !m_db.inTransaction(), "no transaction is open between inputs");
     if (g_filasIniciales < 0)
         g_filasIniciales = filas(m_db);
-    m_tx = new platform::Transaction(m_db);
+    m_tx.emplace(m_db);
 }
 
 RondaBaseDeDatos::~RondaBaseDeDatos()
 {
     g_proceso->mensajes.clear();
     exigir(!sqlite3_get_autocommit(m_db.handle()), "the program does not end a transaction it did not open");
-    delete m_tx;
+    m_tx.reset();
     // A Transaction the program left open would still count after the round's own is gone.
-    exigir(sqlite3_get_autocommit(m_db.handle()) && !transaccionAbierta(m_db), "the program closes every transaction it opens");
+    exigir(sqlite3_get_autocommit(m_db.handle()) && !m_db.inTransaction(), "the program closes every transaction it opens");
     if (++g_rondas % kRondasPorComprobacion == 0) {
         exigir(m_db.integrityCheck() == QLatin1String("ok"), "PRAGMA integrity_check finds nothing");
         exigir(filas(m_db) == g_filasIniciales, "rolling the round back leaves the rows of the start");

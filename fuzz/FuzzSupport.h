@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 class ScriptedMessages;
 
@@ -25,7 +26,7 @@ namespace fuzz {
 void exigir(bool condicion, const char* promesa);
 
 // Once per process: a QApplication on the offscreen platform with the Spanish locale, scripted
-// message boxes (emptied by each round) and a file dialog that answers respuestaDialogo().
+// message boxes (emptied by each round) and a file dialog that answers responderDialogos().
 void iniciar();
 ScriptedMessages& mensajes();
 // What the file dialogs answer from now on.
@@ -67,7 +68,7 @@ public:
 
 private:
     platform::Database& m_db;
-    platform::Transaction* m_tx = nullptr;
+    std::optional<platform::Transaction> m_tx;
 };
 
 // One input of a target that reads a file against its environment's database (the environment

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Entorno* entorno = &fuzz::entorno<Entorno>();
     static const char kImportaciones[] = "DPOFU";
-    const char* elegida = std::memchr(kImportaciones, data[0], 5) ? static_cast<const char*>(std::memchr(kImportaciones, data[0], 5))
-                                                                     : kImportaciones + data[0] % 5;
+    const void* hallada = std::memchr(kImportaciones, data[0], 5);
+    const char* elegida = hallada ? static_cast<const char*>(hallada) : kImportaciones + data[0] % 5;
     const QString fichero = entorno->instalacion->escribir(QStringLiteral("catalogo.ini"), fuzz::entrada(data + 1, size - 1));
     fuzz::RondaBaseDeDatos ronda(entorno->bd->db());
     entorno->sink.incidencias.clear();

@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (valor.contains(u'='))
             return 0;
     const QString copia = fuzz::ruta(QStringLiteral("copia.opc"));
-    GuardarOpciones(copia, valores(leidas));
-    const QByteArray escritas = BytesOpciones(valores(leidas));
+    const auto aGuardar = valores(leidas);
+    GuardarOpciones(copia, aGuardar);
+    const QByteArray escritas = BytesOpciones(aGuardar);
     fuzz::exigir(BytesOpciones(valores(LeerFicheroOpciones(copia))) == escritas,
                  "options written and read back are written to the same bytes");
     return 0;

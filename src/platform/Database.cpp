@@ -781,7 +781,7 @@ void Database::setExportPageLimitForTests(qint64 pages)
 
 void Database::exportTo(const QString& target)
 {
-    if (m_transactionDepth > 0)
+    if (inTransaction())
         throw usageError(ErrorNumber::DatabaseGeneric,
                          QStringLiteral("No se puede copiar la base de datos con una transacción abierta."));
     if (target.isEmpty() || QFileInfo::exists(target))

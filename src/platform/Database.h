@@ -128,6 +128,8 @@ public:
 
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
+    // Whether a Transaction object (or a savepoint of one) is open on the connection.
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
 private:
     friend class Transaction;
