@@ -35,6 +35,20 @@ inline int enteroDelEntorno(const char* variable, int porDefecto)
     return ok && valor > 0 ? valor : porDefecto;
 }
 
+// The process's own peak resident size in MB (VmHWM): unlike ru_maxrss, it does not carry the
+// size of a parent the process was forked from before it started this program.
+inline double picoMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (const QByteArray& linea : status.readAll().split('\n')) {
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    qFatal("no VmHWM");
+}
+
 // Writes the file whole; a benchmark that cannot write its scratch files stops.
 inline void escribir(const QString& ruta, const QByteArray& bytes)
 {

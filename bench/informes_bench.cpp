@@ -1,9 +1,9 @@
 // Reports: the beneficiaries report of a large file and the documents report of a large batch set,
 // from the query to the laid-out pages (both passes); the preview is not shown.
 // BM_InformeBeneficiariosPdf lays the beneficiaries report out and writes it as a PDF file in the
-// same run, each run in a child process of its own: it prints the PDF's time over the layout's
-// (CPU time of each, min and median over the runs) and the child's peak resident size
-// (ru_maxrss, as wait4 reports it). QUELMAR_BENCH_BENEFICIARIOS (default 5,000) sets the number of
+// same run, each run in a new process of its own (this program started again): it prints the
+// PDF's time over the layout's (CPU time of each, min and median over the runs) and the child's
+// peak resident size (its VmHWM, which carries nothing of this process). QUELMAR_BENCH_BENEFICIARIOS (default 5,000) sets the number of
 // beneficiaries; 50,000 make the 100,000 lines and 3,449 pages of a large file.
 
 #include "Medida.h"
@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +109,9 @@ void BM_InformeDocumentos(benchmark::State& state)
 BENCHMARK(BM_InformeDocumentos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
+// The argument that makes this program the child of BM_InformeBeneficiariosPdf.
+constexpr const char* kHijoPdf = "--hijo-pdf";
+
 // What a child measured, sent to the parent through a pipe.
 struct MedidaPdf
 {
@@ -114,9 +119,11 @@ struct MedidaPdf
     double pdfCpu = 0;
     int paginas = 0;
     qint64 bytesPdf = 0;
+    double picoMB = 0;
 };
 
-// Lays out the beneficiaries report and writes it as a PDF, in this new process. Never returns.
+// Lays out the beneficiaries report and writes it as a PDF, in this new process, and sends what
+// it measured to the pipe end `salida`. Never returns.
 [[noreturn]] void pdfEnHijo(int salida, qint64 beneficiarios)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -144,6 +151,7 @@ struct MedidaPdf
             inicioCpu = segundosCpu();
             CInformes().InfBeneficiariosActRpt(orden);
             medida.bytesPdf = QFileInfo(ruta).size();
+            medida.picoMB = picoMB();
             if (write(salida, &medida, sizeof medida) != static_cast<ssize_t>(sizeof medida))
                 resultado = 1;
         } catch (const std::exception& error) {
@@ -161,7 +169,7 @@ void BM_InformeBeneficiariosPdf(benchmark::State& state)
     const qint64 beneficiarios = enteroDelEntorno("QUELMAR_BENCH_BENEFICIARIOS", 5000);
     std::vector<double> razones;
     std::vector<MedidaPdf> medidas;
-    long maximoKB = 0;
+    double maximoMB = 0;
     for (auto _ : state) {
         int tubo[2];
         if (pipe(tubo) != 0) {
@@ -175,20 +183,23 @@ void BM_InformeBeneficiariosPdf(benchmark::State& state)
             break;
         }
         if (hijo == 0) {
+            // A fresh image of the program: the child's memory then holds nothing of this one.
             close(tubo[0]);
-            pdfEnHijo(tubo[1], beneficiarios);
+            const std::string salida = std::to_string(tubo[1]);
+            const std::string cuantos = std::to_string(beneficiarios);
+            execl("/proc/self/exe", "informes_bench", kHijoPdf, salida.c_str(), cuantos.c_str(), nullptr);
+            _exit(127);
         }
         close(tubo[1]);
         MedidaPdf medida;
         const bool leida = read(tubo[0], &medida, sizeof medida) == static_cast<ssize_t>(sizeof medida);
         close(tubo[0]);
         int estado = 0;
-        rusage uso{};
-        if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leida) {
+        if (waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leida) {
             state.SkipWithError("the report did not end normally");
             break;
         }
-        maximoKB = std::max(maximoKB, uso.ru_maxrss);
+        maximoMB = std::max(maximoMB, medida.picoMB);
         razones.push_back(medida.pdfCpu / medida.maquetarCpu);
         medidas.push_back(medida);
     }
@@ -204,7 +215,7 @@ void BM_InformeBeneficiariosPdf(benchmark::State& state)
     state.counters["ratio_median"] = mediana(razones);
     state.counters["layout_cpu_s"] = mediana(maquetar);
     state.counters["pdf_cpu_s"] = mediana(pdf);
-    state.counters["peak_rss_MB"] = static_cast<double>(maximoKB) / 1024.0;
+    state.counters["peak_rss_MB"] = maximoMB;
     state.counters["paginas"] = medidas.back().paginas;
     state.counters["pdf_MB"] = static_cast<double>(medidas.back().bytesPdf) / (1024.0 * 1024.0);
 }
@@ -212,4 +223,12 @@ BENCHMARK(BM_InformeBeneficiariosPdf)->Unit(benchmark::kSecond)->Iterations(5)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], kHijoPdf) == 0)
+        pdfEnHijo(std::atoi(argv[2]), std::atoll(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -51,20 +51,6 @@ double cpuMs()
     return segundosCpu() * 1e3;
 }
 
-// The process's own peak resident size (VmHWM): unlike ru_maxrss, it does not carry the size of
-// the parent that started it.
-double picoMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        qFatal("cannot read /proc/self/status");
-    for (const QByteArray& linea : status.readAll().split('\n')) {
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    qFatal("no VmHWM");
-}
-
 void Llenar(int ordenes)
 {
     platform::Database& db = *gdbBaseDatos;
