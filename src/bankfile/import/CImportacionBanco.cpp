@@ -3,6 +3,8 @@
 #include "bankfile/import/CImportacionBanco.h"
 #include "bankfile/import/CImportacionBancoComun.h"
 
+#include "catalogs/COficinasHVDB.h"
+#include "catalogs/cDivisasDB.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
@@ -85,7 +87,6 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
         if (!mstrAuxCuentas.isEmpty()) {
             ComenzarIncidencias(strFichero);
             try {
-                catalogos();
                 LeerImportacion(strFichero, strRemesa);
             } catch (...) {
                 fallo = ErrorDeEjecucion(QStringLiteral("CExportImport.Importacion_global"));
@@ -293,6 +294,19 @@ void CImportacionBanco::GrabarDocumento(const QString& strRemesa, bool blnSaltar
 // ---------------------------------------------------------------------------------------------
 // Catalogues of the run
 // ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<CImportacionBanco::Catalogos> CImportacionBanco::Catalogos::cargar()
+{
+    auto catalogos = std::make_unique<Catalogos>();
+    catalogos->paises = CatalogoPaises::cargar();
+    cDivisasDB divisas;
+    for (platform::Recordset rs = divisas.GetDivisasCambio(); !rs.eof(); rs.moveNext())
+        catalogos->cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
+    COficinasHVDB oficinas;
+    for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
+        catalogos->oficinas.insert(clave(rs.text("ClaveOfi")));
+    return catalogos;
+}
 
 CImportacionBanco::Catalogos& CImportacionBanco::catalogos()
 {

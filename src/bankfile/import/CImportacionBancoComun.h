@@ -3,8 +3,6 @@
 
 #include "bankfile/import/CImportacionBanco.h"
 
-#include "catalogs/COficinasHVDB.h"
-#include "catalogs/cDivisasDB.h"
 #include "core/Globals.h"
 #include "core/Tools.h"
 #include "core/Validadores.h"
@@ -42,16 +40,5 @@ struct CImportacionBanco::Catalogos
 
     static QString clave(const QString& codigo) { return strNormalizaSQL(codigo).toCaseFolded(); }
 
-    static std::unique_ptr<Catalogos> cargar()
-    {
-        auto catalogos = std::make_unique<Catalogos>();
-        catalogos->paises = CatalogoPaises::cargar();
-        cDivisasDB divisas;
-        for (platform::Recordset rs = divisas.GetDivisasCambio(); !rs.eof(); rs.moveNext())
-            catalogos->cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
-        COficinasHVDB oficinas;
-        for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
-            catalogos->oficinas.insert(clave(rs.text("ClaveOfi")));
-        return catalogos;
-    }
+    static std::unique_ptr<Catalogos> cargar();
 };
