@@ -11,6 +11,7 @@
 #include "core/StringTable.h"
 #include "core/Tools.h"
 #include "core/VentanaPrincipal.h"
+#include "core/ui/CajaIncidencias.h"
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
@@ -233,10 +234,7 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     m_txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
     m_txtIncidencias->setReadOnly(true);
     m_txtIncidencias->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_ProgressBar1 = new QProgressBar(this);
-    m_ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    m_ProgressBar1->setRange(0, 1000);
-    m_ProgressBar1->setTextVisible(false);
+    m_ProgressBar1 = crearBarraProgreso(this, QStringLiteral("ProgressBar1"));
     m_cmdCancelar = crearBotonTexto(this, QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     m_CmdGenera = crearBoton(this, QStringLiteral("CmdGenera"), "0730", false);
     m_CmdSalir = crearBoton(this, QStringLiteral("CmdSalir"), "0509", false);

@@ -97,11 +97,7 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
     listas->addWidget(lblOrden);
     listas->addWidget(m_cboOrden);
     listas->addStretch(1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_CmdEliminar);
-    botones->addWidget(m_cmdImprimir);
-    botones->addWidget(m_CmdSalir);
+    QHBoxLayout* botones = crearFilaBotones({m_CmdEliminar, m_cmdImprimir, m_CmdSalir});
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(listas);
     principal->addWidget(m_sprImporLog, 1);

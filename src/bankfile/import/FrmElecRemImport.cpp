@@ -45,9 +45,7 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
 
     m_CmdAceptar = crearBoton(this, QStringLiteral("CmdAceptar"), "0001", false);
     m_CmdAceptar->setDefault(true);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(m_CmdAceptar);
+    QHBoxLayout* botones = crearFilaBotones({m_CmdAceptar});
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(4, 6, 4, 8);
