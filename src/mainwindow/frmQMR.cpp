@@ -4,7 +4,6 @@
 #include "bankfile/export/FrmHistorico.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
 #include "bankfile/import/FrmImportacion.h"
-#include "beneficiaries/FrmMtoBeneficiarios.h"
 #include "imports/ImportacionCatalogos.h"
 
 #include "core/BBDDFichero.h"
@@ -34,7 +33,6 @@
 #include "logon/FrmCerrarApp.h"
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
-#include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 #include "reports/FrmInfBeneficiarios.h"

@@ -1,6 +1,5 @@
 // The main window's menu commands: files, tools, help, and the editing of batches and orders.
 #include "mainwindow/frmQMR.h"
-#include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/FrmHistorico.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
 #include "bankfile/import/FrmImportacion.h"
@@ -28,7 +27,6 @@
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
-#include "core/ui/VentanaUnica.h"
 #include "core/ui/frmAbout.h"
 #include "users/CUsuariosCtrl.h"
 #include "logon/FrmCerrarApp.h"

@@ -2,10 +2,8 @@
 #include "seqimport/frmCrearPlantilla.h"
 #include "seqimport/frmCrearPlantillaComun.h"
 
-#include "core/CarpetaInstalacion.h"
 #include "core/Globales.h"
 #include "core/StringTable.h"
-#include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "platform/AppError.h"
@@ -14,10 +12,6 @@
 #include "platform/Messages.h"
 #include "seqimport/CatalogoCampos.h"
 #include "seqimport/ControlesDisenador.h"
-#include "seqimport/FicheroDisenador.h"
-#include "seqimport/frmCampo.h"
-#include "seqimport/frmLineas.h"
-#include "seqimport/frmOpcImport.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
