@@ -16,7 +16,7 @@ public:
         QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             qFatal("Cannot read db/schema.sql");
-        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
+        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), clave());
         platform::Transaction tx(*gdbBaseDatos);
         gdbBaseDatos->executeScript(QString::fromUtf8(schema.readAll()));
         tx.commit();
@@ -27,6 +27,8 @@ public:
         gdbBaseDatos.reset();
         gobjConexion.reset();
     }
+    // The key of the benchmarks' databases.
+    static QString clave() { return QStringLiteral("clave-de-banco"); }
     // The database file, for a bench that opens it again (in a new process or connection).
     QString ruta() const { return m_dir.filePath(QStringLiteral("bench.mcr")); }
 

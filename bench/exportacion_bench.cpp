@@ -2,6 +2,7 @@
 // recorded, against a plain read of the same rows plus the writing of the same bytes.
 // The counter "items_per_second" of BM_ExportarEnvio gives the orders written per second.
 
+#include "BaseDePrueba.h"
 #include "bankfile/export/CExportImport.h"
 #include "bankfile/export/ExportacionSink.h"
 #include "core/FiltroCaracteres.h"
@@ -41,7 +42,7 @@ public:
         QFile schema(QStringLiteral(QUELMAR_SOURCE_DIR "/db/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             qFatal("Cannot read db/schema.sql");
-        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), QStringLiteral("clave-de-banco"));
+        gdbBaseDatos = platform::Database::create(m_dir.filePath(QStringLiteral("bench.mcr")), BaseDePrueba::clave());
         platform::Database& db = *gdbBaseDatos;
         platform::Transaction tx(db);
         db.executeScript(QString::fromUtf8(schema.readAll()));

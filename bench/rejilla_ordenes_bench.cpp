@@ -17,7 +17,6 @@
 #include "orders/COrdenesCtrl.h"
 #include "orders/RejillasRemesas.h"
 
-#define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
 #include <QAbstractTableModel>
@@ -30,12 +29,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 
 namespace {
 
-const char* const kClave = "clave-de-banco";
 constexpr int kRemesaGrande = 1;
 constexpr int kRemesas = 50;
 
@@ -155,12 +154,6 @@ private:
     QHash<qint64, QString> m_nombres;
 };
 
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        qFatal("floor: %s: %s", sql, sqlite3_errmsg(db));
-}
-
 // Shows the first screen of cells, as a grid does once loaded.
 void primeraPantalla(const QAbstractItemModel& model)
 {
@@ -178,29 +171,12 @@ void imprimir(double cpu, double pared, const Cuenta& c)
     std::printf("%.3f %.3f %.3f %lld %lld %lld\n", cpu, pared, picoMB(), c.filas, c.sumaIds, c.sumaCentimos);
 }
 
-// The schema names the program's collation; the query never compares by it.
-int compararSinCaso(void*, int largo1, const void* texto1, int largo2, const void* texto2)
-{
-    const int resultado = sqlite3_strnicmp(static_cast<const char*>(texto1), static_cast<const char*>(texto2), std::min(largo1, largo2));
-    return resultado != 0 ? resultado : largo1 - largo2;
-}
-
 int hijoSuelo(const QString& ruta)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        qFatal("floor: cannot open");
-    sqlite3_key(db, kClave, int(qstrlen(kClave)));
-    for (const char* pragma : {"PRAGMA cipher = 'aes-256-cbc'", "PRAGMA cipher_page_size = 1024", "PRAGMA kdf_iter = 64000",
-                               "PRAGMA fast_kdf_iter = 2", "PRAGMA cipher_use_hmac = ON", "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
-                               "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1"})
-        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_create_collation_v2(db, "NOCASE_U", SQLITE_UTF8, nullptr, compararSinCaso, nullptr);
-    exec(db, "SELECT count(*) FROM sqlite_master");
-    exec(db, "PRAGMA foreign_keys = ON");
-    exec(db, "PRAGMA synchronous = FULL");
-    exec(db, "PRAGMA cache_size = -65536");
+    // The program's own connection settings, opened before the clock starts; the floor then
+    // works on the bare engine handle.
+    const std::unique_ptr<platform::Database> base = platform::Database::open(ruta, BaseDePrueba::clave());
+    sqlite3* db = base->handle();
 
     const double cpu0 = cpuMs();
     QElapsedTimer reloj;
@@ -216,13 +192,12 @@ int hijoSuelo(const QString& ruta)
     const double cpu = cpuMs() - cpu0;
     const double pared = reloj.nsecsElapsed() / 1e6;
     imprimir(cpu, pared, model.cuenta());
-    sqlite3_close_v2(db);
     return 0;
 }
 
 int hijoPrograma(const QString& ruta)
 {
-    gdbBaseDatos = platform::Database::open(ruta, QString::fromLatin1(kClave));
+    gdbBaseDatos = platform::Database::open(ruta, BaseDePrueba::clave());
     const double cpu0 = cpuMs();
     QElapsedTimer reloj;
     reloj.start();

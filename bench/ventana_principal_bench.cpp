@@ -31,9 +31,7 @@ void Llenar()
     platform::Database& db = *gdbBaseDatos;
     platform::Transaction tx(db);
     db.execute("INSERT INTO Usuarios (IdUsuario, CodUsuario, Nombre, Permisos, Activo) VALUES (1, 'u', 'Usuario', '0000', -1)");
-    db.execute("INSERT INTO Divisas (IdDivisa, Caracteres, Descripcion, Cambio) VALUES ('840', 'USD', 'DOLAR USA', 0.92)");
-    for (int b = 1; b <= 1000; ++b)
-        db.execute("INSERT INTO Beneficiarios (IdBeneficiario, Nombre) VALUES (?, ?)", {b, QStringLiteral("Beneficiario %1").arg(b)});
+    LlenarDivisasYBeneficiarios(db);
     for (int r = 1; r <= kRemesas; ++r)
         db.execute("INSERT INTO Remesas (IdRemesa, Descripcion, FEmision) VALUES (?, ?, '2024-01-15')",
                    {r, QStringLiteral("Remesa %1").arg(r, 4, 10, QLatin1Char('0'))});
@@ -102,7 +100,7 @@ int main(int argc, char** argv)
             ventana->tvwDatos_NodeClick(raiz);
             QCoreApplication::processEvents();
             gdbBaseDatos.reset();
-            gdbBaseDatos = platform::Database::open(base.ruta(), QStringLiteral("clave-de-banco"));
+            gdbBaseDatos = platform::Database::open(base.ruta(), BaseDePrueba::clave());
         },
         [&] {
             ventana->tvwDatos_NodeClick(grande);
