@@ -4,10 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "core/Clock.h"
 #include "seqimport/RegistrosImportacion.h"
 #include "seqimport/SecuencialSupport.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
@@ -15,18 +13,11 @@ struct Entorno
 {
     Entorno()
     {
-        ResetGlobales();
-        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        bd = std::make_unique<TestDatabase>();
-        RellenarCatalogosSecuencial(bd->db());
-        gstrValorMinimoIndicador = QStringLiteral("1000");
-        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-        gstrFicheroCuentasValidas = fuzz::escribir(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
-        opciones = fuzz::ruta(QStringLiteral("plantilla.opc"));
         GuardarOpciones(opciones, OpcionesHabituales());
     }
-    std::unique_ptr<TestDatabase> bd;
-    QString opciones;
+    TempFolder carpeta;
+    EntornoSecuencial secuencial{carpeta};
+    QString opciones = fuzz::ruta(QStringLiteral("plantilla.opc"));
 };
 
 } // namespace
@@ -44,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString plantilla = fuzz::escribir(QStringLiteral("plantilla.sec"), corte < 0 ? bytes : bytes.left(corte + 1));
     const QString datos = fuzz::escribir(QStringLiteral("pagos.txt"), corte < 0 ? QByteArray() : bytes.mid(inicioDatos));
 
-    fuzz::RondaBaseDeDatos ronda(entorno->bd->db());
+    fuzz::RondaBaseDeDatos ronda(entorno->secuencial.db());
     FakeSinkSecuencial sink;
     cImportSecuencial motor(sink, FabricaRegistrosImportacion());
     motor.setIntervaloRefresco(1000000);

@@ -3,12 +3,15 @@
 // Shared by the sequential import tests: a sink that records what the engine tells its window,
 // and records that write down what the engine hands them and when it saves them.
 
+#include "core/Clock.h"
 #include "core/Globales.h"
 #include "platform/Database.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
 #include "seqimport/cImportSecuencial.h"
+#include "support/TestDatabase.h"
+#include "support/TestSupport.h"
 
 #include <QStringList>
 
@@ -87,6 +90,38 @@ inline ValoresOpciones OpcionesHabituales(const QString& separador = QString())
     v[OpIndicadorNoMercancia] = QStringLiteral("N");
     return v;
 }
+
+// What a sequential import runs on in the tests and the fuzz target: cleared globals, the clock
+// on 15 March 2026, a scratch database with the catalogues, a minimum countervalue of 1000, the
+// date format and a valid-accounts file written in the folder given. Puts the clock and the
+// globals back when it goes.
+class EntornoSecuencial
+{
+public:
+    explicit EntornoSecuencial(const TempFolder& carpeta)
+    {
+        ResetGlobales();
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        m_bd = std::make_unique<TestDatabase>();
+        RellenarCatalogosSecuencial(m_bd->db());
+        gstrValorMinimoIndicador = QStringLiteral("1000");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        gstrFicheroCuentasValidas = carpeta.write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
+    }
+    ~EntornoSecuencial()
+    {
+        m_bd.reset();
+        Clock::reset();
+        ResetGlobales();
+    }
+    EntornoSecuencial(const EntornoSecuencial&) = delete;
+    EntornoSecuencial& operator=(const EntornoSecuencial&) = delete;
+
+    platform::Database& db() const { return m_bd->db(); }
+
+private:
+    std::unique_ptr<TestDatabase> m_bd;
+};
 
 // A record that keeps the fields handed to it and writes "name:value value…" to the journal
 // when it is saved. Saving counts it as the real records do, so a run with saves is not "empty".

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -146,22 +147,14 @@ class Registros : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetGlobales();
-        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        m_bd = std::make_unique<TestDatabase>();
-        RellenarCatalogosSecuencial(m_bd->db());
-        gstrValorMinimoIndicador = QStringLiteral("1000");
-        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-        gstrFicheroCuentasValidas = m_carpeta.write(QStringLiteral("cuentas.ini"), "[Cuentas]\r\nX=100\r\n");
+        m_entorno.emplace(m_carpeta);
         m_plantilla = m_carpeta.write(QStringLiteral("plan.sec"), kPlantilla);
         opciones(QStringLiteral(" "));
         sink.caja = QStringLiteral("ENERO");
     }
     void TearDown() override
     {
-        m_bd.reset();
-        Clock::reset();
-        ResetGlobales();
+        m_entorno.reset();
     }
 
     void opciones(const QString& separador)
@@ -182,18 +175,18 @@ protected:
 
     qlonglong contar(const char* sql, const QVariantList& params = {}) const
     {
-        platform::Recordset rs = m_bd->db().query(sql, params);
+        platform::Recordset rs = m_entorno->db().query(sql, params);
         return rs.eof() ? -1 : rs.field(0).toLongLong();
     }
     QVariant valor(const char* sql, const QVariantList& params = {}) const
     {
-        platform::Recordset rs = m_bd->db().query(sql, params);
+        platform::Recordset rs = m_entorno->db().query(sql, params);
         return rs.eof() ? QVariant(QStringLiteral("<no row>")) : rs.field(0);
     }
     bool dice(const QString& texto) const { return sink.incidencias.contains(texto); }
 
     TempFolder m_carpeta;
-    std::unique_ptr<TestDatabase> m_bd;
+    std::optional<EntornoSecuencial> m_entorno;
     QString m_plantilla;
     FakeSinkSecuencial sink;
 };
@@ -259,8 +252,8 @@ TEST_F(Registros, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
     importarOrden(Orden());
     const qlonglong id = contar("SELECT MIN(IdRemesa) FROM Remesas");
     const QString copia = m_carpeta.write(QStringLiteral("histENERO.txt"), "copia\r\n");
-    m_bd->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
-    m_bd->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
+    m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
     UndeletableFile fija(copia);
     if (!fija.active())
         GTEST_SKIP() << "no way to make a file undeletable here";
@@ -379,7 +372,7 @@ TEST_P(Importes, HeldInCentsAndSplitAboveTheLimit)
     o.importe = QString::fromLatin1(c.importe);
     importarOrden(o);
     std::vector<double> importes;
-    for (platform::Recordset rs = m_bd->db().query("SELECT Importe FROM Ordenes ORDER BY IdOrden"); !rs.eof(); rs.moveNext())
+    for (platform::Recordset rs = m_entorno->db().query("SELECT Importe FROM Ordenes ORDER BY IdOrden"); !rs.eof(); rs.moveNext())
         importes.push_back(rs.field(0).toDouble());
     EXPECT_EQ(importes, c.ordenes);
     if (*c.linea) {
@@ -422,7 +415,7 @@ TEST_F(Registros, CommaSeparatorIsReadWhateverTheLocale)
 
 TEST_F(Registros, FailureInTheSecondPartLeavesNoPartAndTheNextDocumentIsImported)
 {
-    m_bd->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 9999999999 "
+    m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 9999999999 "
                        "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
     Orden grande;
     grande.importe = QStringLiteral("2500000000050");
@@ -499,7 +492,7 @@ TEST_F(Registros, ChequeConceptWritesNoAccount)
 
 TEST_F(Registros, EmptyCurrenciesAreTold)
 {
-    m_bd->db().execute("DELETE FROM Divisas");
+    m_entorno->db().execute("DELETE FROM Divisas");
     importarOrden(Orden());
     EXPECT_TRUE(dice(QStringLiteral("La tabla de divisas está vacía. Por favor, importe los datos de las divisas.")));
 }
