@@ -57,6 +57,7 @@ public:
         qint32 estado = 0;
         Producto producto = SinProducto;
         bool sinImporte = false;
+        qint8 imagen = 0;     // the picture set after loading (activated, deactivated); 0: from estado
     };
 
     FilasOrdenes()
@@ -91,6 +92,8 @@ public:
         }
         switch (col) {
         case Imagen:
+            if (fila.imagen != 0)
+                return QVariant(int(fila.imagen));
             return QVariant(fila.estado == 1 ? 7 : (fila.estado == 2 ? 8 : 9));
         case Beneficiario:
             return m_nombres.at(fila.nombre);
@@ -110,11 +113,17 @@ public:
     void setCell(size_t r, int col, const QVariant& value) override
     {
         Fila& fila = m_filas[r];
-        // An amount edited in its cell stays in the row; any other change is kept beside it, by
-        // order and column (an order's id names one row, wherever sorting puts it).
+        // An amount edited in its cell, and the picture of an order activated or deactivated,
+        // stay in the row; any other change is kept beside it, by order and column (an order's
+        // id names one row, wherever sorting puts it).
         if (col == Importe && (!value.isValid() || value.typeId() == QMetaType::Double)) {
             fila.sinImporte = !value.isValid();
             fila.importe = value.toDouble();
+            m_cambios.remove({fila.id, col});
+            return;
+        }
+        if (col == Imagen && value.typeId() == QMetaType::Int && value.toInt() > 0 && value.toInt() <= 127) {
+            fila.imagen = static_cast<qint8>(value.toInt());
             m_cambios.remove({fila.id, col});
             return;
         }
