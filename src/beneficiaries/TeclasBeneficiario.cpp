@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "core/ValidaTeclas.h"
+#include "core/ui/FiltroTeclas.h"
 
 #include <QChar>
 #include <QLineEdit>
@@ -34,10 +35,7 @@ int intTeclaPais(int intTecla)
 
 int intTeclaParteCuenta(const QLineEdit* caja, int intDigitos, int intTecla)
 {
-    EstadoCajaTexto estado;
-    estado.strTexto = caja->text();
-    estado.intSelStart = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
-    estado.intSelLength = static_cast<int>(caja->selectedText().size());
+    EstadoCajaTexto estado = LeerCajaTexto(caja);
     ValidaTeclaImporte(estado, intTecla, intDigitos, 0, false, false);
     return intTecla;
 }

@@ -9,9 +9,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
-namespace {
-
-EstadoCajaTexto leerCaja(const QLineEdit* caja)
+EstadoCajaTexto LeerCajaTexto(const QLineEdit* caja)
 {
     EstadoCajaTexto estado;
     estado.strTexto = caja->text();
@@ -23,6 +21,8 @@ EstadoCajaTexto leerCaja(const QLineEdit* caja)
     }
     return estado;
 }
+
+namespace {
 
 void aplicarCaja(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCajaTexto& despues)
 {
@@ -131,7 +131,7 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
         return false;
     }
     if (m_tipo == Tipo::Importe && event->key() == Qt::Key_Delete) {
-        EstadoCajaTexto estado = leerCaja(caja);
+        EstadoCajaTexto estado = LeerCajaTexto(caja);
         const EstadoCajaTexto antes = estado;
         int teclaBorrar = kTeclaBackspace;
         const bool yaBorrado =
@@ -151,7 +151,7 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
     case Tipo::Texto: resultado = ValidaTeclaTexto(codigo, m_texto.sinDigitos, m_texto.apostrofe, m_texto.asterisco); break;
     case Tipo::Decimal: resultado = ValidaTeclaDecimal(codigo, caja->text()); break;
     case Tipo::Importe: {
-        EstadoCajaTexto estado = leerCaja(caja);
+        EstadoCajaTexto estado = LeerCajaTexto(caja);
         const EstadoCajaTexto antes = estado;
         ValidaTeclaImporte(estado, resultado, m_importe.enteros, m_importe.decimales, m_importe.signo, false);
         aplicarCaja(caja, antes, estado);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/ValidaTeclas.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+
+// The text and selection of a box as the key checks read them (the caret as a selection of none).
+EstadoCajaTexto LeerCajaTexto(const QLineEdit* caja);
 
 // Applies one key filter to a box, so that a window installs it in one line:
 //     FiltroTeclas::numero(txtInactividad);
