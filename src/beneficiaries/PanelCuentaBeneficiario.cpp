@@ -4,6 +4,7 @@
 #include "beneficiaries/TipoCuenta.h"
 #include "core/Globals.h"
 #include "core/Validadores.h"
+#include "core/ui/FilaIBAN.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 
@@ -163,14 +164,11 @@ void PanelCuentaBeneficiario::Disponer(qint16 intTipo)
 
 void PanelCuentaBeneficiario::CalcularIBAN()
 {
-    const QString strEntidad = strTrim(m_txtEntidad->text());
-    const QString strOficina = strTrim(m_txtOficina->text());
-    const QString strDC = strTrim(m_txtDC->text());
-    const QString strCuenta = strTrim(m_txtCuenta->text());
+    const FilaIBAN fila = filaIBAN();
     QString strIBAN;
-    if (strEntidad.size() == 4 && strOficina.size() == 4 && strDC.size() == 2 && strCuenta.size() == 10) {
+    if (fila.completa()) {
         if (CBeneficiariosCtrl().ObtenerTipoCuenta(strTrim(m_txtCodPais->text()).left(2)) == TipoCuenta::Nacional)
-            strIBAN = strCalculaIBAN(strEntidad + strOficina + strDC + strCuenta, true);
+            strIBAN = fila.strIBANNacional();
         else
             strIBAN = strCalculaIBAN(strTrim(m_txtDescCuenta->text()), false);
     }
@@ -179,19 +177,12 @@ void PanelCuentaBeneficiario::CalcularIBAN()
 
 void PanelCuentaBeneficiario::MostrarIBAN(const QString& strIBAN)
 {
-    m_lblIBAN->setText(strIBAN);
-    const QString strNumero = m_txtCuenta->text();
-    m_lblDatosIBAN[0]->setText(m_txtEntidad->text());
-    m_lblDatosIBAN[1]->setText(m_txtOficina->text());
-    if (strNumero.isEmpty()) {
-        m_lblDatosIBAN[2]->setText(m_txtDC->text());
-        m_lblDatosIBAN[3]->clear();
-        m_lblDatosIBAN[4]->clear();
-    } else {
-        m_lblDatosIBAN[2]->setText(m_txtDC->text() + strNumero.left(2));
-        m_lblDatosIBAN[3]->setText(strNumero.mid(2, 4));
-        m_lblDatosIBAN[4]->setText(strNumero.mid(6, 4));
-    }
+    filaIBAN().mostrar(strIBAN);
+}
+
+FilaIBAN PanelCuentaBeneficiario::filaIBAN() const
+{
+    return {m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_lblIBAN, m_lblDatosIBAN};
 }
 
 void PanelCuentaBeneficiario::LimpiarIBAN()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "beneficiaries/FormularioBeneficiario.h"
+#include "core/ui/FilaIBAN.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -63,6 +64,7 @@ public:
     QLabel* lblTipoCuenta() const { return m_lblTipoCuenta; }
 
 private:
+    FilaIBAN filaIBAN() const;
     QLineEdit* m_txtCodPais = nullptr;
     QPushButton* m_cmdSelPais = nullptr;
     QLabel* m_lblDescPais = nullptr;

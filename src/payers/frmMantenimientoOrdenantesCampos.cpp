@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/ui/Controles.h"
+#include "core/ui/FilaIBAN.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
@@ -279,22 +280,6 @@ void frmMantenimientoOrdenantes::txtEntidad_Change()
 
 void frmMantenimientoOrdenantes::MostrarIban()
 {
-    const QString entidad = strTrim(m_txtEntidad->text());
-    const QString oficina = strTrim(m_txtOficina->text());
-    const QString dc = strTrim(m_txtDC->text());
-    const QString numero = strTrim(m_txtCuenta->text());
-    const bool completa = entidad.size() == 4 && oficina.size() == 4 && dc.size() == 2 && numero.size() == 10;
-    m_lblIBAN->setText(completa ? strCalculaIBAN(entidad + oficina + dc + numero, true) : QString());
-    m_lblDatosIBAN[0]->setText(m_txtEntidad->text());
-    m_lblDatosIBAN[1]->setText(m_txtOficina->text());
-    const QString cuenta = m_txtCuenta->text();
-    if (!cuenta.isEmpty()) {
-        m_lblDatosIBAN[2]->setText(m_txtDC->text() + cuenta.mid(0, 2));
-        m_lblDatosIBAN[3]->setText(cuenta.mid(2, 4));
-        m_lblDatosIBAN[4]->setText(cuenta.mid(6, 4));
-    } else {
-        m_lblDatosIBAN[2]->setText(m_txtDC->text());
-        m_lblDatosIBAN[3]->clear();
-        m_lblDatosIBAN[4]->clear();
-    }
+    const FilaIBAN fila{m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_lblIBAN, m_lblDatosIBAN};
+    fila.mostrar(fila.completa() ? fila.strIBANNacional() : QString());
 }
