@@ -368,6 +368,8 @@ private:
                 m_pageFooter->Format();
             emitControls(m_pageFooter, {}, top);
         }
+        // A report of thousands of pages keeps them all: none holds room for items it will not get.
+        m_document.page(m_document.pageCount() - 1).items.shrink_to_fit();
     }
 
     void place(ReportSection* section, const QVariantList& values)

@@ -1,23 +1,18 @@
 #include "reports/ReportDocument.h"
 
 #include "platform/AppError.h"
+#include "reports/ReportPdf.h"
+#include "reports/ReportText.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
-#include <tuple>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,76 +23,9 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr long kPrinterError = 482;
 
-// True when Arial or a face made to its measures is installed.
-bool faceWithArialMeasures()
-{
-    static const bool found = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const char* family : {"Arial", "Liberation Sans", "Arimo"}) {
-            if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
-    }();
-    return found;
-}
-
-QFont fontOf(const TextStyle& style)
-{
-    QFont font;
-    // Arial where it is installed, else the face made to the same measures; without either, the
-    // system's sans serif face, narrowed so that the texts keep about Arial's widths.
-    font.setFamilies({style.family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    font.setStyleHint(QFont::SansSerif);
-    if (!faceWithArialMeasures())
-        font.setStretch(QFont::SemiCondensed);
-    font.setPointSizeF(style.points);
-    font.setBold(style.bold);
-    return font;
-}
-
 QRectF scaled(const QRect& rect, double factor)
 {
     return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
-}
-
-// A text whose words flow onto further lines inside its box, laid out once for every page that
-// shows it: laying out costs more than drawing, and page headers repeat their captions.
-struct WrappedText
-{
-    WrappedText(const QString& text, const QPainter& painter)
-        : layout(text, painter.font(), painter.device())
-    {
-    }
-
-    QTextLayout layout;
-    int whole = 0;           // the lines drawn
-    qreal height = 0;        // down to the last line drawn
-};
-
-// Only the lines that fit whole are drawn: a line the box's bottom would cut through its letters
-// is left out with those after it. The first line is drawn even in a box too low for it.
-std::unique_ptr<WrappedText> layOutWrapped(const QPainter& painter, const QSizeF& box, const QString& text,
-                                           Qt::Alignment alignment)
-{
-    auto wrapped = std::make_unique<WrappedText>(text, painter);
-    QTextLayout& layout = wrapped->layout;
-    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        const qreal top = std::ceil(wrapped->height + leading);
-        line.setPosition(QPointF(0, top));
-        if (wrapped->whole > 0 && top + line.height() > box.height())
-            break;
-        wrapped->height = top + line.height();
-        ++wrapped->whole;
-    }
-    layout.endLayout();
-    return wrapped;
 }
 
 void drawWrapped(QPainter& painter, const QRectF& box, const WrappedText& wrapped, Qt::Alignment alignment)
@@ -139,30 +67,6 @@ public:
 };
 
 } // namespace
-
-// The wrapped texts laid out while painting on one device, by style, box size and text. Texts
-// that differ on every line (a batch description in each row) would fill it: it starts afresh
-// when it grows past a few pages' worth.
-class ReportDocument::TextCache
-{
-public:
-    const WrappedText& wrapped(const QPainter& painter, int style, const QRectF& box, const QString& text,
-                               Qt::Alignment alignment)
-    {
-        constexpr size_t kMostTexts = 1000;
-        auto key = std::make_tuple(style, box.width(), box.height(), text);
-        auto found = m_wrapped.find(key);
-        if (found == m_wrapped.end()) {
-            if (m_wrapped.size() >= kMostTexts)
-                m_wrapped.clear();
-            found = m_wrapped.emplace(std::move(key), layOutWrapped(painter, box.size(), text, alignment)).first;
-        }
-        return *found->second;
-    }
-
-private:
-    std::map<std::tuple<int, qreal, qreal, QString>, std::unique_ptr<WrappedText>> m_wrapped;
-};
 
 QSize ReportDocument::a4(bool landscape)
 {
@@ -227,11 +131,11 @@ QStringList ReportDocument::texts(int pageIndex) const
 
 void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip) const
 {
-    TextCache texts;
+    WrappedTextCache texts;
     paintPage(painter, pageIndex, pixelsPerTwip, texts);
 }
 
-void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip, TextCache& texts) const
+void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPerTwip, WrappedTextCache& texts) const
 {
     painter.save();
     QPen pen(Qt::black);
@@ -254,7 +158,7 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
             if (style.wrap) {
                 painter.save();
                 painter.setClipRect(box);
-                drawWrapped(painter, box, texts.wrapped(painter, item.style, box, item.text, style.alignment),
+                drawWrapped(painter, box, texts.wrapped(painter.font(), painter.device(), item.style, box.size(), item.text, style.alignment),
                             style.alignment);
                 painter.restore();
             } else {
@@ -289,7 +193,7 @@ bool ReportDocument::paintAll(QPagedPaintDevice& device) const
     if (!painter.begin(&device))
         return false;
     const double factor = device.logicalDpiX() / kTwipsPerInch;
-    TextCache texts;
+    WrappedTextCache texts;
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
@@ -304,7 +208,9 @@ void ReportDocument::writePdf(const QString& path, const QString& title) const
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"), file.errorString());
     bool painted = false;
-    {
+    if (ReportPdf::canWrite(*this)) {
+        painted = ReportPdf::write(*this, file, title);
+    } else {
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quelmar"));

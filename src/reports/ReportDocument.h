@@ -12,6 +12,7 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class WrappedTextCache;
 
 // The laid-out pages of a report: every text, line, frame and picture at its place on its page,
 // in twips (1/1440 inch) from the top left corner of the paper. A document is built once by the
@@ -63,7 +64,10 @@ public:
     // Index of the style (an equal style is shared).
     int addStyle(const TextStyle& style);
     const TextStyle& style(int index) const { return m_styles.at(static_cast<size_t>(index)); }
+    int styleCount() const { return static_cast<int>(m_styles.size()); }
     int addPicture(const QImage& picture);
+    const QImage& picture(int index) const { return m_pictures.at(static_cast<size_t>(index)); }
+    int pictureCount() const { return static_cast<int>(m_pictures.size()); }
 
     // The texts of one page as lines: the texts that share a top edge, left to right, top to
     // bottom. Empty texts are left out. What a reader of the page sees, for checks.
@@ -77,15 +81,16 @@ public:
     // Every page on a printer or PDF writer already set up for the paper; false when the device
     // refuses to paint.
     bool paintAll(QPagedPaintDevice& device) const;
-    // Writes the whole document as a PDF file, whole or not at all. Throws AppError (482, source
-    // "ReportDocument.writePdf") when the file cannot be written.
+    // Writes the whole document as a PDF file, whole or not at all: in the viewer's standard faces
+    // where they have every character, else painted through Qt's PDF engine with the face
+    // embedded. Throws AppError (482, source "ReportDocument.writePdf") when the file cannot be
+    // written.
     void writePdf(const QString& path, const QString& title) const;
     // One page as a picture at the given resolution (dots per inch).
     QImage renderPage(int page, int dpi) const;
 
 private:
-    class TextCache;
-    void paintPage(QPainter& painter, int page, double pixelsPerTwip, TextCache& texts) const;
+    void paintPage(QPainter& painter, int page, double pixelsPerTwip, WrappedTextCache& texts) const;
 
     QSize m_pageSize;
     std::vector<ReportPage> m_pages;

@@ -1,0 +1,73 @@
+#include "reports/ReportText.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace {
+
+// True when Arial or a face made to its measures is installed.
+bool faceWithArialMeasures()
+{
+    static const bool found = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* family : {"Arial", "Liberation Sans", "Arimo"}) {
+            if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }();
+    return found;
+}
+
+std::unique_ptr<WrappedText> layOutWrapped(const QFont& font, QPaintDevice* device, const QSizeF& box,
+                                           const QString& text, Qt::Alignment alignment)
+{
+    auto wrapped = std::make_unique<WrappedText>(text, font, device);
+    QTextLayout& layout = wrapped->layout;
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font, device).leading();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const qreal top = std::ceil(wrapped->height + leading);
+        line.setPosition(QPointF(0, top));
+        if (wrapped->whole > 0 && top + line.height() > box.height())
+            break;
+        wrapped->height = top + line.height();
+        ++wrapped->whole;
+    }
+    layout.endLayout();
+    return wrapped;
+}
+
+} // namespace
+
+QFont fontOf(const TextStyle& style)
+{
+    QFont font;
+    font.setFamilies({style.family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    font.setStyleHint(QFont::SansSerif);
+    if (!faceWithArialMeasures())
+        font.setStretch(QFont::SemiCondensed);
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
+    return font;
+}
+
+const WrappedText& WrappedTextCache::wrapped(const QFont& font, QPaintDevice* device, int style, const QSizeF& box,
+                                             const QString& text, Qt::Alignment alignment)
+{
+    constexpr size_t kMostTexts = 1000;
+    auto key = std::make_tuple(style, box.width(), box.height(), text);
+    auto found = m_wrapped.find(key);
+    if (found == m_wrapped.end()) {
+        if (m_wrapped.size() >= kMostTexts)
+            m_wrapped.clear();
+        found = m_wrapped.emplace(std::move(key), layOutWrapped(font, device, box, text, alignment)).first;
+    }
+    return *found->second;
+}

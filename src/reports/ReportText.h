@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reports/ReportDocument.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+class QPaintDevice;
+
+// How a report's texts are set: the face of a style, and the wrapped texts laid out into their
+// boxes. Shared by the painter (preview, printer) and the PDF file, so both break lines alike.
+
+// Arial where it is installed, else the face made to the same measures; without either, the
+// system's sans serif face, narrowed so that the texts keep about Arial's widths.
+QFont fontOf(const TextStyle& style);
+
+// A text whose words flow onto further lines inside its box, laid out once for every page that
+// shows it: laying out costs more than drawing, and page headers repeat their captions.
+struct WrappedText
+{
+    WrappedText(const QString& text, const QFont& font, QPaintDevice* device)
+        : layout(text, font, device)
+    {
+    }
+
+    QTextLayout layout;
+    int whole = 0;           // the lines drawn
+    qreal height = 0;        // down to the last line drawn
+};
+
+// The wrapped texts laid out for one device, by style, box size and text. Texts that differ on
+// every line (a batch description in each row) would fill it: it starts afresh when it grows past
+// a few pages' worth.
+class WrappedTextCache
+{
+public:
+    // `box` in the device's units. Only the lines that fit whole are kept: a line the box's bottom
+    // would cut through its letters is left out with those after it. The first line is kept even
+    // in a box too low for it.
+    const WrappedText& wrapped(const QFont& font, QPaintDevice* device, int style, const QSizeF& box,
+                               const QString& text, Qt::Alignment alignment);
+
+private:
+    std::map<std::tuple<int, qreal, qreal, QString>, std::unique_ptr<WrappedText>> m_wrapped;
+};

@@ -1,0 +1,309 @@
+// A report written as a PDF file: its structure, its texts and where they stand.
+
+#include "platform/CodePage.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPdf.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page's content streams, inflated, in the order of the file: the streams that are not images.
+std::vector<QByteArray> contents(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+        const bool image = pdf.mid(dictionary, at - dictionary).contains("/Image");
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        QByteArray sized(4, '\0');
+        sized[1] = '\x10'; // a size to start from; the buffer grows as needed
+        if (!image)
+            streams.push_back(qUncompress(sized + pdf.mid(at, end - at)));
+        at = end + 9;
+    }
+    return streams;
+}
+
+struct Shown
+{
+    double x = 0;
+    double y = 0;
+    QString text;
+};
+
+// The texts a content stream shows, with where each starts.
+std::vector<Shown> shown(const QByteArray& content)
+{
+    std::vector<Shown> texts;
+    static const QRegularExpression operators(QStringLiteral("(-?[\\d.]+) (-?[\\d.]+) Td \\("));
+    const QString latin1 = QString::fromLatin1(content);
+    for (auto match = operators.globalMatch(latin1); match.hasNext();) {
+        const auto found = match.next();
+        QByteArray bytes;
+        qsizetype at = found.capturedEnd();
+        for (; content.at(at) != ')'; ++at) {
+            if (content.at(at) == '\\')
+                ++at;
+            bytes += content.at(at);
+        }
+        texts.push_back({found.captured(1).toDouble(), found.captured(2).toDouble(), CodePage::fromWindows1252(bytes)});
+    }
+    return texts;
+}
+
+// The advances, in thousandths of the size, the file gives the regular face.
+std::vector<int> regularWidths(const QByteArray& pdf)
+{
+    const qsizetype face = pdf.indexOf("/BaseFont /Helvetica ");
+    const qsizetype start = pdf.indexOf("/Widths [", face) + 9;
+    std::vector<int> widths;
+    for (const QByteArray& width : pdf.mid(start, pdf.indexOf(']', start) - start).split(' '))
+        widths.push_back(width.toInt());
+    return widths;
+}
+
+double widthOf(const QByteArray& pdf, const QString& text, double points)
+{
+    const std::vector<int> widths = regularWidths(pdf);
+    double width = 0;
+    for (const QChar ch : text)
+        width += widths.at(static_cast<size_t>(CodePage::charToWindows1252(ch) - 32));
+    return width * points / 1000;
+}
+
+QByteArray written(const ReportDocument& document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ReportPdf::write(document, buffer, QStringLiteral("Prueba")));
+    return buffer.data();
+}
+
+int addText(ReportDocument& document, ReportPage& page, const QRect& rect, const QString& text,
+            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    TextStyle style;
+    style.family = QStringLiteral("Arial");
+    style.alignment = alignment;
+    PageItem item;
+    item.rect = rect;
+    item.text = text;
+    item.style = document.addStyle(style);
+    page.items.push_back(item);
+    return item.style;
+}
+
+// A device that takes the first `room` bytes and refuses the rest.
+class FullDevice : public QBuffer
+{
+public:
+    explicit FullDevice(qint64 room)
+        : m_room(room)
+    {
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (pos() + size > m_room)
+            return -1;
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    qint64 m_room;
+};
+
+constexpr double kPointsPerTwip = 1.0 / 20;
+const QRect kBox(1440, 2880, 2880, 300); // two inches wide, an inch from the left and two from the top
+
+} // namespace
+
+// Every object the cross-reference table names starts where it says, and the table where the
+// trailer says: a viewer finds each page without reading the file from the start.
+TEST(InformePdf, EveryCrossReferencePointsAtItsObject)
+{
+    ReportDocument document(ReportDocument::a4(false));
+    // A picture of noise, which no compression shrinks: the file is written in several blocks.
+    QImage logo(400, 300, QImage::Format_ARGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            logo.setPixel(x, y, seed);
+        }
+    }
+    const int picture = document.addPicture(logo);
+    for (int i = 0; i < 3; ++i) {
+        ReportPage& page = document.addPage();
+        addText(document, page, kBox, QStringLiteral("Página %1").arg(i + 1));
+        PageItem image;
+        image.kind = PageItem::Kind::Picture;
+        image.rect = QRect(0, 0, 1440, 720);
+        image.picture = picture;
+        page.items.push_back(image);
+    }
+    const QByteArray pdf = written(document);
+
+    const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+    const qsizetype table = pdf.mid(startxref + 10).split('\n').first().toLongLong();
+    ASSERT_TRUE(pdf.mid(table).startsWith("xref\n0 "));
+    const QList<QByteArray> lines = pdf.mid(table).split('\n');
+    const int entries = lines.at(1).split(' ').at(1).toInt();
+    for (int number = 1; number < entries; ++number) {
+        const qsizetype offset = lines.at(2 + number).left(10).toLongLong();
+        EXPECT_TRUE(pdf.mid(offset).startsWith(QByteArray::number(number) + " 0 obj\n")) << number;
+    }
+    EXPECT_TRUE(pdf.contains("/Size " + QByteArray::number(entries) + " "));
+    EXPECT_TRUE(pdf.contains("/Type /Pages /Count 3 "));
+    EXPECT_TRUE(pdf.contains("/SMask "));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+    const std::vector<QByteArray> pages = contents(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(shown(pages[2]).at(0).text, QStringLiteral("Página 3"));
+}
+
+// Texts keep every character Windows Latin 1 has; the string delimiters and the escape character
+// are escaped, control characters show as spaces.
+TEST(InformePdf, TextsKeepTheirCharacters)
+{
+    const QStringList texts = {QStringLiteral("Peña (S.A.) Müller"), QStringLiteral("C:\\pagos\\(1)"),
+                               QStringLiteral("100,00 € – «Œ»"), QStringLiteral("a\tb\nc")};
+    ReportDocument document(ReportDocument::a4(true));
+    ReportPage& page = document.addPage();
+    for (const QString& text : texts)
+        addText(document, page, kBox, text);
+    ASSERT_TRUE(ReportPdf::canWrite(document));
+
+    const std::vector<Shown> found = shown(contents(written(document)).at(0));
+    ASSERT_EQ(found.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(found[static_cast<size_t>(i)].text, texts.at(i));
+    EXPECT_EQ(found[3].text, QStringLiteral("a b c"));
+}
+
+// A text starts at its box's left edge, ends at its right edge or stands in its middle, as aligned;
+// its first line sits at the top of the box, its baseline a face's ascent below.
+TEST(InformePdf, TextsStandWhereTheirAlignmentPutsThem)
+{
+    const struct
+    {
+        Qt::Alignment alignment;
+        double expectedEnd;     // where the text ends, in points from the left
+    } cases[] = {
+        {Qt::AlignLeft, -1},
+        {Qt::AlignRight, (kBox.left() + kBox.width()) * kPointsPerTwip},
+        {Qt::AlignHCenter, (kBox.left() + kBox.width() / 2.0) * kPointsPerTwip},
+    };
+    const QString text = QStringLiteral("1.234.567,89");
+    for (const auto& c : cases) {
+        ReportDocument document(ReportDocument::a4(false));
+        addText(document, document.addPage(), kBox, text, c.alignment | Qt::AlignTop);
+        const QByteArray pdf = written(document);
+        const Shown found = shown(contents(pdf).at(0)).at(0);
+        const double width = widthOf(pdf, text, 8);
+        if (c.alignment == Qt::AlignLeft)
+            EXPECT_NEAR(found.x, kBox.left() * kPointsPerTwip, 0.01);
+        else if (c.alignment == Qt::AlignRight)
+            EXPECT_NEAR(found.x + width, c.expectedEnd, 0.02);
+        else
+            EXPECT_NEAR(found.x + width / 2, c.expectedEnd, 0.02);
+        const double boxTop = document.pageSize().height() * kPointsPerTwip - kBox.top() * kPointsPerTwip;
+        EXPECT_LT(found.y, boxTop - 5);
+        EXPECT_GT(found.y, boxTop - 8);
+    }
+}
+
+// Only a text wider than its box is clipped to it.
+TEST(InformePdf, OnlyATextWiderThanItsBoxIsClipped)
+{
+    ReportDocument document(ReportDocument::a4(false));
+    ReportPage& page = document.addPage();
+    addText(document, page, kBox, QStringLiteral("Corto"));
+    addText(document, page, kBox.translated(0, 400), QStringLiteral("Un nombre de beneficiario mucho más ancho que su columna"));
+    const QByteArray content = contents(written(document)).at(0);
+    EXPECT_EQ(content.count("re W n"), 1);
+    EXPECT_LT(content.indexOf("Corto"), content.indexOf("re W n"));
+}
+
+// A wrapped caption is laid out once for all the pages that repeat it, and a caption that changes
+// from page to page in the same box is laid out for each: every page of the file shows its own.
+TEST(InformePdf, EveryPageShowsItsOwnWrappedCaptions)
+{
+    ReportDocument document(ReportDocument::a4(true));
+    TextStyle style;
+    style.wrap = true;
+    const int index = document.addStyle(style);
+    const QStringList captions = {QStringLiteral("ENERO"), QStringLiteral("FEBRERO"), QStringLiteral("ENERO"),
+                                  QStringLiteral("MARZO Y ABRIL")};
+    for (const QString& text : captions) {
+        PageItem caption;
+        caption.rect = kBox;
+        caption.text = text;
+        caption.style = index;
+        document.addPage().items.push_back(caption);
+    }
+    TempFolder folder;
+    const QString path = folder.path(QStringLiteral("titulos.pdf"));
+    document.writePdf(path, QStringLiteral("Prueba"));
+    QStringList pages;
+    for (const QByteArray& content : contents(TempFolder::read(path))) {
+        QStringList lines;
+        for (const Shown& line : shown(content))
+            lines.append(line.text);
+        pages.append(lines.join(QLatin1Char(' ')));
+    }
+    EXPECT_EQ(pages, captions);
+}
+
+// A wrapped text too long for its box shows the lines that fit whole, one text each.
+TEST(InformePdf, AWrappedTextShowsTheLinesThatFitWhole)
+{
+    ReportDocument document(ReportDocument::a4(true));
+    TextStyle style;
+    style.wrap = true;
+    PageItem caption;
+    caption.rect = QRect(500, 500, 2268, 425); // two lines of 8 points
+    caption.text = QStringLiteral("TRANSFERENCIAS DE ENERO A LOS PROVEEDORES DE ULTRAMAR Y OTROS PAGOS DEL MES");
+    caption.style = document.addStyle(style);
+    document.addPage().items.push_back(caption);
+    const std::vector<Shown> lines = shown(contents(written(document)).at(0));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(caption.text.startsWith(lines[0].text + QLatin1Char(' ') + lines[1].text));
+    EXPECT_GT(lines[0].y, lines[1].y);
+}
+
+// A text Windows Latin 1 cannot hold is painted by Qt's engine with its face embedded, so that no
+// character is lost.
+TEST(InformePdf, ATextOutsideWindowsLatin1IsWrittenWithItsFaceEmbedded)
+{
+    ReportDocument document(ReportDocument::a4(false));
+    addText(document, document.addPage(), kBox, QStringLiteral("Łódź"));
+    EXPECT_FALSE(ReportPdf::canWrite(document));
+    TempFolder folder;
+    const QString path = folder.path(QStringLiteral("lodz.pdf"));
+    document.writePdf(path, QStringLiteral("Prueba"));
+    const QByteArray pdf = TempFolder::read(path);
+    EXPECT_TRUE(pdf.contains("/FontFile2"));
+    EXPECT_FALSE(pdf.contains("/BaseFont /Helvetica"));
+}
+
+// A device that refuses a write makes the whole write fail, wherever it happens.
+TEST(InformePdf, ARefusedWriteFails)
+{
+    ReportDocument document(ReportDocument::a4(false));
+    for (int i = 0; i < 200; ++i)
+        addText(document, document.addPage(), kBox, QStringLiteral("Página %1").arg(i));
+    const qint64 whole = written(document).size();
+    for (const qint64 room : {qint64{0}, whole / 2, whole - 1}) {
+        FullDevice device(room);
+        device.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(ReportPdf::write(document, device, QStringLiteral("Prueba"))) << room;
+    }
+}
