@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/Empaquetado.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <any>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <tuple>
-#include <type_traits>
 
 class cImportSecuencial;
 namespace platform {
@@ -42,84 +41,6 @@ public:
     virtual std::any Copia() const = 0;
     virtual void Restaurar(const std::any& copia) = 0;
 };
-
-// A struct of record data packed into one block of bytes, and back: numbers as they are, texts
-// as their length (-1 for a null text) and characters. The members are the ones the struct's
-// static miembros(d) ties, in that order. Every document of a group keeps a copy of the records
-// until the group commits; one block per record keeps those copies small and lets the texts
-// the record held go back to the heap at once.
-namespace empaquetado {
-
-template <typename T>
-qsizetype tamano(const T& valor)
-{
-    if constexpr (std::is_same_v<T, QString>)
-        return qsizetype(sizeof(qint32)) + valor.size() * qsizetype(sizeof(char16_t));
-    else
-        return qsizetype(sizeof(T));
-}
-
-template <typename T>
-void escribir(char*& destino, const T& valor)
-{
-    if constexpr (std::is_same_v<T, QString>) {
-        const qint32 longitud = valor.isNull() ? -1 : qint32(valor.size());
-        std::memcpy(destino, &longitud, sizeof longitud);
-        destino += sizeof longitud;
-        const std::size_t bytes = std::size_t(valor.size()) * sizeof(char16_t);
-        if (bytes > 0)
-            std::memcpy(destino, valor.constData(), bytes);
-        destino += bytes;
-    } else {
-        static_assert(std::is_arithmetic_v<T>, "a packed record holds numbers and texts only");
-        std::memcpy(destino, &valor, sizeof valor);
-        destino += sizeof valor;
-    }
-}
-
-template <typename T>
-void leer(const char*& origen, T& valor)
-{
-    if constexpr (std::is_same_v<T, QString>) {
-        qint32 longitud = 0;
-        std::memcpy(&longitud, origen, sizeof longitud);
-        origen += sizeof longitud;
-        if (longitud < 0) {
-            valor = QString();
-            return;
-        }
-        valor = QString(longitud, Qt::Uninitialized);
-        const std::size_t bytes = std::size_t(longitud) * sizeof(char16_t);
-        if (bytes > 0)
-            std::memcpy(valor.data(), origen, bytes);
-        origen += bytes;
-    } else {
-        std::memcpy(&valor, origen, sizeof valor);
-        origen += sizeof valor;
-    }
-}
-
-template <typename TDatos>
-QByteArray empaquetar(const TDatos& datos)
-{
-    const auto miembros = TDatos::miembros(datos);
-    const qsizetype total = std::apply([](const auto&... m) { return (qsizetype(0) + ... + tamano(m)); }, miembros);
-    QByteArray bloque(total, Qt::Uninitialized);
-    char* destino = bloque.data();
-    std::apply([&destino](const auto&... m) { (escribir(destino, m), ...); }, miembros);
-    return bloque;
-}
-
-template <typename TDatos>
-TDatos desempaquetar(const QByteArray& bloque)
-{
-    TDatos datos;
-    const char* origen = bloque.constData();
-    std::apply([&origen](auto&... m) { (leer(origen, m), ...); }, TDatos::miembros(datos));
-    return datos;
-}
-
-} // namespace empaquetado
 
 // A record whose whole state is one struct of data: forgetting, copying and putting it back
 // are the same for each.

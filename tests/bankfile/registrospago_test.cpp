@@ -1,4 +1,5 @@
 #include "bankfile/export/RegistrosPago.h"
+#include "core/Empaquetado.h"
 
 #include <gtest/gtest.h>
 
@@ -75,3 +76,35 @@ TEST(RegistrosPago, ABeneficiaryWithoutKeyIsRefusedInAnImportButShownInAPreview)
 }
 
 } // namespace
+
+// The copy a bank-file import keeps of each document's records gives back every member, null and
+// empty texts and an unset date as they were.
+TEST(RegistrosPago, APackedCopyGivesBackEveryMember)
+{
+    RegistrosPago r;
+    r.tRemesa = {QStringLiteral("Nóminas de marzo"), QDate(2026, 3, 5)};
+    r.tOrdenante = {QStringLiteral("B12345678"), QStringLiteral("Peñalara, S.L."), QStringLiteral("Calle Mayor"),
+                    QStringLiteral("1"), QStringLiteral("Madrid"), QStringLiteral("Ana"), QStringLiteral("Calle Luna 2"),
+                    QStringLiteral("001"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                    QStringLiteral("0200051332"), QStringLiteral(""), QString()};
+    r.tBenef = {7, QStringLiteral("X1"), QStringLiteral("O'Brien"), QStringLiteral("Main St"), QStringLiteral("10001"),
+                QStringLiteral("a@b.c"), QStringLiteral("New York"), QStringLiteral("ESTADOS UNIDOS"), QStringLiteral("US"),
+                QStringLiteral("US00123"), QStringLiteral("123"), QStringLiteral("CHASUS33"), QStringLiteral("US00"),
+                QStringLiteral("US")};
+    r.tOrden = {3, 7, 1234.56, QStringLiteral("3"), QStringLiteral("Factura «12»"), 1, QStringLiteral("01"),
+                QStringLiteral("123456"), QStringLiteral("US"), QStringLiteral("CPE"), 42, QStringLiteral("840"),
+                QStringLiteral("TRANSF")};
+    for (const TypeRemesa& remesa : {r.tRemesa, TypeRemesa{QStringLiteral(""), QDate()}}) {
+        const QByteArray copia = empaquetado::empaquetar(remesa);
+        const TypeRemesa vuelta = empaquetado::desempaquetar<TypeRemesa>(copia);
+        EXPECT_EQ(vuelta, remesa);
+        EXPECT_EQ(vuelta.Descripcion.isNull(), remesa.Descripcion.isNull());
+        EXPECT_EQ(vuelta.FEmision.isValid(), remesa.FEmision.isValid());
+    }
+    const TypeOrdenante ordenante = empaquetado::desempaquetar<TypeOrdenante>(empaquetado::empaquetar(r.tOrdenante));
+    EXPECT_EQ(ordenante, r.tOrdenante);
+    EXPECT_TRUE(ordenante.strAliasCuenta.isNull());
+    EXPECT_FALSE(ordenante.strDescCuenta.isNull());
+    EXPECT_EQ(empaquetado::desempaquetar<TypeBenef>(empaquetado::empaquetar(r.tBenef)), r.tBenef);
+    EXPECT_EQ(empaquetado::desempaquetar<TypeOrden>(empaquetado::empaquetar(r.tOrden)), r.tOrden);
+}

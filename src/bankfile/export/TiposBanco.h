@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <tuple>
+
 // The four records through which the bank-file class handles one payment document at a time:
 // the batch, the payer with its charge account, the beneficiary with its account, and the order.
 // The send-file writer loads them from the database and composes the file's records from them;
@@ -10,12 +12,22 @@
 //
 // A field holds a value when it differs from its type's empty value: a text with at least one
 // character (blanks count), a number other than 0, a valid date.
+//
+// Each names every member in miembros(d): an import packs them into the copy a document starts
+// from when it is run again, so a member left out there would be lost.
 
 // The batch. The send file carries no batch description.
 struct TypeRemesa
 {
     QString Descripcion;
     QDate FEmision;     // the date of the payer header (data 001)
+
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.Descripcion, d.FEmision);
+    }
+    bool operator==(const TypeRemesa&) const = default;
 };
 
 // The payer and the charge account (payer header records).
@@ -35,6 +47,13 @@ struct TypeOrdenante
     QString strNumCuenta;              // number (10)
     QString strDescCuenta;             // not in the file
     QString strAliasCuenta;            // not in the file
+
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.strIdOrdenante, d.strNombre, d.strPlaza, d.strNumero, d.strLocalidad, d.strNombreRepresentante, d.strDomicilioRepresentante, d.strSufijo, d.strEntidad, d.strOficina, d.strDC, d.strNumCuenta, d.strDescCuenta, d.strAliasCuenta);
+    }
+    bool operator==(const TypeOrdenante&) const = default;
 };
 
 // The beneficiary and its account; the file repeats them in each order.
@@ -54,6 +73,13 @@ struct TypeBenef
     QString Swift;              // 044
     QString PrefijoIBAN;        // 043 first four characters of the account
     QString Iso;                // 044 country of a transfer's account
+
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.IdBeneficiario, d.CifBeneficiario, d.Nombre, d.Plaza, d.CP, d.Email, d.Localidad, d.Pais, d.PaisCheque, d.NumCuenta, d.BBAN, d.Swift, d.PrefijoIBAN, d.Iso);
+    }
+    bool operator==(const TypeBenef&) const = default;
 };
 
 // The order.
@@ -72,4 +98,11 @@ struct TypeOrden
     qint32 IdCuenta = 0;            // database id of the beneficiary account; 0 when not saved
     QString IdDivisa;               // 044
     QString TipoProducto;           // export: "1" transfer, "2" cheque; read: "TRANSF" or "CHEQUE"
+
+    template <typename TSelf>
+    static auto miembros(TSelf& d)
+    {
+        return std::tie(d.CodRemesa, d.IdBenef, d.Importe, d.Gastos, d.Observaciones, d.Estado, d.IndicadorEstado, d.CodigoEstadistico, d.PaisMercancia, d.ConceptoPagoExterior, d.IdCuenta, d.IdDivisa, d.TipoProducto);
+    }
+    bool operator==(const TypeOrden&) const = default;
 };

@@ -1,11 +1,13 @@
 // The bank-file import's run: its start and end, the document save, the incidence lines and the import log.
 
 #include "bankfile/import/CImportacionBanco.h"
+
 #include "bankfile/import/CImportacionBancoComun.h"
 
 #include "catalogs/COficinasHVDB.h"
 #include "catalogs/cDivisasDB.h"
 #include "core/Clock.h"
+#include "core/Empaquetado.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
 #include "core/StringTable.h"
@@ -22,32 +24,27 @@
 #include <new>
 #include <span>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 using namespace importacion_banco;
-
-namespace {
-
-// The values behind a tuple of references.
-template <class... T>
-std::tuple<std::remove_cvref_t<T>...> valoresDe(const std::tuple<T...>&);
-
-} // namespace
 
 // What a document may change beside the counters and the archived files: one list serves the
 // copy and the restoring.
 template <class Motor>
 auto CImportacionBanco::EstadoDocumento(Motor& motor)
 {
-    return std::tie(motor.tRemesa, motor.tOrdenante, motor.tBenef, motor.tOrden, motor.mlngIdRemesa, motor.mlngIdOrden,
-                    motor.mlngContRemesas, motor.mintOrdenLog, motor.m_fecLog, motor.m_lngPosicionLog, motor.mstrErrores,
-                    motor.strAvisoRem, motor.mintOpcRemImport);
+    return std::tuple_cat(TypeRemesa::miembros(motor.tRemesa), TypeOrdenante::miembros(motor.tOrdenante),
+                          TypeBenef::miembros(motor.tBenef), TypeOrden::miembros(motor.tOrden),
+                          std::tie(motor.mlngIdRemesa, motor.mlngIdOrden, motor.mlngContRemesas, motor.mintOrdenLog,
+                                   motor.m_fecLog, motor.m_lngPosicionLog, motor.mstrErrores, motor.strAvisoRem,
+                                   motor.mintOpcRemImport));
 }
 
+// The state packed in one block: the texts the document's records held go back to the heap when
+// they change, instead of living on in the copy until the group commits.
 struct CImportacionBanco::Instantanea
 {
-    decltype(valoresDe(EstadoDocumento(std::declval<const CImportacionBanco&>()))) valores;
+    QByteArray valores;
     ContadoresImportacion contadores;
     qsizetype lngArchivos = 0;
 };
@@ -217,7 +214,7 @@ void CImportacionBanco::refrescar(qint64 lngCaracteres, qint64 lngTamano, bool b
 CImportacionBanco::Instantanea CImportacionBanco::instantanea() const
 {
     Instantanea estado;
-    estado.valores = EstadoDocumento(*this);
+    estado.valores = empaquetado::empaquetarMiembros(EstadoDocumento(*this));
     estado.contadores = contadores();
     estado.lngArchivos = m_archivosPendientes.size();
     return estado;
@@ -225,7 +222,7 @@ CImportacionBanco::Instantanea CImportacionBanco::instantanea() const
 
 void CImportacionBanco::restaurar(const Instantanea& estado)
 {
-    EstadoDocumento(*this) = estado.valores;
+    empaquetado::desempaquetarMiembros(estado.valores, EstadoDocumento(*this));
     EstablecerContadores(estado.contadores);
     m_archivosPendientes.resize(estado.lngArchivos);
 }
