@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstring>
-#include <limits>
 #include <tuple>
 #include <type_traits>
 
@@ -41,7 +40,7 @@ void escribir(char*& destino, const T& valor)
             std::memcpy(destino, valor.constData(), bytes);
         destino += bytes;
     } else if constexpr (std::is_same_v<T, QDate>) {
-        escribir(destino, valor.isValid() ? valor.toJulianDay() : std::numeric_limits<qint64>::min());
+        escribir(destino, valor.toJulianDay()); // an invalid date has a day number no valid one has
     } else {
         static_assert(std::is_arithmetic_v<T>, "a packed record holds numbers, dates and texts only");
         std::memcpy(destino, &valor, sizeof valor);
@@ -68,7 +67,7 @@ void leer(const char*& origen, T& valor)
     } else if constexpr (std::is_same_v<T, QDate>) {
         qint64 dia = 0;
         leer(origen, dia);
-        valor = dia == std::numeric_limits<qint64>::min() ? QDate() : QDate::fromJulianDay(dia);
+        valor = QDate::fromJulianDay(dia);
     } else {
         std::memcpy(&valor, origen, sizeof valor);
         origen += sizeof valor;

@@ -12,7 +12,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 
 #if defined(__GLIBC__)
 #include <malloc.h>

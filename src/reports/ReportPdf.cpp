@@ -10,11 +10,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <new>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,7 +140,7 @@ public:
         return m_buffer.size() < kBlock || flush();
     }
 
-    bool stream(int number, const std::string& dictionary, const std::vector<unsigned char>& bytes)
+    bool stream(int number, const std::string& dictionary, std::span<const unsigned char> bytes)
     {
         std::string& out = begin(number);
         out += "<< ";
@@ -201,26 +205,25 @@ public:
         run(Z_NO_FLUSH);
     }
 
-    // The stream compressed since the last one; the next add() starts another.
-    const std::vector<unsigned char>& finish()
+    // The stream compressed since the last one, valid until the next add(), which starts another.
+    std::span<const unsigned char> finish()
     {
         run(Z_FINISH);
-        m_done.swap(m_out);
-        m_out.clear();
         deflateReset(&m_stream);
-        return m_done;
+        return {m_out.data(), std::exchange(m_used, 0)};
     }
 
 private:
     void run(int flush)
     {
         for (;;) {
-            const size_t used = m_out.size();
-            m_out.resize(used + kStep);
-            m_stream.next_out = m_out.data() + used;
-            m_stream.avail_out = static_cast<uInt>(kStep);
+            // The buffer only grows, and is kept from one stream to the next.
+            if (m_out.size() - m_used < kStep)
+                m_out.resize(m_used + kStep);
+            m_stream.next_out = m_out.data() + m_used;
+            m_stream.avail_out = static_cast<uInt>(m_out.size() - m_used);
             const int result = deflate(&m_stream, flush);
-            m_out.resize(used + kStep - m_stream.avail_out);
+            m_used = m_out.size() - m_stream.avail_out;
             if (result == Z_STREAM_END || (flush == Z_NO_FLUSH && m_stream.avail_in == 0 && m_stream.avail_out > 0))
                 return;
             if (result != Z_OK && result != Z_BUF_ERROR)
@@ -231,7 +234,7 @@ private:
     static constexpr size_t kStep = 64 * 1024;
     z_stream m_stream{};
     std::vector<unsigned char> m_out;
-    std::vector<unsigned char> m_done;
+    size_t m_used = 0;
 };
 
 // A picture as an image object, with its transparency as a mask of its own.
@@ -296,6 +299,8 @@ public:
         m_out += "0.75 w 2 J 2 j\n";
         m_face = -1;
         m_points = 0;
+        if (index >= m_document.pageCount())
+            return m_out;
         for (const PageItem& item : m_document.page(index).items) {
             const double left = item.rect.x() * kPointsPerTwip;
             const double top = item.rect.y() * kPointsPerTwip;
@@ -323,6 +328,22 @@ public:
 private:
     double y(double top) const { return m_pageHeight - top; }
 
+    // The text's bytes into m_bytes; its width in thousandths of the face's size. A soft hyphen
+    // shows only where a wrapped line breaks, so it is left out, as on a painted line.
+    double encode(const Face& face, QStringView text)
+    {
+        m_bytes.clear();
+        double width = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() == 0xAD)
+                continue;
+            const unsigned char byte = byteOf(ch);
+            m_bytes += static_cast<char>(byte);
+            width += face.widths[byte - kFirstCode];
+        }
+        return width;
+    }
+
     void text(const PageItem& item, double left, double top, double width, double height)
     {
         const TextStyle& style = m_document.style(item.style);
@@ -338,8 +359,7 @@ private:
             // Clipped to its box, as painted.
             clipTo(left, top, width, height);
             const WrappedText& wrapped = m_wrapped.wrapped(m_fonts[static_cast<size_t>(item.style)], &m_metricsDevice,
-                                                           item.style, QSizeF(width, height) / kPointsPerTwip
-                                                               * kPixelsPerTwip,
+                                                           item.style, QSizeF(item.rect.size()) * kPixelsPerTwip,
                                                            item.text, style.alignment);
             const double pointsPerPixel = kPointsPerTwip / kPixelsPerTwip;
             double originTop = top;
@@ -353,12 +373,13 @@ private:
                 QStringView words = QStringView(item.text).mid(line.textStart(), line.textLength());
                 while (!words.isEmpty() && words.back().isSpace())
                     words.chop(1);
-                show(style, face, words, left, width, originTop + (line.y() + line.ascent()) * pointsPerPixel);
+                const double lineWidth = encode(face, words) * em;
+                show(style, left, width, originTop + (line.y() + line.ascent()) * pointsPerPixel, lineWidth);
             }
             unclip();
             return;
         }
-        const double textWidth = widthOf(face, item.text) * em;
+        const double textWidth = encode(face, item.text) * em;
         const double ascent = face.ascent * em;
         const double lineHeight = (face.ascent + face.descent) * em;
         double baseline = top + ascent;
@@ -370,24 +391,14 @@ private:
         const bool clip = textWidth > width || lineHeight > height;
         if (clip)
             clipTo(left, top, width, height);
-        show(style, face, item.text, left, width, baseline, textWidth);
+        show(style, left, width, baseline, textWidth);
         if (clip)
             unclip();
     }
 
-    static double widthOf(const Face& face, QStringView text)
+    // Shows the text encode() left in m_bytes, `textWidth` points wide, aligned in its box.
+    void show(const TextStyle& style, double left, double width, double baseline, double textWidth)
     {
-        double width = 0;
-        for (const QChar ch : text)
-            width += face.widths[static_cast<size_t>(byteOf(ch) - kFirstCode)];
-        return width;
-    }
-
-    void show(const TextStyle& style, const Face& face, QStringView text, double left, double width, double baseline,
-              double textWidth = -1)
-    {
-        if (textWidth < 0)
-            textWidth = widthOf(face, text) * style.points / 1000;
         double x = left;
         if (style.alignment & Qt::AlignRight)
             x = left + width - textWidth;
@@ -403,11 +414,10 @@ private:
         }
         appendNumbers(m_out, {x, y(baseline)}, "Td (");
         m_out.pop_back();
-        for (const QChar ch : text) {
-            const char code = static_cast<char>(byteOf(ch));
-            if (code == '(' || code == ')' || code == '\\')
+        for (const char byte : m_bytes) {
+            if (byte == '(' || byte == ')' || byte == '\\')
                 m_out += '\\';
-            m_out += code;
+            m_out += byte;
         }
         m_out += ") Tj ET\n";
     }
@@ -430,7 +440,10 @@ private:
 
     void picture(const PageItem& item, double left, double top, double width, double height)
     {
-        // Scaled to fit its box, proportions kept, at the box's left.
+        // Scaled to fit its box, proportions kept, at the box's left; a picture that did not load
+        // shows nothing, as painted.
+        if (m_document.picture(item.picture).isNull())
+            return;
         const QSizeF size = QSizeF(m_document.picture(item.picture).size()).scaled(QSizeF(width, height),
                                                                                     Qt::KeepAspectRatio);
         const double bottom = top + height / 2 + size.height() / 2;
@@ -446,6 +459,7 @@ private:
     std::vector<QFont> m_fonts;
     WrappedTextCache m_wrapped;
     std::string m_out;
+    std::string m_bytes;
     int m_face = -1;
     double m_points = 0;
     int m_faceOutside = -1;
@@ -521,6 +535,8 @@ bool write(const ReportDocument& document, QIODevice& out, const QString& title)
     std::string pictures;
     Deflater deflater;
     for (int index = 0; index < document.pictureCount(); ++index) {
+        if (document.picture(index).isNull())
+            continue;
         const int number = file.reserve();
         if (!writePicture(file, deflater, number, document.picture(index)))
             return false;
@@ -533,7 +549,9 @@ bool write(const ReportDocument& document, QIODevice& out, const QString& title)
 
     PageContent content(document, faces);
     std::string kids;
-    for (int index = 0; index < document.pageCount(); ++index) {
+    // A document without pages still has one, blank, as a painted one does.
+    const int pageCount = std::max(1, document.pageCount());
+    for (int index = 0; index < pageCount; ++index) {
         const std::string& page = content.make(index);
         const int contentNumber = file.reserve();
         deflater.add(page.data(), page.size());
@@ -548,7 +566,7 @@ bool write(const ReportDocument& document, QIODevice& out, const QString& title)
     }
 
     std::string& pages = file.begin(kPages);
-    pages += "<< /Type /Pages /Count " + std::to_string(document.pageCount()) + " /Kids [" + kids
+    pages += "<< /Type /Pages /Count " + std::to_string(pageCount) + " /Kids [" + kids
         + "] /Resources " + std::to_string(kResources) + " 0 R /MediaBox [0 0 ";
     appendNumber(pages, document.pageSize().width() * kPointsPerTwip);
     pages += ' ';

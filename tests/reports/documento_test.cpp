@@ -1,7 +1,6 @@
 // How a laid-out page paints its texts.
 
 #include "reports/ReportDocument.h"
-#include "support/TestSupport.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -170,11 +170,12 @@ TEST(InformePdf, EveryCrossReferencePointsAtItsObject)
 }
 
 // Texts keep every character Windows Latin 1 has; the string delimiters and the escape character
-// are escaped, control characters show as spaces.
+// are escaped, control characters show as spaces, a soft hyphen inside a line shows nothing.
 TEST(InformePdf, TextsKeepTheirCharacters)
 {
     const QStringList texts = {QStringLiteral("Peña (S.A.) Müller"), QStringLiteral("C:\\pagos\\(1)"),
-                               QStringLiteral("100,00 € – «Œ»"), QStringLiteral("a\tb\nc")};
+                               QStringLiteral("100,00 € – «Œ»"), QStringLiteral("a\tb\nc"),
+                               QStringLiteral("Ana\u00ADbel")};
     ReportDocument document(ReportDocument::a4(true));
     ReportPage& page = document.addPage();
     for (const QString& text : texts)
@@ -182,10 +183,11 @@ TEST(InformePdf, TextsKeepTheirCharacters)
     ASSERT_TRUE(ReportPdf::canWrite(document));
 
     const std::vector<Shown> found = shown(contents(written(document)).at(0));
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 5u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(found[static_cast<size_t>(i)].text, texts.at(i));
     EXPECT_EQ(found[3].text, QStringLiteral("a b c"));
+    EXPECT_EQ(found[4].text, QStringLiteral("Anabel"));
 }
 
 // A text starts at its box's left edge, ends at its right edge or stands in its middle, as aligned;
@@ -218,6 +220,26 @@ TEST(InformePdf, TextsStandWhereTheirAlignmentPutsThem)
         EXPECT_LT(found.y, boxTop - 5);
         EXPECT_GT(found.y, boxTop - 8);
     }
+}
+
+// A document without pages is one blank page, and a picture that did not load shows nothing, as
+// when painted: a viewer gets no empty image.
+TEST(InformePdf, NoPagesMakeOneBlankPageAndAPictureNotLoadedShowsNothing)
+{
+    ReportDocument empty(ReportDocument::a4(false));
+    const QByteArray blank = written(empty);
+    EXPECT_TRUE(blank.contains("/Type /Pages /Count 1 "));
+    EXPECT_EQ(contents(blank).size(), 1u);
+
+    ReportDocument document(ReportDocument::a4(false));
+    PageItem image;
+    image.kind = PageItem::Kind::Picture;
+    image.rect = QRect(0, 0, 1440, 720);
+    image.picture = document.addPicture(QImage());
+    document.addPage().items.push_back(image);
+    const QByteArray pdf = written(document);
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+    EXPECT_FALSE(contents(pdf).at(0).contains(" Do"));
 }
 
 // Only a text wider than its box is clipped to it.
