@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,6 +23,13 @@ ReportPreviewFunction& installed()
 {
     static ReportPreviewFunction preview;
     return preview;
+}
+
+// True when the printer prints to a PDF file: not on paper, and not the preview's own pages.
+bool printsToPdfFile(QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+           && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 void previewDialog(const ReportDocument& document, const QString& title)
@@ -38,19 +46,28 @@ void previewDialog(const ReportDocument& document, const QString& title)
                                       document.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF()));
 
-    bool failed = false;
+    QString failure;
     QPointer<QPrintPreviewDialog> dialog = new QPrintPreviewDialog(&printer, QApplication::activeWindow());
     dialog->setObjectName(QStringLiteral("ReportPreview"));
     dialog->setWindowTitle(title);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [&document, &failed](QPrinter* target) {
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [&document, &failure, &title](QPrinter* target) {
+        if (printsToPdfFile(*target)) {
+            // The program writes the file itself, many times faster than painting it page by page.
+            try {
+                document.writePdf(target->outputFileName(), title);
+            } catch (const AppError& error) {
+                failure = error.description();
+            }
+            return;
+        }
         if (!document.paintAll(*target))
-            failed = true;
+            failure = QStringLiteral("Printer error");
     });
     dialog->exec();
     delete dialog;
-    if (failed)
-        throw AppError(482, QStringLiteral("ReportPreview"), QStringLiteral("Printer error"));
+    if (!failure.isEmpty())
+        throw AppError(482, QStringLiteral("ReportPreview"), failure);
 }
 
 } // namespace

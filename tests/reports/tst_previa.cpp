@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,6 +102,37 @@ private Q_SLOTS:
         });
         ShowReportPreview(documento, QStringLiteral("Quelmar: Informe de Beneficiarios"));
         QCOMPARE(propuesto, m_carpetas.filePath(QStringLiteral("exportacion/Quelmar Informe de Beneficiarios.pdf")));
+    }
+
+    // Printing the preview to a PDF file writes the whole report there, in the program's own
+    // writer; showing the preview writes no file.
+    void printingToAFileWritesTheWholeReport()
+    {
+        gstrRutaExportacion = m_carpetas.filePath(QStringLiteral("exportacion"));
+        ReportDocument documento(ReportDocument::a4(false));
+        for (int i = 0; i < 3; ++i)
+            documento.addPage();
+        const QString fichero = m_carpetas.filePath(QStringLiteral("exportacion/Informe de prueba.pdf"));
+        QFile::remove(fichero);
+        bool existiaTrasLaVista = true;
+        QTimer::singleShot(0, this, [&] {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            auto* vista = previa ? previa->findChild<QPrintPreviewWidget*>() : nullptr;
+            if (!vista)
+                return;
+            existiaTrasLaVista = QFile::exists(fichero);
+            previa->printer()->setOutputFormat(QPrinter::PdfFormat);
+            previa->printer()->setOutputFileName(fichero);
+            vista->print();
+            previa->accept();
+        });
+        ShowReportPreview(documento, QStringLiteral("Informe de prueba"));
+        QVERIFY(!existiaTrasLaVista);
+        QFile pdf(fichero);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.contains("/BaseFont /Helvetica"));
+        QVERIFY(bytes.contains("/Type /Pages /Count 3 "));
     }
 
     // Every text that the file dialog, the print dialog with its options and the preview ask for
