@@ -74,6 +74,14 @@ bool COficinasHVDB::blnExisteOficinaHV(const QString& strClaveOficina)
     }
 }
 
+QSet<QString> COficinasHVDB::clavesOficinas(const std::function<QString(const QString&)>& clave)
+{
+    QSet<QString> claves;
+    for (platform::Recordset rs = GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
+        claves.insert(clave(rs.text("ClaveOfi")));
+    return claves;
+}
+
 platform::Recordset COficinasHVDB::GetOficinasHVExistentes()
 {
     return gobjConexion->openrecordset("SELECT O.ClaveOficina AS ClaveOfi, O.Domicilio AS DomicilioOfi, O.Plaza AS PlazaOfi, "

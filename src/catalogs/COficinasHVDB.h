@@ -3,7 +3,10 @@
 #include "catalogs/OficinaHVRecord.h"
 #include "platform/Database.h"
 
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // The bank's offices (table OficinasHV). Texts are stored and matched trimmed, with "|" as "/".
 // Every failure is an AppError with the source "COficinasHVDB.<member>", but
@@ -20,4 +23,7 @@ public:
     bool blnExisteOficinaHV(const QString& strClaveOficina);
     // Every office ordered by town: ClaveOfi, DomicilioOfi, PlazaOfi, ProvinciaOfi.
     platform::Recordset GetOficinasHVExistentes();
+    // The key of every office, as `clave` gives it: an import reads them once per run and matches
+    // its records' keys by the same rule.
+    QSet<QString> clavesOficinas(const std::function<QString(const QString&)>& clave);
 };

@@ -45,6 +45,14 @@ platform::Recordset cDivisasDB::GetDivisasCambio()
     return gobjConexion->openrecordset("SELECT D.IdDivisa AS IdDivisa, D.Cambio AS Cambio FROM Divisas D");
 }
 
+QHash<QString, double> cDivisasDB::cambiosPorDivisa(const std::function<QString(const QString&)>& clave)
+{
+    QHash<QString, double> cambios;
+    for (platform::Recordset rs = GetDivisasCambio(); !rs.eof(); rs.moveNext())
+        cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
+    return cambios;
+}
+
 platform::Recordset cDivisasDB::GetCodDivisa(const QString& strDescripcion)
 {
     return gobjConexion->openrecordset("SELECT D.IdDivisa AS IdDivisa FROM Divisas D WHERE D.Descripcion = ?",

@@ -3,7 +3,10 @@
 #include "catalogs/DivisaRecord.h"
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 #include <optional>
 
@@ -17,6 +20,9 @@ public:
     platform::Recordset GetDivisas();
     // Every currency with its rate: IdDivisa, Cambio (Null when it has none); in no set order.
     platform::Recordset GetDivisasCambio();
+    // The rate of every currency (0 when it has none), by its code as `clave` gives it: an import
+    // reads them once per run and matches its records' codes by the same rule.
+    QHash<QString, double> cambiosPorDivisa(const std::function<QString(const QString&)>& clave);
     // The code (IdDivisa) of the currency with that name; at its end when none has it.
     platform::Recordset GetCodDivisa(const QString& strDescripcion);
     qint32 lngCount_Divisas();

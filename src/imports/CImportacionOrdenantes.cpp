@@ -453,9 +453,7 @@ void CImportacionOrdenantes::Importacion_Favoritos(const QString& StrFicheroImp)
         CBeneficiariosCtrl beneficiarios(catalogo);
         // The offices are read once per run, as the countries are; keys match as the table's do.
         const auto claveOficina = [](const QString& clave) { return strNormalizaSQL(clave).toCaseFolded(); };
-        QSet<QString> oficinasHV;
-        for (platform::Recordset rs = COficinasHVDB().GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
-            oficinasHV.insert(claveOficina(rs.text("ClaveOfi")));
+        const QSet<QString> oficinasHV = COficinasHVDB().clavesOficinas(claveOficina);
         CBeneficiariosDB almacen;
         bool cuentaSinPais = false;
         const QString noSeImporta = QStringLiteral("  ") + T(11194) + kCrLf;

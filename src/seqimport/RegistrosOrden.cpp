@@ -120,12 +120,8 @@ std::shared_ptr<CatalogosSecuencial> CatalogosSecuencial::cargar()
 {
     auto c = std::make_shared<CatalogosSecuencial>();
     c->paises = CatalogoPaises::cargar();
-    cDivisasDB divisas;
-    for (platform::Recordset rs = divisas.GetDivisasCambio(); !rs.eof(); rs.moveNext())
-        c->cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
-    COficinasHVDB oficinas;
-    for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
-        c->oficinas.insert(strTrim(rs.text("ClaveOfi")));
+    c->cambios = cDivisasDB().cambiosPorDivisa(clave);
+    c->oficinas = COficinasHVDB().clavesOficinas([](const QString& oficina) { return strTrim(oficina); });
     bool ok = false;
     const double dblMinimo = strComaAPunto(strTrim(gstrValorMinimoIndicador)).toDouble(&ok);
     c->dblMinimoIndicador = ok ? dblMinimo : 0.0;

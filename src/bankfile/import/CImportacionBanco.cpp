@@ -296,12 +296,8 @@ std::unique_ptr<CImportacionBanco::Catalogos> CImportacionBanco::Catalogos::carg
 {
     auto catalogos = std::make_unique<Catalogos>();
     catalogos->paises = CatalogoPaises::cargar();
-    cDivisasDB divisas;
-    for (platform::Recordset rs = divisas.GetDivisasCambio(); !rs.eof(); rs.moveNext())
-        catalogos->cambios.insert(clave(rs.text("IdDivisa")), rs.isNull("Cambio") ? 0.0 : rs.field("Cambio").toDouble());
-    COficinasHVDB oficinas;
-    for (platform::Recordset rs = oficinas.GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
-        catalogos->oficinas.insert(clave(rs.text("ClaveOfi")));
+    catalogos->cambios = cDivisasDB().cambiosPorDivisa(clave);
+    catalogos->oficinas = COficinasHVDB().clavesOficinas(clave);
     return catalogos;
 }
 
