@@ -41,52 +41,52 @@ qlonglong cuenta(std::string_view sql, const QVariantList& params)
     return rs.eof() ? 0 : rs.integer(std::string_view("n"));
 }
 
+// A query of batches whose engine errors are raised under the member's name.
+platform::Recordset consulta(const QString& strFuente, std::string_view sql, const QVariantList& params = {})
+{
+    return conFuente(strFuente, [sql, &params] { return gobjConexion->openrecordset(sql, params); });
+}
+
 // The sum and the count of a batch's orders, of the active ones only or of all, under the column
 // names each caller reads; no row when the batch has no such order.
 platform::Recordset rsSumasRemesa(const QString& strFuente, qint32 lngremesa, bool blnSoloActivas)
 {
-    return conFuente(strFuente, [lngremesa, blnSoloActivas] {
-        return gobjConexion->openrecordset(
-            blnSoloActivas ? "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
-                             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
-                             "WHERE O.Estado = 1 AND O.IdRemesa = ? GROUP BY R.IdRemesa"
-                           : "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
-                             "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
-                             "WHERE O.IdRemesa = ? GROUP BY R.IdRemesa",
-            {lngremesa});
-    });
+    return consulta(strFuente,
+                    blnSoloActivas ? "SELECT Sum(O.Importe) AS SumaImporteActivos, count(O.IdOrden) AS NumOrdenesActivas "
+                                     "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+                                     "WHERE O.Estado = 1 AND O.IdRemesa = ? GROUP BY R.IdRemesa"
+                                   : "SELECT Sum(O.Importe) AS SumaImporte, count(O.IdOrden) AS NumOrdenes "
+                                     "FROM Remesas R INNER JOIN Ordenes O ON R.IdRemesa = O.IdRemesa "
+                                     "WHERE O.IdRemesa = ? GROUP BY R.IdRemesa",
+                    {lngremesa});
 }
 
 } // namespace
 
 platform::Recordset CRemesasDB::GetRemesas()
 {
-    return conFuente(QStringLiteral("  GetRemesas  "), [] {
-        return gobjConexion->openrecordset("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision "
-                                           "FROM Remesas R ORDER BY R.Descripcion");
-    });
+    return consulta(QStringLiteral("  GetRemesas  "),
+                    "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision "
+                    "FROM Remesas R ORDER BY R.Descripcion");
 }
 
 platform::Recordset CRemesasDB::GetRemesasSpr()
 {
-    return conFuente(QStringLiteral("  CRemesasDB.GetRemesasSpr  "), [] {
-        return gobjConexion->openrecordset(
-            "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
-            "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes, "
-            "EXISTS (SELECT 1 FROM Remesas_Historico RH INNER JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
-            "WHERE RH.IdRemesa = R.IdRemesa) AS Historico "
-            "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
-            "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
-            "ORDER BY R.Descripcion");
-    });
+    return consulta(QStringLiteral("  CRemesasDB.GetRemesasSpr  "),
+                    "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision, "
+                    "T.SumaImporte AS SumaImporte, ifnull(T.NumOrdenes, 0) AS NumOrdenes, "
+                    "EXISTS (SELECT 1 FROM Remesas_Historico RH INNER JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
+                    "WHERE RH.IdRemesa = R.IdRemesa) AS Historico "
+                    "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
+                    "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
+                    "ORDER BY R.Descripcion");
 }
 
 platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.GetRemesa  "), [IdRemesa] {
-        return gobjConexion->openrecordset(
-            "SELECT Descripcion AS strDescripcion, FEmision AS fecFEmision FROM Remesas WHERE IdRemesa = ?", {IdRemesa});
-    });
+    return consulta(QStringLiteral("  CRemesasDB.GetRemesa  "),
+                    "SELECT Descripcion AS strDescripcion, FEmision AS fecFEmision FROM Remesas WHERE IdRemesa = ?",
+                    {IdRemesa});
 }
 
 qint32 CRemesasDB::UpdateRemesa(const RemesaRecord& StrCRemesas)
@@ -130,14 +130,12 @@ void CRemesasDB::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
 
 platform::Recordset CRemesasDB::GetRemesaOpcion()
 {
-    return conFuente(QStringLiteral(" CRemesasDB.GetRemesaOpcion "), [] {
-        return gobjConexion->openrecordset(
-            "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, "
-            "(SELECT Sum(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1) AS sumimporte, "
-            "(SELECT count(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1 "
-            "AND O.IdTipoProducto = '2') AS CuentaCheques "
-            "FROM Remesas R ORDER BY R.Descripcion");
-    });
+    return consulta(QStringLiteral(" CRemesasDB.GetRemesaOpcion "),
+                    "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, "
+                    "(SELECT Sum(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1) AS sumimporte, "
+                    "(SELECT count(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1 "
+                    "AND O.IdTipoProducto = '2') AS CuentaCheques "
+                    "FROM Remesas R ORDER BY R.Descripcion");
 }
 
 bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)
@@ -188,11 +186,9 @@ qint32 CRemesasDB::UpdateRemesaImportacion(const RemesaRecord& StrCRemesas)
 
 platform::Recordset CRemesasDB::GetRemesaHist(qint32 IdRemesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.GetRemesaHist  "), [IdRemesa] {
-        return gobjConexion->openrecordset(
-            "SELECT RH.IdRemesa AS IdRemesa, RH.IdHistorico AS IdHistorico FROM Remesas_Historico RH WHERE RH.IdRemesa = ?",
-            {IdRemesa});
-    });
+    return consulta(QStringLiteral("  CRemesasDB.GetRemesaHist  "),
+                    "SELECT RH.IdRemesa AS IdRemesa, RH.IdHistorico AS IdHistorico FROM Remesas_Historico RH WHERE RH.IdRemesa = ?",
+                    {IdRemesa});
 }
 
 qint32 CRemesasDB::GetRemesasHist(qint32 IdHistorico)
