@@ -1,11 +1,9 @@
 #pragma once
 
 #include "beneficiaries/FormularioBeneficiario.h"
+#include "core/ui/ControlesFwd.h"
 
 class PanelCuentaBeneficiario;
-class QLabel;
-class QLineEdit;
-class QWidget;
 
 // FormularioBeneficiario over a window's widgets, for the windows that carry a beneficiary and
 // one of its accounts (the beneficiary window and the order editor). Like a form class, it holds

@@ -4,6 +4,7 @@
 #include "beneficiaries/CuentaBeneficiarioRecord.h"
 #include "beneficiaries/FormularioBeneficiarioControles.h"
 #include "core/Busqueda.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,13 +12,7 @@
 
 #include <functional>
 
-class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class PanelCuentaBeneficiario;
-class QPushButton;
-class SpreadGrid;
 
 // The beneficiary maintenance window. On the left the list of every beneficiary, with its search
 // and add and delete buttons, and below it the accounts of the beneficiary shown; on the right the

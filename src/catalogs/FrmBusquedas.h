@@ -1,13 +1,10 @@
 #pragma once
 
 #include "core/Busqueda.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
-class SpreadGrid;
 
 // The pick list of the reference catalogues. The caller sets ibusqueda (1 countries, 2 the bank's
 // offices, 5 banks), runs exec() and reads strValorSel: the trimmed key of the accepted row

@@ -2,16 +2,10 @@
 
 #include "core/ImportacionSink.h"
 #include "core/FiltroCaracteres.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
 #include <QPointer>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QMovie;
-class QPlainTextEdit;
-class QPushButton;
 
 // The window that accompanies every catalogue import: it says which import runs, collects the
 // incidence lines of the imports and stays on screen afterwards until the user has read them.

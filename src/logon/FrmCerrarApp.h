@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QLabel;
-class QPushButton;
-class QTimer;
+#include <QDialog>
 
 // The countdown of the idle close-down: 30 seconds on top of every other window, then the
 // program closes unless the user presses Cancel (or Esc). Its texts are its own, not translated.

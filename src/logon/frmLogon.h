@@ -1,15 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
-
-class QComboBox;
-class QFrame;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 
 // The logon window, the program's first. Its load runs the start-up sequence (configuration,
 // database file, connection, catalogue files, user list, texts); then a user logs on: an

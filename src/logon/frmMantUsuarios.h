@@ -1,12 +1,9 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "users/CUsuariosCtrl.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 // The user edit window: adds a user or changes one. The users window sets the public variables
 // and the code box before showing it; the window loads itself when first shown. Accept checks and

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QPixmap>
 
 class AppError;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class SpreadGrid;
 
 // User management: the users in a grid, a search over it, and adding, deleting, changing and
 // (double-click on the picture) switching users between active and inactive. The last

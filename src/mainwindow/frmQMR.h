@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VentanaPrincipal.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QHash>
 #include <QIcon>
@@ -11,18 +12,6 @@
 #include <functional>
 
 class AppError;
-class QAction;
-class QKeyEvent;
-class QResizeEvent;
-class QLabel;
-class QLineEdit;
-class QSplitter;
-class QMenu;
-class QTimer;
-class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
-class SpreadGrid;
 
 // What the main window hands the order editor: the batch, the order (0 a new one), the layout
 // (1 transfer, 2 cheque) and the key of the selected tree node.

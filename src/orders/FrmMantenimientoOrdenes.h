@@ -2,6 +2,7 @@
 
 #include "beneficiaries/FormularioBeneficiarioControles.h"
 #include "core/Busqueda.h"
+#include "core/ui/ControlesFwd.h"
 #include "orders/FormularioOrden.h"
 
 #include <QDialog>
@@ -9,18 +10,6 @@
 #include <QString>
 
 class PanelCuentaBeneficiario;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QVBoxLayout;
-class SpreadGrid;
 
 // The order editor "Documento de Pago": one payment order of a batch, new or stored. On the order
 // page the payee on the left (for a transfer with its account, laid out by the account country's

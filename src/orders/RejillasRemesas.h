@@ -1,15 +1,12 @@
 #pragma once
 
 #include "core/SpreadModel.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
-
-class QTreeWidget;
-class QTreeWidgetItem;
-class SpreadGrid;
 
 // The batch tree and the list grids of batches and orders as the windows show them. The columns
 // are those the batch and order rules fill; headers are text codes ("0042") for the translator.

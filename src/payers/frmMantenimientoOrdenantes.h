@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Busqueda.h"
+#include "core/ui/ControlesFwd.h"
 #include "payers/FormularioOrdenantes.h"
 
 #include <QDialog>
@@ -8,15 +9,6 @@
 #include <functional>
 
 class AppError;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class SpreadGrid;
 
 // The maintenance of the payers (the firm's own companies, "empresas" on screen) and of their
 // charge accounts at the bank, and of which of those accounts the current user may use.

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <initializer_list>
+#include "core/ui/ControlesFwd.h"
 
-class QBoxLayout;
-class QDialog;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include <initializer_list>
 
 // What the windows of the template designer share.
 

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "seqimport/DisenadorPlantilla.h"
 
 #include <QDialog>
-
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // What the line and the field dialogs of the template designer share: the designer they hand
 // their item to, whether they add or modify it, its description box, Aceptar and Cancelar, and

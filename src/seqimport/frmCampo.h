@@ -1,11 +1,8 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "seqimport/ClavesPlantilla.h"
 #include "seqimport/DialogoPlantilla.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
 
 // The dialog of a template field: description, row of the sample, position, size and data type.
 // It starts from the designer's selection in the sample. A field being modified is free of its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "platform/TableDefs.h"
 #include "seqimport/ClavesPlantilla.h"
 #include "seqimport/DisenadorPlantilla.h"
@@ -11,14 +12,6 @@
 
 #include <vector>
 
-class QKeyEvent;
-class QShowEvent;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
 class ModeloMuestra;
 class frmCampo;
 class frmLineas;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FiltroCaracteres.h"
+#include "core/ui/ControlesFwd.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
 
@@ -9,13 +10,6 @@
 
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class VentanaPrincipal;
 
 // The question about a batch whose description exists already, asked by the window during a run:

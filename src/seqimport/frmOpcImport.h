@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 // The options of the template being designed: how amounts are written in the data file and which
 // of its codes stand for the program's expense, product, concept and goods-indicator codes. It

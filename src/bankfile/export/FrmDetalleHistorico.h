@@ -1,13 +1,10 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
-class SpreadGrid;
 struct ContenidoPreview;
 
 // "Visor de Pagos": what a send file holds, without importing anything: its batches as a tree,

@@ -3,6 +3,7 @@
 #include "bankfile/export/ExportacionSink.h"
 #include "core/Busqueda.h"
 #include "core/FiltroCaracteres.h"
+#include "core/ui/ControlesFwd.h"
 #include "payers/FormularioExportacionOrdenante.h"
 
 #include <QDialog>
@@ -10,18 +11,6 @@
 
 #include <functional>
 #include <memory>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QDateEdit;
-class QWidget;
-class SpreadGrid;
 
 // "Generar ficheros de envío": the user picks batches, the payer account to charge, the
 // processing date, the charge detail and, for cheques, the bank office that collects them; the

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QDateEdit;
-class QPushButton;
-class QRadioButton;
-class SpreadGrid;
+#include <QDialog>
 
 // "Relación de Históricos": the send files generated for one batch, all of them or those of a
 // range of days; entries can be removed from the batch's history and a file opened in the

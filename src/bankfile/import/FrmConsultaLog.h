@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
 
 class AppError;
-class QComboBox;
-class QPushButton;
-class SpreadGrid;
 
 // The import log window "Consulta Log Importaciones": the user picks a day and a run of that
 // day, reads the run's incident lines, deletes the run or prints it.

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QString>
-
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 // The question an import asks when a batch it is about to create has the description of a batch
 // already in the database: overwrite it ("1"), add the orders to it ("2") or create another with

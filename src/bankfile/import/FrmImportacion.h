@@ -2,6 +2,7 @@
 
 #include "bankfile/import/SinkImportacionBanco.h"
 #include "core/FiltroCaracteres.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,14 +12,6 @@
 #include <memory>
 
 class CajaIncidenciasLimitada;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 // The import window "Importar AEB": the user picks a bank send file, names the batches it
 // becomes, may look at it in the payment viewer, imports it as orders ("Global") or as

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/ui/ControlesFwd.h"
 
-class QPlainTextEdit;
-class QProgressBar;
-class QWidget;
+#include <QString>
 
 // The incidence box of an import window: read-only, without undo, its scroll bar always shown.
 QPlainTextEdit* crearCajaIncidencias(QWidget* parent, const QString& name);

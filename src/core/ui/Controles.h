@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SpreadModel.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QList>
 #include <QPalette>
@@ -8,21 +9,8 @@
 #include <initializer_list>
 #include <QString>
 
-class QCheckBox;
-class QDialog;
-class QFrame;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLayout;
-class QLineEdit;
 class QMargins;
 class QPixmap;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QWidget;
-class SpreadGrid;
 
 // Building blocks of the program's windows. Each control gets its control name (objectName, by
 // which tests and the translator find it) and, where it has one, the four-digit code of its text

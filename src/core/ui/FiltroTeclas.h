@@ -1,13 +1,10 @@
 #pragma once
 
 #include "core/ValidaTeclas.h"
+#include "core/ui/ControlesFwd.h"
 
 #include <QObject>
 #include <QPointer>
-
-class QComboBox;
-class QKeyEvent;
-class QLineEdit;
 
 // The text and selection of a box as the key checks read them (the caret as a selection of none).
 EstadoCajaTexto LeerCajaTexto(const QLineEdit* caja);

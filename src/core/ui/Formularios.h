@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
-
-class QComboBox;
-class QKeyEvent;
-class QWidget;
 
 // Shared helpers of every window: texts from the string table, centring, the common key handling,
 // clearing a window's fields and filling the currency combos.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 // The configuration window: shows the folders and files of the main INI file (edited only there)
 // and lets the user change the inactivity limit in minutes, kept in the registry value
