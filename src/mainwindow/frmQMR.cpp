@@ -12,8 +12,6 @@
 #include "catalogs/CPaisesDb.h"
 #include "orders/COrdenesCtrl.h"
 #include "orders/CRemesasCtrl.h"
-#include "orders/FrmBusquedaRemesas.h"
-#include "orders/FrmBusquedadeOrdenes.h"
 #include "orders/FrmMantenimientoOrdenes.h"
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/RejillasRemesas.h"

@@ -1,7 +1,7 @@
 #include "orders/FrmBusquedaRejilla.h"
 
+#include "core/Globales.h"
 #include "core/StringTable.h"
-#include "core/VentanaPrincipal.h"
 #include "core/ui/Controles.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
@@ -16,17 +16,40 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmBusquedaRejilla::FrmBusquedaRejilla(const QString& nombre, const QList<QPair<QString, qint16>>& campos, int intMaxTexto,
-                                       VentanaPrincipal* principal, SpreadGrid* rejilla, QWidget* parent)
+const BusquedaRejilla& busquedaRemesas()
+{
+    static const BusquedaRejilla busqueda{QStringLiteral("FrmBusquedaRemesas"),
+                                          {{QStringLiteral("Descripción"), 2}},
+                                          50,
+                                          RejillaPrincipal::Remesas,
+                                          true};
+    return busqueda;
+}
+
+const BusquedaRejilla& busquedaOrdenes()
+{
+    static const BusquedaRejilla busqueda{QStringLiteral("FrmBusquedadeOrdenes"),
+                                          {{QStringLiteral("Beneficiario"), 2}, {QStringLiteral("Importe"), 3}},
+                                          36,
+                                          RejillaPrincipal::Ordenes,
+                                          false};
+    return busqueda;
+}
+
+FrmBusquedaRejilla::FrmBusquedaRejilla(const BusquedaRejilla& busqueda, VentanaPrincipal* principal, SpreadGrid* rejilla,
+                                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_campos(campos)
+    , m_busqueda(busqueda)
     , m_principal(principal)
     , m_rejilla(rejilla)
 {
-    setObjectName(nombre);
+    setObjectName(m_busqueda.nombre);
+    if (m_busqueda.blnOmitirRefresco)
+        gblnOmitirRefresco = false;
     // The string table has no text of its own for the caption.
     setWindowTitle(LoadResString(10752));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,9 +58,9 @@ FrmBusquedaRejilla::FrmBusquedaRejilla(const QString& nombre, const QList<QPair<
     m_CboCampos->setObjectName(QStringLiteral("CboCampos"));
     m_CboCampos->setEditable(true);
     m_CboCampos->setInsertPolicy(QComboBox::NoInsert);
-    for (const auto& campo : m_campos)
+    for (const auto& campo : m_busqueda.campos)
         m_CboCampos->addItem(campo.first);
-    m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), intMaxTexto, 30);
+    m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), m_busqueda.intMaxTexto, 30);
     auto* Label1 = crearEtiqueta(this, QStringLiteral("Label1"), "0122", m_CboCampos);
     auto* Label2 = crearEtiqueta(this, QStringLiteral("Label2"), "0123", m_txtBuscar);
     auto* CmdBuscar = crearBoton(this, QStringLiteral("CmdBuscar"), "0124");
@@ -76,7 +99,7 @@ FrmBusquedaRejilla::~FrmBusquedaRejilla() = default;
 void FrmBusquedaRejilla::CboCampos_Change()
 {
     COL_ELEGIDA = 0;
-    for (const auto& campo : m_campos) {
+    for (const auto& campo : m_busqueda.campos) {
         if (m_CboCampos->currentText() == campo.first)
             COL_ELEGIDA = campo.second;
     }
@@ -100,7 +123,31 @@ void FrmBusquedaRejilla::CmdBuscar_Click()
     }
     if (lngFila == 0)
         return;
-    if (m_principal)
-        GuardarResultado(*m_principal, strTexto, lngFila);
+    if (m_principal) {
+        m_principal->RecordarBusqueda(strTexto, COL_ELEGIDA);
+        m_principal->RecordarFila(m_busqueda.rejilla, lngFila);
+        if (m_busqueda.blnOmitirRefresco)
+            gblnOmitirRefresco = true;
+    }
     accept();
+}
+
+namespace {
+
+void abrirBusqueda(const BusquedaRejilla& busqueda, VentanaPrincipal& principal, SpreadGrid* rejilla)
+{
+    const QPointer<FrmBusquedaRejilla> ventana = new FrmBusquedaRejilla(busqueda, &principal, rejilla, principal.widget());
+    ventana->exec();
+}
+
+} // namespace
+
+void AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas)
+{
+    abrirBusqueda(busquedaRemesas(), principal, sprRemesas);
+}
+
+void AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes)
+{
+    abrirBusqueda(busquedaOrdenes(), principal, sprOrdenes);
 }

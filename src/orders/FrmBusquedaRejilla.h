@@ -1,14 +1,27 @@
 #pragma once
 
+#include "core/VentanaPrincipal.h"
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
-#include <QStringList>
+#include <QString>
 
-class QComboBox;
-class QLineEdit;
-class SpreadGrid;
-class VentanaPrincipal;
+// What sets one grid's search apart from the other's.
+struct BusquedaRejilla
+{
+    QString nombre;                        // the window's control name
+    QList<QPair<QString, qint16>> campos;  // the field texts with their grid columns, in list order
+    int intMaxTexto = 0;                   // the longest text the search box takes
+    RejillaPrincipal rejilla = RejillaPrincipal::Remesas;  // whose row the main window remembers
+    bool blnOmitirRefresco = false;        // a hit makes the main window skip its next refresh
+};
+
+// The batch grid searched by description; a hit keeps the found row selected over the refresh.
+const BusquedaRejilla& busquedaRemesas();
+// The order grid of the current batch searched by beneficiary or by amount.
+const BusquedaRejilla& busquedaOrdenes();
 
 // The search window over one of the main window's grids ("Buscador"): a field chosen from a fixed
 // list and a text; the first matching row from row 1 is selected in the grid and handed back to
@@ -19,26 +32,24 @@ class FrmBusquedaRejilla : public QDialog
     Q_OBJECT
 
 public:
+    FrmBusquedaRejilla(const BusquedaRejilla& busqueda, VentanaPrincipal* principal, SpreadGrid* rejilla,
+                       QWidget* parent = nullptr);
     ~FrmBusquedaRejilla() override;
 
     // The grid column to search for the chosen field; 0 when the field's text is none of the list.
     qint16 COL_ELEGIDA = 0;
 
-protected:
-    // campos: the field texts with their grid columns, in list order.
-    FrmBusquedaRejilla(const QString& nombre, const QList<QPair<QString, qint16>>& campos, int intMaxTexto,
-                       VentanaPrincipal* principal, SpreadGrid* rejilla, QWidget* parent);
-
-    // What the window writes into the main window after a hit on that row.
-    virtual void GuardarResultado(VentanaPrincipal& principal, const QString& strTexto, qint32 lngFila) = 0;
-
 private:
     void CboCampos_Change();
     void CmdBuscar_Click();
 
-    QList<QPair<QString, qint16>> m_campos;
+    const BusquedaRejilla& m_busqueda;
     VentanaPrincipal* m_principal;
     SpreadGrid* m_rejilla;
     QComboBox* m_CboCampos;
     QLineEdit* m_txtBuscar;
 };
+
+// Open the searches modally over the main window, on its batch grid and on its order grid.
+void AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas);
+void AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes);

@@ -22,8 +22,7 @@
 #include "logon/frmNuevaPassword.h"
 #include "logon/frmUsuarios.h"
 #include "orders/FrmActualizarObservacionesOrden.h"
-#include "orders/FrmBusquedaRemesas.h"
-#include "orders/FrmBusquedadeOrdenes.h"
+#include "orders/FrmBusquedaRejilla.h"
 #include "orders/FrmMantenimientoOrdenes.h"
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/frmModifMasivas.h"
@@ -98,10 +97,10 @@ private Q_SLOTS:
         QTest::newRow("FrmImportacion") << sola<FrmImportacion>();
         QTest::newRow("FrmMantenimientoOrdenes") << sola<FrmMantenimientoOrdenes>();
         QTest::newRow("FrmBusquedaRemesas") << Fabrica([](FakeVentanaPrincipal& p, SpreadGrid& g) {
-            return new FrmBusquedaRemesas(&p, &g);
+            return new FrmBusquedaRejilla(busquedaRemesas(), &p, &g);
         });
         QTest::newRow("FrmBusquedadeOrdenes") << Fabrica([](FakeVentanaPrincipal& p, SpreadGrid& g) {
-            return new FrmBusquedadeOrdenes(&p, &g);
+            return new FrmBusquedaRejilla(busquedaOrdenes(), &p, &g);
         });
         QTest::newRow("FrmActualizarObservacionesOrden") << Fabrica([](FakeVentanaPrincipal& p, SpreadGrid& g) {
             return new FrmActualizarObservacionesOrden(&p, &g);

@@ -6,8 +6,7 @@
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
 #include "orders/FrmActualizarObservacionesOrden.h"
-#include "orders/FrmBusquedaRemesas.h"
-#include "orders/FrmBusquedadeOrdenes.h"
+#include "orders/FrmBusquedaRejilla.h"
 #include "orders/FrmMantenimientoRemesas.h"
 #include "orders/RejillasRemesas.h"
 #include "orders/frmModifMasivas.h"
@@ -323,7 +322,7 @@ private Q_SLOTS:
         m_rejilla->setColumns(ColumnasRejillaRemesas());
         QCOMPARE(CargarRejillaRemesas(m_rejilla.get()), 0);
         gblnOmitirRefresco = false;
-        auto* frm = new FrmBusquedaRemesas(m_principal.get(), m_rejilla.get());
+        auto* frm = new FrmBusquedaRejilla(busquedaRemesas(), m_principal.get(), m_rejilla.get());
         m_abierta = frm;
         frm->show();
         QCOMPARE(frm->windowTitle(), QStringLiteral("Buscador"));
@@ -360,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(CargarRejillaOrdenes(m_rejilla.get(), id, QString()), 0);
         QCOMPARE(m_rejilla->text(3, 2), QStringLiteral("1.234,50"));
         gblnOmitirRefresco = false;
-        auto* frm = new FrmBusquedadeOrdenes(m_principal.get(), m_rejilla.get());
+        auto* frm = new FrmBusquedaRejilla(busquedaOrdenes(), m_principal.get(), m_rejilla.get());
         m_abierta = frm;
         frm->show();
         auto* combo = hijo<QComboBox>(frm, "CboCampos");
@@ -387,7 +386,7 @@ private Q_SLOTS:
         remesa(QStringLiteral("PAGOS"));
         m_rejilla->setColumns(ColumnasRejillaRemesas());
         CargarRejillaRemesas(m_rejilla.get());
-        auto* frm = new FrmBusquedaRemesas(m_principal.get(), m_rejilla.get());
+        auto* frm = new FrmBusquedaRejilla(busquedaRemesas(), m_principal.get(), m_rejilla.get());
         m_abierta = frm;
         frm->show();
         QTest::keyClicks(hijo<QLineEdit>(frm, "txtBuscar"), QStringLiteral("  "));
