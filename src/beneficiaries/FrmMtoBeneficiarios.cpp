@@ -53,8 +53,6 @@ FrmMtoBeneficiarios::FrmMtoBeneficiarios(QWidget* parent)
     cargar();
 }
 
-FrmMtoBeneficiarios::~FrmMtoBeneficiarios() = default;
-
 void FrmMtoBeneficiarios::setBusqueda(AbrirBusqueda busqueda)
 {
     m_busqueda = std::move(busqueda);

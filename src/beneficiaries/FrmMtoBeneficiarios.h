@@ -30,7 +30,6 @@ class FrmMtoBeneficiarios : public QDialog, public FormularioBeneficiarioControl
 
 public:
     explicit FrmMtoBeneficiarios(QWidget* parent = nullptr);
-    ~FrmMtoBeneficiarios() override;
 
     // The lookup dialog behind the three "..." buttons; the program's own (FrmBusquedas) unless
     // another is set.

@@ -132,8 +132,6 @@ PanelCuentaBeneficiario::PanelCuentaBeneficiario(QWidget* parent)
     marco->addStretch(1);
 }
 
-PanelCuentaBeneficiario::~PanelCuentaBeneficiario() = default;
-
 void PanelCuentaBeneficiario::Disponer(qint16 intTipo)
 {
     const bool blnNacional = intTipo == TipoCuenta::Nacional;

@@ -22,7 +22,6 @@ class PanelCuentaBeneficiario : public QGroupBox
 
 public:
     explicit PanelCuentaBeneficiario(QWidget* parent = nullptr);
-    ~PanelCuentaBeneficiario() override;
 
     // Shows the boxes of that kind of account and names the first one ("Entidad", "IBAN",
     // "Cuenta"); what the boxes hold is left alone.

@@ -75,8 +75,6 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     new KeyPreview(this, [this](QKeyEvent* event) { return teclaVentana(event); });
 }
 
-FrmBusquedas::~FrmBusquedas() = default;
-
 int FrmBusquedas::exec()
 {
     Cargar();

@@ -17,7 +17,6 @@ class FrmBusquedas : public QDialog
 
 public:
     explicit FrmBusquedas(QWidget* parent = nullptr);
-    ~FrmBusquedas() override;
 
     qint16 ibusqueda = 0;
     QString strValorSel;

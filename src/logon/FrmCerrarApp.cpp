@@ -70,8 +70,6 @@ FrmCerrarApp::FrmCerrarApp(QWidget* parent)
     m_TmrFin->start();
 }
 
-FrmCerrarApp::~FrmCerrarApp() = default;
-
 FrmCerrarApp* FrmCerrarApp::instancia()
 {
     return VentanaUnica<FrmCerrarApp>::cargada();

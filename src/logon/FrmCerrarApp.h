@@ -15,7 +15,6 @@ class FrmCerrarApp : public QDialog
 
 public:
     explicit FrmCerrarApp(QWidget* parent = nullptr);
-    ~FrmCerrarApp() override;
 
     // The loaded window, or null.
     static FrmCerrarApp* instancia();

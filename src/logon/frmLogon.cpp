@@ -170,8 +170,6 @@ frmLogon::frmLogon(QWidget* parent)
     });
 }
 
-frmLogon::~frmLogon() = default;
-
 frmLogon* frmLogon::instancia()
 {
     return VentanaUnica<frmLogon>::cargada();

@@ -32,7 +32,6 @@ public:
     };
 
     explicit frmLogon(QWidget* parent = nullptr);
-    ~frmLogon() override;
 
     // The loaded window, or null.
     static frmLogon* instancia();

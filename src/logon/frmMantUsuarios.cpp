@@ -78,8 +78,6 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent)
     }
 }
 
-frmMantUsuarios::~frmMantUsuarios() = default;
-
 void frmMantUsuarios::setCodigoHabilitado(bool blnHabilitado)
 {
     m_txtUsuario->setEnabled(blnHabilitado);

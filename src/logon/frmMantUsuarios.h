@@ -15,7 +15,6 @@ class frmMantUsuarios : public QDialog
 
 public:
     explicit frmMantUsuarios(QWidget* parent = nullptr);
-    ~frmMantUsuarios() override;
 
     // The user to edit, 0 for a new one.
     qint32 mlngUsuario = 0;

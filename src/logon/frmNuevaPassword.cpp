@@ -68,8 +68,6 @@ frmNuevaPassword::frmNuevaPassword(qint32 idUsuario, QWidget* parent)
     m_txtPassword->setFocus();
 }
 
-frmNuevaPassword::~frmNuevaPassword() = default;
-
 void frmNuevaPassword::cmdAceptar_Click()
 {
     try {

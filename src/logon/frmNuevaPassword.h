@@ -14,7 +14,6 @@ class frmNuevaPassword : public QDialog
 
 public:
     explicit frmNuevaPassword(qint32 idUsuario, QWidget* parent = nullptr);
-    ~frmNuevaPassword() override;
 
 private Q_SLOTS:
     void cmdAceptar_Click();

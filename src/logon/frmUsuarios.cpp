@@ -146,8 +146,6 @@ frmUsuarios::frmUsuarios(QWidget* parent)
     CentrarFormulario(this);
 }
 
-frmUsuarios::~frmUsuarios() = default;
-
 const QPixmap& frmUsuarios::imagen(int intIndice) const
 {
     return m_ilsImagenes[intIndice == 2 ? 1 : 0];

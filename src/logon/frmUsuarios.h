@@ -19,7 +19,6 @@ class frmUsuarios : public QDialog
 
 public:
     explicit frmUsuarios(QWidget* parent = nullptr);
-    ~frmUsuarios() override;
 
     // The administrator who logged on; set by the logon window, not read here.
     qint32 mlngIdAdministrador = 0;

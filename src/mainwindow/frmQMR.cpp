@@ -325,8 +325,6 @@ frmQMR::frmQMR(QWidget* parent)
     connect(m_TmrInactividad, &QTimer::timeout, this, &frmQMR::TmrInactividad_Timer);
 }
 
-frmQMR::~frmQMR() = default;
-
 QAction* frmQMR::nuevaAccion(QMenu* menu, const QString& strNombre, int intCodigo, const QString& strTexto)
 {
     auto* accion = new QAction(strTexto.isEmpty() ? QStringLiteral("%1").arg(intCodigo, 4, 10, QLatin1Char('0')) : strTexto, this);

@@ -87,7 +87,6 @@ class frmQMR : public QMainWindow, public VentanaPrincipal
 
 public:
     explicit frmQMR(QWidget* parent = nullptr);
-    ~frmQMR() override;
 
     // The loaded window, or null.
     static frmQMR* instancia();

@@ -91,8 +91,6 @@ FrmActualizarObservacionesOrden::FrmActualizarObservacionesOrden(VentanaPrincipa
     CentrarFormulario(this);
 }
 
-FrmActualizarObservacionesOrden::~FrmActualizarObservacionesOrden() = default;
-
 void FrmActualizarObservacionesOrden::txtValor_Change()
 {
     // The box takes no more than the field holds.

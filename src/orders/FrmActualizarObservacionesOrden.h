@@ -15,7 +15,6 @@ class FrmActualizarObservacionesOrden : public QDialog
 
 public:
     FrmActualizarObservacionesOrden(VentanaPrincipal* principal, SpreadGrid* sprOrdenes, QWidget* parent = nullptr);
-    ~FrmActualizarObservacionesOrden() override;
 
     // The field to change; 3 (Observaciones) is the only one.
     qint16 intCampo = 0;

@@ -94,8 +94,6 @@ FrmBusquedaRejilla::FrmBusquedaRejilla(const BusquedaRejilla& busqueda, VentanaP
     m_txtBuscar->setFocus();
 }
 
-FrmBusquedaRejilla::~FrmBusquedaRejilla() = default;
-
 void FrmBusquedaRejilla::CboCampos_Change()
 {
     COL_ELEGIDA = 0;

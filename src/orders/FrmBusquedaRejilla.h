@@ -34,7 +34,6 @@ class FrmBusquedaRejilla : public QDialog
 public:
     FrmBusquedaRejilla(const BusquedaRejilla& busqueda, VentanaPrincipal* principal, SpreadGrid* rejilla,
                        QWidget* parent = nullptr);
-    ~FrmBusquedaRejilla() override;
 
     // The grid column to search for the chosen field; 0 when the field's text is none of the list.
     qint16 COL_ELEGIDA = 0;

@@ -59,8 +59,6 @@ FrmMantenimientoOrdenes::FrmMantenimientoOrdenes(QWidget* parent)
     conectar();
 }
 
-FrmMantenimientoOrdenes::~FrmMantenimientoOrdenes() = default;
-
 void FrmMantenimientoOrdenes::setBusqueda(AbrirBusqueda busqueda)
 {
     m_busqueda = std::move(busqueda);

@@ -27,7 +27,6 @@ class FrmMantenimientoOrdenes : public QDialog, public FormularioBeneficiarioCon
 
 public:
     explicit FrmMantenimientoOrdenes(QWidget* parent = nullptr);
-    ~FrmMantenimientoOrdenes() override;
 
     // Set by the opener before Cargar.
     qint32 IdRemesa = 0;

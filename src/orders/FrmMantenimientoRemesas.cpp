@@ -72,8 +72,6 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(VentanaPrincipal* principal, QW
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
 }
 
-FrmMantenimientoRemesas::~FrmMantenimientoRemesas() = default;
-
 bool FrmMantenimientoRemesas::Cargar()
 {
     try {

@@ -18,7 +18,6 @@ class FrmMantenimientoRemesas : public QDialog, public FormularioRemesa
 
 public:
     explicit FrmMantenimientoRemesas(VentanaPrincipal* principal, QWidget* parent = nullptr);
-    ~FrmMantenimientoRemesas() override;
 
     qint32 PIdRemesa = 0;
 

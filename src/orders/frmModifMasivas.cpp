@@ -49,8 +49,6 @@ frmModifMasivas::frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrd
     CentrarFormulario(this);
 }
 
-frmModifMasivas::~frmModifMasivas() = default;
-
 void frmModifMasivas::cmdObservaciones_Click()
 {
     const QPointer<frmModifMasivas> self(this);

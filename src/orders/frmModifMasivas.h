@@ -14,7 +14,6 @@ class frmModifMasivas : public QDialog
 
 public:
     frmModifMasivas(VentanaPrincipal* principal, SpreadGrid* sprOrdenes, QWidget* parent = nullptr);
-    ~frmModifMasivas() override;
 
 private:
     void cmdObservaciones_Click();

@@ -75,8 +75,6 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent)
     CentrarFormulario(this);
 }
 
-frmMantenimientoOrdenantes::~frmMantenimientoOrdenantes() = default;
-
 void frmMantenimientoOrdenantes::setBuscador(AbrirBusqueda nuevo)
 {
     buscador() = std::move(nuevo);

@@ -29,7 +29,6 @@ class frmMantenimientoOrdenantes : public QDialog, public FormularioOrdenantes
 
 public:
     explicit frmMantenimientoOrdenantes(QWidget* parent = nullptr);
-    ~frmMantenimientoOrdenantes() override;
 
     // The valid account types for the bank's own accounts ("NNN~" each); empty allows every type.
     // The opener sets it before the window is shown.

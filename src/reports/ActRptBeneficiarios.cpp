@@ -43,8 +43,6 @@ ActRptBeneficiarios::ActRptBeneficiarios()
     ActiveReport_Initialize();
 }
 
-ActRptBeneficiarios::~ActRptBeneficiarios() = default;
-
 void ActRptBeneficiarios::ActiveReport_Initialize()
 {
     PageMargins = {500, 500, 500, 500};

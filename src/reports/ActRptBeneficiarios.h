@@ -9,7 +9,6 @@ class ActRptBeneficiarios : public ActiveReport
 {
 public:
     ActRptBeneficiarios();
-    ~ActRptBeneficiarios() override;
 
     ReportDataControl DAODataControl1;
     ReportSection* PageHeader;

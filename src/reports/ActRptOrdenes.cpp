@@ -78,8 +78,6 @@ ActRptOrdenes::ActRptOrdenes()
     ActiveReport_Initialize();
 }
 
-ActRptOrdenes::~ActRptOrdenes() = default;
-
 void ActRptOrdenes::ActiveReport_Initialize()
 {
     PageMargins = {500, 500, 500, 500};

@@ -9,7 +9,6 @@ class ActRptOrdenes : public ActiveReport
 {
 public:
     ActRptOrdenes();
-    ~ActRptOrdenes() override;
 
     ReportDataControl DAODataControl1;
     ReportSection* ReportHeader;

@@ -61,8 +61,6 @@ FrmInfBeneficiarios::FrmInfBeneficiarios(QWidget* parent)
     }
 }
 
-FrmInfBeneficiarios::~FrmInfBeneficiarios() = default;
-
 void FrmInfBeneficiarios::CmdAceptar_Click()
 {
     qint16 orden = m_OptPorClave->isChecked() ? 0 : 1;

@@ -11,7 +11,6 @@ class FrmInfBeneficiarios : public QDialog
 
 public:
     explicit FrmInfBeneficiarios(QWidget* parent = nullptr);
-    ~FrmInfBeneficiarios() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -87,8 +87,6 @@ FrmInfOrdenes::FrmInfOrdenes(QWidget* parent)
     Form_Load();
 }
 
-FrmInfOrdenes::~FrmInfOrdenes() = default;
-
 void FrmInfOrdenes::Form_Load()
 {
     try {

@@ -13,7 +13,6 @@ class FrmInfOrdenes : public QDialog
 
 public:
     explicit FrmInfOrdenes(QWidget* parent = nullptr);
-    ~FrmInfOrdenes() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -57,8 +57,6 @@ frmElegirInforme::frmElegirInforme(QWidget* parent)
     }
 }
 
-frmElegirInforme::~frmElegirInforme() = default;
-
 void frmElegirInforme::keyPressEvent(QKeyEvent* event)
 {
     if (!ControlTeclaFormulario(event, this))

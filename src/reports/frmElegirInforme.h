@@ -10,7 +10,6 @@ class frmElegirInforme : public QDialog
 
 public:
     explicit frmElegirInforme(QWidget* parent = nullptr);
-    ~frmElegirInforme() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -16,8 +16,6 @@ DialogoPlantilla::DialogoPlantilla(DisenadorPlantilla& disenador, QWidget* paren
 {
 }
 
-DialogoPlantilla::~DialogoPlantilla() = default;
-
 void DialogoPlantilla::keyPressEvent(QKeyEvent* event)
 {
     if (!blnTeclaVentana(event, this))

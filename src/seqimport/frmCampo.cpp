@@ -70,8 +70,6 @@ frmCampo::frmCampo(DisenadorPlantilla& disenador, QWidget* parent)
     TerminarVentana(this, 460);
 }
 
-frmCampo::~frmCampo() = default;
-
 void frmCampo::RellenaCombo()
 {
     m_cmbTipo->clear();

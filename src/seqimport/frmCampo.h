@@ -14,7 +14,6 @@ class frmCampo : public DialogoPlantilla
 
 public:
     explicit frmCampo(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
-    ~frmCampo() override;
 
     void RellenaCombo();
     // The line that receives or holds the field: its key and its description.

@@ -68,8 +68,6 @@ frmLineas::frmLineas(DisenadorPlantilla& disenador, QWidget* parent)
     TerminarVentana(this, 520);
 }
 
-frmLineas::~frmLineas() = default;
-
 void frmLineas::Rellenar(const DatosLinea& datos)
 {
     m_txtDescripcion->setText(datos.descripcion);

@@ -14,7 +14,6 @@ class frmLineas : public DialogoPlantilla
 
 public:
     explicit frmLineas(DisenadorPlantilla& disenador, QWidget* parent = nullptr);
-    ~frmLineas() override;
 
     // Fills the boxes from a line (modify mode).
     void Rellenar(const DatosLinea& datos);

@@ -137,8 +137,6 @@ frmOpcImport::frmOpcImport(QWidget* parent)
     TerminarVentana(this);
 }
 
-frmOpcImport::~frmOpcImport() = default;
-
 void frmOpcImport::RellenaComboSeparador()
 {
     m_cmbGenSeparador->clear();

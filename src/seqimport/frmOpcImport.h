@@ -14,7 +14,6 @@ class frmOpcImport : public QDialog
 
 public:
     explicit frmOpcImport(QWidget* parent = nullptr);
-    ~frmOpcImport() override;
 
     // The key and the value of one line of an options file ("Gastos Ordenante = 1").
     static QString getCampo(const QString& strLineaOpciones);

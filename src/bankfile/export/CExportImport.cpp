@@ -205,8 +205,6 @@ CExportImport::CExportImport(ExportacionSink& sink, const FiltroCaracteres& filt
 {
 }
 
-CExportImport::~CExportImport() = default;
-
 void CExportImport::setGanchoPasoParaPruebas(std::function<void(PasoFinalExportacion)> gancho)
 {
     ganchoPaso() = std::move(gancho);

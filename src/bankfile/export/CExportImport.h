@@ -52,7 +52,6 @@ class CExportImport : public RegistrosPago
 public:
     // The filter must stay loaded and the sink alive for the life of the object.
     CExportImport(ExportacionSink& sink, const FiltroCaracteres& filtro);
-    ~CExportImport() override;
 
     // Writes the send file of the batches strRemesas (ids each followed by "~") for the payer
     // account, copies it into the history folder and records it: the history entry linked to

@@ -123,8 +123,6 @@ FrmDetalleHistorico::FrmDetalleHistorico(QWidget* parent)
     Form_Load();
 }
 
-FrmDetalleHistorico::~FrmDetalleHistorico() = default;
-
 void FrmDetalleHistorico::Form_Load()
 {
     if (VentanaPrincipal* principal = VentanaPrincipalActual())

@@ -19,7 +19,6 @@ public:
     enum Columna { ColClave = 1, ColNombre, ColImporte, ColDivisa, ColTipo, ColRemesa };
 
     explicit FrmDetalleHistorico(QWidget* parent = nullptr);
-    ~FrmDetalleHistorico() override;
 
     // Preview mode of the import run: reads the file (path trimmed) into the viewer and selects
     // its first batch node, if any. False, after the message that the file cannot be shown, when

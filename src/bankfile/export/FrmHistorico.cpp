@@ -117,8 +117,6 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
     Form_Load();
 }
 
-FrmHistorico::~FrmHistorico() = default;
-
 void FrmHistorico::Form_Load()
 {
     TraducirFormulario(this);

@@ -17,7 +17,6 @@ public:
 
     // lngremesa: the batch whose history is listed (0: none, an empty list).
     explicit FrmHistorico(qint32 lngremesa, QWidget* parent = nullptr);
-    ~FrmHistorico() override;
 
     qint32 lngremesa() const { return m_lngremesa; }
 

@@ -66,8 +66,6 @@ frmEnvioHalvern::frmEnvioHalvern(QWidget* parent)
     CentrarFormulario(this);
 }
 
-frmEnvioHalvern::~frmEnvioHalvern() = default;
-
 QString frmEnvioHalvern::strEleccion() const
 {
     return m_OptAhora->isChecked() ? QStringLiteral("1") : QStringLiteral("0");

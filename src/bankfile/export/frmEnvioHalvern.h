@@ -14,7 +14,6 @@ class frmEnvioHalvern : public QDialog
 
 public:
     explicit frmEnvioHalvern(QWidget* parent = nullptr);
-    ~frmEnvioHalvern() override;
 
     // "1" send now, "0" later: the option selected when the dialog ended.
     QString strEleccion() const;

@@ -120,8 +120,6 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
     }
 }
 
-FrmConsultaLog::~FrmConsultaLog() = default;
-
 void FrmConsultaLog::Avisar(int intTexto, const AppError& error)
 {
     MsgBox(LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),

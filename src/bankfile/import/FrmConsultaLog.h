@@ -26,7 +26,6 @@ public:
     static void setImpresion(Impresion impresion);
 
     explicit FrmConsultaLog(QWidget* parent = nullptr);
-    ~FrmConsultaLog() override;
 
     qint16 intOrdenLog() const { return m_intOrdenLog; }
     void setIntOrdenLog(qint16 intOrdenLog) { m_intOrdenLog = intOrdenLog; }

@@ -73,8 +73,6 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
     CentrarFormulario(this);
 }
 
-FrmElecRemImport::~FrmElecRemImport() = default;
-
 void FrmElecRemImport::elegir()
 {
     for (int i = 0; i < 3; ++i) {

@@ -17,7 +17,6 @@ class FrmElecRemImport : public QDialog
 
 public:
     explicit FrmElecRemImport(QWidget* parent = nullptr);
-    ~FrmElecRemImport() override;
 
     QLabel* LblRemesa() const { return m_LblRemesa; }
     // The answer: "1", "2", "3"; "" until the user answers.

@@ -131,8 +131,6 @@ FrmConfiguracion::FrmConfiguracion(QWidget* parent)
     m_txtInactividad->setFocus();
 }
 
-FrmConfiguracion::~FrmConfiguracion() = default;
-
 QLabel* FrmConfiguracion::valueLabel(const QString& name, const QString& text)
 {
     auto* label = crearEtiqueta(this, name, nullptr, nullptr, text);

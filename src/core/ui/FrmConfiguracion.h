@@ -13,7 +13,6 @@ class FrmConfiguracion : public QDialog
 
 public:
     explicit FrmConfiguracion(QWidget* parent = nullptr);
-    ~FrmConfiguracion() override;
 
 public Q_SLOTS:
     // Every way out but Accept passes here: asks before dropping a typed limit, unless the

@@ -86,8 +86,6 @@ frmAbout::frmAbout(QWidget* parent)
     cmdCerrar->setFocus();
 }
 
-frmAbout::~frmAbout() = default;
-
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {
     if (ControlTeclaFormulario(event, this))

@@ -9,7 +9,6 @@ class frmAbout : public QDialog
 
 public:
     explicit frmAbout(QWidget* parent = nullptr);
-    ~frmAbout() override;
 
 protected:
     // Keys that no control took: activity mark, Esc closes.
