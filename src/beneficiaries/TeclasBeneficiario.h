@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/ui/ControlesFwd.h"
 
-class QLineEdit;
+#include <QString>
 
 // The key filters of the boxes that the beneficiary window and the order editor both carry. Each
 // takes the character code of a typed key and gives the character the box receives, 0 when the

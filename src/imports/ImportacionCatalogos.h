@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/ui/ControlesFwd.h"
 
-class QTimer;
+#include <QString>
 
 // The catalogue imports as the windows run them, each inside frmImportando: the start-up import
 // and the users import button of the logon window, and the five import commands of the main

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QList>
 #include <QtGlobal>
 
 #include <functional>
-
-class QWidget;
 
 // The idle watch and the end of the program.
 //

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 // Asks a user who has no password, or still the administrator's default word, for a new one,
 // typed twice, right after his logon. Accept stores it and closes the window; Cancel closes it

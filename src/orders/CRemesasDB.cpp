@@ -35,16 +35,19 @@ QString fechaRegistro(const RemesaRecord& registro, bool blnMesPrimero)
     return fechaISO(*fecha);
 }
 
-qlonglong cuenta(std::string_view sql, const QVariantList& params)
-{
-    platform::Recordset rs = gobjConexion->openrecordset(sql, params);
-    return rs.eof() ? 0 : rs.integer(std::string_view("n"));
-}
-
 // A query of batches whose engine errors are raised under the member's name.
 platform::Recordset consulta(const QString& strFuente, std::string_view sql, const QVariantList& params = {})
 {
     return conFuente(strFuente, [sql, &params] { return gobjConexion->openrecordset(sql, params); });
+}
+
+// The column "n" of a query's first row (a count or an id), 0 when it gives no row.
+qlonglong cuenta(const QString& strFuente, std::string_view sql, const QVariantList& params)
+{
+    return conFuente(strFuente, [sql, &params] {
+        platform::Recordset rs = gobjConexion->openrecordset(sql, params);
+        return rs.eof() ? 0 : rs.integer(std::string_view("n"));
+    });
 }
 
 // The sum and the count of a batch's orders, of the active ones only or of all, under the column
@@ -193,9 +196,8 @@ platform::Recordset CRemesasDB::GetRemesaHist(qint32 IdRemesa)
 
 qint32 CRemesasDB::GetRemesasHist(qint32 IdHistorico)
 {
-    return conFuente(QStringLiteral("CRemesasDB.GetRemesasHist"), [IdHistorico] {
-        return static_cast<qint32>(cuenta("SELECT count(IdRemesa) AS n FROM Remesas_Historico WHERE IdHistorico = ?", {IdHistorico}));
-    });
+    return static_cast<qint32>(cuenta(QStringLiteral("CRemesasDB.GetRemesasHist"),
+                                      "SELECT count(IdRemesa) AS n FROM Remesas_Historico WHERE IdHistorico = ?", {IdHistorico}));
 }
 
 bool CRemesasDB::DeleteRemesasHist(qint32 IdRemesa, qint32 IdHistorico)
@@ -216,31 +218,27 @@ bool CRemesasDB::DeleteHist(qint32 IdHistorico)
 
 qint32 CRemesasDB::lngBuscarDescripcion(const QString& strDescripcion, bool blnUltima)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.lngBuscarDescripcion  "), [&strDescripcion, blnUltima] {
-        const QString buscada = QString(strDescripcion).replace(u'|', u'/');
-        const std::string_view sql =
-            blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
-                                         "ORDER BY IdRemesa DESC LIMIT 1")
-                      : std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
-                                         "ORDER BY IdRemesa LIMIT 1");
-        return static_cast<qint32>(cuenta(sql, {buscada}));
-    });
+    const QString buscada = QString(strDescripcion).replace(u'|', u'/');
+    const std::string_view sql =
+        blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+                                     "ORDER BY IdRemesa DESC LIMIT 1")
+                  : std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+                                     "ORDER BY IdRemesa LIMIT 1");
+    return static_cast<qint32>(cuenta(QStringLiteral("  CRemesasDB.lngBuscarDescripcion  "), sql, {buscada}));
 }
 
 bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.Comprobar_Remesa_Update_Importe  "), [&strIdRemesa] {
-        return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND Importe <= 0",
-                      {IdFilaParam(strIdRemesa)})
-               == 0;
-    });
+    return cuenta(QStringLiteral("  CRemesasDB.Comprobar_Remesa_Update_Importe  "),
+                  "SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND Importe <= 0",
+                  {IdFilaParam(strIdRemesa)})
+           == 0;
 }
 
 bool CRemesasDB::blnRemTieneCheques(const QString& strIdRemesa)
 {
-    return conFuente(QStringLiteral("  CRemesasDB.blnRemTieneCheques  "), [&strIdRemesa] {
-        return cuenta("SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND IdTipoProducto = '2'",
-                      {IdFilaParam(strIdRemesa)})
-               > 0;
-    });
+    return cuenta(QStringLiteral("  CRemesasDB.blnRemTieneCheques  "),
+                  "SELECT count(Importe) AS n FROM Ordenes WHERE IdRemesa = ? AND Estado = 1 AND IdTipoProducto = '2'",
+                  {IdFilaParam(strIdRemesa)})
+           > 0;
 }

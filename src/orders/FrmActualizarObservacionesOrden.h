@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 
-class QPlainTextEdit;
-class SpreadGrid;
 class VentanaPrincipal;
 
 // Takes the observations text (at most 72 characters, each line break counting as the two

@@ -25,8 +25,7 @@ const BusquedaRejilla& busquedaRemesas()
     static const BusquedaRejilla busqueda{QStringLiteral("FrmBusquedaRemesas"),
                                           {{QStringLiteral("Descripción"), 2}},
                                           50,
-                                          RejillaPrincipal::Remesas,
-                                          true};
+                                          RejillaPrincipal::Remesas};
     return busqueda;
 }
 
@@ -35,8 +34,7 @@ const BusquedaRejilla& busquedaOrdenes()
     static const BusquedaRejilla busqueda{QStringLiteral("FrmBusquedadeOrdenes"),
                                           {{QStringLiteral("Beneficiario"), 2}, {QStringLiteral("Importe"), 3}},
                                           36,
-                                          RejillaPrincipal::Ordenes,
-                                          false};
+                                          RejillaPrincipal::Ordenes};
     return busqueda;
 }
 
@@ -48,7 +46,7 @@ FrmBusquedaRejilla::FrmBusquedaRejilla(const BusquedaRejilla& busqueda, VentanaP
     , m_rejilla(rejilla)
 {
     setObjectName(m_busqueda.nombre);
-    if (m_busqueda.blnOmitirRefresco)
+    if (blnEnRemesas())
         gblnOmitirRefresco = false;
     // The string table has no text of its own for the caption.
     setWindowTitle(LoadResString(10752));
@@ -124,7 +122,7 @@ void FrmBusquedaRejilla::CmdBuscar_Click()
     if (m_principal) {
         m_principal->RecordarBusqueda(strTexto, COL_ELEGIDA);
         m_principal->RecordarFila(m_busqueda.rejilla, lngFila);
-        if (m_busqueda.blnOmitirRefresco)
+        if (blnEnRemesas())
             gblnOmitirRefresco = true;
     }
     accept();

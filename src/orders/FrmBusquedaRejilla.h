@@ -15,7 +15,6 @@ struct BusquedaRejilla
     QList<QPair<QString, qint16>> campos;  // the field texts with their grid columns, in list order
     int intMaxTexto = 0;                   // the longest text the search box takes
     RejillaPrincipal rejilla = RejillaPrincipal::Remesas;  // whose row the main window remembers
-    bool blnOmitirRefresco = false;        // a hit makes the main window skip its next refresh
 };
 
 // The batch grid searched by description; a hit keeps the found row selected over the refresh.
@@ -42,7 +41,10 @@ private:
     void CboCampos_Change();
     void CmdBuscar_Click();
 
-    const BusquedaRejilla& m_busqueda;
+    // A hit in the batch grid makes the main window skip its next refresh (gblnOmitirRefresco).
+    bool blnEnRemesas() const { return m_busqueda.rejilla == RejillaPrincipal::Remesas; }
+
+    const BusquedaRejilla m_busqueda;
     VentanaPrincipal* m_principal;
     SpreadGrid* m_rejilla;
     QComboBox* m_CboCampos;

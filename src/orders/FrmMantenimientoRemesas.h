@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "orders/FormularioRemesa.h"
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
 class VentanaPrincipal;
 
 // The batch dialog: creates a batch (PIdRemesa 0) or gives an existing one a new description.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QRadioButton;
+#include <QDialog>
 
 // "Beneficiarios": the order of the beneficiaries report. The window stays open after a report.
 class FrmInfBeneficiarios : public QDialog

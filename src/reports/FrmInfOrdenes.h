@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/ControlesFwd.h"
 
-class QCheckBox;
-class SpreadGrid;
+#include <QDialog>
 
 // "Remesas": the batches and the document states of the documents report. The window stays open
 // after a report, for another one.

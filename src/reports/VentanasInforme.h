@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class QFrame;
-class QWidget;
 
 // What the report choice windows share.
 

@@ -13,7 +13,6 @@ class DialogoPlantilla : public QDialog
     Q_OBJECT
 
 public:
-
     // 1 adds an item, 2 modifies the selected one.
     int intModo = 1;
 

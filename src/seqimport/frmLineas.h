@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
 #include "seqimport/ClavesPlantilla.h"
 #include "seqimport/DialogoPlantilla.h"
-
-class QLineEdit;
 
 // The dialog of a template line: its description and the value that identifies it at a position
 // of the data line, with an optional second value. It starts from the designer's selection in the

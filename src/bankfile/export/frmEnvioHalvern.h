@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QDialog>
 #include <QString>
-
-class QRadioButton;
 
 // "Envío de fichero a Halvern": after a send file was generated, whether it is to be sent to the
 // bank now or later. There is no way out without an answer: closing the dialog or Esc accepts

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
 #include <deque>
-
-class QPlainTextEdit;
 
 // The incidence box of an import that may report millions of lines. It keeps only the last
 // lines of the run (at most the limit) and, once it has dropped older ones, shows first a line

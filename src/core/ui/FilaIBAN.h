@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/ui/ControlesFwd.h"
 
-class QLabel;
-class QLineEdit;
+#include <QString>
 
 // The IBAN row under the four boxes of a Spanish account (entity, office, check digits, number):
 // the IBAN label and five labels that show the account in its groups as typed.

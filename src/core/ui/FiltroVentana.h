@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 class FiltroCaracteres;
-class QWidget;
 
 // Loads the character filter of a window that reads or writes bank data: the hidden controls
 // cboCaracteres, lblConversion and lblInvalidos are added to the window and filled as the program

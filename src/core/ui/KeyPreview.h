@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/ui/ControlesFwd.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-
-class QKeyEvent;
-class QWidget;
 
 // Lets a window see every key pressed in it before its controls do (a window with key preview).
 // The handler runs once per key press aimed at the window or any of its controls, and gives true

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "core/ui/ControlesFwd.h"
 
-class QWidget;
+#include <QObject>
 
 // The space bar does not press the command buttons of a window: installed on a window, it drops
 // the space key aimed at any of its push buttons (present when it is installed). It lives as a
