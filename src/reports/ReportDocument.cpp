@@ -29,11 +29,7 @@ QRectF scaled(const QRect& rect, double factor)
 
 void drawWrapped(QPainter& painter, const QRectF& box, const WrappedText& wrapped, Qt::Alignment alignment)
 {
-    QPointF origin = box.topLeft();
-    if (alignment & Qt::AlignBottom)
-        origin.ry() += box.height() - wrapped.height;
-    else if (alignment & Qt::AlignVCenter)
-        origin.ry() += (box.height() - wrapped.height) / 2;
+    const QPointF origin(box.left(), box.top() + wrapped.top(box.height(), alignment));
     for (int i = 0; i < wrapped.whole; ++i)
         wrapped.layout.lineAt(i).draw(&painter, origin);
 }
@@ -174,10 +170,8 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
             painter.drawRect(box);
             break;
         case PageItem::Kind::Picture: {
-            // Scaled to fit its box, proportions kept, at the box's left.
             const QImage& picture = m_pictures.at(static_cast<size_t>(item.picture));
-            QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(QPointF(box.left(), box.center().y() - size.height() / 2), size), picture);
+            painter.drawImage(pictureBox(box, picture.size()), picture);
             break;
         }
         }

@@ -19,7 +19,7 @@ class WrappedTextCache;
 // report's run and painted as often as needed: on the preview, a printer or a PDF file.
 struct TextStyle
 {
-    QString family;          // the first choice; a metric-compatible face stands in when absent
+    QString family;          // the first choice (Arial when empty); a metric-compatible face stands in when absent
     double points = 8;
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;

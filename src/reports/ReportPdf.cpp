@@ -23,8 +23,12 @@
 
 namespace {
 
-// Wrapped texts break their lines as on a 300 dpi printer, as when Qt's engine writes the file.
-constexpr double kPixelsPerTwip = 300.0 / 1440.0;
+// Wrapped texts are laid out at one pixel a twip (1,440 dpi). There every size in half points is a
+// whole number of pixels, so the lines measure what the face's widths in the file say; at a
+// printer's 300 dpi the engine rounds an 8-point face to 33 pixels and a line that fits there
+// could end under the box's clip here.
+constexpr double kPixelsPerTwip = 1.0;
+constexpr double kDotsPerInch = 1440.0;
 constexpr double kPointsPerTwip = 1.0 / 20.0;
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
@@ -286,10 +290,15 @@ public:
         , m_faces(faces)
         , m_pageHeight(document.pageSize().height() * kPointsPerTwip)
     {
-        m_metricsDevice.setDotsPerMeterX(qRound(300 / 0.0254));
-        m_metricsDevice.setDotsPerMeterY(qRound(300 / 0.0254));
-        for (int i = 0; i < document.styleCount(); ++i)
-            m_fonts.push_back(fontOf(document.style(i)));
+        m_metricsDevice.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
+        m_metricsDevice.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
+        // The file places the letters of a line by their widths alone, so its lines are laid
+        // out without kerning.
+        for (int i = 0; i < document.styleCount(); ++i) {
+            QFont font = fontOf(document.style(i));
+            font.setKerning(false);
+            m_fonts.push_back(font);
+        }
     }
 
     // The content of page `index`, made again in the same buffer.
@@ -362,12 +371,7 @@ private:
                                                            item.style, QSizeF(item.rect.size()) * kPixelsPerTwip,
                                                            item.text, style.alignment);
             const double pointsPerPixel = kPointsPerTwip / kPixelsPerTwip;
-            double originTop = top;
-            const double wrappedHeight = wrapped.height * pointsPerPixel;
-            if (style.alignment & Qt::AlignBottom)
-                originTop += height - wrappedHeight;
-            else if (style.alignment & Qt::AlignVCenter)
-                originTop += (height - wrappedHeight) / 2;
+            const double originTop = top + wrapped.top(height / pointsPerPixel, style.alignment) * pointsPerPixel;
             for (int i = 0; i < wrapped.whole; ++i) {
                 const QTextLine line = wrapped.layout.lineAt(i);
                 QStringView words = QStringView(item.text).mid(line.textStart(), line.textLength());
@@ -440,15 +444,12 @@ private:
 
     void picture(const PageItem& item, double left, double top, double width, double height)
     {
-        // Scaled to fit its box, proportions kept, at the box's left; a picture that did not load
-        // shows nothing, as painted.
+        // A picture that did not load shows nothing, as painted.
         if (m_document.picture(item.picture).isNull())
             return;
-        const QSizeF size = QSizeF(m_document.picture(item.picture).size()).scaled(QSizeF(width, height),
-                                                                                    Qt::KeepAspectRatio);
-        const double bottom = top + height / 2 + size.height() / 2;
+        const QRectF placed = pictureBox(QRectF(left, top, width, height), m_document.picture(item.picture).size());
         m_out += "q ";
-        appendNumbers(m_out, {size.width(), 0, 0, size.height(), left, y(bottom)}, "cm");
+        appendNumbers(m_out, {placed.width(), 0, 0, placed.height(), placed.left(), y(placed.bottom())}, "cm");
         m_out += "/Im" + std::to_string(item.picture) + " Do Q\n";
     }
 

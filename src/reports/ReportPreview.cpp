@@ -17,6 +17,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <exception>
+
 namespace {
 
 ReportPreviewFunction& installed()
@@ -47,25 +49,32 @@ void previewDialog(const ReportDocument& document, const QString& title)
                                       QMarginsF()));
 
     QString failure;
+    // Nothing may leave a Qt slot by an exception: any other failure is kept and raised after.
+    std::exception_ptr otherFailure;
     QPointer<QPrintPreviewDialog> dialog = new QPrintPreviewDialog(&printer, QApplication::activeWindow());
     dialog->setObjectName(QStringLiteral("ReportPreview"));
     dialog->setWindowTitle(title);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [&document, &failure, &title](QPrinter* target) {
-        if (printsToPdfFile(*target)) {
-            // The program writes the file itself, many times faster than painting it page by page.
-            try {
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [&document, &failure, &otherFailure, &title](QPrinter* target) {
+        try {
+            if (printsToPdfFile(*target)) {
+                // The program writes the file itself, many times faster than painting it page by page.
                 document.writePdf(target->outputFileName(), title);
-            } catch (const AppError& error) {
-                failure = error.description();
+                return;
             }
-            return;
+            if (!document.paintAll(*target))
+                failure = QStringLiteral("Printer error");
+        } catch (const AppError& error) {
+            failure = error.description();
+        } catch (...) {
+            otherFailure = std::current_exception();
         }
-        if (!document.paintAll(*target))
-            failure = QStringLiteral("Printer error");
     });
     dialog->exec();
     delete dialog;
+    if (otherFailure)
+        std::rethrow_exception(otherFailure);
     if (!failure.isEmpty())
         throw AppError(482, QStringLiteral("ReportPreview"), failure);
 }

@@ -49,13 +49,21 @@ std::unique_ptr<WrappedText> layOutWrapped(const QFont& font, QPaintDevice* devi
 QFont fontOf(const TextStyle& style)
 {
     QFont font;
-    font.setFamilies({style.family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    // A style without a face is Arial, as the PDF writer takes it.
+    const QString family = style.family.isEmpty() ? QStringLiteral("Arial") : style.family;
+    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     font.setStyleHint(QFont::SansSerif);
     if (!faceWithArialMeasures())
         font.setStretch(QFont::SemiCondensed);
     font.setPointSizeF(style.points);
     font.setBold(style.bold);
     return font;
+}
+
+QRectF pictureBox(const QRectF& box, const QSizeF& picture)
+{
+    const QSizeF size = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(QPointF(box.left(), box.center().y() - size.height() / 2), size);
 }
 
 const WrappedText& WrappedTextCache::wrapped(const QFont& font, QPaintDevice* device, int style, const QSizeF& box,

@@ -27,10 +27,24 @@ struct WrappedText
     {
     }
 
+    // How far below the box's top the lines start, by the style's vertical alignment.
+    qreal top(qreal boxHeight, Qt::Alignment alignment) const
+    {
+        if (alignment & Qt::AlignBottom)
+            return boxHeight - height;
+        if (alignment & Qt::AlignVCenter)
+            return (boxHeight - height) / 2;
+        return 0;
+    }
+
     QTextLayout layout;
     int whole = 0;           // the lines drawn
     qreal height = 0;        // down to the last line drawn
 };
+
+// Where a picture stands in its box: scaled to fit, proportions kept, at the box's left, centred
+// from top to bottom.
+QRectF pictureBox(const QRectF& box, const QSizeF& picture);
 
 // The wrapped texts laid out for one device, by style, box size and text. Texts that differ on
 // every line (a batch description in each row) would fill it: it starts afresh when it grows past

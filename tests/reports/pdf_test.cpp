@@ -301,6 +301,34 @@ TEST(InformePdf, AWrappedTextShowsTheLinesThatFitWhole)
     EXPECT_GT(lines[0].y, lines[1].y);
 }
 
+// Every line of a wrapped text fits its box at the widths the file gives its face, at sizes whose
+// pixels at a printer's resolution are not whole and in boxes that lines nearly fill: no line
+// ends under the clip.
+TEST(InformePdf, EveryWrappedLineFitsItsBoxAtTheFilesWidths)
+{
+    const QString text = QStringLiteral("CONSTRUCCIONES Y SERVICIOS INTEGRALES DEL MEDITERRANEO SOCIEDAD LIMITADA, "
+                                        "AVENIDA DE LA CONSTITUCION NUMERO CIENTO VEINTITRES, ESCALERA IZQUIERDA");
+    for (const double points : {7.0, 7.5, 8.0, 9.0, 10.0}) {
+        for (int boxWidth = 2300; boxWidth < 4300; boxWidth += 23) {
+            ReportDocument document(ReportDocument::a4(true));
+            TextStyle style;
+            style.points = points;
+            style.wrap = true;
+            PageItem caption;
+            caption.rect = QRect(500, 500, boxWidth, 4000);
+            caption.text = text;
+            caption.style = document.addStyle(style);
+            document.addPage().items.push_back(caption);
+            const QByteArray pdf = written(document);
+            const std::vector<Shown> lines = shown(contents(pdf).at(0));
+            ASSERT_GT(lines.size(), 2u);
+            for (const Shown& line : lines)
+                EXPECT_LE(line.x + widthOf(pdf, line.text, points), (500 + boxWidth) * kPointsPerTwip + 0.01)
+                    << points << " points, box " << boxWidth << ": " << line.text.toStdString();
+        }
+    }
+}
+
 // A text Windows Latin 1 cannot hold is painted by Qt's engine with its face embedded, so that no
 // character is lost.
 TEST(InformePdf, ATextOutsideWindowsLatin1IsWrittenWithItsFaceEmbedded)
