@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <memory>
+
 QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente)
 {
     QFile archivo(strRuta);
@@ -16,26 +18,39 @@ QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente
     return CodePage::linesFromWindows1252(archivo.readAll());
 }
 
-void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente)
+void EscribirArchivosJuntos(const std::vector<std::pair<QString, QByteArray>>& archivos, const QString& strFuente)
 {
-    QSaveFile archivo(strRuta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo.errorString());
-    if (archivo.write(contenido) != contenido.size()) {
-        const QString error = archivo.errorString();
-        archivo.cancelWriting();
-        throw AppError(ErrorNumber::DiskFull, strFuente, error);
+    std::vector<std::unique_ptr<QSaveFile>> escritos;
+    for (const auto& [strRuta, contenido] : archivos) {
+        auto& archivo = *escritos.emplace_back(std::make_unique<QSaveFile>(strRuta));
+        if (!archivo.open(QIODevice::WriteOnly))
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo.errorString());
+        if (archivo.write(contenido) != contenido.size())
+            throw AppError(ErrorNumber::DiskFull, strFuente, archivo.errorString());
     }
-    if (!archivo.commit())
-        throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo.errorString());
+    // Until here nothing is in place: the files not committed are dropped with their objects.
+    for (const auto& archivo : escritos) {
+        if (!archivo->commit())
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo->errorString());
+    }
 }
 
-void EscribirLineasPlantilla(const QString& strRuta, const QStringList& lineas, const QString& strFuente)
+void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente)
+{
+    EscribirArchivosJuntos({{strRuta, contenido}}, strFuente);
+}
+
+QByteArray BytesLineasPlantilla(const QStringList& lineas)
 {
     QByteArray contenido;
     for (const QString& linea : lineas) {
         contenido += CodePage::toWindows1252(linea);
         contenido += "\r\n";
     }
-    EscribirArchivoEntero(strRuta, contenido, strFuente);
+    return contenido;
+}
+
+void EscribirLineasPlantilla(const QString& strRuta, const QStringList& lineas, const QString& strFuente)
+{
+    EscribirArchivoEntero(strRuta, BytesLineasPlantilla(lineas), strFuente);
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // The designer's files (templates and options) as lines of text: read as Windows-1252, with lines
 // ended by CR LF, LF or CR (a last line without an end counts); written as Windows-1252 with every
 // line ended by CR LF, whole or not at all (a temporary file in the target's folder renamed into
@@ -12,3 +15,11 @@
 QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente);
 void EscribirLineasPlantilla(const QString& strRuta, const QStringList& lineas, const QString& strFuente);
 void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente);
+
+// The bytes of lines as the designer's files hold them.
+QByteArray BytesLineasPlantilla(const QStringList& lineas);
+
+// Files that belong together (a template and its options): every one is written in full before
+// any is put in place, in the order given, so that a failure while writing leaves them all as
+// they were. Only a crash between two of the final renames can leave some replaced.
+void EscribirArchivosJuntos(const std::vector<std::pair<QString, QByteArray>>& archivos, const QString& strFuente);

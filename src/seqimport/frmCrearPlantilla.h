@@ -59,8 +59,9 @@ public:
     void cmdDesasociar_Click();
     QString ConseguircampoAsociado(const QString& strClave) const;
 
-    // Template files. CrearFichero asks before it replaces an existing file (false: No) and keeps
-    // the previous file as ".bak"; it raises AppError when the file cannot be written. The reader
+    // Template files. CrearFichero asks before it replaces an existing file (false: No), keeps
+    // the previous file as ".bak" and writes the template with its options (the working options
+    // file) together; it raises AppError when they cannot be written, and then neither changed. The reader
     // raises AppError at an entry it cannot read, keeping what it read until then.
     bool CrearFichero(const QString& strNbFichero);
     QStringList RellenarFichero() const;

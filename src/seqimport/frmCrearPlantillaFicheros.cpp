@@ -24,13 +24,18 @@ using namespace disenador_plantillas;
 
 namespace {
 
+QByteArray leerArchivo(const QString& strRuta, const QString& strFuente)
+{
+    QFile origen(strRuta);
+    if (!origen.open(QIODevice::ReadOnly))
+        throw AppError(ErrorNumber::FileNotFound, strFuente, origen.errorString());
+    return origen.readAll();
+}
+
 // Copies a file into place through a temporary file in the target's folder.
 void copiarArchivo(const QString& strOrigen, const QString& strDestino, const QString& strFuente)
 {
-    QFile origen(strOrigen);
-    if (!origen.open(QIODevice::ReadOnly))
-        throw AppError(ErrorNumber::FileNotFound, strFuente, origen.errorString());
-    EscribirArchivoEntero(strDestino, origen.readAll(), strFuente);
+    EscribirArchivoEntero(strDestino, leerArchivo(strOrigen, strFuente), strFuente);
 }
 
 } // namespace
@@ -98,22 +103,9 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     if (!ruta.endsWith(QLatin1String(".sec"), Qt::CaseInsensitive))
         ruta += QStringLiteral(".sec");
-    const QString fuente = QStringLiteral("frmCrearPlantilla.cmdGuardarPlantilla");
-    const bool blnExistia = QFileInfo::exists(ruta);
     try {
         if (!CrearFichero(ruta))
             return;
-        try {
-            copiarArchivo(strRutaOpcionesTrabajo(), strRutaOpciones(ruta), fuente);
-        } catch (const AppError&) {
-            // A template is read with its options: one whose options could not be written is put
-            // back as it was (from the copy just made), or taken away when it is new.
-            if (blnExistia)
-                copiarArchivo(strRutaCopia(ruta), ruta, fuente);
-            else
-                QFile::remove(ruta);
-            throw;
-        }
     } catch (const AppError& error) {
         MostrarErrorSecuencial(error);
         return;
@@ -167,7 +159,10 @@ bool frmCrearPlantilla::CrearFichero(const QString& strNbFichero)
     const QString fuente = QStringLiteral("frmCrearPlantilla.CrearFichero");
     if (existe)
         copiarArchivo(strNbFichero, strRutaCopia(strNbFichero), fuente);
-    EscribirLineasPlantilla(strNbFichero, RellenarFichero(), fuente);
+    // A template is read with its options: both are put in place together, the options first.
+    EscribirArchivosJuntos({{strRutaOpciones(strNbFichero), leerArchivo(strRutaOpcionesTrabajo(), fuente)},
+                            {strNbFichero, BytesLineasPlantilla(RellenarFichero())}},
+                           fuente);
     return true;
 }
 
