@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "platform/AppError.h"
 #include "platform/FileChooser.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedMessages.h"

@@ -2,10 +2,11 @@
 
 #include "beneficiaries/FormularioBeneficiario.h"
 #include "core/ui/ControlesFwd.h"
-#include "core/ui/FilaIBAN.h"
 
 #include <QGroupBox>
 #include <QList>
+
+struct FilaIBAN;
 
 // The account of a beneficiary as the windows that carry one show it (the beneficiary window and
 // the order editor): the account's country with its lookup and description, then the account

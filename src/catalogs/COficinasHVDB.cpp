@@ -77,8 +77,9 @@ bool COficinasHVDB::blnExisteOficinaHV(const QString& strClaveOficina)
 QSet<QString> COficinasHVDB::clavesOficinas(const std::function<QString(const QString&)>& clave)
 {
     QSet<QString> claves;
-    for (platform::Recordset rs = GetOficinasHVExistentes(); !rs.eof(); rs.moveNext())
-        claves.insert(clave(rs.text("ClaveOfi")));
+    for (platform::Recordset rs = gobjConexion->openrecordset("SELECT ClaveOficina FROM OficinasHV"); !rs.eof();
+         rs.moveNext())
+        claves.insert(clave(rs.text("ClaveOficina")));
     return claves;
 }
 

@@ -10,7 +10,7 @@
 
 // The bank's offices (table OficinasHV). Texts are stored and matched trimmed, with "|" as "/".
 // Every failure is an AppError with the source "COficinasHVDB.<member>", but
-// GetOficinasHVExistentes, which keeps the connection's source.
+// GetOficinasHVExistentes and clavesOficinas, which keep the connection's source.
 class COficinasHVDB
 {
 public:

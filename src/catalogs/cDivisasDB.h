@@ -11,8 +11,8 @@
 #include <optional>
 
 // The currencies (table Divisas). Texts are stored and matched trimmed, with "|" as "/". Every
-// failure is an AppError; members that return a recordset keep the connection's source, the
-// others raise with "CDivisasDB.<member>". Returned recordsets are open for the caller to read.
+// failure is an AppError; members that return a recordset, and cambiosPorDivisa, keep the
+// connection's source; the others raise with "CDivisasDB.<member>". Returned recordsets are open for the caller to read.
 class cDivisasDB
 {
 public:

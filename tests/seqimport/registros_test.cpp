@@ -3,13 +3,11 @@
 
 #include "SecuencialSupport.h"
 
-#include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "platform/Database.h"
 #include "seqimport/RegistrosImportacion.h"
 #include "seqimport/RegistrosOrden.h"
-#include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
