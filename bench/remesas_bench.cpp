@@ -132,22 +132,20 @@ void BM_UpdateOrdenImport(benchmark::State& state)
     platform::Transaction tx(*gdbBaseDatos);
     qint64 n = 0;
     for (auto _ : state) {
-        const OrdenImportRecord registro = {
-            {QStringLiteral("CodOrden"), QStringLiteral("0")},
-            {QStringLiteral("CodRemesa"), QString::number(remesa)},
-            {QStringLiteral("IdBenef"), static_cast<qlonglong>(1 + n % 100)},
-            {QStringLiteral("Importe"), 100.0 + static_cast<double>(n % 1000)},
-            {QStringLiteral("Gastos"), QStringLiteral("1")},
-            {QStringLiteral("Observaciones"), QStringLiteral("Factura %1").arg(n)},
-            {QStringLiteral("Estado"), 1},
-            {QStringLiteral("IndicadorEstado"), QStringLiteral("01")},
-            {QStringLiteral("CodigoEstadistico"), QStringLiteral("123456")},
-            {QStringLiteral("PaisMercancia"), QStringLiteral("FR")},
-            {QStringLiteral("ConceptoPagoExterior"), QStringLiteral("Mercancía")},
-            {QStringLiteral("IdCuenta"), static_cast<qlonglong>(1 + n % 100)},
-            {QStringLiteral("IdTipoProducto"), QStringLiteral("1")},
-            {QStringLiteral("IdDivisa"), QStringLiteral("USD")},
-        };
+        OrdenImportRecord registro;
+        registro.CodRemesa = QString::number(remesa);
+        registro.IdBenef = static_cast<qlonglong>(1 + n % 100);
+        registro.Importe = 100.0 + static_cast<double>(n % 1000);
+        registro.Gastos = QStringLiteral("1");
+        registro.Observaciones = QStringLiteral("Factura %1").arg(n);
+        registro.Estado = 1;
+        registro.IndicadorEstado = QStringLiteral("01");
+        registro.CodigoEstadistico = QStringLiteral("123456");
+        registro.PaisMercancia = QStringLiteral("FR");
+        registro.ConceptoPagoExterior = QStringLiteral("Mercancía");
+        registro.IdCuenta = static_cast<qlonglong>(1 + n % 100);
+        registro.IdTipoProducto = QStringLiteral("1");
+        registro.IdDivisa = QStringLiteral("USD");
         benchmark::DoNotOptimize(db.UpdateOrdenImport(registro));
         ++n;
     }

@@ -104,9 +104,13 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
         return ObtieneIdBeneficiario(ColBenef.CifBeneficiario).toInt();
     }
 
-    const QVariantList valores = {TrimONulo(ColBenef.Nombre),    TrimONulo(ColBenef.Plaza), TrimONulo(ColBenef.CP),
-                                  TrimONulo(ColBenef.Email),     TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
-                                  TextoONulo(ColBenef.TipoPersona)};
+    // With a code, it is stored as the lookup above matches it, so that the next import finds the row.
+    QVariantList valores;
+    valores.reserve(8);
+    if (!blnSinCodigo)
+        valores << Q(ColBenef.CifBeneficiario);
+    valores << TrimONulo(ColBenef.Nombre) << TrimONulo(ColBenef.Plaza) << TrimONulo(ColBenef.CP) << TrimONulo(ColBenef.Email)
+            << TrimONulo(ColBenef.Localidad) << TextoONulo(ColBenef.Pais) << TextoONulo(ColBenef.TipoPersona);
     if (blnSinCodigo) {
         static const std::string sql =
             sqlAltaConIdComoCodigo("Nombre, Plaza, CodPostal, Email, Localidad, Pais, TipoPersona", "?, ?, ?, ?, ?, ?, ?");
@@ -114,12 +118,9 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
         m_lngIdAnadido = lngUltimoId();
         return m_lngIdAnadido;
     }
-    // The code is stored as the lookup above matches it, so that the next import finds the row.
-    QVariantList conCodigo = {Q(ColBenef.CifBeneficiario)};
-    conCodigo.append(valores);
     gobjConexion->Execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
                           "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          conCodigo);
+                          valores);
     m_lngIdAnadido = lngUltimoId();
     return m_lngIdAnadido;
 }

@@ -23,16 +23,21 @@ bool blnVacio(const QVariant& valor)
     return blnNulo(valor) || (valor.typeId() == QMetaType::QString && valor.toString().isEmpty());
 }
 
-// An id of the record: NULL when empty; a value that is no whole number cannot be stored.
-QVariant idColumna(const RegistroOrdenante& registro, const QString& clave)
+// An id: NULL when empty; a value that is no whole number cannot be stored.
+QVariant idColumna(const QString& clave, const QVariant& valor)
 {
-    const QVariant valor = registro.item(clave);
     if (blnVacio(valor))
         return {};
     const std::optional<qlonglong> id = IdFila(valor);
     if (!id)
         throw noConvertible(clave, valor);
     return *id;
+}
+
+// The id of the record's item.
+QVariant idColumna(const RegistroOrdenante& registro, const QString& clave)
+{
+    return idColumna(clave, registro.item(clave));
 }
 
 // A text the editor hands over: NULL when empty, else as the program has always quoted it.
@@ -211,11 +216,11 @@ platform::Recordset COrdenesDB::GetOrdenesBenefRemesaExport(qint32 IdRemesa)
 
 qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
 {
-    const std::optional<qlonglong> codOrden = IdFila(strCOrden.item(QStringLiteral("CodOrden")));
+    const std::optional<qlonglong> codOrden = IdFila(strCOrden.CodOrden);
 
     QVariantList valores;
     valores.reserve(14);
-    const QVariant remesa = strCOrden.item(QStringLiteral("CodRemesa"));
+    const QVariant& remesa = strCOrden.CodRemesa;
     if (blnNulo(remesa)) {
         valores << QVariant();
     } else {
@@ -224,11 +229,11 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
             throw noConvertible(QStringLiteral("CodRemesa"), remesa);
         valores << *id;
     }
-    valores << idColumna(strCOrden, QStringLiteral("IdBenef"));
-    const QVariant importe = strCOrden.item(QStringLiteral("Importe"));
+    valores << idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef);
+    const QVariant& importe = strCOrden.Importe;
     valores << (blnNulo(importe) ? QVariant() : QVariant(importeDe(QStringLiteral("Importe"), importe)));
-    valores << strCOrden.item(QStringLiteral("Gastos")) << strCOrden.item(QStringLiteral("Observaciones"));
-    const QVariant estado = strCOrden.item(QStringLiteral("Estado"));
+    valores << strCOrden.Gastos << strCOrden.Observaciones;
+    const QVariant& estado = strCOrden.Estado;
     if (blnNulo(estado)) {
         valores << QVariant();
     } else {
@@ -237,11 +242,10 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
             throw noConvertible(QStringLiteral("Estado"), estado);
         valores << EstadoOrden::almacenado(static_cast<int>(*lngEstado));
     }
-    for (const QString& clave : {QStringLiteral("IndicadorEstado"), QStringLiteral("CodigoEstadistico"), QStringLiteral("PaisMercancia"),
-                                 QStringLiteral("ConceptoPagoExterior")})
-        valores << strCOrden.item(clave);
-    valores << idColumna(strCOrden, QStringLiteral("IdCuenta")) << strCOrden.item(QStringLiteral("IdTipoProducto"));
-    const QVariant divisa = strCOrden.item(QStringLiteral("IdDivisa"));
+    valores << strCOrden.IndicadorEstado << strCOrden.CodigoEstadistico << strCOrden.PaisMercancia
+            << strCOrden.ConceptoPagoExterior;
+    valores << idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta) << strCOrden.IdTipoProducto;
+    const QVariant& divisa = strCOrden.IdDivisa;
     valores << (blnNulo(divisa) || strTrim(strTextoValor(divisa)).isEmpty() ? QVariant() : divisa);
 
     platform::Database& db = gobjConexion->database();

@@ -11,11 +11,25 @@
 using OrdenRecord = RegistroOrdenante;
 
 // An order as the bank-file and sequential imports hand it to COrdenesDB::UpdateOrdenImport:
-// values are texts, numbers or Null (a missing value is Null, not ""). Keys: CodOrden ("0"),
-// CodRemesa, IdBenef, Importe, Gastos, Observaciones, Estado (1 accepted, 0 rejected),
-// IndicadorEstado, CodigoEstadistico, PaisMercancia, ConceptoPagoExterior, IdCuenta,
-// IdTipoProducto, IdDivisa; further keys (MotivoPago, TipoProducto) are not read.
-using OrdenImportRecord = RegistroOrdenante;
+// values are texts, numbers or Null (Null is not ""). An import writes thousands of these, so
+// the fields are members rather than keyed items.
+struct OrdenImportRecord
+{
+    QVariant CodOrden = QStringLiteral("0"); // "0" adds the order; an id rewrites that order
+    QVariant CodRemesa;
+    QVariant IdBenef;
+    QVariant Importe;
+    QVariant Gastos;
+    QVariant Observaciones;
+    QVariant Estado; // 1 accepted, 0 rejected
+    QVariant IndicadorEstado;
+    QVariant CodigoEstadistico;
+    QVariant PaisMercancia;
+    QVariant ConceptoPagoExterior;
+    QVariant IdCuenta;
+    QVariant IdTipoProducto;
+    QVariant IdDivisa;
+};
 
 // States of an order (Ordenes.Estado). Only active orders reach the send file and the active
 // counts; orders in force are those neither rejected nor erroneous.

@@ -26,6 +26,20 @@ public:
     // Takes one field of the record: the field name of the template's association ("Importe")
     // and the value cut from the data line, as cut.
     virtual void Anadir(const QString& strCampo, const QString& strValor) = 0;
+    // The number the record gives a field name, for AnadirNumero, or -1 when it takes the name
+    // with each value. A template names its fields once; the values of a long file then go
+    // straight to their fields.
+    virtual int NumeroCampo(const QString& strCampo) const
+    {
+        Q_UNUSED(strCampo);
+        return -1;
+    }
+    // Takes one field by the number NumeroCampo gave its name, as Anadir takes it by name.
+    virtual void AnadirNumero(int intCampo, const QString& strValor)
+    {
+        Q_UNUSED(intCampo);
+        Q_UNUSED(strValor);
+    }
     // True when the record holds data worth saving.
     virtual bool Relleno() const = 0;
     // True when the record may be saved; a refusal has been told and counted.

@@ -191,45 +191,97 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
     m_d.blnDemasiado = blnDemasiado;
 }
 
-void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+namespace {
+
+// The fields an order takes, by the number NumeroCampo gives their names.
+enum CampoOrden { OrdenTipoProducto, OrdenConcepto, OrdenDivisa, OrdenImporte, OrdenGastos, OrdenObservaciones,
+                  OrdenIndicadorEstado, OrdenCodigoEstadistico, OrdenPaisMercancia, OrdenConceptoPagoExterior,
+                  OrdenDgaMercancia };
+
+} // namespace
+
+int OrdenSecuencial::NumeroCampo(const QString& strCampo) const
 {
     const NombreCampo c(strCampo);
-    if (c == QLatin1String("IDTIPOPRODUCTO") || c == QLatin1String("TIPO PAGO")) {
+    if (c == QLatin1String("IDTIPOPRODUCTO") || c == QLatin1String("TIPO PAGO"))
+        return OrdenTipoProducto;
+    if (c == QLatin1String("CONCEPTO_ORDEN"))
+        return OrdenConcepto;
+    if (c == QLatin1String("DIVISA") || c == QLatin1String("IDDIVISA"))
+        return OrdenDivisa;
+    if (c == QLatin1String("IMPORTE"))
+        return OrdenImporte;
+    if (c == QLatin1String("GASTOS"))
+        return OrdenGastos;
+    if (c == QLatin1String("OBSERVACIONES"))
+        return OrdenObservaciones;
+    if (c == QLatin1String("INDICADORESTADO"))
+        return OrdenIndicadorEstado;
+    if (c == QLatin1String("CODIGOESTADISTICO"))
+        return OrdenCodigoEstadistico;
+    if (c == QLatin1String("PAISMERCANCIA"))
+        return OrdenPaisMercancia;
+    if (c == QLatin1String("CONCEPTOPAGOEXTERIOR"))
+        return OrdenConceptoPagoExterior;
+    if (c == QLatin1String("DGA_MERCANCIA"))
+        return OrdenDgaMercancia;
+    return -1;
+}
+
+void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    AnadirNumero(NumeroCampo(strCampo), strValor);
+}
+
+void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
+{
+    switch (intCampo) {
+    case OrdenTipoProducto:
         if (m_d.TipoProducto.isEmpty())
             m_d.TipoProducto = strValor;
-    } else if (c == QLatin1String("CONCEPTO_ORDEN")) {
-        m_d.ConceptoOrden = strTrim(strValor);
-    } else if (c == QLatin1String("DIVISA") || c == QLatin1String("IDDIVISA")) {
+        break;
+    case OrdenConcepto: m_d.ConceptoOrden = strTrim(strValor); break;
+    case OrdenDivisa:
         if (m_d.IdDivisa.isEmpty())
             m_d.IdDivisa = strValor;
-    } else if (c == QLatin1String("IMPORTE")) {
+        break;
+    case OrdenImporte:
         if (m_d.Centimos == 0)
             leerImporte(strValor);
-    } else if (c == QLatin1String("GASTOS")) {
+        break;
+    case OrdenGastos:
         if (strTrim(m_d.Gastos).isEmpty())
             m_d.Gastos = strValor;
-    } else if (c == QLatin1String("OBSERVACIONES")) {
+        break;
+    case OrdenObservaciones:
         if (strTrim(m_d.Observaciones).isEmpty())
             m_d.Observaciones = strValor;
         else
             m_d.Observaciones += strValor;
-    } else if (c == QLatin1String("INDICADORESTADO")) {
+        break;
+    case OrdenIndicadorEstado:
         if (strTrim(m_d.IndicadorEstado).isEmpty())
             m_d.IndicadorEstado = strValor;
-    } else if (c == QLatin1String("CODIGOESTADISTICO")) {
+        break;
+    case OrdenCodigoEstadistico:
         if (strTrim(m_d.CodigoEstadistico).isEmpty())
             m_d.CodigoEstadistico = strValor;
-    } else if (c == QLatin1String("PAISMERCANCIA")) {
+        break;
+    case OrdenPaisMercancia:
         if (strTrim(m_d.PaisMercancia).isEmpty())
             m_d.PaisMercancia = sinBlancos(strValor);
-    } else if (c == QLatin1String("CONCEPTOPAGOEXTERIOR")) {
+        break;
+    case OrdenConceptoPagoExterior:
         if (strTrim(m_d.ConceptoPagoExterior).isEmpty())
             m_d.ConceptoPagoExterior = strTrim(strValor);
         else
             m_d.ConceptoPagoExterior += strTrim(strValor);
-    } else if (c == QLatin1String("DGA_MERCANCIA")) {
+        break;
+    case OrdenDgaMercancia:
         if (strTrim(m_d.DGAMercancia).isEmpty())
             m_d.DGAMercancia = strValor;
+        break;
+    default: break;
     }
 }
 
@@ -317,39 +369,35 @@ OrdenImportRecord OrdenSecuencial::construir() const
     const OpcionesSecuencial& o = m_motor.mstrOpciones();
     const EstadoSecuencial& e = m_motor.estado();
     OrdenImportRecord col;
-    col.add(QStringLiteral("CodOrden"), QStringLiteral("0"));
-    col.add(QStringLiteral("CodRemesa"), e.mdblIdRemesa);
-    col.add(QStringLiteral("IdBenef"), m_d.IdBeneficiario == 0 ? QVariant() : QVariant(QString::number(m_d.IdBeneficiario)));
-    col.add(QStringLiteral("Importe"), static_cast<double>(m_d.Centimos) / 100.0);
+    col.CodRemesa = e.mdblIdRemesa;
+    col.IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(QString::number(m_d.IdBeneficiario));
+    col.Importe = static_cast<double>(m_d.Centimos) / 100.0;
     const QString gastos = strTrim(m_d.Gastos);
     QString strGastos = QStringLiteral("3");
     if (gastos == strTrim(o[OpGastosOrdenante]))
         strGastos = QStringLiteral("1");
     else if (gastos == strTrim(o[OpGastosBeneficiario]))
         strGastos = QStringLiteral("2");
-    col.add(QStringLiteral("Gastos"), strGastos);
-    col.add(QStringLiteral("Observaciones"),
-            m_d.Observaciones.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(m_d.Observaciones))));
-    col.add(QStringLiteral("Estado"), e.intEstadoOrden);
+    col.Gastos = strGastos;
+    col.Observaciones = m_d.Observaciones.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(m_d.Observaciones)));
+    col.Estado = e.intEstadoOrden;
     const QString indicador = strTrim(m_d.IndicadorEstado);
-    QVariant vntIndicador;
     if (indicador == strTrim(o[OpIndicadorMercancia]))
-        vntIndicador = QStringLiteral("01");
+        col.IndicadorEstado = QStringLiteral("01");
     else if (indicador == strTrim(o[OpIndicadorNoMercancia]))
-        vntIndicador = QStringLiteral("02");
-    col.add(QStringLiteral("IndicadorEstado"), vntIndicador);
+        col.IndicadorEstado = QStringLiteral("02");
     auto filtrado = [this](const QString& texto) {
         return texto.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(texto)));
     };
-    col.add(QStringLiteral("CodigoEstadistico"), filtrado(m_d.CodigoEstadistico));
-    col.add(QStringLiteral("PaisMercancia"), filtrado(m_d.PaisMercancia));
-    col.add(QStringLiteral("ConceptoPagoExterior"), filtrado(m_d.ConceptoPagoExterior));
-    col.add(QStringLiteral("IdCuenta"), m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta));
+    col.CodigoEstadistico = filtrado(m_d.CodigoEstadistico);
+    col.PaisMercancia = filtrado(m_d.PaisMercancia);
+    col.ConceptoPagoExterior = filtrado(m_d.ConceptoPagoExterior);
+    col.IdCuenta = m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta);
     QString strProducto = QStringLiteral("1");
     if (!m_d.ConceptoOrden.isEmpty() && strTrim(m_d.ConceptoOrden).toUpper() == strTrim(o[OpConceptoCheque]))
         strProducto = QStringLiteral("2");
-    col.add(QStringLiteral("IdTipoProducto"), strProducto);
-    col.add(QStringLiteral("IdDivisa"), nuloSiVacio(strTrim(m_d.IdDivisa)));
+    col.IdTipoProducto = strProducto;
+    col.IdDivisa = nuloSiVacio(strTrim(m_d.IdDivisa));
     return col;
 }
 
@@ -376,16 +424,14 @@ void OrdenSecuencial::Grabar()
         const qint64 parte = blnPrimera ? kParteCentimos + fraccion : kParteCentimos;
         blnPrimera = false;
         resto -= parte;
-        col.remove(QStringLiteral("Importe"));
-        col.add(QStringLiteral("Importe"), static_cast<double>(parte) / 100.0);
+        col.Importe = static_cast<double>(parte) / 100.0;
         ordenes.UpdateOrdenImport(col);
         ++e.mlngOrdenesImp;
         if (e.mblnOrdenErronea)
             ++e.mlngOrdenesErr;
     }
     if (resto > 0) {
-        col.remove(QStringLiteral("Importe"));
-        col.add(QStringLiteral("Importe"), static_cast<double>(resto) / 100.0);
+        col.Importe = static_cast<double>(resto) / 100.0;
         ordenes.UpdateOrdenImport(col);
     } else {
         --e.mlngOrdenesImp;
@@ -406,50 +452,97 @@ BeneficiarioSecuencial::BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSe
 {
 }
 
-void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+namespace {
+
+// The fields a beneficiary takes, by the number NumeroCampo gives their names.
+enum CampoBeneficiario { BenefClave, BenefNombre, BenefPlaza, BenefCodPostal, BenefLocalidad, BenefPais, BenefEmail,
+                         BenefEntidad, BenefOficina, BenefDC, BenefCuenta, BenefIban, BenefBban, BenefSwift, BenefIso,
+                         BenefDga };
+
+// A field that takes the first value given while it is blank.
+void siBlanco(QString& campo, const QString& valor)
+{
+    if (strTrim(campo).isEmpty())
+        campo = valor;
+}
+
+// A field that takes the last value that is not blank, trimmed.
+void ultimoNoBlanco(QString& campo, const QString& valor)
+{
+    QString recortado = strTrim(valor);
+    if (!recortado.isEmpty())
+        campo = std::move(recortado);
+}
+
+} // namespace
+
+int BeneficiarioSecuencial::NumeroCampo(const QString& strCampo) const
 {
     const NombreCampo c(strCampo);
-    auto siBlanco = [](QString& campo, const QString& valor) {
-        if (strTrim(campo).isEmpty())
-            campo = valor;
-    };
-    auto ultimo = [&strValor](QString& campo) {
-        if (!strTrim(strValor).isEmpty())
-            campo = strTrim(strValor);
-    };
     if (c == QLatin1String("CLAVE BENEFICIARIO") || c == QLatin1String("CIFBENEFICIARIO"))
-        siBlanco(m_d.CifBeneficiario, strTrim(strValor));
-    else if (c == QLatin1String("NOMBRE"))
-        siBlanco(m_d.Nombre, strValor);
-    else if (c == QLatin1String("PLAZA"))
-        siBlanco(m_d.Plaza, strValor);
-    else if (c == QLatin1String("CODPOSTAL") || c == QLatin1String("CODIGO POSTAL"))
-        siBlanco(m_d.CodPostal, strValor);
-    else if (c == QLatin1String("LOCALIDAD"))
-        siBlanco(m_d.Localidad, strValor);
-    else if (c == QLatin1String("DESCRIPCION_PAIS") || c == QLatin1String("DGA_PAIS"))
-        siBlanco(m_d.Pais, strValor);
-    else if (c == QLatin1String("EMAIL")) {
+        return BenefClave;
+    if (c == QLatin1String("NOMBRE"))
+        return BenefNombre;
+    if (c == QLatin1String("PLAZA"))
+        return BenefPlaza;
+    if (c == QLatin1String("CODPOSTAL") || c == QLatin1String("CODIGO POSTAL"))
+        return BenefCodPostal;
+    if (c == QLatin1String("LOCALIDAD"))
+        return BenefLocalidad;
+    if (c == QLatin1String("DESCRIPCION_PAIS") || c == QLatin1String("DGA_PAIS"))
+        return BenefPais;
+    if (c == QLatin1String("EMAIL"))
+        return BenefEmail;
+    if (c == QLatin1String("ENTIDAD"))
+        return BenefEntidad;
+    if (c == QLatin1String("OFICINA"))
+        return BenefOficina;
+    if (c == QLatin1String("DC"))
+        return BenefDC;
+    if (c == QLatin1String("CUENTA"))
+        return BenefCuenta;
+    if (c == QLatin1String("IBAN"))
+        return BenefIban;
+    if (c == QLatin1String("BBAN"))
+        return BenefBban;
+    if (c == QLatin1String("SWIFT"))
+        return BenefSwift;
+    if (c == QLatin1String("ISO"))
+        return BenefIso;
+    if (c == QLatin1String("DGA"))
+        return BenefDga;
+    return -1;
+}
+
+void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    AnadirNumero(NumeroCampo(strCampo), strValor);
+}
+
+void BeneficiarioSecuencial::AnadirNumero(int intCampo, const QString& strValor)
+{
+    switch (intCampo) {
+    case BenefClave: siBlanco(m_d.CifBeneficiario, strTrim(strValor)); break;
+    case BenefNombre: siBlanco(m_d.Nombre, strValor); break;
+    case BenefPlaza: siBlanco(m_d.Plaza, strValor); break;
+    case BenefCodPostal: siBlanco(m_d.CodPostal, strValor); break;
+    case BenefLocalidad: siBlanco(m_d.Localidad, strValor); break;
+    case BenefPais: siBlanco(m_d.Pais, strValor); break;
+    case BenefEmail:
         if (!strTrim(strValor).isEmpty())
             m_d.Email += strTrim(strValor);
-    } else if (c == QLatin1String("ENTIDAD"))
-        ultimo(m_d.Entidad);
-    else if (c == QLatin1String("OFICINA"))
-        ultimo(m_d.Oficina);
-    else if (c == QLatin1String("DC"))
-        ultimo(m_d.DC);
-    else if (c == QLatin1String("CUENTA"))
-        ultimo(m_d.Cuenta);
-    else if (c == QLatin1String("IBAN"))
-        siBlanco(m_d.IBAN, sinBlancos(strValor.toUpper()));
-    else if (c == QLatin1String("BBAN"))
-        siBlanco(m_d.BBAN, strValor.toUpper());
-    else if (c == QLatin1String("SWIFT"))
-        siBlanco(m_d.Swift, sinBlancos(strValor.toUpper()));
-    else if (c == QLatin1String("ISO"))
-        siBlanco(m_d.ISO, sinBlancos(strValor.toUpper()));
-    else if (c == QLatin1String("DGA"))
-        siBlanco(m_d.DGA, strValor.toUpper());
+        break;
+    case BenefEntidad: ultimoNoBlanco(m_d.Entidad, strValor); break;
+    case BenefOficina: ultimoNoBlanco(m_d.Oficina, strValor); break;
+    case BenefDC: ultimoNoBlanco(m_d.DC, strValor); break;
+    case BenefCuenta: ultimoNoBlanco(m_d.Cuenta, strValor); break;
+    case BenefIban: siBlanco(m_d.IBAN, sinBlancos(strValor.toUpper())); break;
+    case BenefBban: siBlanco(m_d.BBAN, strValor.toUpper()); break;
+    case BenefSwift: siBlanco(m_d.Swift, sinBlancos(strValor.toUpper())); break;
+    case BenefIso: siBlanco(m_d.ISO, sinBlancos(strValor.toUpper())); break;
+    case BenefDga: siBlanco(m_d.DGA, strValor.toUpper()); break;
+    default: break;
+    }
 }
 
 bool BeneficiarioSecuencial::Relleno() const

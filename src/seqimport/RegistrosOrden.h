@@ -74,6 +74,8 @@ public:
     OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    int NumeroCampo(const QString& strCampo) const override;
+    void AnadirNumero(int intCampo, const QString& strValor) override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks (every problem a line, the order still written), then writes one or several rows.
@@ -120,6 +122,8 @@ public:
     BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSecuencial& orden, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    int NumeroCampo(const QString& strCampo) const override;
+    void AnadirNumero(int intCampo, const QString& strValor) override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.

@@ -124,6 +124,7 @@ cImportSecuencial::~cImportSecuencial() = default;
 void cImportSecuencial::setRegistros(RegistrosSecuencial registros)
 {
     m_reg = std::move(registros);
+    m_campos.clear(); // the fields' numbers are the records'
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,6 +447,8 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                 c.blnFecha = campo.strTipo.size() > 5
                              && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
                 c.ruta = ruta(campo.strAsociacion);
+                if (const RegistroSecuencial* destino = registro(c.ruta.destino))
+                    c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
                 campos.append(c);
             }
         }
@@ -465,7 +468,7 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
             valor = textoFecha(fecha);
         }
         m_datos.emplace_back(c.campo.strAsociacion, valor);
-        m_rutasDatos.push_back(&c.ruta);
+        m_rutasDatos.push_back(&c);
     }
     return static_cast<qint32>(m_datos.size());
 }
@@ -511,25 +514,33 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
     return kFechaCero;
 }
 
+RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
+{
+    switch (destino) {
+    case Destino::Beneficiario: return m_reg.tBeneficiario.get();
+    case Destino::Ordenante: return m_reg.tOrdenante.get();
+    case Destino::Orden: return m_reg.tOrden.get();
+    case Destino::Remesa: return m_reg.tRemesa.get();
+    case Destino::Ninguno: break;
+    }
+    return nullptr;
+}
+
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     for (qint32 i = 0; i < lngDatos && i < static_cast<qint32>(m_datos.size()); ++i) {
         const QString& strValor = m_datos[static_cast<size_t>(i)].second;
-        const Ruta& r = *m_rutasDatos[static_cast<size_t>(i)];
-        RegistroSecuencial* registro = nullptr;
-        switch (r.destino) {
-        case Destino::Beneficiario: registro = m_reg.tBeneficiario.get(); break;
-        case Destino::Ordenante: registro = m_reg.tOrdenante.get(); break;
-        case Destino::Orden: registro = m_reg.tOrden.get(); break;
-        case Destino::Remesa:
-            registro = m_reg.tRemesa.get();
-            if (r.blnTipoProducto)
-                m_strTipoProducto = strValor;
-            break;
-        case Destino::Ninguno: break;
-        }
-        if (registro)
-            registro->Anadir(r.strCampo, strValor);
+        const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
+        const Ruta& r = c.ruta;
+        if (r.destino == Destino::Remesa && r.blnTipoProducto)
+            m_strTipoProducto = strValor;
+        RegistroSecuencial* destino = registro(r.destino);
+        if (!destino)
+            continue;
+        if (c.intNumero >= 0)
+            destino->AnadirNumero(c.intNumero, strValor);
+        else
+            destino->Anadir(r.strCampo, strValor);
     }
 }
 

@@ -142,8 +142,10 @@ private:
         CampoPlantilla campo;
         bool blnFecha = false;
         Ruta ruta;
+        int intNumero = -1; // the field's number in its record (RegistroSecuencial::NumeroCampo)
     };
     static Ruta ruta(const QString& strAsociacion);
+    RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 
     SinkImportSecuencial& m_sink;
@@ -156,7 +158,7 @@ private:
     QString m_strTipoProducto;
     PlantillaSecuencial m_plantilla;
     QHash<QString, QList<CampoRuta>> m_campos;
-    std::vector<const Ruta*> m_rutasDatos;
+    std::vector<const CampoRuta*> m_rutasDatos;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;

@@ -28,22 +28,15 @@ OrdenRecord registroEditor(const QString& idOrden, qint32 idRemesa)
 
 OrdenImportRecord registroImport(qint32 idRemesa)
 {
-    return {
-        {QStringLiteral("CodOrden"), QStringLiteral("0")},
-        {QStringLiteral("CodRemesa"), QStringLiteral(" %1 ").arg(idRemesa)},
-        {QStringLiteral("IdBenef"), QVariant()},
-        {QStringLiteral("Importe"), 150.25},
-        {QStringLiteral("Gastos"), QString(QLatin1String(""))},
-        {QStringLiteral("Observaciones"), QVariant()},
-        {QStringLiteral("Estado"), 0},
-        {QStringLiteral("IndicadorEstado"), QVariant()},
-        {QStringLiteral("CodigoEstadistico"), QVariant()},
-        {QStringLiteral("PaisMercancia"), QVariant()},
-        {QStringLiteral("ConceptoPagoExterior"), QStringLiteral(" x'|y ")},
-        {QStringLiteral("IdCuenta"), QVariant()},
-        {QStringLiteral("IdTipoProducto"), QStringLiteral("2")},
-        {QStringLiteral("IdDivisa"), QStringLiteral("  ")},
-    };
+    OrdenImportRecord r;
+    r.CodRemesa = QStringLiteral(" %1 ").arg(idRemesa);
+    r.Importe = 150.25;
+    r.Gastos = QString(QLatin1String(""));
+    r.Estado = 0;
+    r.ConceptoPagoExterior = QStringLiteral(" x'|y ");
+    r.IdTipoProducto = QStringLiteral("2");
+    r.IdDivisa = QStringLiteral("  ");
+    return r;
 }
 
 void cambia(RegistroOrdenante& registro, const QString& clave, const QVariant& valor)
@@ -176,10 +169,9 @@ TEST_F(OrdenesDB, AnImportedOrderIsStoredAsGivenAndEachCallAddsItsOwnRow)
     EXPECT_DOUBLE_EQ(f["Importe"].toDouble(), 150.25);
 
     OrdenImportRecord otra = registroImport(a);
-    cambia(otra, QStringLiteral("IdDivisa"), QStringLiteral(" USD"));
-    cambia(otra, QStringLiteral("Estado"), 1);
-    cambia(otra, QStringLiteral("IdBenef"), QString(QLatin1String("")));
-    otra.add(QStringLiteral("MotivoPago"), QStringLiteral("m"));
+    otra.IdDivisa = QStringLiteral(" USD");
+    otra.Estado = 1;
+    otra.IdBenef = QString(QLatin1String(""));
     f = fila(db.UpdateOrdenImport(otra));
     EXPECT_EQ(f["IdDivisa"].toString(), QStringLiteral(" USD"));
     EXPECT_EQ(f["Estado"].toLongLong(), 1);
@@ -189,12 +181,15 @@ TEST_F(OrdenesDB, AnImportedOrderIsStoredAsGivenAndEachCallAddsItsOwnRow)
 TEST_F(OrdenesDB, AnImportedRecordThatCannotBeStoredAddsNothing)
 {
     const qint32 a = remesa(QStringLiteral("a"));
-    OrdenImportRecord sinDivisa = registroImport(a);
-    sinDivisa.remove(QStringLiteral("IdDivisa"));
-    EXPECT_EQ(errorOf([&] { db.UpdateOrdenImport(sinDivisa); }).number(), 5);
     OrdenImportRecord malaRemesa = registroImport(a);
-    cambia(malaRemesa, QStringLiteral("CodRemesa"), QStringLiteral("1; DELETE FROM Ordenes"));
+    malaRemesa.CodRemesa = QStringLiteral("1; DELETE FROM Ordenes");
     EXPECT_EQ(errorOf([&] { db.UpdateOrdenImport(malaRemesa); }).number(), ErrorNumber::TypeMismatch);
+    OrdenImportRecord malaCuenta = registroImport(a);
+    malaCuenta.IdCuenta = QStringLiteral("7 OR 1=1");
+    EXPECT_EQ(errorOf([&] { db.UpdateOrdenImport(malaCuenta); }).number(), ErrorNumber::TypeMismatch);
+    OrdenImportRecord malImporte = registroImport(a);
+    malImporte.Importe = QStringLiteral("mil");
+    EXPECT_EQ(errorOf([&] { db.UpdateOrdenImport(malImporte); }).number(), ErrorNumber::TypeMismatch);
     EXPECT_EQ(cuantos("SELECT count(*) FROM Ordenes"), 0);
 }
 
@@ -203,10 +198,10 @@ TEST_F(OrdenesDB, AnImportedRecordNamingAnOrderRewritesIt)
     const qint32 a = remesa(QStringLiteral("a"));
     const qint32 id = orden(a, 1, 10.0);
     OrdenImportRecord registro = registroImport(a);
-    cambia(registro, QStringLiteral("CodOrden"), QString::number(id));
+    registro.CodOrden = QString::number(id);
     EXPECT_EQ(db.UpdateOrdenImport(registro), id);
     EXPECT_DOUBLE_EQ(fila(id)["Importe"].toDouble(), 150.25);
-    cambia(registro, QStringLiteral("CodOrden"), QStringLiteral("999"));
+    registro.CodOrden = QStringLiteral("999");
     EXPECT_EQ(db.UpdateOrdenImport(registro), 0);
     EXPECT_EQ(cuantos("SELECT count(*) FROM Ordenes"), 1);
 }

@@ -190,21 +190,19 @@ qint32 CImportacionBanco::GrabarOrden()
     const TypeOrden& o = tOrden;
     auto filtrado = [this](const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(Filtrar(strTrim(texto))); };
     OrdenImportRecord colOrden;
-    colOrden.add(QStringLiteral("CodOrden"), QStringLiteral("0"));
-    colOrden.add(QStringLiteral("CodRemesa"), o.CodRemesa);
-    colOrden.add(QStringLiteral("IdBenef"), o.IdBenef == 0 ? QVariant() : QVariant(o.IdBenef));
-    colOrden.add(QStringLiteral("Importe"), std::round(o.Importe * 100.0) / 100.0);
-    colOrden.add(QStringLiteral("Gastos"), o.Gastos);
-    colOrden.add(QStringLiteral("Observaciones"), filtrado(o.Observaciones));
-    colOrden.add(QStringLiteral("Estado"), o.Estado);
-    colOrden.add(QStringLiteral("IndicadorEstado"), filtrado(o.IndicadorEstado));
-    colOrden.add(QStringLiteral("CodigoEstadistico"), filtrado(o.CodigoEstadistico));
-    colOrden.add(QStringLiteral("PaisMercancia"), filtrado(o.PaisMercancia));
-    colOrden.add(QStringLiteral("ConceptoPagoExterior"), filtrado(o.ConceptoPagoExterior));
-    colOrden.add(QStringLiteral("IdCuenta"), o.IdCuenta == 0 ? QVariant() : QVariant(Filtrar(QString::number(o.IdCuenta))));
-    colOrden.add(QStringLiteral("IdTipoProducto"),
-                 o.TipoProducto.toUpper() == QLatin1String("CHEQUE") ? QStringLiteral("2") : QStringLiteral("1"));
-    colOrden.add(QStringLiteral("IdDivisa"), o.IdDivisa.isEmpty() ? QVariant() : QVariant(strTrim(o.IdDivisa)));
+    colOrden.CodRemesa = o.CodRemesa;
+    colOrden.IdBenef = o.IdBenef == 0 ? QVariant() : QVariant(o.IdBenef);
+    colOrden.Importe = std::round(o.Importe * 100.0) / 100.0;
+    colOrden.Gastos = o.Gastos;
+    colOrden.Observaciones = filtrado(o.Observaciones);
+    colOrden.Estado = o.Estado;
+    colOrden.IndicadorEstado = filtrado(o.IndicadorEstado);
+    colOrden.CodigoEstadistico = filtrado(o.CodigoEstadistico);
+    colOrden.PaisMercancia = filtrado(o.PaisMercancia);
+    colOrden.ConceptoPagoExterior = filtrado(o.ConceptoPagoExterior);
+    colOrden.IdCuenta = o.IdCuenta == 0 ? QVariant() : QVariant(Filtrar(QString::number(o.IdCuenta)));
+    colOrden.IdTipoProducto = o.TipoProducto.toUpper() == QLatin1String("CHEQUE") ? QStringLiteral("2") : QStringLiteral("1");
+    colOrden.IdDivisa = o.IdDivisa.isEmpty() ? QVariant() : QVariant(strTrim(o.IdDivisa));
     const qint32 lngIdOrden = COrdenesDB().UpdateOrdenImport(colOrden);
     if (lngIdOrden <= 0) {
         ++mlngOrdenesErroneas;
