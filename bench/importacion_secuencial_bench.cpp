@@ -67,8 +67,8 @@ struct RegistroNulo : RegistroSecuencial
     bool Comprobar() override { return true; }
     void Grabar() override {}
     void Vaciar() override { relleno = false; }
-    std::any Copia() const override { return relleno; }
-    void Restaurar(const std::any& copia) override { relleno = std::any_cast<bool>(copia); }
+    void Copiar(QByteArray& bloque) const override { empaquetado::anadirMiembros(bloque, std::tie(relleno)); }
+    void Restaurar(const char*& origen) override { empaquetado::leerMiembros(origen, std::tie(relleno)); }
 };
 
 QByteArray plantilla()

@@ -74,14 +74,32 @@ void leer(const char*& origen, T& valor)
     }
 }
 
+// Adds the members a tuple of references names to the end of the block.
+template <typename... T>
+void anadirMiembros(QByteArray& bloque, const std::tuple<T&...>& miembros)
+{
+    const qsizetype total = std::apply([](const auto&... m) { return (qsizetype(0) + ... + tamano(m)); }, miembros);
+    const qsizetype inicio = bloque.size();
+    if (bloque.capacity() < inicio + total)
+        bloque.reserve(inicio + total); // to the byte: the block is kept until its group commits
+    bloque.resize(inicio + total);
+    char* destino = bloque.data() + inicio;
+    std::apply([&destino](const auto&... m) { (escribir(destino, m), ...); }, miembros);
+}
+
+// Reads the members back from where origen points in a block, and moves origen past them.
+template <typename... T>
+void leerMiembros(const char*& origen, const std::tuple<T&...>& miembros)
+{
+    std::apply([&origen](auto&... m) { (leer(origen, m), ...); }, miembros);
+}
+
 // The members a tuple of references names, in one block.
 template <typename... T>
 QByteArray empaquetarMiembros(const std::tuple<T&...>& miembros)
 {
-    const qsizetype total = std::apply([](const auto&... m) { return (qsizetype(0) + ... + tamano(m)); }, miembros);
-    QByteArray bloque(total, Qt::Uninitialized);
-    char* destino = bloque.data();
-    std::apply([&destino](const auto&... m) { (escribir(destino, m), ...); }, miembros);
+    QByteArray bloque;
+    anadirMiembros(bloque, miembros);
     return bloque;
 }
 
@@ -90,7 +108,7 @@ template <typename... T>
 void desempaquetarMiembros(const QByteArray& bloque, const std::tuple<T&...>& miembros)
 {
     const char* origen = bloque.constData();
-    std::apply([&origen](auto&... m) { (leer(origen, m), ...); }, miembros);
+    leerMiembros(origen, miembros);
 }
 
 template <typename TDatos>

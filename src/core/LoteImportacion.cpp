@@ -177,8 +177,9 @@ void LoteImportacion::repetir(Documento fallido)
     }
 }
 
-DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Entregar entregar, Comienzo comienzo)
+DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar, Comienzo comienzo)
     : m_instantanea(std::move(instantanea))
+    , m_restaurar(std::move(restaurar))
     , m_entregar(std::move(entregar))
     , m_comienzo(comienzo)
 {
@@ -193,14 +194,14 @@ void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
     }
     const qint64 lngUnidad = ++m_lngUnidades;
     // One copy of the state serves every run of the document and the restoring after a failure.
-    const auto restaurar = std::make_shared<const std::function<void()>>(m_instantanea());
+    const QByteArray copia = m_instantanea();
     const qint64 lngEjecucionesAlCopiar = m_lngEjecuciones;
-    auto ejecutar = [this, lngUnidad, cuerpo, restaurar, lngEjecucionesAlCopiar, primera = true]() mutable {
+    auto ejecutar = [this, lngUnidad, cuerpo, copia, lngEjecucionesAlCopiar, primera = true]() mutable {
         // A first run straight after its copy was taken finds that very state: putting it back
         // is needed only when documents waiting from a replay ran in between.
         const bool blnPrimera = std::exchange(primera, false);
         if (!blnPrimera || (m_comienzo == Comienzo::DesdeInstantanea && m_lngEjecuciones != lngEjecucionesAlCopiar))
-            (*restaurar)();
+            m_restaurar(copia);
         ++m_lngEjecuciones;
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
@@ -222,7 +223,7 @@ void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
         m_lote->documento(std::move(ejecutar));
     } catch (...) {
         // The document left no row: the run goes on from the state it began with.
-        (*restaurar)();
+        m_restaurar(copia);
         throw;
     }
 }

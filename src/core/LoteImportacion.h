@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -86,8 +87,10 @@ private:
 class DocumentosImportacion
 {
 public:
-    // Copies the state a document may change and returns what puts the copy back.
-    using Instantanea = std::function<std::function<void()>()>;
+    // Copies the state a document may change, packed in one block; and puts such a copy back.
+    // A group keeps one copy per document until it commits, so the copies are kept small.
+    using Instantanea = std::function<QByteArray()>;
+    using Restaurar = std::function<void(const QByteArray&)>;
     // Takes the text of a committed document to the window (never empty).
     using Entregar = std::function<void(const QString&)>;
     enum class Comienzo {
@@ -95,7 +98,7 @@ public:
         DesdeInstantanea, // every run of a document starts from the copy taken when it was given
     };
 
-    DocumentosImportacion(Instantanea instantanea, Entregar entregar, Comienzo comienzo);
+    DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar, Comienzo comienzo);
 
     // The group commit of the running import; nullptr between runs, when documents just run.
     void setLote(LoteImportacion* lote) { m_lote = lote; }
@@ -115,6 +118,7 @@ public:
 
 private:
     Instantanea m_instantanea;
+    Restaurar m_restaurar;
     Entregar m_entregar;
     Comienzo m_comienzo;
     LoteImportacion* m_lote = nullptr;

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <any>
 #include <functional>
 #include <memory>
 
@@ -50,10 +49,11 @@ public:
     // Forgets the data of the record (what the Part of each record keeps across stays).
     virtual void Vaciar() = 0;
 
-    // The record's whole state, and putting it back: a document run again after a failure of its
-    // group starts from the state it began with.
-    virtual std::any Copia() const = 0;
-    virtual void Restaurar(const std::any& copia) = 0;
+    // The record's whole state added to the end of a block, and put back from the block where
+    // origen points, which then moves past it: a document run again after a failure of its group
+    // starts from the state it began with.
+    virtual void Copiar(QByteArray& bloque) const = 0;
+    virtual void Restaurar(const char*& origen) = 0;
 };
 
 // A record whose whole state is one struct of data: forgetting, copying and putting it back
@@ -65,8 +65,8 @@ public:
     using Datos = TDatos;
 
     void Vaciar() override { m_d = {}; }
-    std::any Copia() const override { return empaquetado::empaquetar(m_d); }
-    void Restaurar(const std::any& copia) override { m_d = empaquetado::desempaquetar<TDatos>(std::any_cast<const QByteArray&>(copia)); }
+    void Copiar(QByteArray& bloque) const override { empaquetado::anadirMiembros(bloque, TDatos::miembros(m_d)); }
+    void Restaurar(const char*& origen) override { empaquetado::leerMiembros(origen, TDatos::miembros(m_d)); }
 
 protected:
     TDatos m_d;

@@ -25,8 +25,8 @@ public:
     // the document is committed), "2" or no answer adds to it, "3" makes another.
     void Grabar() override;
     void Vaciar() override;
-    std::any Copia() const override { return m_strDescripcion; }
-    void Restaurar(const std::any& copia) override { m_strDescripcion = std::any_cast<QString>(copia); }
+    void Copiar(QByteArray& bloque) const override { empaquetado::anadirMiembros(bloque, std::tie(m_strDescripcion)); }
+    void Restaurar(const char*& origen) override { empaquetado::leerMiembros(origen, std::tie(m_strDescripcion)); }
 
     const QString& Descripcion() const { return m_strDescripcion; }
 

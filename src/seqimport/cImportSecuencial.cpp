@@ -101,19 +101,10 @@ QString cImportSecuencial::TextoFecha(const QDate& fecha)
     return textoFecha(fecha);
 }
 
-struct cImportSecuencial::Instantanea
-{
-    EstadoSecuencial estado;
-    std::any remesa;
-    std::any ordenante;
-    std::any orden;
-    std::any beneficiario;
-};
-
 cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
-    , m_documentos([this] { return std::function<void()>([this, copia = instantanea()] { restaurar(copia); }); },
+    , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
                    [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); },
                    DocumentosImportacion::Comienzo::DesdeInstantanea)
 {
@@ -653,32 +644,25 @@ void cImportSecuencial::Grabarlinea()
 // Documents
 // ---------------------------------------------------------------------------------------------
 
-cImportSecuencial::Instantanea cImportSecuencial::instantanea() const
+QByteArray cImportSecuencial::instantanea() const
 {
-    Instantanea copia;
-    copia.estado = m_estado;
-    if (m_reg.tRemesa)
-        copia.remesa = m_reg.tRemesa->Copia();
-    if (m_reg.tOrdenante)
-        copia.ordenante = m_reg.tOrdenante->Copia();
-    if (m_reg.tOrden)
-        copia.orden = m_reg.tOrden->Copia();
-    if (m_reg.tBeneficiario)
-        copia.beneficiario = m_reg.tBeneficiario->Copia();
+    QByteArray copia;
+    copia.reserve(m_lngTamanoInstantanea); // the last document's size: most take one allocation
+    empaquetado::anadirMiembros(copia, EstadoSecuencial::miembros(m_estado));
+    for (const RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
+        if (registro)
+            registro->Copiar(copia);
+    m_lngTamanoInstantanea = copia.size();
     return copia;
 }
 
-void cImportSecuencial::restaurar(const Instantanea& copia)
+void cImportSecuencial::restaurar(const QByteArray& copia)
 {
-    m_estado = copia.estado;
-    if (m_reg.tRemesa)
-        m_reg.tRemesa->Restaurar(copia.remesa);
-    if (m_reg.tOrdenante)
-        m_reg.tOrdenante->Restaurar(copia.ordenante);
-    if (m_reg.tOrden)
-        m_reg.tOrden->Restaurar(copia.orden);
-    if (m_reg.tBeneficiario)
-        m_reg.tBeneficiario->Restaurar(copia.beneficiario);
+    const char* origen = copia.constData();
+    empaquetado::leerMiembros(origen, EstadoSecuencial::miembros(m_estado));
+    for (RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
+        if (registro)
+            registro->Restaurar(origen);
 }
 
 void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,16 @@ struct EstadoSecuencial
     qint32 lngIdRemesaRegistro = 0;  // the batch record's IdRemesa, as the engine looked it up
     QString mintOpcRemImport;        // the existing-batch choice for the batch being saved
     QDate fecEmisionRun;             // the first issue date read in the run
+
+    // Every member, for the packed copy a document starts from (a member left out here is lost
+    // when a document is run again).
+    template <typename TSelf>
+    static auto miembros(TSelf& e)
+    {
+        return std::tie(e.mlngRemesasImp, e.mlngRemesasErr, e.mlngOrdenantesImp, e.mlngOrdenantesErr, e.mlngBenefImp,
+                        e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.mblnOrdenErronea,
+                        e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun);
+    }
 };
 
 // The sequential import: reads a fixed-position data file through a template, recognises each
@@ -118,11 +129,11 @@ public:
     void setRegistros(RegistrosSecuencial registros);
 
 private:
-    struct Instantanea;
     void Leer(const QString& strFichero, const QByteArray& datos);
     void Unidad(const std::function<void()>& cuerpo);
-    Instantanea instantanea() const;
-    void restaurar(const Instantanea& copia);
+    // The run state and the four records, packed in one block.
+    QByteArray instantanea() const;
+    void restaurar(const QByteArray& copia);
     bool blnTipoProductoValido() const;
     void vaciarPagador();
     void vaciarLinea();
@@ -158,6 +169,7 @@ private:
     QString m_strTipoProducto;
     PlantillaSecuencial m_plantilla;
     QHash<QString, QList<CampoRuta>> m_campos;
+    mutable qsizetype m_lngTamanoInstantanea = 0;
     std::vector<const CampoRuta*> m_rutasDatos;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;

@@ -209,9 +209,9 @@ TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsSt
     QString ventana;
     int preguntas = 0;
     QStringList fallos;
-    DocumentosImportacion documentos(
-        [&] { return std::function<void()>([&guardados, copia = guardados] { guardados = copia; }); },
-        [&](const QString& texto) { ventana += texto; }, GetParam());
+    DocumentosImportacion documentos([&] { return QByteArray::number(guardados); },
+                                     [&](const QByteArray& copia) { guardados = copia.toInt(); },
+                                     [&](const QString& texto) { ventana += texto; }, GetParam());
     {
         LoteImportacion lote(db);
         documentos.setLote(&lote);
@@ -258,9 +258,9 @@ TEST(LoteImportacion, ADocumentGivenBehindWaitingDocumentsStartsFromItsOwnCopy)
     QString registro; // the engine's record, filled by the reader before each document
     QStringList vistos;
     std::map<QString, int> corridas;
-    DocumentosImportacion documentos(
-        [&] { return std::function<void()>([&registro, copia = registro] { registro = copia; }); }, [](const QString&) {},
-        DocumentosImportacion::Comienzo::DesdeInstantanea);
+    DocumentosImportacion documentos([&] { return registro.toUtf8(); },
+                                     [&](const QByteArray& copia) { registro = QString::fromUtf8(copia); },
+                                     [](const QString&) {}, DocumentosImportacion::Comienzo::DesdeInstantanea);
     LoteImportacion lote(db);
     documentos.setLote(&lote);
     // The document of the record read falls on the runs given.

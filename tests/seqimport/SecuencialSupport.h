@@ -158,8 +158,21 @@ struct FakeRegistro : RegistroSecuencial
             ++e.mlngBenefImp;
     }
     void Vaciar() override { valores.clear(); }
-    std::any Copia() const override { return valores; }
-    void Restaurar(const std::any& copia) override { valores = std::any_cast<QStringList>(copia); }
+    void Copiar(QByteArray& bloque) const override
+    {
+        const qint32 n = static_cast<qint32>(valores.size());
+        empaquetado::anadirMiembros(bloque, std::tie(n));
+        for (const QString& valor : valores)
+            empaquetado::anadirMiembros(bloque, std::tie(valor));
+    }
+    void Restaurar(const char*& origen) override
+    {
+        qint32 n = 0;
+        empaquetado::leerMiembros(origen, std::tie(n));
+        valores.clear();
+        for (QString valor; n-- > 0; valores << valor)
+            empaquetado::leerMiembros(origen, std::tie(valor));
+    }
 
 private:
     QString m_nombre;

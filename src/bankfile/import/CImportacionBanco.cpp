@@ -40,18 +40,9 @@ auto CImportacionBanco::EstadoDocumento(Motor& motor)
                                    motor.mintOpcRemImport));
 }
 
-// The state packed in one block: the texts the document's records held go back to the heap when
-// they change, instead of living on in the copy until the group commits.
-struct CImportacionBanco::Instantanea
-{
-    QByteArray valores;
-    ContadoresImportacion contadores;
-    qsizetype lngArchivos = 0;
-};
-
 CImportacionBanco::CImportacionBanco(SinkImportacionBanco& sink)
     : m_sink(sink)
-    , m_documentos([this] { return std::function<void()>([this, estado = instantanea()] { restaurar(estado); }); },
+    , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
                    [this](const QString& strTexto) { AnadirIncidencia(strTexto); },
                    DocumentosImportacion::Comienzo::TalComoEsta)
     , mstrBenefLeidos{QString()}
@@ -211,20 +202,21 @@ void CImportacionBanco::refrescar(qint64 lngCaracteres, qint64 lngTamano, bool b
     m_relojRefresco.start();
 }
 
-CImportacionBanco::Instantanea CImportacionBanco::instantanea() const
+QByteArray CImportacionBanco::instantanea() const
 {
-    Instantanea estado;
-    estado.valores = empaquetado::empaquetarMiembros(EstadoDocumento(*this));
-    estado.contadores = contadores();
-    estado.lngArchivos = m_archivosPendientes.size();
-    return estado;
+    ContadoresImportacion c = contadores();
+    qint64 lngArchivos = m_archivosPendientes.size();
+    return empaquetado::empaquetarMiembros(
+        std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c), std::tie(lngArchivos)));
 }
 
-void CImportacionBanco::restaurar(const Instantanea& estado)
+void CImportacionBanco::restaurar(const QByteArray& copia)
 {
-    empaquetado::desempaquetarMiembros(estado.valores, EstadoDocumento(*this));
-    EstablecerContadores(estado.contadores);
-    m_archivosPendientes.resize(estado.lngArchivos);
+    ContadoresImportacion c;
+    qint64 lngArchivos = 0;
+    empaquetado::desempaquetarMiembros(copia, std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c), std::tie(lngArchivos)));
+    EstablecerContadores(c);
+    m_archivosPendientes.resize(lngArchivos);
 }
 
 void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)

@@ -110,8 +110,6 @@ public:
 
 private:
     struct Catalogos;
-    // What a document may change of the run, kept to put back when its unit is rolled back.
-    struct Instantanea;
 
     void LeerLineas(const QString& strFichero, const QString& strRemesa);
     void BorrarArchivosPendientes();
@@ -148,8 +146,9 @@ private:
     QString Filtrar(const QString& strTexto);
     void ConstruirColRemesa(qint32& lngIdRemesa, QString& strDescripcion, QDate& fecFEmision);
 
-    Instantanea instantanea() const;
-    void restaurar(const Instantanea& estado);
+    // What a document may change, the counters and the number of archived files, in one block.
+    QByteArray instantanea() const;
+    void restaurar(const QByteArray& copia);
     template <class Motor>
     static auto EstadoDocumento(Motor& motor);
     using ParContador = std::pair<qint32 RegistrosPago::*, qint32 ContadoresImportacion::*>;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <tuple>
+
 // The eight counters of a bank-file import, as the import window shows them at the end of a run.
 struct ContadoresImportacion
 {
@@ -15,6 +17,14 @@ struct ContadoresImportacion
     qint32 lngBeneficiariosRepetidos = 0;
     qint32 lngOrdenesImp = 0;
     qint32 lngOrdenesErroneas = 0;
+
+    // Every member, for the packed copy a document starts from.
+    template <typename TSelf>
+    static auto miembros(TSelf& c)
+    {
+        return std::tie(c.lngOrdenanteImp, c.lngOrdenanteError, c.lngOrdenanteRepetido, c.lngBeneficiariosImp,
+                        c.lngBeneficiariosErroneos, c.lngBeneficiariosRepetidos, c.lngOrdenesImp, c.lngOrdenesErroneas);
+    }
 };
 
 // What the bank-file import needs of its window beyond an import of batches: the incidence box
