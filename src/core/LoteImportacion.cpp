@@ -211,6 +211,9 @@ void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
         cuerpo();
         fin.dismiss();
         m_blnEnDocumento = false;
+        // Most documents have nothing to tell: they leave no effect to hold.
+        if (m_strTextoDocumento.isEmpty() && m_efectosDocumento.empty())
+            return;
         m_lote->alConfirmar([this, strTexto = std::exchange(m_strTextoDocumento, QString()),
                              efectos = std::exchange(m_efectosDocumento, {})] {
             if (!strTexto.isEmpty())

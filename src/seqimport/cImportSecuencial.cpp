@@ -621,7 +621,10 @@ void cImportSecuencial::Grabarlinea()
     if (!(orden && orden->Relleno()) && !(beneficiario && beneficiario->Relleno()))
         return;
     try {
-        Unidad([this, orden, beneficiario] {
+        // Captures no more than fits in the function itself: one document, no allocation.
+        Unidad([this] {
+            RegistroSecuencial* orden = m_reg.tOrden.get();
+            RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
             m_estado.mblnOrdenErronea = false;
             m_estado.intEstadoOrden = 1;
             if (beneficiario)
