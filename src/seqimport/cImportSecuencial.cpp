@@ -649,14 +649,14 @@ void cImportSecuencial::Grabarlinea()
 
 QByteArray cImportSecuencial::instantanea() const
 {
-    QByteArray copia;
-    copia.reserve(m_lngTamanoInstantanea); // the last document's size: most take one allocation
-    empaquetado::anadirMiembros(copia, EstadoSecuencial::miembros(m_estado));
+    // Packed where the last copy was, which keeps the largest size met; the group keeps a copy
+    // to the byte.
+    m_bytesInstantanea.resize(0);
+    empaquetado::anadirMiembros(m_bytesInstantanea, EstadoSecuencial::miembros(m_estado));
     for (const RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
-            registro->Copiar(copia);
-    m_lngTamanoInstantanea = copia.size();
-    return copia;
+            registro->Copiar(m_bytesInstantanea);
+    return QByteArray(m_bytesInstantanea.constData(), m_bytesInstantanea.size());
 }
 
 void cImportSecuencial::restaurar(const QByteArray& copia)

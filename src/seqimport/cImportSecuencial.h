@@ -169,7 +169,7 @@ private:
     QString m_strTipoProducto;
     PlantillaSecuencial m_plantilla;
     QHash<QString, QList<CampoRuta>> m_campos;
-    mutable qsizetype m_lngTamanoInstantanea = 0;
+    mutable QByteArray m_bytesInstantanea;
     std::vector<const CampoRuta*> m_rutasDatos;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
