@@ -22,7 +22,11 @@ CatalogoPaises CatalogoPaises::cargar()
 
 QString CatalogoPaises::clave(const QString& strCodPais)
 {
-    return strNormalizaSQL(strCodPais).toCaseFolded();
+    // Codes and names are looked up for every order: what needs no change is not copied.
+    QString texto = strTrim(strCodPais);
+    if (texto.contains(u'|'))
+        texto.replace(u'|', u'/');
+    return std::move(texto).toCaseFolded();
 }
 
 const CatalogoPaises::Pais* CatalogoPaises::buscar(const QString& strCodPais) const

@@ -374,9 +374,10 @@ struct Database::Cache
         return *found;
     }
 
-    sqlite3_stmt* acquire(sqlite3* db, std::string_view sql)
+    sqlite3_stmt* acquire(sqlite3* db, std::string_view sql) { return acquire(db, sql, entryFor(sql)); }
+
+    sqlite3_stmt* acquire(sqlite3* db, std::string_view sql, Idle::value_type& entry)
     {
-        Idle::value_type& entry = entryFor(sql);
         if (!entry.second.empty()) {
             sqlite3_stmt* stmt = entry.second.back();
             entry.second.pop_back();
@@ -417,15 +418,24 @@ struct Database::Cache
     // Puts a statement back for the next use of the same SQL text.
     void release(sqlite3_stmt* stmt)
     {
+        if (idleCount >= kMaxIdleStatements) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        // Found by its text without copying it.
+        release(stmt, entryFor(std::string_view(sqlite3_sql(stmt))));
+    }
+
+    // The same, when the entry of its text is at hand.
+    void release(sqlite3_stmt* stmt, Idle::value_type& entry)
+    {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (idleCount >= kMaxIdleStatements) {
             sqlite3_finalize(stmt);
             return;
         }
-        // Found by its text without copying it: this runs for every statement executed.
-        const std::string_view sql(sqlite3_sql(stmt));
-        entryFor(sql).second.push_back(stmt);
+        entry.second.push_back(stmt);
         ++idleCount;
     }
 
@@ -738,7 +748,9 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
 
 qlonglong Database::execute(std::string_view sql, const QVariantList& params)
 {
-    sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
+    // The statement's entry in the cache, found once for taking the statement and putting it back.
+    auto& entry = m_cache->entryFor(sql);
+    sqlite3_stmt* stmt = m_cache->acquire(m_db, sql, entry);
     int rc = SQLITE_OK;
     try {
         bindAll(m_db, stmt, params, m_cache->texts, SQLITE_STATIC);
@@ -746,15 +758,15 @@ qlonglong Database::execute(std::string_view sql, const QVariantList& params)
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
     } catch (...) {
-        m_cache->release(stmt);
+        m_cache->release(stmt, entry);
         throw;
     }
     if (rc != SQLITE_DONE) {
         const AppError error = engineError(m_db, rc);
-        m_cache->release(stmt);
+        m_cache->release(stmt, entry);
         throw error;
     }
-    m_cache->release(stmt);
+    m_cache->release(stmt, entry);
     return sqlite3_changes(m_db);
 }
 

@@ -458,7 +458,7 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
             const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
             valor = textoFecha(fecha);
         }
-        m_datos.emplace_back(c.campo.strAsociacion, valor);
+        m_datos.push_back(std::move(valor));
         m_rutasDatos.push_back(&c);
     }
     return static_cast<qint32>(m_datos.size());
@@ -520,7 +520,7 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     for (qint32 i = 0; i < lngDatos && i < static_cast<qint32>(m_datos.size()); ++i) {
-        const QString& strValor = m_datos[static_cast<size_t>(i)].second;
+        const QString& strValor = m_datos[static_cast<size_t>(i)];
         const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
         const Ruta& r = c.ruta;
         if (r.destino == Destino::Remesa && r.blnTipoProducto)

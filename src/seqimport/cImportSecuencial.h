@@ -93,7 +93,8 @@ public:
     void RellenaDatosImportacion();
     // The kind of the last recognised line.
     const QString& mstrTipoActual() const { return m_strTipoActual; }
-    const std::vector<std::pair<QString, QString>>& mstrDatos() const { return m_datos; }
+    // The values of the line last cut, in the template's order of its associated fields.
+    const std::vector<QString>& mstrDatos() const { return m_datos; }
 
     // --- For the records -----------------------------------------------------------------------
     EstadoSecuencial& estado() { return m_estado; }
@@ -186,7 +187,7 @@ private:
     bool m_blnRepeLinea = false;
     bool m_blnRepeRemesa = false;
     bool m_blnTipoNoValido = false;
-    std::vector<std::pair<QString, QString>> m_datos;
+    std::vector<QString> m_datos;
 
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;

@@ -158,8 +158,8 @@ TEST_F(MotorSecuencial, FieldsGoToTheRecordOfTheirTable)
     EXPECT_EQ(registros.remesa->valores, QStringList{QStringLiteral("Descripcion=d")});
     // A field beyond the end of a short line is cut empty.
     ASSERT_EQ(motor.ConseguirDatos(QStringLiteral("D"), QStringLiteral("Dx")), 7);
-    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("x"));
-    EXPECT_EQ(motor.mstrDatos().at(1).second, QString());
+    EXPECT_EQ(motor.mstrDatos().at(0), QStringLiteral("x"));
+    EXPECT_EQ(motor.mstrDatos().at(1), QString());
 }
 
 // --- Dates ----------------------------------------------------------------------------------------
@@ -214,9 +214,9 @@ TEST_F(MotorSecuencial, DatesAreCutInTheShortFormatAndSlashedDatesKept)
     motor.setRegistros(registros.fabrica()(motor));
     motor.CargarLineasPlantilla(LeerPlantilla(plantilla));
     motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R010130"));
-    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/01/1930"));
+    EXPECT_EQ(motor.mstrDatos().at(0), QStringLiteral("01/01/1930"));
     motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R01/02/2003"));
-    EXPECT_EQ(motor.mstrDatos().at(0).second, QStringLiteral("01/02/2003"));
+    EXPECT_EQ(motor.mstrDatos().at(0), QStringLiteral("01/02/2003"));
     // A slashed date with a two-digit year, as the records read it.
     EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/95")), QDate(1995, 3, 15));
     EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/29")), QDate(2029, 3, 15));
