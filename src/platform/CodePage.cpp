@@ -93,13 +93,28 @@ QString fromWindows1252(const QByteArray& bytes)
     return fromWindows1252(bytes.constData(), bytes.size());
 }
 
+namespace {
+
+void decodeWindows1252(char16_t* out, const char* data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = kWindows1252[static_cast<unsigned char>(data[i])];
+}
+
+} // namespace
+
 QString fromWindows1252(const char* data, qsizetype size)
 {
     QString text(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = kWindows1252[static_cast<unsigned char>(data[i])];
+    decodeWindows1252(reinterpret_cast<char16_t*>(text.data()), data, size);
     return text;
+}
+
+void appendFromWindows1252(QString& text, const char* data, qsizetype size)
+{
+    const qsizetype start = text.size();
+    text.resize(start + size);
+    decodeWindows1252(reinterpret_cast<char16_t*>(text.data()) + start, data, size);
 }
 
 int charToWindows1252(QChar ch)

@@ -14,6 +14,8 @@ namespace CodePage {
 // Bytes read as Windows-1252. The five unassigned bytes keep their code (U+0081 …), as Windows does.
 QString fromWindows1252(const QByteArray& bytes);
 QString fromWindows1252(const char* data, qsizetype size);
+// The same, appended to `text` (a reader that fills one line after another in one string).
+void appendFromWindows1252(QString& text, const char* data, qsizetype size);
 QChar windows1252ToChar(unsigned char byte);
 // The lines of a Windows-1252 file: CR LF, LF or CR end a line; a last line without an end is a
 // line, and an end at the very end of the file opens no further line.

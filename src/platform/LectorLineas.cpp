@@ -52,7 +52,7 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
             ++n;
         const qsizetype cabe = std::min(n, m_maximo - linea.size());
         if (cabe > 0)
-            linea += CodePage::fromWindows1252(inicio, cabe);
+            CodePage::appendFromWindows1252(linea, inicio, cabe);
         longitud += n;
         m_posicion += n;
         if (n < resto) {

@@ -2,6 +2,7 @@
 // their accounts, and nothing else.
 
 #include "bankfile/import/CImportacionBanco.h"
+#include "bankfile/import/CImportacionBancoComun.h"
 #include "bankfile/import/CamposLinea.h"
 
 #include "core/Globales.h"
@@ -102,7 +103,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
     mlngRegistros = 0;
     gblnContinuarProceso = true;
     qint64 lngCaracteres = 0;
-    QString strDatosDocumento;
+    importacion_banco::DatosDocumento datosDocumento;
     bool blnSaltarRemesa = false;
     const qint64 lngTamano = lngTamanoFichero(strFichero);
     m_relojRefresco.invalidate();
@@ -132,10 +133,10 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                 if (dato == QLatin1String("043")) {
                     ++mlngOrdenesRemesa;
                     GrabarBeneficiarioPendiente();
-                    strDatosDocumento.clear();
-                } else if (strDatosDocumento.contains(dato + QLatin1Char('~'))) {
+                    datosDocumento.vaciar();
+                } else if (datosDocumento.contiene(dato)) {
                     GrabarBeneficiarioPendiente();
-                    strDatosDocumento.clear();
+                    datosDocumento.vaciar();
                 }
                 if (!blnSaltarRemesa) {
                     TypeBenef& b = tBenef;
@@ -182,7 +183,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                             mstrBenefLeidos.insert(b.CifBeneficiario);
                     }
                 }
-                strDatosDocumento += dato + QLatin1Char('~');
+                datosDocumento.anadir(dato);
             }
         } else if (tipo == QLatin1String("08")) {
             mlngRegistrosPrevios += mlngRegistros;

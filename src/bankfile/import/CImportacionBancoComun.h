@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -28,6 +29,24 @@ inline bool soloDigitos(const QString& texto)
 {
     return !texto.isEmpty() && blnSoloDigitos(texto);
 }
+
+// The data numbers of the detail records a document has read ("043~044~"): a number read again
+// starts the next document. Checked for every line, so nothing is allocated to ask.
+class DatosDocumento
+{
+public:
+    bool contiene(const QString& dato) const
+    {
+        QVarLengthArray<QChar, 8> aguja(dato.cbegin(), dato.cend());
+        aguja.append(u'~');
+        return m_texto.contains(QStringView(aguja.constData(), aguja.size()));
+    }
+    void anadir(const QString& dato) { m_texto.append(dato).append(u'~'); }
+    void vaciar() { m_texto.resize(0); }
+
+private:
+    QString m_texto;
+};
 
 } // namespace importacion_banco
 

@@ -123,7 +123,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
     bool blnSaltarRemesa = true;
     gblnContinuarProceso = true;
     QString strUltimoDato;
-    QString strDatosDocumento;
+    DatosDocumento datosDocumento;
     qint64 lngCaracteres = 0;
     const qint64 lngTamano = lngTamanoFichero(strFichero);
     m_relojRefresco.invalidate();
@@ -144,7 +144,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
         if (!m_fichero.LeerLinea(linea, &lngLongitud)) {
             if (strUltimoDato != QLatin1String("08")) {
                 GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
-                strDatosDocumento.clear();
+                datosDocumento.vaciar();
                 Rellena_strErrores(35);
             }
             pendientes();
@@ -230,11 +230,11 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                     if (!blnIgnorar) {
                         if (n == 43) {
                             GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
-                            strDatosDocumento.clear();
+                            datosDocumento.vaciar();
                             ++mlngOrdenesRemesa;
-                        } else if (strDatosDocumento.contains(dato + QLatin1Char('~'))) {
+                        } else if (datosDocumento.contiene(dato)) {
                             GrabarDocumentoImportado(strRemesa, blnSaltarRemesa);
-                            strDatosDocumento.clear();
+                            datosDocumento.vaciar();
                         }
                         if (!blnSaltarRemesa) {
                             if (!enSecuencia(dato, strUltimoDato)) {
@@ -298,7 +298,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                                     mstrBenefLeidos.insert(tBenef.CifBeneficiario);
                             }
                         }
-                        strDatosDocumento += dato + QLatin1Char('~');
+                        datosDocumento.anadir(dato);
                     }
                 } else if (tipo == QLatin1String("08")) {
                     strUltimoDato = QStringLiteral("08");
