@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,19 @@ LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres)
 {
 }
 
+qsizetype LectorLineas::hastaFinDeLinea(const char* inicio, qsizetype resto)
+{
+    // The next LF of the block is looked for once and kept: a file whose lines end with CR alone
+    // would otherwise have the rest of the block searched for every line.
+    if (m_siguienteLf < m_posicion) {
+        const void* lf = std::memchr(inicio, '\n', static_cast<std::size_t>(resto));
+        m_siguienteLf = lf ? m_posicion + (static_cast<const char*>(lf) - inicio) : m_bloque.size();
+    }
+    const qsizetype hastaLf = m_siguienteLf - m_posicion;
+    const void* cr = std::memchr(inicio, '\r', static_cast<std::size_t>(hastaLf));
+    return cr ? static_cast<const char*>(cr) - inicio : hastaLf;
+}
+
 bool LectorLineas::rellenar()
 {
     m_bloque.resize(kTamanoBloque);
@@ -26,10 +40,12 @@ bool LectorLineas::rellenar()
     if (leidos < 0) {
         m_bloque.clear();
         m_posicion = 0;
+        m_siguienteLf = -1;
         throw AppError(57, QStringLiteral("LectorLineas.leer"), QStringLiteral("Error de E/S en el dispositivo"));
     }
     m_bloque.resize(leidos);
     m_posicion = 0;
+    m_siguienteLf = -1;
     return leidos > 0;
 }
 
@@ -47,9 +63,7 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
     for (;;) {
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
-        qsizetype n = 0;
-        while (n < resto && inicio[n] != '\r' && inicio[n] != '\n')
-            ++n;
+        const qsizetype n = hastaFinDeLinea(inicio, resto);
         const qsizetype cabe = std::min(n, m_maximo - linea.size());
         if (cabe > 0)
             CodePage::appendFromWindows1252(linea, inicio, cabe);

@@ -24,6 +24,9 @@ public:
 private:
     // The next block of the file; false at its end.
     bool rellenar();
+    // The characters from inicio (at m_posicion, resto left in the block) to the next CR or LF,
+    // or to the block's end.
+    qsizetype hastaFinDeLinea(const char* inicio, qsizetype resto);
 
     QIODevice& m_dispositivo;
     qsizetype m_maximo;
@@ -31,4 +34,6 @@ private:
     qsizetype m_posicion = 0;
     // The last line ended with CR: an LF right after it belongs to that end.
     bool m_crPendiente = false;
+    // Where the next LF of the block is (the block's size when it has none); -1 once passed.
+    qsizetype m_siguienteLf = -1;
 };

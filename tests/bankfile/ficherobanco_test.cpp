@@ -78,14 +78,16 @@ TEST(FicheroBanco, ReadsEveryKindOfLineEnd)
 {
     ScopedScriptedUi ui;
     TempFolder carpeta;
-    const QString ruta = carpeta.write(QStringLiteral("banco.txt"), QByteArray("uno\r\ndos\nPe\xF1" "a\rcuatro"));
+    // CR-ended lines before an LF-ended one in the same block, and an empty line between two CRs.
+    const QString ruta =
+        carpeta.write(QStringLiteral("banco.txt"), QByteArray("uno\r\ndos\nPe\xF1" "a\rseis\r\rsiete\ncuatro"));
     FicheroBanco fichero;
     ASSERT_TRUE(fichero.Abrir_Fichero(ruta));
     QStringList lineas;
     QString linea;
     while (fichero.LeerLinea(linea))
         lineas << linea;
-    EXPECT_EQ(lineas, QStringList({"uno", "dos", QStringLiteral("Peña"), "cuatro"}));
+    EXPECT_EQ(lineas, QStringList({"uno", "dos", QStringLiteral("Peña"), "seis", "", "siete", "cuatro"}));
     fichero.Cerrar_Fichero();
     EXPECT_FALSE(fichero.LeerLinea(linea));
 
