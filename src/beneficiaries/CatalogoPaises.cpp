@@ -37,13 +37,15 @@ const CatalogoPaises::Pais* CatalogoPaises::buscar(const QString& strCodPais) co
 
 qint16 CatalogoPaises::ObtenerTipoCuenta(const QString& strCodPaisCta) const
 {
-    if (strCodPaisCta.toUpper() == QLatin1String("ES"))
+    // Only a text of two characters is "ES" in capitals.
+    if (strCodPaisCta.size() == 2 && strCodPaisCta.toUpper() == QLatin1String("ES"))
         return TipoCuenta::Nacional;
-    if (blnPaisUE(strCodPaisCta))
+    const Pais* pais = buscar(strCodPaisCta);
+    if (pais && pais->blnUE)
         return TipoCuenta::UE;
     if (m_paises.isEmpty())
         return TipoCuenta::NoUE;
-    return blnExistePais(strCodPaisCta) ? TipoCuenta::NoUE : TipoCuenta::Invalida;
+    return pais ? TipoCuenta::NoUE : TipoCuenta::Invalida;
 }
 
 bool CatalogoPaises::blnPaisUE(const QString& strCodPais) const

@@ -20,17 +20,16 @@ LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres)
 {
 }
 
-qsizetype LectorLineas::hastaFinDeLinea(const char* inicio, qsizetype resto)
+qsizetype finDeLinea(const char* bytes, qsizetype tamano, qsizetype desde, qsizetype& siguienteLf)
 {
-    // The next LF of the block is looked for once and kept: a file whose lines end with CR alone
-    // would otherwise have the rest of the block searched for every line.
-    if (m_siguienteLf < m_posicion) {
-        const void* lf = std::memchr(inicio, '\n', static_cast<std::size_t>(resto));
-        m_siguienteLf = lf ? m_posicion + (static_cast<const char*>(lf) - inicio) : m_bloque.size();
+    // The next LF is looked for once and kept: bytes whose lines end with CR alone would
+    // otherwise be searched to their end for every line.
+    if (siguienteLf < desde) {
+        const void* lf = std::memchr(bytes + desde, '\n', static_cast<std::size_t>(tamano - desde));
+        siguienteLf = lf ? static_cast<const char*>(lf) - bytes : tamano;
     }
-    const qsizetype hastaLf = m_siguienteLf - m_posicion;
-    const void* cr = std::memchr(inicio, '\r', static_cast<std::size_t>(hastaLf));
-    return cr ? static_cast<const char*>(cr) - inicio : hastaLf;
+    const void* cr = std::memchr(bytes + desde, '\r', static_cast<std::size_t>(siguienteLf - desde));
+    return cr ? static_cast<const char*>(cr) - bytes : siguienteLf;
 }
 
 bool LectorLineas::rellenar()
@@ -63,7 +62,7 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
     for (;;) {
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
-        const qsizetype n = hastaFinDeLinea(inicio, resto);
+        const qsizetype n = finDeLinea(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
         const qsizetype cabe = std::min(n, m_maximo - linea.size());
         if (cabe > 0)
             CodePage::appendFromWindows1252(linea, inicio, cabe);

@@ -568,8 +568,7 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
 {
     bool blnResultado = true;
     try {
-        QString nif = m_d.CifBeneficiario;
-        if (blnValidaNIF(nif) || blnValidaCIF(m_d.CifBeneficiario))
+        if (TipoPersona(m_d.CifBeneficiario) != u'O')
             m_d.CifBeneficiario = m_d.CifBeneficiario.toUpper();
         if (strTrim(m_d.CifBeneficiario).isEmpty())
             m_d.CifBeneficiario = CBeneficiariosDB().GetCIFBeneficiarioNombrePlaza(m_d.Nombre, m_d.Plaza);
@@ -619,12 +618,21 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
     return blnResultado;
 }
 
+QChar BeneficiarioSecuencial::TipoPersona(const QString& strCif) const
+{
+    if (strCif != m_strCifTipo || m_chrTipo.isNull()) {
+        QString nif = strCif;
+        m_chrTipo = blnValidaNIF(nif) ? u'N' : (blnValidaCIF(strCif) ? u'C' : u'O');
+        m_strCifTipo = strCif;
+    }
+    return m_chrTipo;
+}
+
 BeneficiarioImportRecord BeneficiarioSecuencial::ConstruirColBeneficiario() const
 {
     BeneficiarioImportRecord col;
     col.CifBeneficiario = m_motor.Filtrar(m_d.CifBeneficiario);
-    QString nif = m_d.CifBeneficiario;
-    col.TipoPersona = blnValidaNIF(nif) ? QStringLiteral("N") : (blnValidaCIF(m_d.CifBeneficiario) ? QStringLiteral("C") : QStringLiteral("O"));
+    col.TipoPersona = QString(TipoPersona(m_d.CifBeneficiario));
     col.Nombre = m_motor.Filtrar(m_d.Nombre);
     col.Plaza = m_motor.Filtrar(m_d.Plaza);
     col.CP = m_d.CodPostal;

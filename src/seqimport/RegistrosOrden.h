@@ -138,10 +138,15 @@ private:
     bool ComprobarTypeBenef();
     QString ConvertirPais(const QString& strPais);
     BeneficiarioImportRecord ConstruirColBeneficiario() const;
+    // 'N' for a valid NIF, 'C' for a valid CIF, else 'O'. The check and the save of a beneficiary
+    // both ask it of the same key, so the last answer is kept.
+    QChar TipoPersona(const QString& strCif) const;
 
     cImportSecuencial& m_motor;
     OrdenSecuencial& m_orden;
     std::shared_ptr<CatalogosSecuencial> m_catalogos;
+    mutable QString m_strCifTipo;
+    mutable QChar m_chrTipo;
 };
 
 // Adds the order and beneficiary records of a run over the open database.

@@ -12,6 +12,7 @@
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -217,10 +218,9 @@ void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
 
     const qsizetype n = datos.size();
     qsizetype inicio = 0;
+    qsizetype siguienteLf = -1;
     while (inicio < n && gblnContinuarProceso) {
-        qsizetype fin = inicio;
-        while (fin < n && datos[fin] != '\r' && datos[fin] != '\n')
-            ++fin;
+        qsizetype fin = finDeLinea(datos.constData(), n, inicio, siguienteLf);
         const QString linea = CodePage::fromWindows1252(QByteArray::fromRawData(datos.constData() + inicio, fin - inicio));
         if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
             ++fin;
@@ -326,15 +326,14 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
         lista = &m_strVistasCabecera;
         repe = &m_blnRepeCabecera;
     }
-    const QString marca = u'@' + strDescripcion;
     if (lista->contains(strDescripcion)) {
         *repe = true;
         CompruebaUltimaLinea(strTipo);
-        *lista = marca;
+        lista->resize(0);
     } else {
         CompruebaUltimaLinea(strTipo);
-        *lista += marca;
     }
+    lista->append(u'@').append(strDescripcion);
     m_blnRepeCabecera = m_blnRepeLinea = m_blnRepeRemesa = false;
 }
 
