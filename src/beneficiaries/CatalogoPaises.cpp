@@ -29,9 +29,20 @@ QString CatalogoPaises::clave(const QString& strCodPais)
     return std::move(texto).toCaseFolded();
 }
 
+const QString& CatalogoPaises::claveDe(const QString& texto) const
+{
+    constexpr qsizetype kMaxClaves = 4096; // a file of ever new texts keeps no more than this
+    const auto found = m_claves.constFind(texto);
+    if (found != m_claves.constEnd())
+        return found.value();
+    if (m_claves.size() >= kMaxClaves)
+        m_claves.clear();
+    return m_claves.insert(texto, clave(texto)).value();
+}
+
 const CatalogoPaises::Pais* CatalogoPaises::buscar(const QString& strCodPais) const
 {
-    const auto found = m_paises.constFind(clave(strCodPais));
+    const auto found = m_paises.constFind(claveDe(strCodPais));
     return found == m_paises.constEnd() ? nullptr : &found.value();
 }
 
@@ -67,5 +78,5 @@ bool CatalogoPaises::blnExistePais(const QString& strCodPais) const
 
 QString CatalogoPaises::strGetIsoPais(const QString& strDescPais) const
 {
-    return m_codigosPorDescripcion.value(clave(strDescPais), QString(QLatin1String("")));
+    return m_codigosPorDescripcion.value(claveDe(strDescPais), QString(QLatin1String("")));
 }

@@ -33,8 +33,12 @@ private:
     };
     // Codes are matched as the catalogue matches them: trimmed, "|" as "/", without regard to case.
     static QString clave(const QString& strCodPais);
+    // The key of a text as it was asked, kept: a run asks the same few codes and names (as cut
+    // from fixed-width fields) for every order.
+    const QString& claveDe(const QString& texto) const;
     const Pais* buscar(const QString& strCodPais) const;
 
     QHash<QString, Pais> m_paises;
     QHash<QString, QString> m_codigosPorDescripcion;
+    mutable QHash<QString, QString> m_claves;
 };

@@ -370,7 +370,7 @@ OrdenImportRecord OrdenSecuencial::construir() const
     const EstadoSecuencial& e = m_motor.estado();
     OrdenImportRecord col;
     col.CodRemesa = e.mdblIdRemesa;
-    col.IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(QString::number(m_d.IdBeneficiario));
+    col.IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(m_d.IdBeneficiario);
     col.Importe = static_cast<double>(m_d.Centimos) / 100.0;
     const QString gastos = strTrim(m_d.Gastos);
     QString strGastos = QStringLiteral("3");
