@@ -6,6 +6,7 @@
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -18,9 +19,18 @@ bool blnNulo(const QVariant& value)
     return value.isNull() || !value.isValid();
 }
 
+// The value's text when it holds one; nullptr for a number or Null. The import writers read
+// every value they store, and a text needs no copy to be read.
+const QString* textoDe(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
+}
+
 // Null, or nothing but blanks.
 bool blnEnBlanco(const QVariant& value)
 {
+    if (const QString* texto = textoDe(value))
+        return std::all_of(texto->cbegin(), texto->cend(), [](QChar c) { return c == u' '; });
     return blnNulo(value) || strTrim(strTextoValor(value)).isEmpty();
 }
 
@@ -46,11 +56,15 @@ QVariant QSiNoBlanco(const QVariant& value)
 // Trimmed text, Null kept as NULL (values the import appends store as given, "|" included).
 QVariant TrimONulo(const QVariant& value)
 {
+    if (const QString* texto = textoDe(value))
+        return strTrim(*texto);
     return blnNulo(value) ? QVariant() : QVariant(strTrim(strTextoValor(value)));
 }
 
 QVariant TextoONulo(const QVariant& value)
 {
+    if (textoDe(value))
+        return value;
     return blnNulo(value) ? QVariant() : QVariant(strTextoValor(value));
 }
 

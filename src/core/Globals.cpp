@@ -49,7 +49,9 @@ QString strTextoValor(const QVariant& value)
 
 QString strNormalizaSQL(const QVariant& value)
 {
-    QString text = strTrim(strTextoValor(value));
+    // A text is read in place: the imports normalise every value they store.
+    QString text = value.typeId() == QMetaType::QString ? strTrim(*static_cast<const QString*>(value.constData()))
+                                                        : strTrim(strTextoValor(value));
     return text.replace(u'|', u'/');
 }
 

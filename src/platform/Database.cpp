@@ -426,11 +426,12 @@ struct Database::Cache
         release(stmt, entryFor(std::string_view(sqlite3_sql(stmt))));
     }
 
-    // The same, when the entry of its text is at hand.
+    // The same, when the entry of its text is at hand. Its values stay bound: every use binds
+    // all of them again before it runs (bindAll checks their number), and a value bound in
+    // place is never read by a statement that does not run.
     void release(sqlite3_stmt* stmt, Idle::value_type& entry)
     {
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
         if (idleCount >= kMaxIdleStatements) {
             sqlite3_finalize(stmt);
             return;
