@@ -339,19 +339,20 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
 
 void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
 {
+    // An emptied list of the lines seen keeps its room for the next record's lines.
     const auto flushPagador = [this] {
         GrabarCabecera();
-        m_strVistasCabecera.clear();
+        m_strVistasCabecera.resize(0);
         m_lngContCabecera = 0;
     };
     const auto flushLinea = [this] {
         Grabarlinea();
-        m_strVistasLinea.clear();
+        m_strVistasLinea.resize(0);
         m_lngContLinea = 0;
     };
     const auto flushRemesa = [this] {
         GrabarRemesas();
-        m_strVistasRemesa.clear();
+        m_strVistasRemesa.resize(0);
         m_lngContRemesa = 0;
     };
     const QString& anterior = m_strTipoAnterior;
