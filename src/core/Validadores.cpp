@@ -114,7 +114,8 @@ QString strCalculaDC(const QString& strEntidadOficina, const QString& strCuenta)
 {
     const int first = checkDigit(weightedSum(strEntidadOficina, 8, 2));
     const int second = checkDigit(weightedSum(strCuenta, 10, 0));
-    return QString::number(first) + QString::number(second);
+    const char16_t digitos[] = {char16_t(u'0' + first), char16_t(u'0' + second)};
+    return QString(reinterpret_cast<const QChar*>(digitos), 2);
 }
 
 QString strCalculaIBAN(const QString& strCuenta, bool blnCalcular)
@@ -122,7 +123,10 @@ QString strCalculaIBAN(const QString& strCuenta, bool blnCalcular)
     if (blnCalcular) {
         // The account, then "ES" as 1428 and check digits 00.
         const int r = remainder97(u"142800", remainder97(strCuenta));
-        return QStringLiteral("ES") + QStringLiteral("%1").arg(98 - r, 2, 10, QLatin1Char('0'));
+        // Check digits 02 to 98, written by hand: an import checks an account per order.
+        const int dc = 98 - r;
+        const char16_t prefijo[] = {u'E', u'S', char16_t(u'0' + dc / 10), char16_t(u'0' + dc % 10)};
+        return QString(reinterpret_cast<const QChar*>(prefijo), 4);
     }
     if (strCuenta.size() < 4)
         return {};
