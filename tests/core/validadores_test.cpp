@@ -90,6 +90,7 @@ TEST(Validadores, IBANComputeMode)
     EXPECT_EQ(strCalculaIBAN(QStringLiteral("12345678010123456789"), true), QStringLiteral("ES58"));
     EXPECT_EQ(strCalculaIBAN(QStringLiteral("21000418450200051332"), true), QStringLiteral("ES91"));
     EXPECT_EQ(strCalculaIBAN(QStringLiteral("00492352082414205416"), true), QStringLiteral("ES10"));
+    EXPECT_EQ(strCalculaIBAN(QStringLiteral("10000000000000000011"), true), QStringLiteral("ES05")); // a leading zero
     EXPECT_EQ(strCalculaIBAN(QString(), true), QStringLiteral("ES82"));
     // Nothing fixes a start for a text that begins with a separator: it is passed over.
     EXPECT_EQ(strCalculaIBAN(QStringLiteral("-12345678010123456789"), true), QStringLiteral("ES58"));
