@@ -19,13 +19,6 @@ bool blnNulo(const QVariant& value)
     return value.isNull() || !value.isValid();
 }
 
-// The value's text when it holds one; nullptr for a number or Null. The import writers read
-// every value they store, and a text needs no copy to be read.
-const QString* textoDe(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
-}
-
 // Null, or nothing but blanks.
 bool blnEnBlanco(const QVariant& value)
 {

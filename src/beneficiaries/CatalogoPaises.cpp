@@ -22,11 +22,7 @@ CatalogoPaises CatalogoPaises::cargar()
 
 QString CatalogoPaises::clave(const QString& strCodPais)
 {
-    // Codes and names are looked up for every order: what needs no change is not copied.
-    QString texto = strTrim(strCodPais);
-    if (texto.contains(u'|'))
-        texto.replace(u'|', u'/');
-    return std::move(texto).toCaseFolded();
+    return strNormalizaSQL(strCodPais).toCaseFolded();
 }
 
 const QString& CatalogoPaises::claveDe(const QString& texto) const

@@ -50,8 +50,8 @@ QString strTextoValor(const QVariant& value)
 QString strNormalizaSQL(const QVariant& value)
 {
     // A text is read in place: the imports normalise every value they store.
-    QString text = value.typeId() == QMetaType::QString ? strTrim(*static_cast<const QString*>(value.constData()))
-                                                        : strTrim(strTextoValor(value));
+    const QString* texto = textoDe(value);
+    QString text = texto ? strTrim(*texto) : strTrim(strTextoValor(value));
     return text.replace(u'|', u'/');
 }
 

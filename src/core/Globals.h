@@ -23,6 +23,12 @@ QString strNormalizaSQL(const QVariant& value);
 // Spain); an absent value gives "".
 QString strTextoValor(const QVariant& value);
 
+// The value's text when it holds one, read in place; nullptr for anything else (a number, Null).
+inline const QString* textoDe(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
+}
+
 // Removes leading and trailing blanks (the space character only; tabs stay).
 QString strTrim(const QString& text);
 // The same for a part of a text (a field of a fixed-width record), copied once.

@@ -54,28 +54,30 @@ constexpr std::array<unsigned char, 128> kOem850DeLatin1 = [] {
 
 namespace CodePage {
 
+qsizetype lineEnd(const char* bytes, qsizetype size, qsizetype start, qsizetype& nextLf)
+{
+    if (nextLf < start) {
+        const void* lf = std::memchr(bytes + start, '\n', static_cast<std::size_t>(size - start));
+        nextLf = lf ? static_cast<const char*>(lf) - bytes : size;
+    }
+    const void* cr = std::memchr(bytes + start, '\r', static_cast<std::size_t>(nextLf - start));
+    return cr ? static_cast<const char*>(cr) - bytes : nextLf;
+}
+
 QStringList linesFromWindows1252(const QByteArray& bytes)
 {
     // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
     // and a large file is not held twice more as one text.
-    const char* const datos = bytes.constData();
-    const char* const fin = datos + bytes.size();
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
     QStringList lines;
-    lines.reserve(bytes.size() / 64 + 1);
-    const char* lf = nullptr; // the next LF at or after the line's start, once looked for
-    bool lfLeft = true;
-    for (const char* start = datos; start < fin;) {
-        if (lfLeft && (!lf || lf < start)) {
-            lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(fin - start)));
-            lfLeft = lf != nullptr;
-        }
-        const char* end = lfLeft ? lf : fin;
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(end - start)));
-        if (cr)
-            end = cr;
-        lines.append(fromWindows1252(start, end - start));
+    lines.reserve(size / 64 + 1);
+    qsizetype nextLf = -1;
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype end = lineEnd(data, size, start, nextLf);
+        lines.append(fromWindows1252(data + start, end - start));
         start = end + 1;
-        if (cr && start < fin && *start == '\n')
+        if (end < size && data[end] == '\r' && start < size && data[start] == '\n')
             ++start;
     }
     return lines;

@@ -20,6 +20,10 @@ QChar windows1252ToChar(unsigned char byte);
 // The lines of a Windows-1252 file: CR LF, LF or CR end a line; a last line without an end is a
 // line, and an end at the very end of the file opens no further line.
 QStringList linesFromWindows1252(const QByteArray& bytes);
+// Where the line that starts at `start` in bytes[0, size) ends: at its first CR or LF, or at
+// size. nextLf keeps the next LF found (size when there is none) for the following lines, so
+// that lines ended by CR alone do not each search the rest of the bytes; it starts at -1.
+qsizetype lineEnd(const char* bytes, qsizetype size, qsizetype start, qsizetype& nextLf);
 
 // Text written as Windows-1252; a character that has no byte there becomes `replacement`.
 // `lossless` (when given) tells whether every character had a byte.

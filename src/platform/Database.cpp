@@ -415,16 +415,9 @@ struct Database::Cache
             spareStates.push_back(std::move(state));
     }
 
-    // Puts a statement back for the next use of the same SQL text.
-    void release(sqlite3_stmt* stmt)
-    {
-        if (idleCount >= kMaxIdleStatements) {
-            sqlite3_finalize(stmt);
-            return;
-        }
-        // Found by its text without copying it.
-        release(stmt, entryFor(std::string_view(sqlite3_sql(stmt))));
-    }
+    // Puts a statement back for the next use of the same SQL text, found by its text without
+    // copying it.
+    void release(sqlite3_stmt* stmt) { release(stmt, entryFor(std::string_view(sqlite3_sql(stmt)))); }
 
     // The same, when the entry of its text is at hand. Its values stay bound: every use binds
     // all of them again before it runs (bindAll checks their number), and a value bound in

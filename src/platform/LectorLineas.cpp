@@ -6,7 +6,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -18,18 +17,6 @@ LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres)
     : m_dispositivo(dispositivo)
     , m_maximo(maximoCaracteres)
 {
-}
-
-qsizetype finDeLinea(const char* bytes, qsizetype tamano, qsizetype desde, qsizetype& siguienteLf)
-{
-    // The next LF is looked for once and kept: bytes whose lines end with CR alone would
-    // otherwise be searched to their end for every line.
-    if (siguienteLf < desde) {
-        const void* lf = std::memchr(bytes + desde, '\n', static_cast<std::size_t>(tamano - desde));
-        siguienteLf = lf ? static_cast<const char*>(lf) - bytes : tamano;
-    }
-    const void* cr = std::memchr(bytes + desde, '\r', static_cast<std::size_t>(siguienteLf - desde));
-    return cr ? static_cast<const char*>(cr) - bytes : siguienteLf;
 }
 
 bool LectorLineas::rellenar()
@@ -62,7 +49,7 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
     for (;;) {
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
-        const qsizetype n = finDeLinea(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
+        const qsizetype n = CodePage::lineEnd(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
         const qsizetype cabe = std::min(n, m_maximo - linea.size());
         if (cabe > 0)
             CodePage::appendFromWindows1252(linea, inicio, cabe);

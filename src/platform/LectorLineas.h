@@ -5,11 +5,6 @@
 
 class QIODevice;
 
-// Where the line that starts at `desde` in bytes[0, tamano) ends: at its first CR or LF, or at
-// tamano. siguienteLf keeps the next LF found (tamano when there is none) for the following
-// lines; it starts at -1 for new bytes.
-qsizetype finDeLinea(const char* bytes, qsizetype tamano, qsizetype desde, qsizetype& siguienteLf);
-
 // Reads the lines of a Windows-1252 file from a device in blocks, so that memory does not follow
 // the file, not even for a line that never ends. CR LF, LF or CR end a line; a last line without
 // an end is a line, and an end at the very end of the file opens no further line. Of each line

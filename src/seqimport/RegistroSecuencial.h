@@ -27,17 +27,19 @@ public:
     virtual void Anadir(const QString& strCampo, const QString& strValor) = 0;
     // The number the record gives a field name, for AnadirNumero, or -1 when it takes the name
     // with each value. A template names its fields once; the values of a long file then go
-    // straight to their fields.
+    // straight to their fields. A record that numbers its fields overrides both.
     virtual int NumeroCampo(const QString& strCampo) const
     {
         Q_UNUSED(strCampo);
         return -1;
     }
-    // Takes one field by the number NumeroCampo gave its name, as Anadir takes it by name.
+    // Takes one field by the number NumeroCampo gave its name, as Anadir takes it by name. Only
+    // numbers NumeroCampo gave reach it, and this one gives none.
     virtual void AnadirNumero(int intCampo, const QString& strValor)
     {
         Q_UNUSED(intCampo);
         Q_UNUSED(strValor);
+        Q_ASSERT_X(false, "RegistroSecuencial::AnadirNumero", "NumeroCampo is overridden without AnadirNumero");
     }
     // True when the record holds data worth saving.
     virtual bool Relleno() const = 0;

@@ -12,7 +12,6 @@
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
-#include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -220,7 +219,7 @@ void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
     qsizetype inicio = 0;
     qsizetype siguienteLf = -1;
     while (inicio < n && gblnContinuarProceso) {
-        qsizetype fin = finDeLinea(datos.constData(), n, inicio, siguienteLf);
+        qsizetype fin = CodePage::lineEnd(datos.constData(), n, inicio, siguienteLf);
         const QString linea = CodePage::fromWindows1252(QByteArray::fromRawData(datos.constData() + inicio, fin - inicio));
         if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
             ++fin;
@@ -621,7 +620,7 @@ void cImportSecuencial::Grabarlinea()
     if (!(orden && orden->Relleno()) && !(beneficiario && beneficiario->Relleno()))
         return;
     try {
-        // Captures no more than fits in the function itself: one document, no allocation.
+        // Captures no more than fits inside the function object: copying it allocates nothing.
         Unidad([this] {
             RegistroSecuencial* orden = m_reg.tOrden.get();
             RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();

@@ -44,6 +44,7 @@ struct EstadoSecuencial
                         e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.mblnOrdenErronea,
                         e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun);
     }
+    bool operator==(const EstadoSecuencial&) const = default;
 };
 
 // The sequential import: reads a fixed-position data file through a template, recognises each

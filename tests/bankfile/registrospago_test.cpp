@@ -1,4 +1,5 @@
 #include "bankfile/export/RegistrosPago.h"
+#include "bankfile/import/SinkImportacionBanco.h"
 #include "core/Empaquetado.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +108,8 @@ TEST(RegistrosPago, APackedCopyGivesBackEveryMember)
     EXPECT_FALSE(ordenante.strDescCuenta.isNull());
     EXPECT_EQ(empaquetado::desempaquetar<TypeBenef>(empaquetado::empaquetar(r.tBenef)), r.tBenef);
     EXPECT_EQ(empaquetado::desempaquetar<TypeOrden>(empaquetado::empaquetar(r.tOrden)), r.tOrden);
+
+    // The import's counters travel in the same copy.
+    const ContadoresImportacion contadores{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(empaquetado::desempaquetar<ContadoresImportacion>(empaquetado::empaquetar(contadores)), contadores);
 }

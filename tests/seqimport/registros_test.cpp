@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "seqimport/RegistrosImportacion.h"
 #include "seqimport/RegistrosOrden.h"
+#include "seqimport/cImportSecuencial.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -737,6 +738,13 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
     // AliasCuenta left null
     compruebaCopia(ordenante);
     compruebaCopia(DatosOrdenanteSecuencial{});
+
+    // The run state a document starts from, every member away from its default.
+    compruebaCopia(EstadoSecuencial{.mlngRemesasImp = 4, .mlngRemesasErr = 1, .mlngOrdenantesImp = 2, .mlngOrdenantesErr = 3,
+                                    .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
+                                    .mlngDocumentos = 9, .mblnOrdenErronea = true, .intEstadoOrden = 0, .mdblIdRemesa = 11,
+                                    .lngIdRemesaRegistro = 12, .mintOpcRemImport = QStringLiteral("3"),
+                                    .fecEmisionRun = QDate(2026, 3, 15)});
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct ContadoresImportacion
         return std::tie(c.lngOrdenanteImp, c.lngOrdenanteError, c.lngOrdenanteRepetido, c.lngBeneficiariosImp,
                         c.lngBeneficiariosErroneos, c.lngBeneficiariosRepetidos, c.lngOrdenesImp, c.lngOrdenesErroneas);
     }
+    bool operator==(const ContadoresImportacion&) const = default;
 };
 
 // What the bank-file import needs of its window beyond an import of batches: the incidence box
