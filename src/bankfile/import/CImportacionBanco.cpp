@@ -45,7 +45,6 @@ CImportacionBanco::CImportacionBanco(SinkImportacionBanco& sink)
     , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
                    [this](const QString& strTexto) { AnadirIncidencia(strTexto); },
                    DocumentosImportacion::Comienzo::TalComoEsta)
-    , mstrBenefLeidos{QString()}
     , mstrOrdenantesLeidos{QString()}
 {
     ComprobarBenefSinClave = [this](bool blnImportBenef) { ComprobarTypeBenef(blnImportBenef); };
@@ -60,7 +59,7 @@ CImportacionBanco::~CImportacionBanco() = default;
 bool CImportacionBanco::Importacion_global(const QString& strFichero, const QString& strRemesa)
 {
     EstablecerContadores({});
-    mstrBenefLeidos = {QString()};
+    mstrBenefLeidos.vaciar();
     mstrOrdenantesLeidos = {QString()};
     mlngContRemesas = -1;
     mlngIdRemesa = mlngIdOrden = 0;
@@ -512,7 +511,7 @@ void CImportacionBanco::AnadirIncidencia(const QString& strTexto)
 
 bool CImportacionBanco::Buscar_Beneficiario(const QString& strIdBenef) const
 {
-    return mstrBenefLeidos.contains(strIdBenef);
+    return mstrBenefLeidos.contiene(strIdBenef);
 }
 
 bool CImportacionBanco::Buscar_Ordenante(const QString& strIdOrdenante) const

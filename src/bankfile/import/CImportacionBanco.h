@@ -2,6 +2,7 @@
 
 #include "bankfile/export/FicheroBanco.h"
 #include "bankfile/export/RegistrosPago.h"
+#include "bankfile/import/ClavesLeidas.h"
 #include "bankfile/import/FicheroIncidencias.h"
 #include "bankfile/import/SinkImportacionBanco.h"
 #include "beneficiaries/BeneficiarioImportRecord.h"
@@ -165,7 +166,7 @@ private:
     std::unique_ptr<Catalogos> m_catalogos;
     // The documents of the run inside its group commit.
     DocumentosImportacion m_documentos;
-    QSet<QString> mstrBenefLeidos;
+    ClavesLeidas mstrBenefLeidos;
     QSet<QString> mstrOrdenantesLeidos;
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
     QStringList m_archivosPendientes;

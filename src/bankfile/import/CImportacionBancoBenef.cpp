@@ -53,7 +53,7 @@ bool esDatoBeneficiario(const QString& dato)
 bool CImportacionBanco::Importacion_Benef(const QString& strFichero)
 {
     mlngBeneficiariosImp = mlngBeneficiariosErroneos = mlngBeneficiariosRepetidos = 0;
-    mstrBenefLeidos = {QString()};
+    mstrBenefLeidos.vaciar();
 
     std::optional<AppError> fallo;
     if (!m_fichero.Abrir_Fichero(strFichero)) {
@@ -180,7 +180,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
                         if (Buscar_Beneficiario(b.CifBeneficiario))
                             ++mlngBeneficiariosRepetidos;
                         else
-                            mstrBenefLeidos.insert(b.CifBeneficiario);
+                            mstrBenefLeidos.anadir(b.CifBeneficiario);
                     }
                 }
                 datosDocumento.anadir(dato);

@@ -295,7 +295,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                                 if (Buscar_Beneficiario(tBenef.CifBeneficiario))
                                     ++mlngBeneficiariosRepetidos;
                                 else
-                                    mstrBenefLeidos.insert(tBenef.CifBeneficiario);
+                                    mstrBenefLeidos.anadir(tBenef.CifBeneficiario);
                             }
                         }
                         datosDocumento.anadir(dato);

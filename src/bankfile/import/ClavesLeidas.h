@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <array>
+
+// The keys of the beneficiaries a run has read, to count those read again; a new set holds the
+// empty key alone, so that a record without one counts as read again. A long file reads hundreds
+// of thousands of keys: one of up to 15 characters of Latin-1 (every code a bank file can carry)
+// is kept inside the set itself, not as a string of its own on the heap, so that the set stays
+// small and the run's other work keeps the processor's caches.
+class ClavesLeidas
+{
+public:
+    ClavesLeidas() { vaciar(); }
+
+    bool contiene(const QString& clave) const;
+    void anadir(const QString& clave);
+    // Back to the empty key alone.
+    void vaciar();
+
+private:
+    // The length, then the characters as bytes; the rest zero.
+    struct Corta
+    {
+        std::array<unsigned char, 16> bytes{};
+        bool operator==(const Corta&) const = default;
+        friend size_t qHash(const Corta& clave, size_t seed) noexcept
+        {
+            return qHashBits(clave.bytes.data(), clave.bytes.size(), seed);
+        }
+    };
+    // False when the key does not fit.
+    static bool corta(const QString& clave, Corta& resultado);
+
+    QSet<Corta> m_cortas;
+    QSet<QString> m_largas;
+};
