@@ -11,10 +11,11 @@ std::optional<qlonglong> IdFila(const QVariant& valor)
     bool ok = false;
     qlonglong id = 0;
     switch (valor.typeId()) {
-    case QMetaType::Int:
+    // The two kinds the program's records hold, read in place: an import asks for several ids per order.
+    case QMetaType::Int: return *static_cast<const int*>(valor.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(valor.constData());
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::Short:
         id = valor.toLongLong(&ok);
         break;

@@ -222,10 +222,15 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
         case QMetaType::Bool:
             rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
             break;
+        // The kinds a statement binds most, read in place.
         case QMetaType::Int:
+            rc = sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
+            break;
         case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Char:
@@ -236,6 +241,8 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
             rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
             break;
         case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+            break;
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt, index, value.toDouble());
             break;
