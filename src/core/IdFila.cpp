@@ -12,8 +12,8 @@ std::optional<qlonglong> IdFila(const QVariant& valor)
     qlonglong id = 0;
     switch (valor.typeId()) {
     // The two kinds the program's records hold, read in place: an import asks for several ids per order.
-    case QMetaType::Int: return *static_cast<const int*>(valor.constData());
-    case QMetaType::LongLong: return *static_cast<const qlonglong*>(valor.constData());
+    case QMetaType::Int: return valor.value<int>();
+    case QMetaType::LongLong: return valor.value<qlonglong>();
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::Short:

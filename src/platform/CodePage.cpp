@@ -64,6 +64,13 @@ qsizetype lineEnd(const char* bytes, qsizetype size, qsizetype start, qsizetype&
     return cr ? static_cast<const char*>(cr) - bytes : nextLf;
 }
 
+LineSpan nextLine(const char* bytes, qsizetype size, qsizetype start, qsizetype& nextLf)
+{
+    const qsizetype end = lineEnd(bytes, size, start, nextLf);
+    const bool crLf = end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n';
+    return {end, end + (crLf ? 2 : 1)};
+}
+
 QStringList linesFromWindows1252(const QByteArray& bytes)
 {
     // Each line is decoded from the bytes by itself: CR and LF are the same bytes in Windows-1252,
@@ -74,11 +81,9 @@ QStringList linesFromWindows1252(const QByteArray& bytes)
     lines.reserve(size / 64 + 1);
     qsizetype nextLf = -1;
     for (qsizetype start = 0; start < size;) {
-        const qsizetype end = lineEnd(data, size, start, nextLf);
-        lines.append(fromWindows1252(data + start, end - start));
-        start = end + 1;
-        if (end < size && data[end] == '\r' && start < size && data[start] == '\n')
-            ++start;
+        const LineSpan line = nextLine(data, size, start, nextLf);
+        lines.append(fromWindows1252(data + start, line.end - start));
+        start = line.next;
     }
     return lines;
 }

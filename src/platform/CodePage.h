@@ -24,6 +24,14 @@ QStringList linesFromWindows1252(const QByteArray& bytes);
 // size. nextLf keeps the next LF found (size when there is none) for the following lines, so
 // that lines ended by CR alone do not each search the rest of the bytes; it starts at -1.
 qsizetype lineEnd(const char* bytes, qsizetype size, qsizetype start, qsizetype& nextLf);
+// A line of bytes in memory: where it ends, and where the next one starts (past its CR, LF or
+// CR LF; beyond size after the last line).
+struct LineSpan
+{
+    qsizetype end;
+    qsizetype next;
+};
+LineSpan nextLine(const char* bytes, qsizetype size, qsizetype start, qsizetype& nextLf);
 
 // Text written as Windows-1252; a character that has no byte there becomes `replacement`.
 // `lossless` (when given) tells whether every character had a byte.

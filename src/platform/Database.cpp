@@ -224,10 +224,10 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
             break;
         // The kinds a statement binds most, read in place.
         case QMetaType::Int:
-            rc = sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
+            rc = sqlite3_bind_int64(stmt, index, value.value<int>());
             break;
         case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
+            rc = sqlite3_bind_int64(stmt, index, value.value<qlonglong>());
             break;
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -241,7 +241,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
             rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
             break;
         case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+            rc = sqlite3_bind_double(stmt, index, value.value<double>());
             break;
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt, index, value.toDouble());

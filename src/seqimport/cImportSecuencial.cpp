@@ -219,11 +219,9 @@ void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
     qsizetype inicio = 0;
     qsizetype siguienteLf = -1;
     while (inicio < n && gblnContinuarProceso) {
-        qsizetype fin = CodePage::lineEnd(datos.constData(), n, inicio, siguienteLf);
-        const QString linea = CodePage::fromWindows1252(QByteArray::fromRawData(datos.constData() + inicio, fin - inicio));
-        if (fin < n && datos[fin] == '\r' && fin + 1 < n && datos[fin + 1] == '\n')
-            ++fin;
-        inicio = fin + 1;
+        const CodePage::LineSpan tramo = CodePage::nextLine(datos.constData(), n, inicio, siguienteLf);
+        const QString linea = CodePage::fromWindows1252(datos.constData() + inicio, tramo.end - inicio);
+        inicio = tramo.next;
         lngLeidos = qMin<qint64>(inicio, n);
 
         const QString strNombre = ReconocerLinea(linea);

@@ -62,3 +62,27 @@ TEST(CodePage, Oem850BestFitForCharactersItLacks)
     EXPECT_EQ(CodePage::charToOem850(QChar(0x20AC)), '?');
     EXPECT_EQ(CodePage::charToOem850(QChar(0x0085)), '?'); // a Latin-1 control the code page lacks
 }
+
+// Every kind of line end, as every reader of a whole file in memory splits it.
+TEST(CodePage, LinesEndAtCrLfOrCrLfAndAnEndAtTheEndOpensNoLine)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QStringList lines;
+    } casos[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"\n\n", {"", ""}},
+        {"\r\r\n", {"", ""}},
+        {"a\rb\rc\nd\r\ne", {"a", "b", "c", "d", "e"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"uno\r\n\r\ndos\n", {"uno", "", "dos"}},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(CodePage::linesFromWindows1252(caso.bytes), caso.lines) << caso.bytes.toStdString();
+}

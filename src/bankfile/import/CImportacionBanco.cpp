@@ -45,7 +45,6 @@ CImportacionBanco::CImportacionBanco(SinkImportacionBanco& sink)
     , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
                    [this](const QString& strTexto) { AnadirIncidencia(strTexto); },
                    DocumentosImportacion::Comienzo::TalComoEsta)
-    , mstrOrdenantesLeidos{QString()}
 {
     ComprobarBenefSinClave = [this](bool blnImportBenef) { ComprobarTypeBenef(blnImportBenef); };
 }
@@ -60,7 +59,7 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
 {
     EstablecerContadores({});
     mstrBenefLeidos.vaciar();
-    mstrOrdenantesLeidos = {QString()};
+    mstrOrdenantesLeidos.vaciar();
     mlngContRemesas = -1;
     mlngIdRemesa = mlngIdOrden = 0;
     mintOrdenLog = 0;
@@ -516,5 +515,5 @@ bool CImportacionBanco::Buscar_Beneficiario(const QString& strIdBenef) const
 
 bool CImportacionBanco::Buscar_Ordenante(const QString& strIdOrdenante) const
 {
-    return mstrOrdenantesLeidos.contains(strIdOrdenante);
+    return mstrOrdenantesLeidos.contiene(strIdOrdenante);
 }

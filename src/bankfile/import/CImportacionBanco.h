@@ -167,7 +167,7 @@ private:
     // The documents of the run inside its group commit.
     DocumentosImportacion m_documentos;
     ClavesLeidas mstrBenefLeidos;
-    QSet<QString> mstrOrdenantesLeidos;
+    ClavesLeidas mstrOrdenantesLeidos;
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
     QStringList m_archivosPendientes;
     FicheroBanco m_ficheroIncidencias;

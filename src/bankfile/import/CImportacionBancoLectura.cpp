@@ -186,7 +186,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                         if (Buscar_Ordenante(tOrdenante.strIdOrdenante))
                             ++mlngOrdenanteRepetido;
                         else
-                            mstrOrdenantesLeidos.insert(tOrdenante.strIdOrdenante);
+                            mstrOrdenantesLeidos.anadir(tOrdenante.strIdOrdenante);
                     } else if (dato == QLatin1String("002")) {
                         secuencia({"001"});
                         tomar(tOrdenante.strNombre, campoLinea(linea, 32, 67));

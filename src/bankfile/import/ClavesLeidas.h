@@ -5,12 +5,13 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
-// The keys of the beneficiaries a run has read, to count those read again; a new set holds the
-// empty key alone, so that a record without one counts as read again. A long file reads hundreds
-// of thousands of keys: one of up to 15 characters of Latin-1 (every code a bank file can carry)
-// is kept inside the set itself, not as a string of its own on the heap, so that the set stays
-// small and the run's other work keeps the processor's caches.
+// The keys of the payers or beneficiaries a run has read, to count those read again; a new set
+// holds the empty key alone, so that a record without one counts as read again. A long file reads
+// hundreds of thousands of keys: one of up to 15 characters of Latin-1 (every code a bank file
+// can carry) is kept inside the set itself, not as a string of its own on the heap, so that the
+// set stays small and the run's other work keeps the processor's caches.
 class ClavesLeidas
 {
 public:
@@ -32,8 +33,8 @@ private:
             return qHashBits(clave.bytes.data(), clave.bytes.size(), seed);
         }
     };
-    // False when the key does not fit.
-    static bool corta(const QString& clave, Corta& resultado);
+    // Nothing when the key does not fit.
+    static std::optional<Corta> corta(const QString& clave);
 
     QSet<Corta> m_cortas;
     QSet<QString> m_largas;
