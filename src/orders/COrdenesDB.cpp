@@ -214,7 +214,7 @@ platform::Recordset COrdenesDB::GetOrdenesBenefRemesaExport(qint32 IdRemesa)
         {IdRemesa});
 }
 
-qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
+qint32 COrdenesDB::UpdateOrdenImport(OrdenImportRecord strCOrden)
 {
     const std::optional<qlonglong> codOrden = IdFila(strCOrden.CodOrden);
 
@@ -232,7 +232,7 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
     valores << idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef);
     const QVariant& importe = strCOrden.Importe;
     valores << (blnNulo(importe) ? QVariant() : QVariant(importeDe(QStringLiteral("Importe"), importe)));
-    valores << strCOrden.Gastos << strCOrden.Observaciones;
+    valores << std::move(strCOrden.Gastos) << std::move(strCOrden.Observaciones);
     const QVariant& estado = strCOrden.Estado;
     if (blnNulo(estado)) {
         valores << QVariant();
@@ -242,11 +242,11 @@ qint32 COrdenesDB::UpdateOrdenImport(const OrdenImportRecord& strCOrden)
             throw noConvertible(QStringLiteral("Estado"), estado);
         valores << EstadoOrden::almacenado(static_cast<int>(*lngEstado));
     }
-    valores << strCOrden.IndicadorEstado << strCOrden.CodigoEstadistico << strCOrden.PaisMercancia
-            << strCOrden.ConceptoPagoExterior;
-    valores << idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta) << strCOrden.IdTipoProducto;
-    const QVariant& divisa = strCOrden.IdDivisa;
-    valores << (blnNulo(divisa) || strTrim(strTextoValor(divisa)).isEmpty() ? QVariant() : divisa);
+    valores << std::move(strCOrden.IndicadorEstado) << std::move(strCOrden.CodigoEstadistico)
+            << std::move(strCOrden.PaisMercancia) << std::move(strCOrden.ConceptoPagoExterior);
+    valores << idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta) << std::move(strCOrden.IdTipoProducto);
+    QVariant& divisa = strCOrden.IdDivisa;
+    valores << (blnNulo(divisa) || strTrim(strTextoValor(divisa)).isEmpty() ? QVariant() : std::move(divisa));
 
     platform::Database& db = gobjConexion->database();
     if (codOrden && *codOrden == 0) {

@@ -58,7 +58,8 @@ public:
     // An import's record: with "CodOrden" 0 adds the order and gives its new IdOrden; with the id
     // of an order rewrites it and gives that id; 0 when nothing was written. Joins the caller's
     // transaction and opens none of its own.
-    qint32 UpdateOrdenImport(const OrdenImportRecord& strCOrden);
+    // Takes the record by value: its values move into the statement.
+    qint32 UpdateOrdenImport(OrdenImportRecord strCOrden);
     // The batch's orders (only the active ones with blnActivas).
     qint32 CountOrdenes_remesa(const QString& strIdRemesa, bool blnActivas);
     // True when the order's balance-of-payments data are complete: indicator "01" or "02", a

@@ -413,7 +413,7 @@ void OrdenSecuencial::Grabar()
     COrdenesDB ordenes;
     const qint64 total = m_d.Centimos;
     if (!blnDividir || total <= kMaximoCentimos) {
-        ordenes.UpdateOrdenImport(col);
+        ordenes.UpdateOrdenImport(std::move(col));
         return;
     }
     // The first part carries the fraction of the amount; every part is one more order.

@@ -203,7 +203,7 @@ qint32 CImportacionBanco::GrabarOrden()
     colOrden.IdCuenta = o.IdCuenta == 0 ? QVariant() : QVariant(Filtrar(QString::number(o.IdCuenta)));
     colOrden.IdTipoProducto = o.TipoProducto.toUpper() == QLatin1String("CHEQUE") ? QStringLiteral("2") : QStringLiteral("1");
     colOrden.IdDivisa = o.IdDivisa.isEmpty() ? QVariant() : QVariant(strTrim(o.IdDivisa));
-    const qint32 lngIdOrden = COrdenesDB().UpdateOrdenImport(colOrden);
+    const qint32 lngIdOrden = COrdenesDB().UpdateOrdenImport(std::move(colOrden));
     if (lngIdOrden <= 0) {
         ++mlngOrdenesErroneas;
     } else {
