@@ -19,6 +19,8 @@
 #include <QLocale>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,20 @@ bool NombreCampo::operator==(QLatin1String strNombre) const
     return true;
 }
 
+namespace {
+
+// The number of a field name in a record's list of names and numbers; -1 when it is not there.
+int numeroDeCampo(const QString& strCampo, std::initializer_list<std::pair<const char*, int>> campos)
+{
+    const NombreCampo c(strCampo);
+    for (const auto& [nombre, numero] : campos)
+        if (c == QLatin1String(nombre))
+            return numero;
+    return -1;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Catalogues of a run
 // ---------------------------------------------------------------------------------------------
@@ -202,30 +218,19 @@ enum CampoOrden { OrdenTipoProducto, OrdenConcepto, OrdenDivisa, OrdenImporte, O
 
 int OrdenSecuencial::NumeroCampo(const QString& strCampo) const
 {
-    const NombreCampo c(strCampo);
-    if (c == QLatin1String("IDTIPOPRODUCTO") || c == QLatin1String("TIPO PAGO"))
-        return OrdenTipoProducto;
-    if (c == QLatin1String("CONCEPTO_ORDEN"))
-        return OrdenConcepto;
-    if (c == QLatin1String("DIVISA") || c == QLatin1String("IDDIVISA"))
-        return OrdenDivisa;
-    if (c == QLatin1String("IMPORTE"))
-        return OrdenImporte;
-    if (c == QLatin1String("GASTOS"))
-        return OrdenGastos;
-    if (c == QLatin1String("OBSERVACIONES"))
-        return OrdenObservaciones;
-    if (c == QLatin1String("INDICADORESTADO"))
-        return OrdenIndicadorEstado;
-    if (c == QLatin1String("CODIGOESTADISTICO"))
-        return OrdenCodigoEstadistico;
-    if (c == QLatin1String("PAISMERCANCIA"))
-        return OrdenPaisMercancia;
-    if (c == QLatin1String("CONCEPTOPAGOEXTERIOR"))
-        return OrdenConceptoPagoExterior;
-    if (c == QLatin1String("DGA_MERCANCIA"))
-        return OrdenDgaMercancia;
-    return -1;
+    return numeroDeCampo(strCampo, {{"IDTIPOPRODUCTO", OrdenTipoProducto},
+                                    {"TIPO PAGO", OrdenTipoProducto},
+                                    {"CONCEPTO_ORDEN", OrdenConcepto},
+                                    {"DIVISA", OrdenDivisa},
+                                    {"IDDIVISA", OrdenDivisa},
+                                    {"IMPORTE", OrdenImporte},
+                                    {"GASTOS", OrdenGastos},
+                                    {"OBSERVACIONES", OrdenObservaciones},
+                                    {"INDICADORESTADO", OrdenIndicadorEstado},
+                                    {"CODIGOESTADISTICO", OrdenCodigoEstadistico},
+                                    {"PAISMERCANCIA", OrdenPaisMercancia},
+                                    {"CONCEPTOPAGOEXTERIOR", OrdenConceptoPagoExterior},
+                                    {"DGA_MERCANCIA", OrdenDgaMercancia}});
 }
 
 void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
@@ -478,40 +483,25 @@ void ultimoNoBlanco(QString& campo, const QString& valor)
 
 int BeneficiarioSecuencial::NumeroCampo(const QString& strCampo) const
 {
-    const NombreCampo c(strCampo);
-    if (c == QLatin1String("CLAVE BENEFICIARIO") || c == QLatin1String("CIFBENEFICIARIO"))
-        return BenefClave;
-    if (c == QLatin1String("NOMBRE"))
-        return BenefNombre;
-    if (c == QLatin1String("PLAZA"))
-        return BenefPlaza;
-    if (c == QLatin1String("CODPOSTAL") || c == QLatin1String("CODIGO POSTAL"))
-        return BenefCodPostal;
-    if (c == QLatin1String("LOCALIDAD"))
-        return BenefLocalidad;
-    if (c == QLatin1String("DESCRIPCION_PAIS") || c == QLatin1String("DGA_PAIS"))
-        return BenefPais;
-    if (c == QLatin1String("EMAIL"))
-        return BenefEmail;
-    if (c == QLatin1String("ENTIDAD"))
-        return BenefEntidad;
-    if (c == QLatin1String("OFICINA"))
-        return BenefOficina;
-    if (c == QLatin1String("DC"))
-        return BenefDC;
-    if (c == QLatin1String("CUENTA"))
-        return BenefCuenta;
-    if (c == QLatin1String("IBAN"))
-        return BenefIban;
-    if (c == QLatin1String("BBAN"))
-        return BenefBban;
-    if (c == QLatin1String("SWIFT"))
-        return BenefSwift;
-    if (c == QLatin1String("ISO"))
-        return BenefIso;
-    if (c == QLatin1String("DGA"))
-        return BenefDga;
-    return -1;
+    return numeroDeCampo(strCampo, {{"CLAVE BENEFICIARIO", BenefClave},
+                                    {"CIFBENEFICIARIO", BenefClave},
+                                    {"NOMBRE", BenefNombre},
+                                    {"PLAZA", BenefPlaza},
+                                    {"CODPOSTAL", BenefCodPostal},
+                                    {"CODIGO POSTAL", BenefCodPostal},
+                                    {"LOCALIDAD", BenefLocalidad},
+                                    {"DESCRIPCION_PAIS", BenefPais},
+                                    {"DGA_PAIS", BenefPais},
+                                    {"EMAIL", BenefEmail},
+                                    {"ENTIDAD", BenefEntidad},
+                                    {"OFICINA", BenefOficina},
+                                    {"DC", BenefDC},
+                                    {"CUENTA", BenefCuenta},
+                                    {"IBAN", BenefIban},
+                                    {"BBAN", BenefBban},
+                                    {"SWIFT", BenefSwift},
+                                    {"ISO", BenefIso},
+                                    {"DGA", BenefDga}});
 }
 
 void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
