@@ -11,13 +11,14 @@
 #include "orders/CRemesasDB.h"
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
-#include "platform/CodePage.h"
+#include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,25 @@ QStringView trozo(const QString& linea, qint32 desde, qint32 tamano)
     if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
         return {};
     return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+}
+
+// The characters of a data line that the template can reach: every key and field lies within
+// them, so a longer line (even one without an end) is read no further.
+qsizetype alcance(const PlantillaSecuencial& plantilla)
+{
+    qint64 hasta = 1;
+    const auto incluir = [&hasta](qint32 desde, qint32 tamano) {
+        if (desde > 0 && tamano > 0)
+            hasta = std::max<qint64>(hasta, qint64(desde) + tamano - 1);
+    };
+    for (const LineaPlantilla& l : plantilla.lineas) {
+        incluir(l.lngDesde, l.lngTamano);
+        if (l.blnSegundaClave)
+            incluir(l.lngDesde2, l.lngTamano2);
+        for (const CampoPlantilla& c : l.campos)
+            incluir(c.lngDesde, c.lngTamano);
+    }
+    return static_cast<qsizetype>(hasta);
 }
 
 // Digits only, and at least one.
@@ -137,15 +157,12 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     }
 
     std::optional<AppError> fallo;
-    QByteArray datos;
     QFile fichero(strFichero);
     const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly)
                              && QFileInfo(strPlantilla).isFile();
     if (!blnAbiertos) {
         m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
     } else {
-        datos = fichero.readAll();
-        fichero.close();
         m_strCuentasValidas = COrdenantesCtrl::Rellenar_strcuentas();
         if (!m_strCuentasValidas.isEmpty()) {
             try {
@@ -157,7 +174,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                     m_sink.Avisar(error.description(), Msg::OkOnly, QString());
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
-                Leer(strFichero, datos);
+                Leer(fichero);
             } catch (const AppError& error) {
                 fallo = error;
             }
@@ -200,9 +217,8 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     }
 }
 
-void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
+void cImportSecuencial::Leer(QIODevice& fichero)
 {
-    Q_UNUSED(strFichero);
     m_strRemesa = m_sink.TextoRemesa();
     std::optional<LoteImportacion> lote;
     if (m_reg.db)
@@ -210,19 +226,17 @@ void cImportSecuencial::Leer(const QString& strFichero, const QByteArray& datos)
     m_documentos.setLote(lote ? &*lote : nullptr);
     auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
 
-    const qint64 lngTamano = datos.size();
+    const qint64 lngTamano = fichero.size();
     qint64 lngLeidos = 0;
     m_relojRefresco.invalidate();
     gblnContinuarProceso = true;
 
-    const qsizetype n = datos.size();
-    qsizetype inicio = 0;
-    qsizetype siguienteLf = -1;
-    while (inicio < n && gblnContinuarProceso) {
-        const CodePage::LineSpan tramo = CodePage::nextLine(datos.constData(), n, inicio, siguienteLf);
-        const QString linea = CodePage::fromWindows1252(datos.constData() + inicio, tramo.end - inicio);
-        inicio = tramo.next;
-        lngLeidos = qMin<qint64>(inicio, n);
+    // The file is read in blocks, and of each line only what the template can reach.
+    LectorLineas lector(fichero, alcance(m_plantilla));
+    QString linea;
+    qint64 lngLongitud = 0;
+    while (gblnContinuarProceso && lector.leer(linea, lngLongitud)) {
+        lngLeidos = qMin(lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
 
         const QString strNombre = ReconocerLinea(linea);
         if (!strNombre.trimmed().isEmpty()) {

@@ -17,6 +17,8 @@
 
 // The run state that the engine shares with its records: what a document changes, kept as one
 // value so that a document run again after a failure of its group starts from where it began.
+class QIODevice;
+
 struct EstadoSecuencial
 {
     qint32 mlngRemesasImp = -1; // batches saved, one less while the run reads
@@ -131,7 +133,7 @@ public:
     void setRegistros(RegistrosSecuencial registros);
 
 private:
-    void Leer(const QString& strFichero, const QByteArray& datos);
+    void Leer(QIODevice& fichero);
     void Unidad(const std::function<void()>& cuerpo);
     // The run state and the four records, packed in one block.
     QByteArray instantanea() const;

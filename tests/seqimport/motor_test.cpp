@@ -381,6 +381,21 @@ TEST_F(MotorSecuencial, PayerSaveFailureStopsTheRun)
     EXPECT_TRUE(QFileInfo::exists(carpeta.path(QStringLiteral("pagos.err"))));
 }
 
+// Every kind of line end, and a last line without one that is far longer than the template
+// reaches: the file is read in blocks, each line only as far as its keys and fields lie.
+TEST_F(MotorSecuencial, LinesEndAtCrLfOrCrLfAndALongLastLineIsReadAsFarAsTheTemplateReaches)
+{
+    importar(plantillaRCD(), "Rab\rD01\nD02\r\n\r\nD03" + QByteArray(300000, '9'));
+    QStringList ordenes;
+    for (const QString& entrada : std::as_const(registros.diario))
+        if (entrada.startsWith(QLatin1String("orden:")))
+            ordenes << entrada;
+    EXPECT_EQ(ordenes, (QStringList{QStringLiteral("orden:Importe=01"), QStringLiteral("orden:Importe=02"),
+                                    QStringLiteral("orden:Importe=039")}));
+    EXPECT_EQ(registros.diario.at(0), QStringLiteral("remesa:Descripcion=ab"));
+    EXPECT_EQ(sink.progreso, 1000);
+}
+
 TEST_F(MotorSecuencial, WindowsBytesOfTheDataFileReachTheRecords)
 {
     importar(plantillaRCD(), "R\x80\xD1\x9F\r\nD01\r\n");
