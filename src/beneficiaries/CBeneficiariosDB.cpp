@@ -69,8 +69,7 @@ QVariant QOEspacio(const QVariant& value)
 
 bool blnHayFilas(std::string_view sql, const QVariantList& params)
 {
-    platform::Recordset rs = gobjConexion->openrecordset(sql, params);
-    return !rs.eof();
+    return gobjConexion->blnHayFilas(sql, params);
 }
 
 qint32 lngUltimoId()

@@ -100,6 +100,11 @@ std::optional<std::string> scanExponent(QStringView s, qsizetype& i)
 // is not numeric.
 std::optional<double> readNumeric(const QString& text)
 {
+    // A text that starts with a letter is refused before the locale is asked: no locale has a
+    // letter for its decimal separator. Imports ask this of every code they read.
+    const auto firstMark = std::find_if(text.cbegin(), text.cend(), [](QChar ch) { return ch != u' '; });
+    if (firstMark != text.cend() && firstMark->unicode() < 0x80 && firstMark->isLetter())
+        return std::nullopt;
     const QLocale locale;
     const QString decimal = locale.decimalPoint();
     const QString group = locale.groupSeparator();

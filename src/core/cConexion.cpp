@@ -83,6 +83,17 @@ platform::Recordset cConexion::openrecordset(std::string_view strsql, const QVar
     }
 }
 
+bool cConexion::blnHayFilas(std::string_view strsql, const QVariantList& params)
+{
+    if (!gdbBaseDatos)
+        throw noDatabase(kOpenRecordset);
+    try {
+        return gdbBaseDatos->hasRow(strsql, params);
+    } catch (const AppError& error) {
+        throw error.withSource(kOpenRecordset);
+    }
+}
+
 bool cConexion::closerecordset(platform::Recordset& adoResultado)
 {
     adoResultado.close();

@@ -31,6 +31,10 @@ public:
     // The same, giving the recordset.
     platform::Recordset openrecordset(std::string_view strsql, const QVariantList& params = {});
 
+    // Whether the query gives a row, read without a recordset. Same source and failures as
+    // openrecordset.
+    bool blnHayFilas(std::string_view strsql, const QVariantList& params = {});
+
     // Closes the recordset, if open; true. Never fails.
     bool closerecordset(platform::Recordset& adoResultado);
 

@@ -749,6 +749,17 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
 
 qlonglong Database::execute(std::string_view sql, const QVariantList& params)
 {
+    run(sql, params, false);
+    return sqlite3_changes(m_db);
+}
+
+bool Database::hasRow(std::string_view sql, const QVariantList& params)
+{
+    return run(sql, params, true) == SQLITE_ROW;
+}
+
+int Database::run(std::string_view sql, const QVariantList& params, bool firstRowOnly)
+{
     // The statement's entry in the cache, found once for taking the statement and putting it back.
     auto& entry = m_cache->entryFor(sql);
     sqlite3_stmt* stmt = m_cache->acquire(m_db, sql, entry);
@@ -757,18 +768,18 @@ qlonglong Database::execute(std::string_view sql, const QVariantList& params)
         bindAll(m_db, stmt, params, m_cache->texts, SQLITE_STATIC);
         do {
             rc = sqlite3_step(stmt);
-        } while (rc == SQLITE_ROW);
+        } while (rc == SQLITE_ROW && !firstRowOnly);
     } catch (...) {
         m_cache->release(stmt, entry);
         throw;
     }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const AppError error = engineError(m_db, rc);
         m_cache->release(stmt, entry);
         throw error;
     }
     m_cache->release(stmt, entry);
-    return sqlite3_changes(m_db);
+    return rc;
 }
 
 void Database::executeScript(const QString& sql)

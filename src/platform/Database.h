@@ -110,6 +110,8 @@ public:
     Recordset query(std::string_view sql, const QVariantList& params = {});
     // Runs one statement; gives the number of rows it changed.
     qlonglong execute(std::string_view sql, const QVariantList& params = {});
+    // Whether a query gives at least one row; it reads no further than the first.
+    bool hasRow(std::string_view sql, const QVariantList& params = {});
     // Runs several statements without parameters (a schema script).
     void executeScript(const QString& sql);
     qlonglong lastInsertId() const;
@@ -136,6 +138,9 @@ private:
     friend class JoinedTransactions;
     friend class Recordset;
     Database(sqlite3* db, QString path);
+    // Runs a statement to its end, or with `firstRowOnly` to its first row; gives the last step's
+    // result (SQLITE_DONE or SQLITE_ROW).
+    int run(std::string_view sql, const QVariantList& params, bool firstRowOnly);
 
     sqlite3* m_db = nullptr;
     QString m_path;

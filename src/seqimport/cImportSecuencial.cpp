@@ -228,7 +228,7 @@ void cImportSecuencial::Leer(QIODevice& fichero)
 
     const qint64 lngTamano = fichero.size();
     qint64 lngLeidos = 0;
-    m_relojRefresco.invalidate();
+    m_ritmoRefresco.reiniciar();
     gblnContinuarProceso = true;
 
     // The file is read in blocks, and of each line only what the template can reach.
@@ -267,7 +267,7 @@ void cImportSecuencial::Leer(QIODevice& fichero)
 
 void cImportSecuencial::refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar)
 {
-    if (!blnForzar && m_relojRefresco.isValid() && m_relojRefresco.elapsed() < m_intervaloRefresco)
+    if (!blnForzar && !m_ritmoRefresco.toca())
         return;
     int valor = 1000;
     if (lngTamano > 0 && lngLeidos < lngTamano)
@@ -275,7 +275,7 @@ void cImportSecuencial::refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnFo
     m_sink.Progreso(valor);
     if (!blnForzar)
         m_sink.Refrescar();
-    m_relojRefresco.start();
+    m_ritmoRefresco.hecho();
 }
 
 void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/LoteImportacion.h"
+#include "core/RitmoRefresco.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 
@@ -129,7 +129,7 @@ public:
     // Test seams: the records' batch look-up by name (default: the database's), and how often
     // (ms) the window gets its events handled (0: after every line).
     void setBuscarRemesa(std::function<qint32(const QString&)> buscar) { m_buscarRemesa = std::move(buscar); }
-    void setIntervaloRefresco(qint64 ms) { m_intervaloRefresco = ms; }
+    void setIntervaloRefresco(qint64 ms) { m_ritmoRefresco.setIntervalo(ms); }
     void setRegistros(RegistrosSecuencial registros);
 
 private:
@@ -194,6 +194,5 @@ private:
 
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
-    qint64 m_intervaloRefresco = 50;
-    QElapsedTimer m_relojRefresco;
+    RitmoRefresco m_ritmoRefresco;
 };

@@ -93,7 +93,7 @@ TEST(Tools, NumericText)
 {
     for (const char16_t* yes : {u"1", u" -1 ", u"+1,5", u"1.234", u"1.234,5", u",5", u"1,", u"1e5", u"1E-5", u"1D+2"})
         EXPECT_TRUE(blnEsNumerico(QString::fromUtf16(yes))) << QString::fromUtf16(yes).toStdString();
-    for (const char16_t* no : {u"", u"   ", u"-", u",", u"1,2,3", u"a", u"1e", u"1 2", u"--1", u".5", u"1,5.3", u"\t1", u"١"})
+    for (const char16_t* no : {u"", u"   ", u"-", u",", u"1,2,3", u"a", u"1e", u"1 2", u"--1", u".5", u"1,5.3", u"\t1", u"١", u" B1234567", u"E5", u"x1,5"})
         EXPECT_FALSE(blnEsNumerico(QString::fromUtf16(no))) << QString::fromUtf16(no).toStdString();
     EXPECT_FALSE(blnEsNumerico(QStringLiteral("1e400"))); // does not fit a double
     EXPECT_DOUBLE_EQ(dblValorNumerico(QStringLiteral(" 1.234,5 ")), 1234.5);

@@ -277,6 +277,22 @@ TEST_F(DatabaseTest, StatementsAreReusedButNeverShared)
     other.close();
 }
 
+TEST_F(DatabaseTest, HasRowReadsOnlyTheFirstRowAndLeavesNothingOpen)
+{
+    db->execute("CREATE TABLE Marcas (Valor INTEGER)");
+    for (int i = 1; i <= 3; ++i)
+        db->execute("INSERT INTO Marcas (Valor) VALUES (?)", {i});
+
+    EXPECT_TRUE(db->hasRow("SELECT Valor FROM Marcas WHERE Valor >= ?", {1}));
+    EXPECT_FALSE(db->hasRow("SELECT Valor FROM Marcas WHERE Valor >= ?", {4}));
+    EXPECT_TRUE(db->hasRow("SELECT Valor FROM Marcas WHERE Valor >= ?", {3}));
+    EXPECT_EQ(errorNumberOf([&] { db->hasRow("SELECT Valor FROM NoHayTabla"); }), ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(errorNumberOf([&] { db->hasRow("SELECT Valor FROM Marcas WHERE Valor >= ?", {}); }), ErrorNumber::DatabaseGeneric);
+
+    // A statement left on its first row would hold the table.
+    db->execute("DROP TABLE Marcas");
+}
+
 // Statements are found again by the address of their text as well: a text built at run time in
 // the same buffer as another must still get its own statement.
 TEST_F(DatabaseTest, ATextWrittenWhereAnotherWasRunsAsItself)

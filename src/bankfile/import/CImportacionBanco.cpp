@@ -188,7 +188,7 @@ ContadoresImportacion CImportacionBanco::contadores() const
 
 void CImportacionBanco::refrescar(qint64 lngCaracteres, qint64 lngTamano, bool blnForzar)
 {
-    if (!blnForzar && m_relojRefresco.isValid() && m_relojRefresco.elapsed() < m_intervaloRefresco)
+    if (!blnForzar && !m_ritmoRefresco.toca())
         return;
     int valor = 1000;
     if (!blnForzar && lngTamano > 0) {
@@ -197,7 +197,7 @@ void CImportacionBanco::refrescar(qint64 lngCaracteres, qint64 lngTamano, bool b
     }
     m_sink.Progreso(valor);
     m_sink.Refrescar();
-    m_relojRefresco.start();
+    m_ritmoRefresco.hecho();
 }
 
 QByteArray CImportacionBanco::instantanea() const

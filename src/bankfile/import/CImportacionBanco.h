@@ -8,11 +8,11 @@
 #include "beneficiaries/BeneficiarioImportRecord.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/LoteImportacion.h"
+#include "core/RitmoRefresco.h"
 #include "payers/OrdenanteRecord.h"
 #include "platform/AppError.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -101,7 +101,7 @@ public:
     ContadoresImportacion contadores() const;
 
     // Test seam: how often (ms) the window gets a moment to repaint (0: after every line).
-    void setIntervaloRefresco(qint64 ms) { m_intervaloRefresco = ms; }
+    void setIntervaloRefresco(qint64 ms) { m_ritmoRefresco.setIntervalo(ms); }
 
     // --- Reading state beside the run state of the records ------------------------------------
     qint16 mintOrdenLog = 0;
@@ -176,6 +176,5 @@ private:
     bool m_blnOrdenLogDocumento = false;
     QDate m_fecLog;
     qint32 m_lngPosicionLog = 0;
-    qint64 m_intervaloRefresco = 50;
-    QElapsedTimer m_relojRefresco;
+    RitmoRefresco m_ritmoRefresco;
 };

@@ -106,7 +106,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
     importacion_banco::DatosDocumento datosDocumento;
     bool blnSaltarRemesa = false;
     const qint64 lngTamano = lngTamanoFichero(strFichero);
-    m_relojRefresco.invalidate();
+    m_ritmoRefresco.reiniciar();
 
     QString linea;
     qint64 lngLongitud = 0;

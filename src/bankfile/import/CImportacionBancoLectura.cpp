@@ -126,7 +126,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
     DatosDocumento datosDocumento;
     qint64 lngCaracteres = 0;
     const qint64 lngTamano = lngTamanoFichero(strFichero);
-    m_relojRefresco.invalidate();
+    m_ritmoRefresco.reiniciar();
 
     auto pendientes = [this] {
         if (!mstrErrores.isEmpty())
