@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -111,22 +112,21 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
     }
 
     // With a code, it is stored as the lookup above matches it, so that the next import finds the row.
-    QVariantList valores;
-    valores.reserve(8);
-    if (!blnSinCodigo)
-        valores << Q(ColBenef.CifBeneficiario);
-    valores << TrimONulo(ColBenef.Nombre) << TrimONulo(ColBenef.Plaza) << TrimONulo(ColBenef.CP) << TrimONulo(ColBenef.Email)
-            << TrimONulo(ColBenef.Localidad) << TextoONulo(ColBenef.Pais) << TextoONulo(ColBenef.TipoPersona);
+    const std::array<QVariant, 7> datos{TrimONulo(ColBenef.Nombre), TrimONulo(ColBenef.Plaza),
+                                        TrimONulo(ColBenef.CP),     TrimONulo(ColBenef.Email),
+                                        TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
+                                        TextoONulo(ColBenef.TipoPersona)};
     if (blnSinCodigo) {
         static const std::string sql =
             sqlAltaConIdComoCodigo("Nombre, Plaza, CodPostal, Email, Localidad, Pais, TipoPersona", "?, ?, ?, ?, ?, ?, ?");
-        gobjConexion->Execute(sql, valores);
+        gobjConexion->Execute(sql, datos);
         m_lngIdAnadido = lngUltimoId();
         return m_lngIdAnadido;
     }
     gobjConexion->Execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
                           "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          valores);
+                          std::array<QVariant, 8>{Q(ColBenef.CifBeneficiario), datos[0], datos[1], datos[2], datos[3], datos[4],
+                                                  datos[5], datos[6]});
     m_lngIdAnadido = lngUltimoId();
     return m_lngIdAnadido;
 }
@@ -155,7 +155,7 @@ qint32 CBeneficiariosDB::EscribeCuentaImport(const QVariant& vntCuenta, const QV
         return lngIdCuenta;
     }
     gobjConexion->Execute("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta, Swift, Pais) VALUES (?, ?, ?, ?)",
-                          {lngIdBenef, QOEspacio(vntCuenta), TrimONulo(vntSwift), TextoONulo(vntIso)});
+                          std::array<QVariant, 4>{lngIdBenef, QOEspacio(vntCuenta), TrimONulo(vntSwift), TextoONulo(vntIso)});
     return lngUltimoId();
 }
 

@@ -185,7 +185,7 @@ DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar 
 {
 }
 
-void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
+void DocumentosImportacion::unidad(std::function<void()> cuerpo)
 {
     if (m_blnEnDocumento || !m_lote) {
         // A step of the running document (a batch saved for its order) belongs to it.
@@ -196,7 +196,7 @@ void DocumentosImportacion::unidad(const std::function<void()>& cuerpo)
     // One copy of the state serves every run of the document and the restoring after a failure.
     const QByteArray copia = m_instantanea();
     const qint64 lngEjecucionesAlCopiar = m_lngEjecuciones;
-    auto ejecutar = [this, lngUnidad, cuerpo, copia, lngEjecucionesAlCopiar, primera = true]() mutable {
+    auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo), copia, lngEjecucionesAlCopiar, primera = true]() mutable {
         // A first run straight after its copy was taken finds that very state: putting it back
         // is needed only when documents waiting from a replay ran in between.
         const bool blnPrimera = std::exchange(primera, false);

@@ -107,7 +107,7 @@ public:
 
     // Runs cuerpo as one document of the group; inside a document, or without a group, it just
     // runs. A document that fails leaves the state it began with, and its failure goes on.
-    void unidad(const std::function<void()>& cuerpo);
+    void unidad(std::function<void()> cuerpo);
     // Text of the running document, handed to Entregar once its rows are committed.
     void anadirTexto(const QString& texto);
     // Inside a document: after its commit, behind its text. Outside one: after the documents

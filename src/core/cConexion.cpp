@@ -102,10 +102,15 @@ bool cConexion::closerecordset(platform::Recordset& adoResultado)
 
 bool cConexion::Execute(std::string_view strsql, const QVariantList& params, bool blnRecordsAffected)
 {
+    return EjecutarValores(strsql, {params.constData(), static_cast<std::size_t>(params.size())}, blnRecordsAffected);
+}
+
+bool cConexion::EjecutarValores(std::string_view strsql, std::span<const QVariant> params, bool blnRecordsAffected)
+{
     if (!gdbBaseDatos)
         throw noDatabase(kExecute);
     try {
-        const qlonglong changed = gdbBaseDatos->execute(strsql, params);
+        const qlonglong changed = gdbBaseDatos->executeValues(strsql, params);
         return blnRecordsAffected ? changed > 0 : true;
     } catch (const AppError& error) {
         // Rows refused for a duplicate key are passed over, as the engine always did for

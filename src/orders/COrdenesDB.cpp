@@ -8,6 +8,9 @@
 #include "orders/ValoresOrdenes.h"
 #include "platform/AppError.h"
 
+#include <array>
+#include <span>
+
 using namespace valores_ordenes;
 
 namespace {
@@ -218,47 +221,49 @@ qint32 COrdenesDB::UpdateOrdenImport(OrdenImportRecord strCOrden)
 {
     const std::optional<qlonglong> codOrden = IdFila(strCOrden.CodOrden);
 
-    QVariantList valores;
-    valores.reserve(14);
+    // The thirteen columns, then the id an update names.
+    std::array<QVariant, 14> valores;
     const QVariant& remesa = strCOrden.CodRemesa;
-    if (blnNulo(remesa)) {
-        valores << QVariant();
-    } else {
+    if (!blnNulo(remesa)) {
         const std::optional<qlonglong> id = IdFila(remesa);
         if (!id)
             throw noConvertible(QStringLiteral("CodRemesa"), remesa);
-        valores << *id;
+        valores[0] = *id;
     }
-    valores << idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef);
+    valores[1] = idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef);
     const QVariant& importe = strCOrden.Importe;
-    valores << (blnNulo(importe) ? QVariant() : QVariant(importeDe(QStringLiteral("Importe"), importe)));
-    valores << std::move(strCOrden.Gastos) << std::move(strCOrden.Observaciones);
+    if (!blnNulo(importe))
+        valores[2] = importeDe(QStringLiteral("Importe"), importe);
+    valores[3] = std::move(strCOrden.Gastos);
+    valores[4] = std::move(strCOrden.Observaciones);
     const QVariant& estado = strCOrden.Estado;
-    if (blnNulo(estado)) {
-        valores << QVariant();
-    } else {
+    if (!blnNulo(estado)) {
         const std::optional<qlonglong> lngEstado = IdFila(estado);
         if (!lngEstado)
             throw noConvertible(QStringLiteral("Estado"), estado);
-        valores << EstadoOrden::almacenado(static_cast<int>(*lngEstado));
+        valores[5] = EstadoOrden::almacenado(static_cast<int>(*lngEstado));
     }
-    valores << std::move(strCOrden.IndicadorEstado) << std::move(strCOrden.CodigoEstadistico)
-            << std::move(strCOrden.PaisMercancia) << std::move(strCOrden.ConceptoPagoExterior);
-    valores << idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta) << std::move(strCOrden.IdTipoProducto);
+    valores[6] = std::move(strCOrden.IndicadorEstado);
+    valores[7] = std::move(strCOrden.CodigoEstadistico);
+    valores[8] = std::move(strCOrden.PaisMercancia);
+    valores[9] = std::move(strCOrden.ConceptoPagoExterior);
+    valores[10] = idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta);
+    valores[11] = std::move(strCOrden.IdTipoProducto);
     QVariant& divisa = strCOrden.IdDivisa;
-    valores << (blnNulo(divisa) || strTrim(strTextoValor(divisa)).isEmpty() ? QVariant() : std::move(divisa));
+    if (!blnNulo(divisa) && !strTrim(strTextoValor(divisa)).isEmpty())
+        valores[12] = std::move(divisa);
 
     platform::Database& db = gobjConexion->database();
     if (codOrden && *codOrden == 0) {
-        db.execute("INSERT INTO Ordenes (IdRemesa, IdBeneficiario, Importe, Gastos, Observaciones, Estado, IndicadorEstado, "
-                   "CodigoEstadistico, PaisMercancia, ConceptoPagoExterior, IdCuenta, IdTipoProducto, IdDivisa) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   valores);
+        db.executeValues("INSERT INTO Ordenes (IdRemesa, IdBeneficiario, Importe, Gastos, Observaciones, Estado, IndicadorEstado, "
+                         "CodigoEstadistico, PaisMercancia, ConceptoPagoExterior, IdCuenta, IdTipoProducto, IdDivisa) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         std::span<const QVariant>(valores).first(13));
         return static_cast<qint32>(db.lastInsertId());
     }
     if (!codOrden)
         return 0;
-    valores << *codOrden;
+    valores[13] = *codOrden;
     const qlonglong cambiadas =
         db.execute("UPDATE Ordenes SET IdRemesa = ?, IdBeneficiario = ?, Importe = ?, Gastos = ?, Observaciones = ?, Estado = ?, "
                    "IndicadorEstado = ?, CodigoEstadistico = ?, PaisMercancia = ?, ConceptoPagoExterior = ?, IdCuenta = ?, "

@@ -696,11 +696,16 @@ namespace {
 // that one long text does not keep a large buffer for the connection's life.
 constexpr std::size_t kMaxTextBuffer = 64 * 1024;
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, std::vector<char>& buffer,
+std::span<const QVariant> valuesOf(const QVariantList& params)
+{
+    return {params.constData(), static_cast<std::size_t>(params.size())};
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, std::span<const QVariant> params, std::vector<char>& buffer,
              sqlite3_destructor_type lifetime)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != params.size())
+    if (static_cast<std::size_t>(expected) != params.size())
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                        QStringLiteral("La sentencia espera %1 valores y recibe %2.").arg(expected).arg(params.size()));
     std::size_t room = 1;
@@ -723,7 +728,7 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
 {
     sqlite3_stmt* stmt = m_cache->acquire(m_db, sql);
     try {
-        bindAll(m_db, stmt, params, m_cache->texts, SQLITE_TRANSIENT);
+        bindAll(m_db, stmt, valuesOf(params), m_cache->texts, SQLITE_TRANSIENT);
     } catch (...) {
         m_cache->release(stmt);
         throw;
@@ -749,16 +754,21 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
 
 qlonglong Database::execute(std::string_view sql, const QVariantList& params)
 {
+    return executeValues(sql, valuesOf(params));
+}
+
+qlonglong Database::executeValues(std::string_view sql, std::span<const QVariant> params)
+{
     run(sql, params, false);
     return sqlite3_changes(m_db);
 }
 
 bool Database::hasRow(std::string_view sql, const QVariantList& params)
 {
-    return run(sql, params, true) == SQLITE_ROW;
+    return run(sql, valuesOf(params), true) == SQLITE_ROW;
 }
 
-int Database::run(std::string_view sql, const QVariantList& params, bool firstRowOnly)
+int Database::run(std::string_view sql, std::span<const QVariant> params, bool firstRowOnly)
 {
     // The statement's entry in the cache, found once for taking the statement and putting it back.
     auto& entry = m_cache->entryFor(sql);

@@ -4,7 +4,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 
 struct sqlite3;
@@ -110,6 +112,14 @@ public:
     Recordset query(std::string_view sql, const QVariantList& params = {});
     // Runs one statement; gives the number of rows it changed.
     qlonglong execute(std::string_view sql, const QVariantList& params = {});
+    // The same, with values held in an array: the import writers, which run once per row read,
+    // bind them without building a list.
+    template <std::size_t N>
+    qlonglong execute(std::string_view sql, const std::array<QVariant, N>& params)
+    {
+        return executeValues(sql, params);
+    }
+    qlonglong executeValues(std::string_view sql, std::span<const QVariant> params);
     // Whether a query gives at least one row; it reads no further than the first.
     bool hasRow(std::string_view sql, const QVariantList& params = {});
     // Runs several statements without parameters (a schema script).
@@ -140,7 +150,7 @@ private:
     Database(sqlite3* db, QString path);
     // Runs a statement to its end, or with `firstRowOnly` to its first row; gives the last step's
     // result (SQLITE_DONE or SQLITE_ROW).
-    int run(std::string_view sql, const QVariantList& params, bool firstRowOnly);
+    int run(std::string_view sql, std::span<const QVariant> params, bool firstRowOnly);
 
     sqlite3* m_db = nullptr;
     QString m_path;

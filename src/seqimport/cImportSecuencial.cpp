@@ -679,9 +679,9 @@ void cImportSecuencial::restaurar(const QByteArray& copia)
             registro->Restaurar(origen);
 }
 
-void cImportSecuencial::Unidad(const std::function<void()>& cuerpo)
+void cImportSecuencial::Unidad(std::function<void()> cuerpo)
 {
-    m_documentos.unidad(cuerpo);
+    m_documentos.unidad(std::move(cuerpo));
 }
 
 void cImportSecuencial::AnadirIncidencia(const QString& strLinea)

@@ -134,7 +134,7 @@ public:
 
 private:
     void Leer(QIODevice& fichero);
-    void Unidad(const std::function<void()>& cuerpo);
+    void Unidad(std::function<void()> cuerpo);
     // The run state and the four records, packed in one block.
     QByteArray instantanea() const;
     void restaurar(const QByteArray& copia);

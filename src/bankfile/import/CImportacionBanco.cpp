@@ -217,9 +217,9 @@ void CImportacionBanco::restaurar(const QByteArray& copia)
     m_archivosPendientes.resize(lngArchivos);
 }
 
-void CImportacionBanco::Unidad(const std::function<void()>& cuerpo)
+void CImportacionBanco::Unidad(std::function<void()> cuerpo)
 {
-    m_documentos.unidad([this, cuerpo] {
+    m_documentos.unidad([this, cuerpo = std::move(cuerpo)] {
         m_blnOrdenLogDocumento = false;
         cuerpo();
         const qint16 intOrdenLog = m_blnOrdenLogDocumento ? mintOrdenLog : qint16(0);

@@ -134,7 +134,7 @@ private:
     // Runs a step that writes (a document, or pending lines written at once) as one unit of the
     // group commit: it may run again after a later failure of its group, from the state it began
     // with; what it shows reaches the window once its rows are committed.
-    void Unidad(const std::function<void()>& cuerpo);
+    void Unidad(std::function<void()> cuerpo);
     void InformarOrdenLog();
     void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);
     void GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
