@@ -22,11 +22,16 @@ QString strTrim(const QString& text)
 
 QString strTrim(QStringView text)
 {
+    return vistaSinBlancos(text).toString();
+}
+
+QStringView vistaSinBlancos(QStringView text)
+{
     while (!text.isEmpty() && text.front() == u' ')
         text = text.sliced(1);
     while (!text.isEmpty() && text.back() == u' ')
         text.chop(1);
-    return text.toString();
+    return text;
 }
 
 QString strTextoValor(const QVariant& value)

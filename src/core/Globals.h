@@ -33,6 +33,8 @@ inline const QString* textoDe(const QVariant& value)
 QString strTrim(const QString& text);
 // The same for a part of a text (a field of a fixed-width record), copied once.
 QString strTrim(QStringView text);
+// The same, as a view into the text: nothing is copied.
+QStringView vistaSinBlancos(QStringView text);
 
 // Batch descriptions: an absent value gives ""; otherwise its text form with every "|" replaced
 // by "/" and every apostrophe doubled, neither trimmed nor enclosed in apostrophes.

@@ -232,7 +232,7 @@ bool blnEsDigito(qint16 keyAscii)
     return keyAscii >= 48 && keyAscii <= 57;
 }
 
-bool blnSoloDigitos(const QString& text)
+bool blnSoloDigitos(QStringView text)
 {
     for (QChar ch : text) {
         if (!isAsciiDigit(ch))

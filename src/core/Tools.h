@@ -50,7 +50,7 @@ QString strSeparadorMiles();
 bool blnEsDigito(qint16 keyAscii);
 
 // True when every character is one of "0" to "9"; the empty text gives true.
-bool blnSoloDigitos(const QString& text);
+bool blnSoloDigitos(QStringView text);
 
 // "1" → "TRANSFERENCIA", "2" → "CHEQUE", any other text → "".
 QString strTipoOrden(const QString& producto);

@@ -57,30 +57,32 @@ QVariant nuloSiVacio(const QString& texto)
 }
 
 // Digits only, and at least one.
-bool todoDigitos(const QString& texto)
+bool todoDigitos(QStringView texto)
 {
     return !texto.isEmpty() && blnSoloDigitos(texto);
 }
 
 // An amount written with a decimal separator, in cents: "1234,56" → 123456; false when it is no
 // number. Digits beyond the second decimal round half away from zero.
-bool centimosConSeparador(const QString& texto, QChar separador, qint64& centimos)
+bool centimosConSeparador(QStringView texto, QChar separador, qint64& centimos)
 {
-    QString t = strTrim(texto);
+    QStringView t = vistaSinBlancos(texto);
     bool negativo = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
         negativo = t.startsWith(u'-');
-        t = t.mid(1);
+        t = t.sliced(1);
     }
     const qsizetype p = t.indexOf(separador);
-    const QString entera = p < 0 ? t : t.left(p);
-    QString fraccion = p < 0 ? QString() : t.mid(p + 1);
+    const QStringView entera = p < 0 ? t : t.left(p);
+    const QStringView fraccion = p < 0 ? QStringView() : t.sliced(p + 1);
     if ((entera.isEmpty() && fraccion.isEmpty()) || (!entera.isEmpty() && !todoDigitos(entera))
         || (!fraccion.isEmpty() && !todoDigitos(fraccion)) || entera.size() > 15)
         return false;
     const bool redondeo = fraccion.size() > 2 && fraccion.at(2) >= u'5';
-    fraccion = fraccion.left(2).leftJustified(2, u'0');
-    centimos = entera.toLongLong() * 100 + fraccion.toLongLong() + (redondeo ? 1 : 0);
+    // The first two decimals as cents: "5" is 50, "05" is 5.
+    const qint64 decimas = fraccion.isEmpty() ? 0 : fraccion.at(0).digitValue();
+    const qint64 centesimas = fraccion.size() < 2 ? 0 : fraccion.at(1).digitValue();
+    centimos = entera.toLongLong() * 100 + decimas * 10 + centesimas + (redondeo ? 1 : 0);
     if (negativo)
         centimos = -centimos;
     return true;
@@ -172,15 +174,19 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
     bool blnDemasiado = false;
     if (separador == QStringLiteral(" ")) {
         // An integer with implied decimals.
-        const int decimales = strTrim(o[OpNumeroDecimales]).toInt();
-        QString t = strTrim(strValor);
+        const int decimales = vistaSinBlancos(o[OpNumeroDecimales]).toInt();
+        QStringView t = vistaSinBlancos(strValor);
         const bool negativo = t.startsWith(u'-');
         if (negativo)
-            t = t.mid(1);
+            t = t.sliced(1);
         if (!todoDigitos(t) || t.size() > 17)
             return;
         const qint64 n = t.toLongLong();
-        blnDemasiado = QString::number(negativo ? -n : n).size() - decimales > 10;
+        // The characters the whole number takes written out, its sign included.
+        int caracteres = negativo && n != 0 ? 2 : 1;
+        for (qint64 resto = n; resto >= 10; resto /= 10)
+            ++caracteres;
+        blnDemasiado = caracteres - decimales > 10;
         if (decimales <= 2) {
             centimos = n;
             for (int i = decimales; i < 2; ++i)

@@ -412,6 +412,26 @@ TEST_F(Registros, CommaSeparatorIsReadWhateverTheLocale)
     EXPECT_DOUBLE_EQ(valor("SELECT Importe FROM Ordenes").toDouble(), 1234.56);
 }
 
+TEST_F(Registros, AmountsWithASeparatorRoundHalfUpToTheCent)
+{
+    opciones(QStringLiteral(","));
+    const std::vector<std::pair<const char*, double>> casos = {
+        {"1234,5", 1234.5}, {"1234,565", 1234.57}, {"1234,564", 1234.56}, {"   7,05", 7.05}, {"12", 12.0}, {",5", 0.5}};
+    QStringList lineas{remesa(QStringLiteral("ENERO"))};
+    for (const auto& [importe, esperado] : casos) {
+        Orden o;
+        o.importe = QString::fromLatin1(importe);
+        lineas << o.linea() << Benef().linea();
+    }
+    importar(lineas);
+    std::vector<double> importes;
+    for (platform::Recordset rs = m_entorno->db().query("SELECT Importe FROM Ordenes ORDER BY IdOrden"); !rs.eof(); rs.moveNext())
+        importes.push_back(rs.field(0).toDouble());
+    ASSERT_EQ(importes.size(), casos.size()) << sink.incidencias.toStdString();
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        EXPECT_DOUBLE_EQ(importes[i], casos[i].second) << casos[i].first;
+}
+
 TEST_F(Registros, FailureInTheSecondPartLeavesNoPartAndTheNextDocumentIsImported)
 {
     m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 9999999999 "
