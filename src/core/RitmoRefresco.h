@@ -3,9 +3,8 @@
 #include <QElapsedTimer>
 
 // Paces the progress an import shows while it reads: a refresh is due when the interval has
-// passed since the last one, and always at the first call. The clock is read every few calls
-// only, as reading it costs about as much as handling a short line; an interval of 0 makes
-// every call due.
+// passed since the last one, and always at the first call. Imports ask after every line, so the
+// clock is read every few calls only; an interval of 0 makes every call due.
 class RitmoRefresco
 {
 public:
