@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -111,22 +112,26 @@ qint32 CBeneficiariosDB::UpdateBeneficiarioImport(const BeneficiarioImportRecord
         return ObtieneIdBeneficiario(ColBenef.CifBeneficiario).toInt();
     }
 
-    // With a code, it is stored as the lookup above matches it, so that the next import finds the row.
-    const std::array<QVariant, 7> datos{TrimONulo(ColBenef.Nombre), TrimONulo(ColBenef.Plaza),
-                                        TrimONulo(ColBenef.CP),     TrimONulo(ColBenef.Email),
-                                        TrimONulo(ColBenef.Localidad), TextoONulo(ColBenef.Pais),
-                                        TextoONulo(ColBenef.TipoPersona)};
+    // The code first: with one, it is stored as the lookup above matches it, so that the next
+    // import finds the row; without one, the row is added without it.
+    const std::array<QVariant, 8> valores{blnSinCodigo ? QVariant() : Q(ColBenef.CifBeneficiario),
+                                          TrimONulo(ColBenef.Nombre),
+                                          TrimONulo(ColBenef.Plaza),
+                                          TrimONulo(ColBenef.CP),
+                                          TrimONulo(ColBenef.Email),
+                                          TrimONulo(ColBenef.Localidad),
+                                          TextoONulo(ColBenef.Pais),
+                                          TextoONulo(ColBenef.TipoPersona)};
     if (blnSinCodigo) {
         static const std::string sql =
             sqlAltaConIdComoCodigo("Nombre, Plaza, CodPostal, Email, Localidad, Pais, TipoPersona", "?, ?, ?, ?, ?, ?, ?");
-        gobjConexion->Execute(sql, datos);
+        gobjConexion->ExecuteValues(sql, std::span<const QVariant>(valores).subspan(1));
         m_lngIdAnadido = lngUltimoId();
         return m_lngIdAnadido;
     }
-    gobjConexion->Execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
-                          "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          std::array<QVariant, 8>{Q(ColBenef.CifBeneficiario), datos[0], datos[1], datos[2], datos[3], datos[4],
-                                                  datos[5], datos[6]});
+    gobjConexion->ExecuteValues("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, CodPostal, Email, Localidad, Pais, "
+                                "TipoPersona) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                valores);
     m_lngIdAnadido = lngUltimoId();
     return m_lngIdAnadido;
 }
@@ -154,8 +159,8 @@ qint32 CBeneficiariosDB::EscribeCuentaImport(const QVariant& vntCuenta, const QV
                               {QOEspacio(vntCuenta), QSiNoBlanco(vntSwift), Q(vntIso), lngIdCuenta});
         return lngIdCuenta;
     }
-    gobjConexion->Execute("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta, Swift, Pais) VALUES (?, ?, ?, ?)",
-                          std::array<QVariant, 4>{lngIdBenef, QOEspacio(vntCuenta), TrimONulo(vntSwift), TextoONulo(vntIso)});
+    const std::array<QVariant, 4> valores{lngIdBenef, QOEspacio(vntCuenta), TrimONulo(vntSwift), TextoONulo(vntIso)};
+    gobjConexion->ExecuteValues("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta, Swift, Pais) VALUES (?, ?, ?, ?)", valores);
     return lngUltimoId();
 }
 

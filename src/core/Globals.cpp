@@ -11,13 +11,9 @@
 
 QString strTrim(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
+    // A text without blanks at its ends is shared, not copied.
+    const QStringView trimmed = vistaSinBlancos(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString strTrim(QStringView text)

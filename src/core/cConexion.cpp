@@ -102,10 +102,10 @@ bool cConexion::closerecordset(platform::Recordset& adoResultado)
 
 bool cConexion::Execute(std::string_view strsql, const QVariantList& params, bool blnRecordsAffected)
 {
-    return EjecutarValores(strsql, {params.constData(), static_cast<std::size_t>(params.size())}, blnRecordsAffected);
+    return ExecuteValues(strsql, platform::valuesOf(params), blnRecordsAffected);
 }
 
-bool cConexion::EjecutarValores(std::string_view strsql, std::span<const QVariant> params, bool blnRecordsAffected)
+bool cConexion::ExecuteValues(std::string_view strsql, std::span<const QVariant> params, bool blnRecordsAffected)
 {
     if (!gdbBaseDatos)
         throw noDatabase(kExecute);

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -46,11 +45,7 @@ public:
     // disk, no open database) raises with the source "CConexion.Execute".
     bool Execute(std::string_view strsql, const QVariantList& params = {}, bool blnRecordsAffected = false);
     // The same, with values held in an array (the import writers).
-    template <std::size_t N>
-    bool Execute(std::string_view strsql, const std::array<QVariant, N>& params, bool blnRecordsAffected = false)
-    {
-        return EjecutarValores(strsql, params, blnRecordsAffected);
-    }
+    bool ExecuteValues(std::string_view strsql, std::span<const QVariant> params, bool blnRecordsAffected = false);
 
     // The autonumber given by the last insert on the open database (0 when none is open).
     qlonglong lastInsertId() const;
@@ -58,9 +53,6 @@ public:
     // The open database, for transactions; raises (source "CConexion.Database") when none is.
     platform::Database& database();
     bool isOpen() const;
-
-private:
-    bool EjecutarValores(std::string_view strsql, std::span<const QVariant> params, bool blnRecordsAffected);
 };
 
 // The program-wide connection object: created by its first use, released by a failed open and

@@ -265,10 +265,10 @@ qint32 COrdenesDB::UpdateOrdenImport(OrdenImportRecord strCOrden)
         return 0;
     valores[13] = *codOrden;
     const qlonglong cambiadas =
-        db.execute("UPDATE Ordenes SET IdRemesa = ?, IdBeneficiario = ?, Importe = ?, Gastos = ?, Observaciones = ?, Estado = ?, "
-                   "IndicadorEstado = ?, CodigoEstadistico = ?, PaisMercancia = ?, ConceptoPagoExterior = ?, IdCuenta = ?, "
-                   "IdTipoProducto = ?, IdDivisa = ? WHERE IdOrden = ?",
-                   valores);
+        db.executeValues("UPDATE Ordenes SET IdRemesa = ?, IdBeneficiario = ?, Importe = ?, Gastos = ?, Observaciones = ?, "
+                         "Estado = ?, IndicadorEstado = ?, CodigoEstadistico = ?, PaisMercancia = ?, ConceptoPagoExterior = ?, "
+                         "IdCuenta = ?, IdTipoProducto = ?, IdDivisa = ? WHERE IdOrden = ?",
+                         valores);
     return cambiadas > 0 ? static_cast<qint32>(*codOrden) : 0;
 }
 

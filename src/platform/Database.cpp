@@ -696,11 +696,6 @@ namespace {
 // that one long text does not keep a large buffer for the connection's life.
 constexpr std::size_t kMaxTextBuffer = 64 * 1024;
 
-std::span<const QVariant> valuesOf(const QVariantList& params)
-{
-    return {params.constData(), static_cast<std::size_t>(params.size())};
-}
-
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, std::span<const QVariant> params, std::vector<char>& buffer,
              sqlite3_destructor_type lifetime)
 {

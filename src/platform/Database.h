@@ -4,7 +4,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -93,6 +92,12 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// The values of a list, as the span the statements bind from.
+inline std::span<const QVariant> valuesOf(const QVariantList& params)
+{
+    return {params.constData(), static_cast<std::size_t>(params.size())};
+}
+
 class Database
 {
 public:
@@ -114,11 +119,6 @@ public:
     qlonglong execute(std::string_view sql, const QVariantList& params = {});
     // The same, with values held in an array: the import writers, which run once per row read,
     // bind them without building a list.
-    template <std::size_t N>
-    qlonglong execute(std::string_view sql, const std::array<QVariant, N>& params)
-    {
-        return executeValues(sql, params);
-    }
     qlonglong executeValues(std::string_view sql, std::span<const QVariant> params);
     // Whether a query gives at least one row; it reads no further than the first.
     bool hasRow(std::string_view sql, const QVariantList& params = {});
