@@ -19,6 +19,19 @@ AppError noDatabase(const QString& source)
     return AppError(ErrorNumber::ObjectNotSet, source, QStringLiteral("No hay ninguna base de datos abierta."));
 }
 
+// Runs a read on the open database; its failure, or no open database, raises with `source`.
+template <typename Read>
+auto readOpenDatabase(const QString& source, Read read)
+{
+    if (!gdbBaseDatos)
+        throw noDatabase(source);
+    try {
+        return read(*gdbBaseDatos);
+    } catch (const AppError& error) {
+        throw error.withSource(source);
+    }
+}
+
 // Opens the file with the database password; the open database becomes gdbBaseDatos.
 bool OpenDatabaseAccess(const QString& path)
 {
@@ -74,24 +87,12 @@ bool cConexion::openrecordset(platform::Recordset& adoResultado, std::string_vie
 
 platform::Recordset cConexion::openrecordset(std::string_view strsql, const QVariantList& params)
 {
-    if (!gdbBaseDatos)
-        throw noDatabase(kOpenRecordset);
-    try {
-        return gdbBaseDatos->query(strsql, params);
-    } catch (const AppError& error) {
-        throw error.withSource(kOpenRecordset);
-    }
+    return readOpenDatabase(kOpenRecordset, [&](platform::Database& db) { return db.query(strsql, params); });
 }
 
 bool cConexion::blnHayFilas(std::string_view strsql, const QVariantList& params)
 {
-    if (!gdbBaseDatos)
-        throw noDatabase(kOpenRecordset);
-    try {
-        return gdbBaseDatos->hasRow(strsql, params);
-    } catch (const AppError& error) {
-        throw error.withSource(kOpenRecordset);
-    }
+    return readOpenDatabase(kOpenRecordset, [&](platform::Database& db) { return db.hasRow(strsql, params); });
 }
 
 bool cConexion::closerecordset(platform::Recordset& adoResultado)
