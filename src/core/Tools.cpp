@@ -241,6 +241,11 @@ bool blnSoloDigitos(QStringView text)
     return true;
 }
 
+bool blnTodoDigitos(QStringView text)
+{
+    return !text.isEmpty() && blnSoloDigitos(text);
+}
+
 QString strTipoOrden(const QString& producto)
 {
     if (producto == u"1")

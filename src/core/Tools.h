@@ -51,6 +51,8 @@ bool blnEsDigito(qint16 keyAscii);
 
 // True when every character is one of "0" to "9"; the empty text gives true.
 bool blnSoloDigitos(QStringView text);
+// The same, for a text of at least one character: codes, dates and amounts read from files.
+bool blnTodoDigitos(QStringView text);
 
 // "1" → "TRANSFERENCIA", "2" → "CHEQUE", any other text → "".
 QString strTipoOrden(const QString& producto);

@@ -56,12 +56,6 @@ QVariant nuloSiVacio(const QString& texto)
     return texto.isEmpty() ? QVariant() : QVariant(texto);
 }
 
-// Digits only, and at least one.
-bool todoDigitos(QStringView texto)
-{
-    return !texto.isEmpty() && blnSoloDigitos(texto);
-}
-
 // An amount written with a decimal separator, in cents: "1234,56" → 123456; false when it is no
 // number. Digits beyond the second decimal round half away from zero.
 bool centimosConSeparador(QStringView texto, QChar separador, qint64& centimos)
@@ -75,8 +69,8 @@ bool centimosConSeparador(QStringView texto, QChar separador, qint64& centimos)
     const qsizetype p = t.indexOf(separador);
     const QStringView entera = p < 0 ? t : t.left(p);
     const QStringView fraccion = p < 0 ? QStringView() : t.sliced(p + 1);
-    if ((entera.isEmpty() && fraccion.isEmpty()) || (!entera.isEmpty() && !todoDigitos(entera))
-        || (!fraccion.isEmpty() && !todoDigitos(fraccion)) || entera.size() > 15)
+    if ((entera.isEmpty() && fraccion.isEmpty()) || (!entera.isEmpty() && !blnTodoDigitos(entera))
+        || (!fraccion.isEmpty() && !blnTodoDigitos(fraccion)) || entera.size() > 15)
         return false;
     const bool redondeo = fraccion.size() > 2 && fraccion.at(2) >= u'5';
     // The first two decimals as cents: "5" is 50, "05" is 5.
@@ -179,7 +173,7 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
         const bool negativo = t.startsWith(u'-');
         if (negativo)
             t = t.sliced(1);
-        if (!todoDigitos(t) || t.size() > 17)
+        if (!blnTodoDigitos(t) || t.size() > 17)
             return;
         const qint64 n = t.toLongLong();
         // The characters the whole number takes written out, its sign included.
@@ -352,7 +346,7 @@ void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
             if (m_d.ConceptoPagoExterior.isEmpty())
                 lineaDocumento(m_motor, QStringLiteral("Falta especificar el concepto de Pago Exterior."));
             const QString codigo = strTrim(m_d.CodigoEstadistico).remove(u'.');
-            if (!todoDigitos(codigo) || codigo.size() != 6)
+            if (!blnTodoDigitos(codigo) || codigo.size() != 6)
                 lineaDocumento(m_motor, QStringLiteral("El Código Estadístico no es correcto."));
             if (strTrim(m_d.PaisMercancia).isEmpty())
                 lineaDocumento(m_motor, QStringLiteral("Falta especificar el País del Pago Exterior."));
@@ -588,13 +582,13 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
                 const QString cp = strTrim(m_d.CodPostal);
                 if (m_d.Pais.isEmpty())
                     lineaDocumento(m_motor, QStringLiteral("El campo País del Beneficiario no existe en la Base de datos."));
-                else if (m_d.Pais.toUpper() == QLatin1String("ES") && (!todoDigitos(cp) || cp.size() != 5))
+                else if (m_d.Pais.toUpper() == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5))
                     lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España, es obligatorio y debe ser numérico y tener una longitud de 5 caracteres."));
             }
         } else {
             m_d.Pais = ConvertirPais(m_d.Pais);
             const QString cp = strTrim(m_d.CodPostal);
-            if (m_d.Pais.toUpper() == QLatin1String("ES") && (!todoDigitos(cp) || cp.size() != 5)
+            if (m_d.Pais.toUpper() == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5)
                 && CBeneficiariosCtrl().blnTieneCheques(m_d.CifBeneficiario)) {
                 lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España y el Beneficiario tiene cheques, debe ser numérico y tener una longitud de 5 caracteres."), false);
                 if (!COrdenesDB().blnComprobarCambioPais(m_d.CifBeneficiario)) {

@@ -55,12 +55,6 @@ qsizetype alcance(const PlantillaSecuencial& plantilla)
     return static_cast<qsizetype>(hasta);
 }
 
-// Digits only, and at least one.
-bool todoDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && blnSoloDigitos(texto);
-}
-
 // A text the user's locale reads as a date: day, month and year (or year, month and day)
 // parted by "/", "-" or "."; plain numbers never are. Two-digit years are 20YY.
 QDate fechaTexto(const QString& texto)
@@ -74,7 +68,7 @@ QDate fechaTexto(const QString& texto)
         return {};
     const QStringList partes = t.split(separador);
     for (const QString& p : partes)
-        if (!todoDigitos(p) || p.size() > 4)
+        if (!blnTodoDigitos(p) || p.size() > 4)
             return {};
     int d = 0;
     int m = 0;
@@ -490,7 +484,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
             const QString dia = strValor.mid(pd, 2);
             const QString mes = strValor.mid(pm, 2);
             const QString anio = strValor.mid(pa, largoAnio);
-            if (todoDigitos(dia) && todoDigitos(mes) && todoDigitos(anio) && dia.size() == 2 && mes.size() == 2
+            if (blnTodoDigitos(dia) && blnTodoDigitos(mes) && blnTodoDigitos(anio) && dia.size() == 2 && mes.size() == 2
                 && anio.size() == largoAnio) {
                 const int a = largoAnio == 2 ? intAnioCompleto(anio.toInt()) : anio.toInt();
                 fecha = QDate(a, mes.toInt(), dia.toInt());

@@ -128,6 +128,9 @@ TEST(Tools, DigitsAndOrderTypes)
     EXPECT_TRUE(blnSoloDigitos(QString()));
     EXPECT_TRUE(blnSoloDigitos(QStringLiteral("0123")));
     EXPECT_FALSE(blnSoloDigitos(QStringLiteral("12 3")));
+    EXPECT_FALSE(blnTodoDigitos(QString()));
+    EXPECT_TRUE(blnTodoDigitos(QStringLiteral("0123")));
+    EXPECT_FALSE(blnTodoDigitos(QStringLiteral("12a")));
     EXPECT_FALSE(blnSoloDigitos(QStringLiteral("12a")));
     EXPECT_FALSE(blnSoloDigitos(QStringLiteral("１２")));
     EXPECT_EQ(strTipoOrden(QStringLiteral("1")), QStringLiteral("TRANSFERENCIA"));

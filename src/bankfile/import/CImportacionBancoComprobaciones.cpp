@@ -6,6 +6,7 @@
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "core/Globales.h"
+#include "core/Tools.h"
 #include "orders/COrdenesDB.h"
 #include "payers/COrdenantesCtrl.h"
 
@@ -267,7 +268,7 @@ bool CImportacionBanco::ComprobarTypeOrdenes()
             Error(3);
         QString strCodigo = strTrim(o.CodigoEstadistico);
         strCodigo.remove(QLatin1Char('.'));
-        if (strCodigo.size() != 6 || !soloDigitos(strCodigo))
+        if (strCodigo.size() != 6 || !blnTodoDigitos(strCodigo))
             Error(4);
         const QString strPais = strTrim(o.PaisMercancia);
         if (strPais.isEmpty())

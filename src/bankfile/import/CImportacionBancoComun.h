@@ -25,11 +25,6 @@ inline bool esNIF(const QString& texto)
     return blnValidaNIF(copia);
 }
 
-inline bool soloDigitos(const QString& texto)
-{
-    return !texto.isEmpty() && blnSoloDigitos(texto);
-}
-
 // The data numbers of the detail records a document has read ("043~044~"): a number read again
 // starts the next document. Checked for every line, so nothing is allocated to ask.
 class DatosDocumento
