@@ -195,7 +195,8 @@ CREATE INDEX Remesas_Historico_Historico ON Remesas_Historico (IdHistorico);
 -- A send file whose history entry and issue dates are committed but whose two files may not be
 -- in place yet: the export records it in the same transaction, renames its temporary files and
 -- then deletes the row. A row left by a process that died meanwhile is finished or undone
--- before anything else (the size and CRC tell the file's own bytes from any other file).
+-- before anything else (the size and CRC tell the file's own bytes from any other file; the
+-- folders' device and inode tell the folders written into from a disk not mounted yet).
 CREATE TABLE ExportacionesPendientes (
     IdHistorico        INTEGER PRIMARY KEY,
     FicheroExport      TEXT,
@@ -203,7 +204,9 @@ CREATE TABLE ExportacionesPendientes (
     FicheroHistorico   TEXT,
     TemporalHistorico  TEXT,
     Bytes              INTEGER,
-    Crc                TEXT
+    Crc                TEXT,
+    CarpetaExport      TEXT,
+    CarpetaHistorico   TEXT
 );
 -- The issue date each batch of a pending send file had before, for undoing it.
 CREATE TABLE ExportacionesPendientes_Remesas (

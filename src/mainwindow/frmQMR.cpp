@@ -444,8 +444,8 @@ void frmQMR::RecuperarExportacionesPendientes()
 {
     try {
         for (const ExportacionRecuperada& recuperada : RecuperacionExportaciones().Recuperar())
-            MsgBox(RecuperacionExportaciones::strMensaje(recuperada),
-                   Msg::OkOnly | (recuperada.Completada ? Msg::Information : Msg::Exclamation), QStringLiteral("Exportación"));
+            MsgBox(RecuperacionExportaciones::strMensaje(recuperada), Msg::OkOnly | RecuperacionExportaciones::intIcono(recuperada),
+                   QStringLiteral("Exportación"));
     } catch (const AppError& error) {
         // The entry stays pending: the next start or export tries again, and no export starts
         // before it is settled.

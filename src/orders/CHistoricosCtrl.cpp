@@ -1,9 +1,11 @@
 #include "orders/CHistoricosCtrl.h"
 
+#include "orders/CExportacionesPendientesDB.h"
 #include "orders/CHistoricosDB.h"
 #include "orders/CRemesasCtrl.h"
 #include "orders/CRemesasDB.h"
 #include "orders/ValoresOrdenes.h"
+#include "core/BloqueoExportaciones.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
@@ -47,24 +49,49 @@ std::vector<FilaHistorico> CHistoricosCtrl::LoadSpreadHistorico(qint32 IdRemesa,
     }
 }
 
+QString CHistoricosCtrl::strEnvioPendiente(qint32 lngIdHist)
+{
+    try {
+        const std::optional<ExportacionPendiente> pendiente = CExportacionesPendientesDB().Pendiente(lngIdHist);
+        return pendiente ? pendiente->FicheroExport : QString();
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("CHistoricosCtrl.strEnvioPendiente"));
+    }
+}
+
 bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados)
 {
     try {
         CRemesasDB remesas;
-        QString archivo;
+        CExportacionesPendientesDB pendientes;
+        QStringList archivos;
+        // Held until the temporary files of a pending send file are gone: no program finishes or
+        // settles it meanwhile.
+        std::optional<BloqueoExportaciones> bloqueo;
         {
             platform::Transaction transaccion(gobjConexion->database());
             if (!remesas.DeleteRemesasHist(IdRemesa, lngIdHist))
                 return false;
             if (remesas.GetRemesasHist(lngIdHist) == 0) {
-                archivo = CHistoricosDB().GetArchivoHistorico(lngIdHist);
+                archivos << CHistoricosDB().GetArchivoHistorico(lngIdHist);
+                if (const std::optional<ExportacionPendiente> pendiente = pendientes.Pendiente(lngIdHist)) {
+                    bloqueo = BloqueoExportaciones::Tomar();
+                    if (!bloqueo)
+                        throw AppError(ErrorNumber::PendingExport, QString(),
+                                       QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
+                                           + pendiente->FicheroExport
+                                           + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
+                    // The entry goes with its mark: the send file is no longer completed.
+                    pendientes.Borrar(lngIdHist);
+                    archivos << pendiente->TemporalExport << pendiente->TemporalHistorico;
+                }
                 if (!remesas.DeleteHist(lngIdHist))
                     return false;
             }
             transaccion.commit();
         }
-        // The copy goes once no entry names it any more.
-        const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico({archivo});
+        // The files go once no entry names them any more.
+        const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico(archivos);
         if (noBorrados)
             *noBorrados << quedan;
         return true;

@@ -29,7 +29,14 @@ public:
     // no error). True when the link was removed; a copy that could not be deleted is added to
     // noBorrados, for the caller to tell the user (the rows stay deleted). A failure is raised
     // with nothing removed, source "CHistoricosCtrl.DeleteHistoricoRemesa".
+    // An entry whose send file is still pending completion goes with its pending mark, in the
+    // same transaction, and its temporary files after it: the send file is then never completed
+    // (the user's way out when its files are lost for good). While another program is finishing
+    // a send file, nothing is removed (ErrorNumber::PendingExport, saying so).
     bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados = nullptr);
+    // The send file of the entry while it is pending completion; "" otherwise. A failure is
+    // raised with the source "CHistoricosCtrl.strEnvioPendiente".
+    QString strEnvioPendiente(qint32 lngIdHist);
     // True when the batch is linked to at least one history entry. A failure is raised with
     // the source "CHistoricosCtrl.TieneHistoricos".
     bool TieneHistoricos(qint32 IdRemesa);

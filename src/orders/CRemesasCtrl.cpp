@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "core/Tools.h"
 #include "core/cConexion.h"
+#include "orders/CExportacionesPendientesDB.h"
 #include "orders/CHistoricosDB.h"
 #include "orders/CLogDb.h"
 #include "orders/COrdenesDB.h"
@@ -164,6 +165,13 @@ QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescrib
     try {
         CRemesasDB remesas;
         platform::Transaction tx(gobjConexion->database());
+        // Its send file's recovery would find the entry gone: it waits until the file is settled.
+        if (const QString envio = CExportacionesPendientesDB().FicheroPendienteDeRemesa(IdRemesa); !envio.isEmpty())
+            throw AppError(ErrorNumber::PendingExport, QString(),
+                           QStringLiteral("No se puede eliminar la remesa: su fichero de envío\r\n'") + envio
+                               + QStringLiteral("'\r\nestá pendiente de completar. Se completará al volver a iniciar la "
+                                                "aplicación o al pulsar Generar en la exportación; si no puede completarse, "
+                                                "elimine antes su entrada del histórico de la remesa."));
         CLogDb().DeleteLogRemesa(IdRemesa);
         COrdenesDB().DeleteOrdenesRemesa(IdRemesa);
 

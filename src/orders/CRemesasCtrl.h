@@ -60,8 +60,9 @@ public:
     // row stays when blnSobreescribir. The database steps run in one transaction (joining the
     // caller's, when one is open); files are deleted after it, regular files only, a missing one
     // passed over. Gives the archived files that could not be deleted (their entries are gone
-    // all the same), for the caller to tell the user. On failure nothing is deleted and the
-    // error is raised with the source " CRemesasCtrl.DeleteRemesa ".
+    // all the same), for the caller to tell the user. A batch whose send file is still pending
+    // completion is not deleted (ErrorNumber::PendingExport, saying so). On failure nothing is
+    // deleted and the error is raised with the source " CRemesasCtrl.DeleteRemesa ".
     QStringList DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
     // Deletes every batch of the list as DeleteRemesa does, all in one transaction: on failure
     // none is deleted and the error is raised as DeleteRemesa raises it.

@@ -59,4 +59,5 @@ constexpr long NoCurrentRecord = 3021;
 constexpr long ItemNotFound = 3265;       // a field name that the recordset does not have
 constexpr long ObjectNotSet = 91;         // no database open (or another object missing)
 constexpr long TypeMismatch = 13;         // a value that cannot become the type needed
+constexpr long PendingExport = 32756;     // a send file of the row is still pending completion
 }

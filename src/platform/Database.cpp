@@ -151,7 +151,9 @@ void prepareConnection(sqlite3* db, const QByteArray& key)
         throw engineError(db, rc);
     execRaw(db, "SELECT count(*) FROM sqlite_master");
     execRaw(db, "PRAGMA foreign_keys = ON");
-    execRaw(db, "PRAGMA synchronous = FULL");
+    // EXTRA also syncs the folder when a commit deletes its journal: a commit is durable before
+    // anything that follows it (a send file renamed into place) can outlive a power cut.
+    execRaw(db, "PRAGMA synchronous = EXTRA");
     execRaw(db, "PRAGMA cache_size = -65536");
 }
 

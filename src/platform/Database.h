@@ -46,6 +46,13 @@ public:
     static std::unique_ptr<DatabaseFileLock> exclusive(const QString& databasePath);
     static QString lockPathFor(const QString& databasePath);
 
+    // A lock of its own beside the database (".<file name>.<purpose>.lock"), held exclusively by
+    // work that one program at a time may do with the file. Waits up to waitMs while another
+    // program holds it, then sets `busy` and gives none. Gives none with `busy` false when the lock
+    // file cannot be made or locked (the work then goes on without it, as with the file lock).
+    static std::unique_ptr<DatabaseFileLock> exclusiveFor(const QString& databasePath, const QString& purpose, int waitMs,
+                                                          bool& busy);
+
 private:
     explicit DatabaseFileLock(int fd);
     int m_fd;

@@ -34,9 +34,9 @@ namespace {
 
 // The lock file opened for locking (read access is enough for flock, so users who share the
 // folder share one lock file); -1 when it cannot be made.
-int openLockFile(const QString& databasePath)
+int openLockFile(const QString& lockPath)
 {
-    const QByteArray path = QFile::encodeName(DatabaseFileLock::lockPathFor(databasePath));
+    const QByteArray path = QFile::encodeName(lockPath);
     return ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
 }
 
@@ -50,7 +50,7 @@ AppError inUseError(const QString& databasePath)
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databasePath)
 {
-    const int fd = openLockFile(databasePath);
+    const int fd = openLockFile(lockPathFor(databasePath));
     if (fd < 0)
         return nullptr;
     // A compaction holds the file for as long as it copies; a few seconds at most.
@@ -69,7 +69,7 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databa
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& databasePath)
 {
-    const int fd = openLockFile(databasePath);
+    const int fd = openLockFile(lockPathFor(databasePath));
     if (fd < 0)
         return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -78,6 +78,31 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& dat
     ::close(fd);
     if (failure == EWOULDBLOCK)
         throw inUseError(databasePath);
+    return nullptr;
+}
+
+std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusiveFor(const QString& databasePath, const QString& purpose,
+                                                                int waitMs, bool& busy)
+{
+    busy = false;
+    const QFileInfo info(databasePath);
+    const int fd = openLockFile(info.dir().filePath(u'.' + info.fileName() + u'.' + purpose + QStringLiteral(".lock")));
+    if (fd < 0)
+        return nullptr;
+    constexpr int kStepMs = 20;
+    for (int waited = 0;; waited += kStepMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (waited >= waitMs)
+            break;
+        ::usleep(kStepMs * 1000);
+    }
+    ::close(fd);
+    busy = true;
     return nullptr;
 }
 

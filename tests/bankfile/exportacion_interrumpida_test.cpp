@@ -6,17 +6,23 @@
 
 #include "ExportacionPrueba.h"
 
-#include "bankfile/export/CExportacionesPendientesDB.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
+#include "core/BloqueoExportaciones.h"
+#include "orders/CExportacionesPendientesDB.h"
+#include "orders/CHistoricosCtrl.h"
+#include "orders/CRemesasCtrl.h"
 #include "platform/AppError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -24,6 +30,21 @@ const char* const kVariablePaso = "QUELMAR_EXPORTACION_HIJO_PASO";
 const char* const kVariableBase = "QUELMAR_EXPORTACION_HIJO_BASE";
 const char* const kVariableCarpeta = "QUELMAR_EXPORTACION_HIJO_CARPETA";
 const char* const kVariableRemesa = "QUELMAR_EXPORTACION_HIJO_REMESA";
+// "pausa": the child stops at its step until the parent lets it go on, and then finishes.
+const char* const kVariableModo = "QUELMAR_EXPORTACION_HIJO_MODO";
+
+// Waits for a file to appear (another process makes it); false after a minute.
+bool esperarFichero(const QString& ruta)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFileInfo::exists(ruta)) {
+        if (reloj.elapsed() > 60000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
 
 struct SinkCallado : ExportacionSink
 {
@@ -52,18 +73,30 @@ TEST(ExportacionInterrumpida, ProcesoHijo)
     FiltroCaracteres filtro;
     ASSERT_TRUE(filtro.blnCargarFiltroCaracteres());
 
-    const auto pasoMortal = static_cast<PasoFinalExportacion>(paso.toInt());
-    CExportImport::setGanchoPasoParaPruebas([pasoMortal](PasoFinalExportacion p) {
-        if (p == pasoMortal)
+    const auto pasoElegido = static_cast<PasoFinalExportacion>(paso.toInt());
+    const bool pausa = qEnvironmentVariable(kVariableModo) == QLatin1String("pausa");
+    CExportImport::setGanchoPasoParaPruebas([=](PasoFinalExportacion p) {
+        if (p != pasoElegido)
+            return;
+        if (!pausa)
+            ::raise(SIGKILL);
+        QFile listo(carpeta + QStringLiteral("/pausa.listo"));
+        if (!listo.open(QIODevice::WriteOnly))
+            ::raise(SIGKILL);
+        listo.close();
+        if (!esperarFichero(carpeta + QStringLiteral("/pausa.sigue")))
             ::raise(SIGKILL);
     });
     SinkCallado sink;
     CExportImport exportacion(sink, filtro);
     bool cambiarNb = false;
-    exportacion.Exportacion_global({QStringLiteral("ACME SA"), QStringLiteral("A28000032"), QStringLiteral("21000418450200051332")},
-                                   qEnvironmentVariable(kVariableRemesa) + u'~', QStringLiteral("07/03/2008"), QStringLiteral("0"),
-                                   QString(), cambiarNb, 2, QStringLiteral("0418"));
-    FAIL() << "the export was not killed";
+    const ResultadoExportacion resultado = exportacion.Exportacion_global(
+        {QStringLiteral("ACME SA"), QStringLiteral("A28000032"), QStringLiteral("21000418450200051332")},
+        qEnvironmentVariable(kVariableRemesa) + u'~', QStringLiteral("07/03/2008"), QStringLiteral("0"), QString(), cambiarNb, 2,
+        QStringLiteral("0418"));
+    if (!pausa)
+        FAIL() << "the export was not killed";
+    EXPECT_EQ(resultado.estado, EstadoExportacion::Completa);
 }
 
 class Interrumpida : public Exportacion
@@ -85,22 +118,57 @@ protected:
         Exportacion::TearDown();
     }
 
-    // Runs the export in a child killed at `paso`; true when it died there.
-    bool exportarYMatar(PasoFinalExportacion paso)
+    // Starts the export of the batch in another program, which stops at `paso`: killed there,
+    // or paused until continuar() lets it go on ("pausa").
+    void iniciarHijo(QProcess& hijo, PasoFinalExportacion paso, const QString& modo = {})
     {
-        db.close();
-        QProcess hijo;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QString::fromLatin1(kVariablePaso), QString::number(static_cast<int>(paso)));
         entorno.insert(QString::fromLatin1(kVariableBase), db.path());
         entorno.insert(QString::fromLatin1(kVariableCarpeta), carpeta.path());
         entorno.insert(QString::fromLatin1(kVariableRemesa), QString::number(marzo));
+        entorno.insert(QString::fromLatin1(kVariableModo), modo);
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::ForwardedChannels);
         hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionInterrumpida.ProcesoHijo")});
+    }
+
+    // Runs the export in a child killed at `paso`; true when it died there.
+    bool exportarYMatar(PasoFinalExportacion paso)
+    {
+        db.close();
+        QProcess hijo;
+        iniciarHijo(hijo, paso);
         const bool muerto = hijo.waitForFinished(120000) && hijo.exitStatus() == QProcess::CrashExit;
         db.reopen();
         return muerto;
+    }
+
+    // Lets a paused child go on.
+    void continuar() const { carpeta.write(QStringLiteral("pausa.sigue"), {}); }
+
+    // Moves a folder away, as a disk that is not mounted yet: an empty folder stands at its path
+    // (a mount point), or nothing at all.
+    void esconder(const QString& sub, bool carpetaVacia)
+    {
+        ASSERT_TRUE(QDir(carpeta.path()).rename(sub, sub + QStringLiteral(".fuera")));
+        if (carpetaVacia) {
+            ASSERT_TRUE(QDir(carpeta.path()).mkdir(sub));
+        }
+    }
+    void devolver(const QString& sub)
+    {
+        QDir(carpeta.path(sub)).removeRecursively();
+        ASSERT_TRUE(QDir(carpeta.path()).rename(sub + QStringLiteral(".fuera"), sub));
+    }
+
+    // The history entry, its mark and the batch's issue date of a pending send file are kept.
+    void sigueRegistrada()
+    {
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos WHERE Descripcion = ?", {copia()}), 1);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {marzo}), 1);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
     }
 
     // The files of a folder that are not the program's temporary files.
@@ -166,6 +234,8 @@ struct Caso
     const char* nombre;
     PasoFinalExportacion paso;
     bool registrada;  // the history entry was committed before the death
+    DesenlaceRecuperacion desenlace;
+    const char* dicho;  // what the message says of it
 };
 
 class Matada : public Interrumpida, public ::testing::WithParamInterface<Caso>
@@ -207,7 +277,7 @@ TEST_P(Matada, LeavesAllOrNothingAndTheNextExportSettlesItFirst)
         EXPECT_EQ(sink.mensajes.last().title, QStringLiteral("Exportación"));
         EXPECT_EQ(sink.mensajes.last().icon(), Msg::Information);
         EXPECT_TRUE(sink.mensajes.last().text.contains(envio())) << sink.mensajes.last().text.toStdString();
-        EXPECT_TRUE(sink.mensajes.last().text.contains(QStringLiteral("Se ha completado")));
+        EXPECT_TRUE(sink.mensajes.last().text.contains(QString::fromUtf8(GetParam().dicho)));
         EXPECT_EQ(TempFolder::read(envio()), bytes);
         EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
         EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 2);
@@ -232,7 +302,7 @@ TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
         return;
     }
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_TRUE(recuperadas[0].Completada);
+    EXPECT_EQ(recuperadas[0].Desenlace, GetParam().desenlace);
     EXPECT_EQ(recuperadas[0].FicheroExport, envio());
     EXPECT_EQ(recuperadas[0].FicheroHistorico, copia());
     EXPECT_EQ(TempFolder::read(envio()), bytes);
@@ -243,11 +313,17 @@ TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pasos, Matada,
-                         ::testing::Values(Caso{"FilesWrittenNothingRecorded", PasoFinalExportacion::CopiasTerminadas, false},
-                                           Caso{"RecordedNotCommitted", PasoFinalExportacion::Anotada, false},
-                                           Caso{"CommittedNothingRenamed", PasoFinalExportacion::Confirmada, true},
-                                           Caso{"HistoryCopyRenamed", PasoFinalExportacion::HistoricoColocado, true},
-                                           Caso{"BothRenamedMarkLeft", PasoFinalExportacion::EnvioColocado, true}),
+                         ::testing::Values(Caso{"FilesWrittenNothingRecorded", PasoFinalExportacion::CopiasTerminadas, false,
+                                                DesenlaceRecuperacion::Deshecha, ""},
+                                           Caso{"RecordedNotCommitted", PasoFinalExportacion::Anotada, false,
+                                                DesenlaceRecuperacion::Deshecha, ""},
+                                           Caso{"CommittedNothingRenamed", PasoFinalExportacion::Confirmada, true,
+                                                DesenlaceRecuperacion::Completada, "Se ha completado ahora"},
+                                           Caso{"HistoryCopyRenamed", PasoFinalExportacion::HistoricoColocado, true,
+                                                DesenlaceRecuperacion::Completada, "Se ha completado ahora"},
+                                           // Its export may have reported success: it is not told as interrupted.
+                                           Caso{"BothRenamedMarkLeft", PasoFinalExportacion::EnvioColocado, true,
+                                                DesenlaceRecuperacion::Terminada, "terminó completa"}),
                          [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
 
 TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
@@ -259,7 +335,7 @@ TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
 
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_FALSE(recuperadas[0].Completada);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Deshecha);
     nadaExiste();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
     const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
@@ -267,26 +343,240 @@ TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
     EXPECT_TRUE(mensaje.contains(QStringLiteral("Se ha deshecho")));
 }
 
-TEST_F(Interrumpida, EitherFileRebuildsTheOtherWhenOnlyOneSurvives)
+TEST_F(Interrumpida, AMissingHistoryCopyIsWrittenAgainFromThePlacedSendFile)
 {
     const QByteArray bytes = bytesEsperados();
-    // The history copy was renamed; the send file's temporary file is lost.
-    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::HistoricoColocado));
-    for (const QString& nombre : ficheros(QStringLiteral("envios")))
-        QFile::remove(carpeta.path(QStringLiteral("envios/") + nombre));
-    ASSERT_EQ(RecuperacionExportaciones().Recuperar().size(), 1);
-    EXPECT_EQ(TempFolder::read(envio()), bytes);
-    todoExiste(bytes);
-
-    // Now a second generation whose send file was renamed and whose history copy is lost.
     ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
-    const QString copia2 = carpeta.path(QStringLiteral("historico/histACME SA_0503081.txt"));
-    QFile::remove(copia2);
+    QFile::remove(copia());
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_TRUE(recuperadas[0].Completada);
-    EXPECT_EQ(TempFolder::read(copia2), bytes);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Terminada);
+    EXPECT_EQ(TempFolder::read(envio()), bytes);
+    todoExiste(bytes);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+}
+
+// The history copy goes in place before the send file: while the copy is still temporary the
+// send file was never placed, and it is written again from the copy, which is read where it
+// is when the send file is written.
+TEST_F(Interrumpida, ASendFileNeverPlacedIsWrittenAgainFromTheTemporaryCopy)
+{
+    const QByteArray bytes = bytesEsperados();
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    for (const QString& nombre : ficheros(QStringLiteral("envios")))
+        QFile::remove(carpeta.path(QStringLiteral("envios/") + nombre));
+
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Completada) << recuperadas[0].Motivo.toStdString();
+    EXPECT_EQ(TempFolder::read(envio()), bytes);
+    todoExiste(bytes);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+}
+
+// A placed history copy beside a missing send file: the send file was placed and taken away
+// (sent, most likely). It is never written again, and the user is told where its copy is.
+TEST_F(Interrumpida, ASendFileTakenAwayAfterItWasPlacedIsNotWrittenAgain)
+{
+    const QByteArray bytes = bytesEsperados();
+    for (const PasoFinalExportacion paso : {PasoFinalExportacion::HistoricoColocado, PasoFinalExportacion::EnvioColocado}) {
+        SCOPED_TRACE(static_cast<int>(paso));
+        ASSERT_TRUE(exportarYMatar(paso));
+        for (const QString& nombre : ficheros(QStringLiteral("envios")))
+            QFile::remove(carpeta.path(QStringLiteral("envios/") + nombre));
+
+        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+        ASSERT_EQ(recuperadas.size(), 1);
+        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Retirada);
+        EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+        const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+        EXPECT_TRUE(mensaje.contains(envio()));
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("ya no está en su carpeta")));
+        EXPECT_TRUE(mensaje.contains(copia()));
+        EXPECT_EQ(RecuperacionExportaciones::intIcono(recuperadas[0]), Msg::Information);
+        EXPECT_EQ(TempFolder::read(copia()), bytes);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos WHERE Descripcion = ?", {copia()}), 1);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+        EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+        // The next round starts afresh.
+        ejecutar("DELETE FROM Remesas_Historico");
+        ejecutar("DELETE FROM Historicos");
+        QFile::remove(copia());
+    }
+}
+
+// Folders that are not the ones written into, as a disk or share not mounted yet: nothing is
+// undone, completed or written while they are away, and all is completed once they are back.
+struct Ausencia
+{
+    const char* nombre;
+    PasoFinalExportacion paso;
+    QStringList escondidas;
+    bool carpetaVacia;  // an empty folder stands at the path, as an unmounted mount point
+    DesenlaceRecuperacion alVolver;
+};
+
+class CarpetasAusentes : public Interrumpida, public ::testing::WithParamInterface<Ausencia>
+{
+};
+
+TEST_P(CarpetasAusentes, StayPendingAndBlockEveryExportUntilTheyAreBack)
+{
+    const QByteArray bytes = bytesEsperados();
+    ASSERT_TRUE(exportarYMatar(GetParam().paso));
+    for (const QString& sub : GetParam().escondidas)
+        esconder(sub, GetParam().carpetaVacia);
+
+    for (int vez = 0; vez < 2; ++vez) {
+        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+        ASSERT_EQ(recuperadas.size(), 1);
+        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+        EXPECT_EQ(RecuperacionExportaciones::intIcono(recuperadas[0]), Msg::Critical);
+        const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+        EXPECT_TRUE(mensaje.contains(envio())) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(copia()));
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("no está disponible")));
+        sigueRegistrada();
+    }
+
+    // Generar says why and writes nothing anywhere.
+    EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+    ASSERT_EQ(sink.mensajes.shown().size(), 1);
+    EXPECT_EQ(sink.mensajes.last().title, QStringLiteral("Exportación"));
+    EXPECT_TRUE(sink.mensajes.last().text.contains(envio()));
+    EXPECT_TRUE(sink.mensajes.last().text.contains(QStringLiteral("no se generará ningún otro fichero de envío")));
+    for (const QString& sub : GetParam().escondidas) {
+        if (GetParam().carpetaVacia) {
+            EXPECT_TRUE(ficheros(sub).isEmpty()) << sub.toStdString();
+        }
+    }
+    sigueRegistrada();
+
+    for (const QString& sub : GetParam().escondidas)
+        devolver(sub);
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, GetParam().alVolver);
+    EXPECT_EQ(TempFolder::read(envio()), bytes);
+    todoExiste(bytes);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CarpetasAusentes,
+    ::testing::Values(Ausencia{"BothFoldersOfTemporaryFilesUnmounted", PasoFinalExportacion::Confirmada,
+                               {QStringLiteral("envios"), QStringLiteral("historico")}, true, DesenlaceRecuperacion::Completada},
+                      Ausencia{"TheSendFoldersTemporaryFileUnmounted", PasoFinalExportacion::HistoricoColocado,
+                               {QStringLiteral("envios")}, true, DesenlaceRecuperacion::Completada},
+                      Ausencia{"PlacedFilesInFoldersMovedAway", PasoFinalExportacion::EnvioColocado,
+                               {QStringLiteral("envios"), QStringLiteral("historico")}, false, DesenlaceRecuperacion::Terminada}),
+    [](const ::testing::TestParamInfo<Ausencia>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Interrumpida, AnotherFileWhereAFileGoesIsNeverReplaced)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
+
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+    EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
+    EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
+    sigueRegistrada();
+}
+
+// Clearing the mark of a send file in place waits for another program's write, as long as a
+// few seconds, instead of leaving the mark for the next recovery.
+TEST_F(Interrumpida, TheMarkIsClearedWhileAnotherProgramWrites)
+{
+    std::unique_ptr<platform::Database> otro;
+    std::thread libera;
+    CExportImport::setGanchoPasoParaPruebas([&](PasoFinalExportacion p) {
+        if (p != PasoFinalExportacion::EnvioColocado)
+            return;
+        otro = platform::Database::open(db.path(), TestDatabase::key());
+        otro->execute("BEGIN IMMEDIATE");
+        otro->execute("INSERT INTO Remesas (Descripcion) VALUES ('de otro programa')");
+        libera = std::thread([&otro] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            otro->execute("COMMIT");
+        });
+    });
+    EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);
+    libera.join();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'de otro programa'"), 1);
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+}
+
+// Two programs on one database: the second one's start and its Generar never touch the send
+// file the first one is finishing.
+TEST_F(Interrumpida, AnotherProgramNeverSettlesOrSweepsALiveExport)
+{
+    const QByteArray bytes = bytesEsperados();
+    QProcess hijo;
+    iniciarHijo(hijo, PasoFinalExportacion::Confirmada, QStringLiteral("pausa"));
+    ASSERT_TRUE(esperarFichero(carpeta.path(QStringLiteral("pausa.listo"))));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+    ASSERT_EQ(sink.mensajes.shown().size(), 1);
+    EXPECT_TRUE(sink.mensajes.last().text.startsWith(QStringLiteral("Otro programa está generando un fichero de envío")));
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
+    sigueRegistrada();
+
+    continuar();
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hijo.exitCode(), 0);
+    todoExiste(bytes);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+}
+
+// A pending send file's batches and history entry are not deleted behind its recovery; deleting
+// the entry itself settles its mark and its temporary files, which is the user's way out when
+// the files are lost for good.
+TEST_F(Interrumpida, APendingSendFileIsDeletedOnlyWithItsEntry)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
+
+    const AppError batchError = errorOf([&] { CRemesasCtrl().DeleteRemesas({marzo}); });
+    EXPECT_EQ(batchError.number(), ErrorNumber::PendingExport);
+    EXPECT_TRUE(batchError.description().contains(envio()));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {marzo}), 2);
+    sigueRegistrada();
+
+    EXPECT_EQ(CHistoricosCtrl().strEnvioPendiente(idHistorico), envio());
+    {
+        // Another program finishing it holds the lock: nothing goes.
+        const std::optional<BloqueoExportaciones> otro = BloqueoExportaciones::Tomar();
+        ASSERT_TRUE(otro);
+        EXPECT_EQ(errorOf([&] { CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, marzo); }).number(),
+                  ErrorNumber::PendingExport);
+        sigueRegistrada();
+        EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+    }
+
+    EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, marzo));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+    EXPECT_TRUE(CHistoricosCtrl().strEnvioPendiente(idHistorico).isEmpty());
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+
+    EXPECT_TRUE(CRemesasCtrl().DeleteRemesas({marzo}).isEmpty());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas WHERE IdRemesa = ?", {marzo}), 0);
 }
 
 TEST_F(Interrumpida, ARenameThatFailsAfterTheCommitUndoesEverything)

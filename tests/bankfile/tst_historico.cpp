@@ -3,6 +3,7 @@
 
 #include "FicheroEnvioPrueba.h"
 
+#include "bankfile/export/FicheroBanco.h"
 #include "bankfile/export/FrmDetalleHistorico.h"
 #include "bankfile/export/FrmHistorico.h"
 #include "core/Clock.h"
@@ -145,6 +146,48 @@ private Q_SLOTS:
         m_historico.reset();
         abrirHistorico(2);
         QCOMPARE(archivos(), QStringList{compartida});
+    }
+
+    // A send file still pending completion goes only after a question of its own, and with it
+    // its mark and its temporary files.
+    void aPendingSendFileIsDeletedOnlyAfterItsOwnQuestion()
+    {
+        const TempFolder& carpeta = m_fixture->database()->folder();
+        const QString copia = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("histlote.txt"));
+        const QString envio = carpeta.path(QStringLiteral("lote.txt"));
+        const QString temporal = carpeta.write(FicheroBanco::prefijoTemporal() + QStringLiteral("lote.txt.abcdef"), "x");
+        const QString temporalHist = carpeta.write(FicheroBanco::prefijoTemporal() + QStringLiteral("histlote.txt.ghijkl"), "x");
+        QFile::remove(copia);
+        gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, ?, 1, '0' FROM Historicos",
+                              {envio, temporal, copia, temporalHist});
+        gobjConexion->Execute("INSERT INTO ExportacionesPendientes_Remesas (IdHistorico, IdRemesa) SELECT IdHistorico, 1 FROM Historicos");
+        abrirHistorico(1);
+        rejilla()->selectAll();
+
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::No);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.shown().size(), 2);
+        const auto& pregunta = m_fixture->messages.last();
+        QVERIFY2(pregunta.text.contains(envio), qPrintable(pregunta.text));
+        QVERIFY(pregunta.text.contains(QStringLiteral("pendiente de completar")));
+        QCOMPARE(pregunta.icon(), int(Msg::Exclamation));
+        QCOMPARE(pregunta.buttons(), int(Msg::YesNo));
+        QCOMPARE(rejilla()->maxRows(), 1);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        QVERIFY(QFileInfo::exists(temporal));
+
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
+        QVERIFY(!QFileInfo::exists(temporal));
+        QVERIFY(!QFileInfo::exists(temporalHist));
     }
 
     void aCopyThatCannotBeDeletedIsNamed()
@@ -295,6 +338,8 @@ private:
     QRadioButton* opcion(const char* name) const { return m_historico->findChild<QRadioButton*>(QString::fromLatin1(name)); }
     QDateEdit* fecha(const char* name) const { return m_historico->findChild<QDateEdit*>(QString::fromLatin1(name)); }
     QString etiqueta(const char* name) const { return m_visor->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+    static int cuenta(std::string_view sql) { return gobjConexion->openrecordset(sql).field(0).toInt(); }
 
     QStringList archivos() const
     {

@@ -142,6 +142,36 @@ private Q_SLOTS:
         QCOMPARE(rs.field(0).toInt(), 0);
     }
 
+    // One whose files are in no folder it can vouch for stays pending, and the user is told
+    // which files, where and why.
+    void theStartUpNamesASendFileThatStaysPending()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const TempFolder& carpeta = m_entorno->carpeta();
+        const QString prefijo = FicheroBanco::prefijoTemporal();
+        const QString envio = carpeta.path(QStringLiteral("red/lote.txt"));
+        const QString copia = carpeta.path(QStringLiteral("red/histlote.txt"));
+        m_entorno->ejecutar("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (7, '2008-03-05', ?)", {copia});
+        m_entorno->ejecutar("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                            "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico) VALUES (7, ?, ?, ?, ?, 74, "
+                            "'0A0B0C0D', '1:2', '1:2')",
+                            {envio, carpeta.path(QStringLiteral("red/") + prefijo + QStringLiteral("lote.txt.abcdef")), copia,
+                             carpeta.path(QStringLiteral("red/") + prefijo + QStringLiteral("histlote.txt.ghijkl"))});
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Exportación"));
+        QCOMPARE(m_ui->messages.last().icon(), Msg::Critical);
+        const QString texto = m_ui->messages.last().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("No se ha podido completar la generación del fichero de envío")), qPrintable(texto));
+        QVERIFY(texto.contains(envio));
+        QVERIFY(texto.contains(copia));
+        QVERIFY(texto.contains(QStringLiteral("no está disponible")));
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT COUNT(*) FROM ExportacionesPendientes");
+        QCOMPARE(rs.field(0).toInt(), 1);
+    }
+
     void theLastUserPicksTheSelection_data()
     {
         QTest::addColumn<QString>("ultimo");

@@ -441,4 +441,37 @@ TEST_F(DatabaseTest, ExportIsRefusedInsideATransaction)
     EXPECT_NE(errorNumberOf([&] { db->exportTo(folder.path(QStringLiteral("copia.mcr"))); }), 0);
 }
 
+// A commit is durable before anything that follows it, also against a power cut that would
+// otherwise bring back the deleted journal: every connection syncs the folder (EXTRA).
+TEST_F(DatabaseTest, EveryConnectionSyncsTheFolderOfItsJournal)
+{
+    const QString nueva = folder.path(QStringLiteral("nueva.mcr"));
+    std::unique_ptr<Database> creada = Database::create(nueva, TestDatabase::key());
+    std::unique_ptr<Database> enUso = Database::openInUse(path, TestDatabase::key());
+    for (Database* conexion : {db.get(), creada.get(), enUso.get()})
+        EXPECT_EQ(conexion->query("PRAGMA synchronous").integer(0), 3) << conexion->path().toStdString();
+}
+
+TEST_F(DatabaseTest, ANamedLockIsHeldByOneHolderAtATime)
+{
+    bool ocupado = true;
+    auto primero = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 0, ocupado);
+    ASSERT_TRUE(primero);
+    EXPECT_FALSE(ocupado);
+    EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral(".base.mcr.exportacion.lock"))));
+
+    // Another holder waits as long as it is told, then gives up.
+    auto segundo = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 60, ocupado);
+    EXPECT_FALSE(segundo);
+    EXPECT_TRUE(ocupado);
+    // A lock of another purpose, and the database's own file lock, are not this one.
+    EXPECT_TRUE(platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("otra"), 0, ocupado));
+    EXPECT_TRUE(platform::DatabaseFileLock::exclusive(path));
+
+    primero.reset();
+    segundo = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 0, ocupado);
+    EXPECT_TRUE(segundo);
+    EXPECT_FALSE(ocupado);
+}
+
 } // namespace

@@ -1,9 +1,10 @@
 #include "bankfile/export/CExportImport.h"
 
-#include "bankfile/export/CExportacionesPendientesDB.h"
+#include "orders/CExportacionesPendientesDB.h"
 #include "bankfile/export/ExportacionSink.h"
 #include "bankfile/export/FormatoAEB.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
+#include "core/BloqueoExportaciones.h"
 #include "beneficiaries/CBeneficiariosCtrl.h"
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/Clock.h"
@@ -33,6 +34,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -40,6 +42,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTituloExportacion = QStringLiteral("Exportación");
+// How long an export waits for another program's to finish before it says so.
+constexpr int kEsperaOtraExportacionMs = 3000;
 
 std::function<void(PasoFinalExportacion)>& ganchoPaso()
 {
@@ -444,10 +448,21 @@ ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacio
     g.lngContSumaOrdenes = lngContSumaOrdenes;
     g.strOficina = strOficina;
 
-    recuperarPendientes();
+    // Held until the send file is in place and its mark cleared: another program's recovery or
+    // sweep never touches this export's files, nor this one another program's.
+    const std::optional<BloqueoExportaciones> bloqueo = BloqueoExportaciones::Tomar(kEsperaOtraExportacionMs);
+    if (!bloqueo) {
+        m_sink.MsgBox(QStringLiteral("Otro programa está generando un fichero de envío con esta misma base de datos. "
+                                     "Espere a que termine y vuelva a pulsar Generar."),
+                      Msg::OkOnly | Msg::Information, kTituloExportacion);
+        return {EstadoExportacion::Rechazada, 0};
+    }
+    if (!recuperarPendientes(*bloqueo))
+        return {EstadoExportacion::Rechazada, 0};
     if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
         return {EstadoExportacion::Rechazada, 0};
-    // What a killed generation left half written; no pending entry names a file any more.
+    // What a killed generation left half written; no pending entry names a file any more, and
+    // no other program's export is writing.
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroExport).absolutePath());
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroHistorico).absolutePath());
     m_sink.TxtRutaExport(mstrFicheroExport);
@@ -606,11 +621,13 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     return {EstadoExportacion::Completa, mlngTotalOrdenes};
 }
 
-void CExportImport::recuperarPendientes()
+bool CExportImport::recuperarPendientes(const BloqueoExportaciones& bloqueo)
 {
-    for (const ExportacionRecuperada& recuperada : RecuperacionExportaciones().Recuperar())
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar(bloqueo);
+    for (const ExportacionRecuperada& recuperada : recuperadas)
         m_sink.MsgBox(RecuperacionExportaciones::strMensaje(recuperada),
-                      Msg::OkOnly | (recuperada.Completada ? Msg::Information : Msg::Exclamation), kTituloExportacion);
+                      Msg::OkOnly | RecuperacionExportaciones::intIcono(recuperada), kTituloExportacion);
+    return !RecuperacionExportaciones::blnQuedanPendientes(recuperadas);
 }
 
 // The history entry, its links, the issue dates and the pending mark that names both temporary
@@ -621,8 +638,15 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
                                       const QDate& hoy)
 {
     CExportacionesPendientesDB pendientes;
-    ExportacionPendiente pendiente{0, mstrFicheroExport, m_fichero.rutaTemporal(), mstrFicheroHistorico, historico.rutaTemporal(),
-                                   m_fichero.bytesEscritos(), m_fichero.crcEscrito()};
+    ExportacionPendiente pendiente{0,
+                                   mstrFicheroExport,
+                                   m_fichero.rutaTemporal(),
+                                   mstrFicheroHistorico,
+                                   historico.rutaTemporal(),
+                                   m_fichero.bytesEscritos(),
+                                   m_fichero.crcEscrito(),
+                                   FicheroBanco::IdentidadCarpeta(QFileInfo(m_fichero.rutaTemporal()).absolutePath()),
+                                   FicheroBanco::IdentidadCarpeta(QFileInfo(historico.rutaTemporal()).absolutePath())};
     {
         platform::Transaction transaccion(gobjConexion->database());
         CRemesasDB remesasDB;
@@ -672,7 +696,7 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
     try {
         pendientes.Olvidar(pendiente.IdHistorico);
     } catch (const AppError&) {
-        // Both files are in place and recorded: the mark left behind is settled, as completed,
-        // at the next start or export.
+        // Both files are in place and recorded: the mark left behind is settled, as a generation
+        // that ended complete, at the next start or export.
     }
 }

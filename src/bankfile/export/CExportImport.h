@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class BloqueoExportaciones;
 class ExportacionSink;
 class FiltroCaracteres;
 class FormatoAEB;
@@ -60,8 +61,11 @@ public:
     // date has changed, and no temporary file is left. The entry is committed with a pending
     // mark before the files are renamed into place, so that a program killed at any point leaves
     // an outcome RecuperacionExportaciones settles; it runs first here (each result told in a
-    // message box), and the program's stale temporary files in the two folders are removed
-    // before the file is written. strFecha is the processing date (the day
+    // message box), and while a send file stays pending nothing is written (Rechazada). The
+    // program's stale temporary files in the two folders are removed before the file is
+    // written. One program at a time exports with a database: while another program's export
+    // runs, this one waits a few seconds, then says so and writes nothing (Rechazada).
+    // strFecha is the processing date (the day
     // of generation when it is not a date), strdetcargo the charge detail, strOficina the office
     // collecting cheques, lngContSumaOrdenes the active orders of the batches (the progress base).
     // Files in use or protected against writing are reported with a message box; an amount that
@@ -113,7 +117,7 @@ private:
     qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
     ResultadoExportacion generar(Generacion& g);
     void registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha, const QDate& hoy);
-    void recuperarPendientes();
+    bool recuperarPendientes(const BloqueoExportaciones& bloqueo);
     void escribir(const QString& strRegistro);
     void escribir(const QStringList& registros);
     void avisoImporte(const QString& strTexto, bool blnCaja);

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -188,6 +189,14 @@ QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
             borrados.append(ruta);
     }
     return borrados;
+}
+
+QString FicheroBanco::IdentidadCarpeta(const QString& strCarpeta)
+{
+    struct stat datos {};
+    if (strCarpeta.isEmpty() || ::stat(QFile::encodeName(strCarpeta).constData(), &datos) != 0 || !S_ISDIR(datos.st_mode))
+        return {};
+    return QString::number(static_cast<quint64>(datos.st_dev)) + u':' + QString::number(static_cast<quint64>(datos.st_ino));
 }
 
 void FicheroBanco::fallo(const char* origen, int error)

@@ -92,6 +92,10 @@ public:
     // name begins with prefijoTemporal()). Never touches another file; a file that cannot be
     // removed is left. Gives the paths removed. Only for a folder no live object writes into.
     static QStringList BorrarTemporales(const QString& strCarpeta);
+    // Which folder a path names, as the file system tells folders apart (its device and inode)
+    // whatever path leads to it: an empty mount point or a folder made anew where another was
+    // is another folder. "" when the path names no folder.
+    static QString IdentidadCarpeta(const QString& strCarpeta);
     // The target of the open file.
     const QString& ruta() const { return m_ruta; }
     // Number of the open file, 0 when none is open.

@@ -223,8 +223,18 @@ void FrmHistorico::CmdEliminar_Click()
     QStringList noBorrados;
     try {
         CHistoricosCtrl ctrl;
-        for (const QVariant& id : ids)
+        for (const QVariant& id : ids) {
+            const QString envio = ctrl.strEnvioPendiente(id.toInt());
+            if (!envio.isEmpty()
+                && MsgBox(QStringLiteral("El fichero de envío\r\n'") + envio
+                              + QStringLiteral("'\r\nestá pendiente de completar. Si elimina su entrada del histórico no "
+                                               "se completará nunca, y sus remesas conservarán la fecha de emisión de ese "
+                                               "envío. ¿Desea eliminarla?"),
+                          Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
+                       != Msg::Yes)
+                continue;
             ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados);
+        }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }

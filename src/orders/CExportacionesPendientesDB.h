@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // A send file whose history entry is committed while its files may not be in place yet.
 struct ExportacionPendiente
 {
@@ -14,6 +16,11 @@ struct ExportacionPendiente
     QString TemporalHistorico;  // its temporary file
     qint64 Bytes = 0;           // the size of both files
     QString Crc;                // their CRC text
+    // Which folders the two files were written into (as the file system tells one folder from
+    // another, whatever its path); "" when not recorded. A file missing from a folder that is not
+    // that very folder any more (a disk not mounted, a folder moved) may still exist.
+    QString CarpetaExport;
+    QString CarpetaHistorico;
 };
 
 // The issue date a batch had before a send file stamped it (Null when it had none).
@@ -28,7 +35,8 @@ struct FechaAnteriorRemesa
 class CExportacionesPendientesDB
 {
 public:
-    // Adds the two tables to a database made before they existed; harmless when they exist.
+    // Adds the two tables, or the columns a later version added, to a database made before
+    // them; harmless when they exist.
     void Preparar();
     // The issue date the batch has now, as stored (Null when none, or no such batch).
     QVariant FechaEmision(qint32 IdRemesa);
@@ -36,8 +44,16 @@ public:
     void Anotar(const ExportacionPendiente& pendiente, const QList<FechaAnteriorRemesa>& fechas);
     // Every mark, oldest first.
     QList<ExportacionPendiente> Pendientes();
-    // The file is in place: forgets the mark.
+    // The mark of one history entry, if it has one.
+    std::optional<ExportacionPendiente> Pendiente(qint32 IdHistorico);
+    // The send file of a pending mark that the batch is part of; "" when none.
+    QString FicheroPendienteDeRemesa(qint32 IdRemesa);
+    // The file is in place: forgets the mark. A database busy with another program's write is
+    // waited for, a few seconds at most, before it raises: a mark left behind keeps every later
+    // export waiting for recovery.
     void Olvidar(qint32 IdHistorico);
+    // Deletes the mark's rows inside the caller's transaction (its history entry is being deleted).
+    void Borrar(qint32 IdHistorico);
     // Undoes the send file in one transaction: the batches get their former issue dates back,
     // the history entry and its links are deleted, and so is the mark.
     void Deshacer(qint32 IdHistorico);

@@ -1,0 +1,162 @@
+#include "orders/CExportacionesPendientesDB.h"
+
+#include "core/cConexion.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+// How long clearing a mark waits for another program's write before it gives up.
+constexpr int kEsperaOlvidarMs = 10000;
+
+ExportacionPendiente leer(const platform::Recordset& rs)
+{
+    return {static_cast<qint32>(rs.integer("IdHistorico")),
+            rs.text("FicheroExport"),
+            rs.text("TemporalExport"),
+            rs.text("FicheroHistorico"),
+            rs.text("TemporalHistorico"),
+            rs.integer("Bytes"),
+            rs.text("Crc"),
+            rs.text("CarpetaExport"),
+            rs.text("CarpetaHistorico")};
+}
+
+bool tieneColumna(platform::Database& db, const QString& columna)
+{
+    platform::Recordset rs = db.query("PRAGMA table_info(ExportacionesPendientes)");
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.text("name").compare(columna, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void borrarMarca(platform::Database& db, qint32 IdHistorico)
+{
+    db.execute("DELETE FROM ExportacionesPendientes_Remesas WHERE IdHistorico = ?", {IdHistorico});
+    db.execute("DELETE FROM ExportacionesPendientes WHERE IdHistorico = ?", {IdHistorico});
+}
+
+} // namespace
+
+void CExportacionesPendientesDB::Preparar()
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Preparar"), [] {
+        // The same definitions as the schema's: databases made before these tables lack them.
+        platform::Database& db = gobjConexion->database();
+        db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
+                   "TemporalExport TEXT, FicheroHistorico TEXT, TemporalHistorico TEXT, Bytes INTEGER, Crc TEXT, "
+                   "CarpetaExport TEXT, CarpetaHistorico TEXT)");
+        db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Remesas (IdHistorico INTEGER, IdRemesa INTEGER, "
+                   "FEmisionAnterior DATE)");
+        if (!tieneColumna(db, QStringLiteral("CarpetaExport")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaExport TEXT");
+        if (!tieneColumna(db, QStringLiteral("CarpetaHistorico")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaHistorico TEXT");
+    });
+}
+
+QVariant CExportacionesPendientesDB::FechaEmision(qint32 IdRemesa)
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.FechaEmision"), [IdRemesa] {
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {IdRemesa});
+        return rs.eof() ? QVariant() : rs.field(0);
+    });
+}
+
+void CExportacionesPendientesDB::Anotar(const ExportacionPendiente& p, const QList<FechaAnteriorRemesa>& fechas)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Anotar"), [&p, &fechas] {
+        platform::Database& db = gobjConexion->database();
+        platform::Transaction transaccion(db);
+        db.execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                   "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {p.IdHistorico, p.FicheroExport, p.TemporalExport, p.FicheroHistorico, p.TemporalHistorico, p.Bytes, p.Crc,
+                    p.CarpetaExport, p.CarpetaHistorico});
+        for (const FechaAnteriorRemesa& fecha : fechas)
+            db.execute("INSERT INTO ExportacionesPendientes_Remesas (IdHistorico, IdRemesa, FEmisionAnterior) VALUES (?, ?, ?)",
+                       {p.IdHistorico, fecha.IdRemesa, fecha.FEmision});
+        transaccion.commit();
+    });
+}
+
+QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendientes"), [] {
+        QList<ExportacionPendiente> pendientes;
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
+            "CarpetaHistorico FROM ExportacionesPendientes ORDER BY IdHistorico");
+        for (; !rs.eof(); rs.moveNext())
+            pendientes.append(leer(rs));
+        return pendientes;
+    });
+}
+
+std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32 IdHistorico)
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
+            "CarpetaHistorico FROM ExportacionesPendientes WHERE IdHistorico = ?",
+            {IdHistorico});
+        return rs.eof() ? std::optional<ExportacionPendiente>() : leer(rs);
+    });
+}
+
+QString CExportacionesPendientesDB::FicheroPendienteDeRemesa(qint32 IdRemesa)
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.FicheroPendienteDeRemesa"), [IdRemesa] {
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT P.FicheroExport FROM ExportacionesPendientes P INNER JOIN ExportacionesPendientes_Remesas R "
+            "ON R.IdHistorico = P.IdHistorico WHERE R.IdRemesa = ? ORDER BY P.IdHistorico LIMIT 1",
+            {IdRemesa});
+        return rs.eof() ? QString() : rs.text("FicheroExport");
+    });
+}
+
+void CExportacionesPendientesDB::Olvidar(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Olvidar"), [IdHistorico] {
+        platform::Database& db = gobjConexion->database();
+        QElapsedTimer espera;
+        espera.start();
+        for (;;) {
+            try {
+                platform::Transaction transaccion(db);
+                borrarMarca(db, IdHistorico);
+                transaccion.commit();
+                return;
+            } catch (const AppError& error) {
+                if (error.number() != ErrorNumber::DatabaseInUse || db.inTransaction() || espera.elapsed() >= kEsperaOlvidarMs)
+                    throw;
+            }
+            QThread::msleep(50);
+        }
+    });
+}
+
+void CExportacionesPendientesDB::Borrar(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Borrar"),
+              [IdHistorico] { borrarMarca(gobjConexion->database(), IdHistorico); });
+}
+
+void CExportacionesPendientesDB::Deshacer(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Deshacer"), [IdHistorico] {
+        platform::Database& db = gobjConexion->database();
+        platform::Transaction transaccion(db);
+        db.execute("UPDATE Remesas SET FEmision = (SELECT P.FEmisionAnterior FROM ExportacionesPendientes_Remesas P "
+                   "WHERE P.IdHistorico = ? AND P.IdRemesa = Remesas.IdRemesa) "
+                   "WHERE IdRemesa IN (SELECT IdRemesa FROM ExportacionesPendientes_Remesas WHERE IdHistorico = ?)",
+                   {IdHistorico, IdHistorico});
+        db.execute("DELETE FROM Remesas_Historico WHERE IdHistorico = ?", {IdHistorico});
+        db.execute("DELETE FROM Historicos WHERE IdHistorico = ?", {IdHistorico});
+        borrarMarca(db, IdHistorico);
+        transaccion.commit();
+    });
+}
