@@ -53,8 +53,12 @@ private Q_SLOTS:
         QTest::newRow("Aceptar untouched") << -1 << QStringLiteral("aceptar") << QStringLiteral("1");
         QTest::newRow("second option, Aceptar") << 1 << QStringLiteral("aceptar") << QStringLiteral("2");
         QTest::newRow("third option, Aceptar") << 2 << QStringLiteral("aceptar") << QStringLiteral("3");
-        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QStringLiteral("3");
-        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QStringLiteral("1");
+        QTest::newRow("Enter untouched") << -1 << QStringLiteral("enter") << QStringLiteral("1");
+        QTest::newRow("third option, Enter") << 2 << QStringLiteral("enter") << QStringLiteral("3");
+        // The close box gives no answer, whatever option is selected.
+        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QString();
+        QTest::newRow("second option, close box") << 1 << QStringLiteral("cierre") << QString();
+        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QString();
         QTest::newRow("third option, Esc") << 2 << QStringLiteral("esc") << QString();
         QTest::newRow("Space on Aceptar") << 1 << QStringLiteral("espacio") << QString();
     }
@@ -74,6 +78,8 @@ private Q_SLOTS:
             auto* aceptar = frm->findChild<QPushButton*>(QStringLiteral("CmdAceptar"));
             if (como == u"aceptar") {
                 QTest::mouseClick(aceptar, Qt::LeftButton);
+            } else if (como == u"enter") {
+                QTest::keyClick(frm->focusWidget() ? frm->focusWidget() : frm, Qt::Key_Return);
             } else if (como == u"cierre") {
                 frm->close();
             } else if (como == u"esc") {

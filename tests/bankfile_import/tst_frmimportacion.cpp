@@ -91,7 +91,7 @@ private:
     }
     void importar() { QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton); }
     QString caja() const { return control<QPlainTextEdit>("txtIncidencias")->toPlainText(); }
-    qlonglong contar(const char* sql) const { return m_entorno->contar(sql); }
+    qlonglong contar(const char* sql, const QVariantList& params = {}) const { return m_entorno->contar(sql, params); }
 
     // Acts on the first modal window of that kind once it is shown (a run lets events through
     // before it asks, so the window is looked for until it appears).
@@ -289,6 +289,52 @@ private Q_SLOTS:
         importar();
         QCOMPARE(pregunta, QStringLiteral("La remesa ENERO ya existe."));
         QCOMPARE(contar("SELECT count(*) FROM Remesas WHERE Descripcion = 'ENERO'"), 2);
+    }
+
+    void closingTheExistingBatchQuestionKeepsTheBatchAndItsHistory_data()
+    {
+        QTest::addColumn<int>("opcionElegida");
+        QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<bool>("conservada");
+        QTest::newRow("close box, first option") << 0 << false << true;
+        QTest::newRow("close box, second option") << 1 << false << true;
+        QTest::newRow("close box, third option") << 2 << false << true;
+        QTest::newRow("Aceptar untouched overwrites") << -1 << true << false;
+    }
+
+    void closingTheExistingBatchQuestionKeepsTheBatchAndItsHistory()
+    {
+        QFETCH(int, opcionElegida);
+        QFETCH(bool, aceptar);
+        QFETCH(bool, conservada);
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
+        importar();
+        const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+        const qlonglong ultimaOrden = contar("SELECT max(IdOrden) FROM Ordenes");
+        const QString copia = m_entorno->fichero(QStringLiteral("histENERO.txt"), "copia\r\n");
+        m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2024-03-15', ?)", {copia});
+        m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            if (opcionElegida >= 0)
+                QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_%1").arg(opcionElegida)), Qt::LeftButton);
+            if (aceptar)
+                QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+            else
+                dialogo->close();
+        });
+        importar();
+
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 1);
+        QCOMPARE(contar("SELECT IdRemesa FROM Remesas"), id);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), conservada ? 4 : 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdOrden <= ?", {ultimaOrden}), conservada ? 2 : 0);
+        QCOMPARE(contar("SELECT count(*) FROM Historicos WHERE IdHistorico = 5"), conservada ? 1 : 0);
+        QCOMPARE(contar("SELECT count(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), conservada ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(copia), conservada);
+        QVERIFY(caja().contains(conservada ? QStringLiteral("Se van a añadir ordenes a la remesa ENERO")
+                                           : QStringLiteral("Se ha sobreescrito la remesa ENERO")));
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()

@@ -6,7 +6,6 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,9 +57,6 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
         // Space does not press Aceptar.
         if (event->key() == Qt::Key_Space && focusWidget() == m_CmdAceptar)
             return true;
-        if (intCodigoTeclaVirtual(event) != kTeclaEscVirtual)
-            return ControlTeclaFormulario(event, this);
-        m_blnPorTecla = true;
         return ControlTeclaFormulario(event, this);
     });
 
@@ -73,29 +69,15 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
     CentrarFormulario(this);
 }
 
-void FrmElecRemImport::elegir()
+void FrmElecRemImport::CmdAceptar_Click()
 {
     for (int i = 0; i < 3; ++i) {
         if (m_OptAccion[i]->isChecked()) {
             m_strEleccion = QString::number(i + 1);
-            return;
+            break;
         }
     }
-}
-
-void FrmElecRemImport::CmdAceptar_Click()
-{
-    elegir();
     accept();
-}
-
-void FrmElecRemImport::closeEvent(QCloseEvent* event)
-{
-    // The close box answers as Aceptar does; Esc leaves the question unanswered.
-    if (!m_blnPorTecla && m_strEleccion.isEmpty())
-        elegir();
-    m_blnPorTecla = false;
-    QDialog::closeEvent(event);
 }
 
 QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion)
