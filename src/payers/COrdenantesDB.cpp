@@ -158,9 +158,10 @@ bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnIm
                  insertado(item("strDomicilioRepresentante")), Q(item("intImportada")), insertado(item("strLocalidad")),
                  sufijo});
         }
+        // The users file carries no suffix: the one kept for the payer's contract stays.
         if (forma == RegistroOrdenante::Forma::Corta)
-            return gobjConexion->Execute("UPDATE Ordenantes SET Nombre = ?, Importada = 1, Sufijo = ? WHERE IdOrdenante = ?",
-                                         {QoNulo(item("strNombre")), sufijo, clave});
+            return gobjConexion->Execute("UPDATE Ordenantes SET Nombre = ?, Importada = 1 WHERE IdOrdenante = ?",
+                                         {QoNulo(item("strNombre")), clave});
         return gobjConexion->Execute(
             "UPDATE Ordenantes SET TipoPersona = ?, Nombre = ?, Plaza = ?, Numero = ?, NombreRepresentante = ?, "
             "DomicilioRepresentante = ?, Localidad = ?, Sufijo = ? WHERE IdOrdenante = ?",

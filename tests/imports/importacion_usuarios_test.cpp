@@ -110,3 +110,15 @@ TEST_F(Usuarios, WithoutValidAccountTypesNothingIsImported)
     m_importacion.Importacion(m_instalacion->carpeta().path(QStringLiteral("importacion/no.ini")));
     EXPECT_EQ(m_sink.incidencias, QStringLiteral("El fichero elegido no existe.\r\nNo se puede realizar la importación"));
 }
+
+TEST_F(Usuarios, AnExistingPayerKeepsItsSuffixAndANewOneGetsZeros)
+{
+    m_importacion.Importacion(m_instalacion->escribir(QStringLiteral("usuarios_empresa.ini"), lineas({1})));
+    // The suffix of the payer's contract, set in the payer window, and the payer no longer marked.
+    m_db->db().execute("UPDATE Ordenantes SET Sufijo = '007', Importada = 0 WHERE IdOrdenante = 'B12345674'");
+
+    m_importacion.Importacion(m_instalacion->escribir(QStringLiteral("usuarios_empresa.ini"), lineas({7, 2})));
+    EXPECT_EQ(m_sink.incidencias, QString());
+    EXPECT_EQ(columna("SELECT IdOrdenante || ':' || Nombre || ':' || Importada || ':' || Sufijo FROM Ordenantes ORDER BY IdOrdenante"),
+              (QStringList{"A28123453:EMPRESA DOS SA:1:000", "B12345674:EMPRESA D'UNO/SL:1:007"}));
+}

@@ -164,20 +164,22 @@ TEST_F(PayersTest, AFullInsertStoresEmptyTextsAsNullAndNullItemsAsEmptyTexts)
     EXPECT_EQ(rs.text("TipoPersona"), QStringLiteral("C"));
 }
 
-TEST_F(PayersTest, TheShortFormInsertsAnImportedPayerAndUpdatesOnlyNameMarkAndSuffix)
+TEST_F(PayersTest, TheShortFormInsertsAnImportedPayerAndUpdatesOnlyNameAndMark)
 {
     COrdenantesDB db;
-    OrdenanteRecord nuevo = corto(QStringLiteral("B12345674"), QStringLiteral("Alfa"));
+    OrdenanteRecord nuevo = corto(QStringLiteral("B12345674"), QStringLiteral("Alfa"), QStringLiteral("5"));
     EXPECT_TRUE(db.UpdateOrdenante(nuevo));
     EXPECT_EQ(cuantos("SELECT Importada FROM Ordenantes"), 1);
+    EXPECT_EQ(valor("SELECT Sufijo FROM Ordenantes").toString(), QStringLiteral("005"));
 
-    sql("UPDATE Ordenantes SET Importada = 0, Plaza = 'Sol', Localidad = 'Lugo', TipoPersona = 'N'");
-    OrdenanteRecord otraVez = corto(QStringLiteral("b12345674"), QStringLiteral(""), QStringLiteral("5"));
+    sql("UPDATE Ordenantes SET Importada = 0, Plaza = 'Sol', Localidad = 'Lugo', TipoPersona = 'N', Sufijo = '007'");
+    OrdenanteRecord otraVez = corto(QStringLiteral("b12345674"), QStringLiteral(""));
     EXPECT_TRUE(db.UpdateOrdenante(otraVez, true));
+    EXPECT_EQ(otraVez.text(QStringLiteral("strSufijo")), QStringLiteral("000"));
     platform::Recordset rs = gdbBaseDatos->query("SELECT * FROM Ordenantes");
     EXPECT_TRUE(rs.isNull("Nombre"));
     EXPECT_EQ(rs.integer("Importada"), 1);
-    EXPECT_EQ(rs.text("Sufijo"), QStringLiteral("005"));
+    EXPECT_EQ(rs.text("Sufijo"), QStringLiteral("007"));
     EXPECT_EQ(rs.text("Plaza"), QStringLiteral("Sol"));
     EXPECT_EQ(rs.text("Localidad"), QStringLiteral("Lugo"));
     EXPECT_EQ(rs.text("TipoPersona"), QStringLiteral("N"));
