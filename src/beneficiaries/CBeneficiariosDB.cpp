@@ -155,8 +155,11 @@ qint32 CBeneficiariosDB::EscribeCuentaImport(const QVariant& vntCuenta, const QV
     m_lngIdAnadido = 0;
     const qint32 lngIdCuenta = blnRecienAnadido ? 0 : ObtieneIdCuenta(QString::number(lngIdBenef), strTextoValor(vntCuenta));
     if (lngIdCuenta != 0) {
-        gobjConexion->Execute("UPDATE Cuentas_Beneficiario SET Cuenta = ?, Swift = COALESCE(?, Swift), Pais = ? WHERE IdCuenta = ?",
-                              {QOEspacio(vntCuenta), QSiNoBlanco(vntSwift), Q(vntIso), lngIdCuenta});
+        // A record without a country (none given, or one the import refused) says nothing about
+        // the stored account's country: the send file and the order editor still need it.
+        gobjConexion->Execute("UPDATE Cuentas_Beneficiario SET Cuenta = ?, Swift = COALESCE(?, Swift), Pais = COALESCE(?, Pais) "
+                              "WHERE IdCuenta = ?",
+                              {QOEspacio(vntCuenta), QSiNoBlanco(vntSwift), QSiNoBlanco(vntIso), lngIdCuenta});
         return lngIdCuenta;
     }
     const std::array<QVariant, 4> valores{lngIdBenef, QOEspacio(vntCuenta), TrimONulo(vntSwift), TextoONulo(vntIso)};

@@ -32,8 +32,8 @@ public:
     qint32 UpdateBeneficiarioImport(const BeneficiarioImportRecord& ColBenef);
 
     // Writes the record's account (Cuenta, Swift, Iso) for the owner lngIdBenef: updates the
-    // owner's account with that number (a blank Swift keeps the stored one) or adds one. Gives
-    // the IdCuenta written; 0, writing nothing, when lngIdBenef is not a positive id.
+    // owner's account with that number (a blank Swift or Iso keeps the stored one) or adds one.
+    // Gives the IdCuenta written; 0, writing nothing, when lngIdBenef is not a positive id.
     qint32 UpdateCuentaImport(const BeneficiarioImportRecord& ColCta, qint32 lngIdBenef);
     qint32 UpdateCuentaImport(const FavoritoRecord& ColCta, qint32 lngIdBenef);
 

@@ -193,17 +193,49 @@ TEST(CuentaImport, NullBicAndCountryAreStoredAsNullBlankNumberAsOneSpace)
     EXPECT_EQ(datos::cuentaGuardada(idCuenta), (QVariantList{id, txt(" "), nulo(), txt("US")}));
 }
 
-TEST(CuentaImport, AFavouriteWithoutCountryEmptiesTheStoredOne)
+// An existing account's country after an import record with or without one, for both records
+// that reach the writer: a sequential-import line (a blank text when it has no country) and a
+// favourite (Null).
+struct CasoPaisCuenta
 {
+    const char* nombre;
+    const char* guardado;  // nullptr: none stored
+    const char* registro;  // nullptr: none in the record
+    const char* queda;     // nullptr: none stored afterwards
+};
+
+class PaisCuenta : public ::testing::TestWithParam<CasoPaisCuenta>
+{
+};
+
+TEST_P(PaisCuenta, ABlankCountryKeepsTheStoredOne)
+{
+    const CasoPaisCuenta& caso = GetParam();
+    const auto oNulo = [](const char* texto) { return texto ? txt(texto) : nulo(); };
     TestDatabase database;
     CBeneficiariosDB db;
     const qint32 id = datos::beneficiario(txt("B1"));
-    FavoritoRecord r = favorito(QStringLiteral("N"), QStringLiteral("P"));
-    const qint32 idCuenta = db.UpdateCuentaImport(r, id);
-    r.Iso = nulo();
-    EXPECT_EQ(db.UpdateCuentaImport(r, id), idCuenta);
-    EXPECT_EQ(datos::cuentaGuardada(idCuenta).value(3), txt(""));
+    const qint32 idCuenta = datos::cuenta(id, txt("FR7630006000011234567890189"), oNulo(caso.guardado), txt("BNPAFRPP"));
+
+    BeneficiarioImportRecord importacion = importado(txt("B1"));
+    importacion.Iso = caso.registro ? txt(caso.registro) : txt("  ");
+    EXPECT_EQ(db.UpdateCuentaImport(importacion, id), idCuenta);
+    EXPECT_EQ(datos::cuentaGuardada(idCuenta).value(3), oNulo(caso.queda));
+
+    gobjConexion->Execute("UPDATE Cuentas_Beneficiario SET Pais = ? WHERE IdCuenta = ?", {oNulo(caso.guardado), idCuenta});
+    FavoritoRecord deFavorito = favorito(QStringLiteral("N"), QStringLiteral("P"));
+    deFavorito.Iso = oNulo(caso.registro);
+    EXPECT_EQ(db.UpdateCuentaImport(deFavorito, id), idCuenta);
+    EXPECT_EQ(datos::cuentaGuardada(idCuenta).value(3), oNulo(caso.queda));
+    EXPECT_EQ(datos::cuantos("SELECT count(*) FROM Cuentas_Beneficiario"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CuentaImport, PaisCuenta,
+                         ::testing::Values(CasoPaisCuenta{"StoredKeptWhenBlank", "ES", nullptr, "ES"},
+                                           CasoPaisCuenta{"StoredReplaced", "ES", "DE", "DE"},
+                                           CasoPaisCuenta{"NoneStaysNone", nullptr, nullptr, nullptr},
+                                           CasoPaisCuenta{"NoneGetsOne", nullptr, "DE", "DE"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // ---------------------------------------------------------------------------------------------
 // UpdateBeneficiariodeFavorito

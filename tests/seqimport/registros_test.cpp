@@ -635,6 +635,58 @@ const CasoCuenta kCuentas[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Cuentas, ::testing::ValuesIn(kCuentas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A line whose account has no country: an account already stored keeps its country, a new one is
+// stored without one; the incidence line is the same either way.
+struct CasoPaisCuenta
+{
+    const char* nombre;
+    bool cuentaPrevia;
+    const char* guardado; // the stored account's country; nullptr: none
+    const char* iso;      // the line's
+    const char* queda;    // "" none
+    const char* linea;    // "" none
+};
+
+class PaisCuenta : public Registros, public ::testing::WithParamInterface<CasoPaisCuenta> {};
+
+TEST_P(PaisCuenta, ABlankCountryKeepsTheStoredAccountsCountry)
+{
+    const CasoPaisCuenta& caso = GetParam();
+    Benef b;
+    b.iso = QStringLiteral("DE");
+    b.iban = QStringLiteral("DE89");
+    b.bban = QStringLiteral("370400440532013000");
+    if (caso.cuentaPrevia) {
+        importarOrden(Orden(), b);
+        m_entorno->db().execute("UPDATE Cuentas_Beneficiario SET Pais = ?",
+                                {caso.guardado ? QVariant(QString::fromLatin1(caso.guardado)) : QVariant()});
+        sink.incidencias.clear();
+    }
+    b.iso = QString::fromLatin1(caso.iso);
+    importarOrden(Orden(), b);
+
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Cuentas_Beneficiario"), 1);
+    EXPECT_EQ(valor("SELECT COALESCE(Pais, '') FROM Cuentas_Beneficiario WHERE Cuenta = 'DE89370400440532013000'").toString(),
+              QString::fromLatin1(caso.queda));
+    QStringList lineas = sink.incidencias.split(QStringLiteral("\r\n"));
+    lineas.removeIf([](const QString& l) { return !l.contains(QStringLiteral(" documento nº ")); });
+    QStringList esperadas;
+    if (*caso.linea)
+        esperadas.append(QStringLiteral("Error en el documento nº 1 - ") + QString::fromUtf8(caso.linea));
+    EXPECT_EQ(lineas, esperadas);
+}
+
+const char kSinPais[] = "Falta especificar el País de la cuenta del Beneficiario, se importará sin valor en el campo País.";
+
+const CasoPaisCuenta kPaisesCuenta[] = {
+    {"stored_kept_when_blank", true, "ES", "", "ES", kSinPais},
+    {"stored_replaced", true, "ES", "DE", "DE", ""},
+    {"none_stays_none", true, nullptr, "", "", kSinPais},
+    {"new_account_without_country", false, nullptr, "", "", kSinPais},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, PaisCuenta, ::testing::ValuesIn(kPaisesCuenta),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Registros, ShortSpanishSwiftMarksTheOrderErroneous)
 {
     Benef b;
