@@ -597,6 +597,34 @@ TEST_F(Interrumpida, ARenameThatFailsAfterTheCommitUndoesEverything)
     }
 }
 
+// A rename that fails when the entry cannot be undone either (another program holds the
+// database) leaves the temporary files its mark names: recovery finishes the send file from
+// them instead of taking it for one placed and taken away.
+TEST_F(Interrumpida, AFailedRenameThatCannotBeUndoneLeavesItsFilesForRecovery)
+{
+    const QByteArray bytes = bytesEsperados();
+    std::unique_ptr<platform::Database> otro;
+    CExportImport::setGanchoPasoParaPruebas([&](PasoFinalExportacion p) {
+        if (p != PasoFinalExportacion::HistoricoColocado)
+            return;
+        otro = platform::Database::open(db.path(), TestDatabase::key());
+        otro->execute("BEGIN IMMEDIATE");
+        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                       QStringLiteral("Permiso denegado"));
+    });
+    EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Fallida);
+    otro->execute("ROLLBACK");
+    otro.reset();
+    sigueRegistrada();
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Completada);
+    EXPECT_EQ(TempFolder::read(envio()), bytes);
+    todoExiste(bytes);
+}
+
 TEST_F(Interrumpida, FilesFollowTheUmask)
 {
     const mode_t antes = ::umask(077);

@@ -685,11 +685,15 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
             pendientes.Deshacer(pendiente.IdHistorico);
             blnDeshecho = true;
         } catch (const AppError&) {
-            // The entry stays pending with what is left of its files; the next start or export
-            // settles it. The rename's own error is the one reported.
+            // The entry stays pending; the next start or export settles it from the temporary
+            // files its mark names, which stay. The rename's own error is the one reported.
         }
-        if (blnDeshecho && blnHistoricoColocado)
+        if (!blnDeshecho) {
+            historico.Soltar();
+            m_fichero.Soltar();
+        } else if (blnHistoricoColocado) {
             QFile::remove(mstrFicheroHistorico);
+        }
         throw;
     }
     paso(PasoFinalExportacion::EnvioColocado);

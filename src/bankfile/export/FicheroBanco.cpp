@@ -279,13 +279,8 @@ void FicheroBanco::Colocar_Fichero()
 {
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
-    const int error = renombrar(m_rutaTemporal, m_ruta);
-    if (error != 0)
-        fallo("CExportImport.Cerrar_Fichero", error);
-    m_fichero.reset();
-    m_rutaTemporal.clear();
-    m_modo = Modo::Ninguno;
-    m_numero = 0;
+    ColocarTemporal(m_rutaTemporal, m_ruta);
+    Soltar();
 }
 
 void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
@@ -297,15 +292,28 @@ void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& st
     }
 }
 
+void FicheroBanco::Soltar()
+{
+    m_fichero.reset();
+    m_rutaTemporal.clear();
+    m_pendiente.clear();
+    m_modo = Modo::Ninguno;
+    m_numero = 0;
+}
+
 void FicheroBanco::Cerrar_Fichero()
 {
     switch (m_modo) {
     case Modo::Escritura:
         Terminar_Fichero();
-        Colocar_Fichero();
-        break;
+        [[fallthrough]];
     case Modo::Terminado:
-        Colocar_Fichero();
+        try {
+            Colocar_Fichero();
+        } catch (const AppError&) {
+            Descartar_Fichero();
+            throw;
+        }
         break;
     case Modo::Lectura:
     case Modo::Ninguno:

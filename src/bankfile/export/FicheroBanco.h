@@ -47,9 +47,13 @@ public:
 
     // Writing, in two steps for a caller that puts several files in place together: Terminar
     // writes what is pending and makes it durable but leaves the target untouched; Colocar then
-    // puts it in place. Failures as Cerrar_Fichero.
+    // puts it in place. Failures raise as Cerrar_Fichero; a failed Colocar leaves the finished
+    // temporary file to the caller, who drops it (Descartar_Fichero) or keeps it (Soltar).
     void Terminar_Fichero();
     void Colocar_Fichero();
+    // Forgets the finished temporary file without removing it: a record names it, and what
+    // reads the record finishes it later.
+    void Soltar();
     // Puts a finished temporary file that no object holds any more in place of the target, as
     // Colocar_Fichero does. Failures raise as Cerrar_Fichero, and the files stay as they were.
     static void ColocarTemporal(const QString& strTemporal, const QString& strDestino);
