@@ -390,8 +390,13 @@ bool frmQMR::FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event)
             return true;
     }
     if (c == separador || c == u'.' || c == u',') {
+        // With a separator in the text the key reaches the decimals; without one it types the
+        // separator at the caret ("2000" and "." give "2000,").
         const qsizetype posicion = texto.indexOf(separador);
-        caja->setCursorPosition(posicion < 0 ? 0 : int(posicion) + 1);
+        if (posicion < 0)
+            caja->insert(QString(separador));
+        else
+            caja->setCursorPosition(int(posicion) + 1);
         return true;
     }
     if (c == u'+')

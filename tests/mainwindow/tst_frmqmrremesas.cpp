@@ -125,6 +125,44 @@ private:
         QTest::keyClick(caja, Qt::Key_Tab);
     }
 
+    // Shows the window active, with the orders of its first batch in front when asked.
+    frmQMR* mostrarActiva(bool blnOrdenes, const std::function<void()>& datos)
+    {
+        frmQMR* v = mostrar(datos);
+        v->activateWindow();
+        if (!QTest::qWaitForWindowActive(v))
+            return nullptr;
+        if (blnOrdenes)
+            v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        return v;
+    }
+
+    // A double-click as the desktop delivers it: a click, then a press that comes as a double-click.
+    static void dobleClic(QWidget* widget, QPoint punto = {})
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, punto);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, punto);
+    }
+
+    // Double-clicks the cell of a row as the user does; the box of the edit it opens, with its
+    // whole text selected, or null.
+    static QLineEdit* editarCelda(SpreadGrid* grid, int col, int fila)
+    {
+        const QPoint punto = grid->visualRect(grid->model()->index(fila - 1, col - 1)).center();
+        dobleClic(grid->viewport(), punto);
+        QLineEdit* caja = cajaCelda(grid);
+        if (!caja)
+            return nullptr;
+        pulsarControl(caja, Qt::Key_A);
+        return caja->selectedText() == caja->text() ? caja : nullptr;
+    }
+
+    static double importeGuardado(qint32 id)
+    {
+        return valor("SELECT Importe FROM Ordenes WHERE IdOrden = ?", {id}).toDouble();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -473,6 +511,28 @@ private Q_SLOTS:
         caja->setText(QStringLiteral("-3"));
         QTest::mouseDClick(caja, Qt::LeftButton);
         QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), -3.0);
+    }
+
+    void theSeparatorKeyInAnAmountWithoutOneTypesTheSeparator_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("point") << QStringLiteral("2000.5");
+        QTest::newRow("comma") << QStringLiteral("2000,5");
+    }
+    void theSeparatorKeyInAnAmountWithoutOneTypesTheSeparator()
+    {
+        QFETCH(QString, teclas);
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), 1, 100.0); });
+        QVERIFY(v);
+        QLineEdit* caja = editarCelda(v->sprGrid(1), 3, 1);
+        QVERIFY(caja);
+        teclear(caja, teclas);
+        QCOMPARE(caja->text(), QStringLiteral("2000,5"));
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QCOMPARE(int(m_ui->messages.shown().size()), 0);
+        QCOMPARE(importeGuardado(id), 2000.5);
+        QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("2.000,50"));
     }
 
     void aDescriptionEditedToBlanksComesBack()
