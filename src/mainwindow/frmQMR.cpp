@@ -660,6 +660,8 @@ void frmQMR::CargaMenus(const EstadoComandos& e)
 
 void frmQMR::EjecutarComando(const QString& strNombre)
 {
+    // A window opened on a row shows what is stored, never a value still being typed.
+    TerminarEdicion(true);
     const FilaComando* fila = filaDe(strNombre);
     if (fila && fila->requiereFiltro && !gblnFiltroCaracteres) {
         MsgBox(QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"),
@@ -706,7 +708,7 @@ void frmQMR::tbrBarra_ButtonClick(QAction* boton)
     // These buttons end an edit in a cell without saving it.
     if (clave == QLatin1String("NUEVO") || clave == QLatin1String("BORRAR") || clave == QLatin1String("EDITAR")
         || clave == QLatin1String("EDITAR_M"))
-        DescartarEdicion();
+        TerminarEdicion(false);
     if (const FilaComando* fila = filaDeClave(clave))
         EjecutarComando(QString::fromLatin1(fila->nombre));
 }

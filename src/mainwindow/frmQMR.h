@@ -254,7 +254,8 @@ private:
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
     void IniciarEdicion(int index, int Row);
-    void DescartarEdicion();
+    // Ends an open edit of either grid: saved under the rules of leaving the cell, or dropped.
+    void TerminarEdicion(bool blnGuardar);
     void FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic);
     void FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic);
     void FinEdicionImporte(int Row, const QString& strTexto, bool blnDobleClic);

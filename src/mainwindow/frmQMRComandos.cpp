@@ -308,12 +308,14 @@ QString frmQMR::BuscaPrimerSeleccionado() const
 
 void frmQMR::ModificaRemesa(qint32 codRemesa)
 {
+    TerminarEdicion(true);
     lngRowSelRem = m_sprGrid[0]->activeRow();
     AbrirMantenimientoRemesas(*this, codRemesa);
 }
 
 void frmQMR::ModificaOrden(qint32 IdOrden)
 {
+    TerminarEdicion(true);
     lngRowSelOrd = m_sprGrid[1]->activeRow();
     if (!blnHayPaises())
         return;

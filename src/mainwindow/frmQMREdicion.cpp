@@ -63,7 +63,21 @@ public:
 
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
-    // Ends the edit: by a double-click in the box, or without saving anything.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_caja && event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            // Enter ends the edit as leaving the cell does, and stops here: on the grid it would
+            // open the row.
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                terminar(false, false);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+    // Ends the edit: by a double-click in the box, as leaving the cell, or without saving anything.
     void terminar(bool blnDobleClic, bool blnDescartar)
     {
         if (!m_caja)
@@ -177,6 +191,9 @@ bool frmQMR::TeclaRejilla(int index, QKeyEvent* event)
     SpreadGrid* grid = m_sprGrid[index];
     const int mods = int(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const int tecla = event->key();
+    // While a cell is edited its keys belong to the edit.
+    if (event->type() == QEvent::KeyPress && m_editor[index]->editando())
+        return false;
     if (event->type() == QEvent::KeyRelease) {
         const bool movimiento = tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown;
         if (index == 0 && movimiento && grid->isVisible() && grid->activeRow() > 0)
@@ -238,11 +255,11 @@ void frmQMR::IniciarEdicion(int index, int Row)
     grid->edit(celda);
 }
 
-void frmQMR::DescartarEdicion()
+void frmQMR::TerminarEdicion(bool blnGuardar)
 {
     for (EditorCeldaQMR* editor : m_editor) {
         if (editor && editor->editando())
-            editor->terminar(false, true);
+            editor->terminar(false, !blnGuardar);
     }
 }
 

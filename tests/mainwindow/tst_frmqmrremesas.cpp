@@ -13,6 +13,7 @@
 #include "logon/Inactividad.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
+#include "orders/FrmMantenimientoOrdenes.h"
 #include "orders/RejillasRemesas.h"
 #include "platform/Desktop.h"
 
@@ -64,6 +65,28 @@ QStringList totales(frmQMR* v)
 {
     return {label(v, "lblNumOrdenes"), label(v, "lblTotalAct"), label(v, "lblTotalDesac")};
 }
+
+// Counts the modal windows opened while it lives, and closes each as soon as it shows.
+class CierraModales : public QObject
+{
+public:
+    CierraModales()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++abiertas;
+                modal->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    int abiertas = 0;
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace
 
@@ -511,6 +534,64 @@ private Q_SLOTS:
         caja->setText(QStringLiteral("-3"));
         QTest::mouseDClick(caja, Qt::LeftButton);
         QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), -3.0);
+    }
+
+    void enterInAnEditedCellEndsTheEditAsLeavingItAndOpensNothing_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("order amount") << 1 << QStringLiteral("250") << QStringLiteral("250");
+        // Leaving the cell doubles the apostrophe and turns "|" into "/"; a double-click would not.
+        QTest::newRow("batch description") << 0 << QStringLiteral(" O'Neill|1 ") << QStringLiteral("O''Neill/1");
+    }
+    void enterInAnEditedCellEndsTheEditAsLeavingItAndOpensNothing()
+    {
+        QFETCH(int, rejilla);
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        int editores = 0;
+        frmQMR::setAbridorEditorOrdenes([&editores](QWidget*, const PeticionEditorOrden&) { ++editores; });
+        frmQMR* v = mostrarActiva(rejilla == 1, [] { orden(remesa(QStringLiteral("Vieja")), 1, 100.0); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        QLineEdit* caja = editarCelda(grid, rejilla == 1 ? 3 : 2, 1);
+        QVERIFY(caja);
+        teclear(caja, texto);
+        const CierraModales modales;
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(valor(rejilla == 1 ? "SELECT Importe FROM Ordenes" : "SELECT Descripcion FROM Remesas").toString(), guardado);
+        QCOMPARE(editores, 0);
+        QCOMPARE(modales.abiertas, 0);
+        QCOMPARE(int(m_ui->messages.shown().size()), 0);
+    }
+
+    void theModifyCommandEndsAnOpenEditBeforeTheEditorShowsTheOrder()
+    {
+        frmQMR::setAbridorEditorOrdenes([](QWidget* parent, const PeticionEditorOrden& peticion) {
+            AbrirModificarOrden(parent, peticion.IdRemesa, peticion.IdOrden);
+        });
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), 1, 100.0); });
+        QVERIFY(v);
+        QLineEdit* caja = editarCelda(v->sprGrid(1), 3, 1);
+        QVERIFY(caja);
+        teclear(caja, QStringLiteral("250"));
+        QString mostrado;
+        bool edicionAbierta = true;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* editor = QApplication::activeModalWidget();
+            QVERIFY(editor);
+            mostrado = editor->findChild<QLineEdit*>(QStringLiteral("txtImporte"))->text();
+            edicionAbierta = cajaCelda(v->sprGrid(1)) != nullptr;
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("cmdxCancelar")), Qt::LeftButton);
+        });
+        v->accion(QStringLiteral("mnuEdicion_Modificacion"))->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(mostrado, QStringLiteral("250,00"));
+        QVERIFY(!edicionAbierta);
+        QCOMPARE(importeGuardado(id), 250.0);
     }
 
     void theSeparatorKeyInAnAmountWithoutOneTypesTheSeparator_data()
