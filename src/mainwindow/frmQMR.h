@@ -258,7 +258,7 @@ private:
     void TerminarEdicion(bool blnGuardar);
     void FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic);
     void FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic);
-    void FinEdicionImporte(int Row, const QString& strTexto, bool blnDobleClic);
+    void FinEdicionImporte(int Row, const QString& strTexto);
     bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event);
     bool TeclaRejilla(int index, QKeyEvent* event);
     void CeldaEntrada(int index, int Col, int Row);

@@ -270,7 +270,7 @@ void frmQMR::FinEdicion(int index, int Row, const QString& strTexto, bool blnDob
     if (index == 0)
         FinEdicionDescripcion(Row, strTexto, blnDobleClic);
     else
-        FinEdicionImporte(Row, strTexto, blnDobleClic);
+        FinEdicionImporte(Row, strTexto);
 }
 
 void frmQMR::FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic)
@@ -292,16 +292,13 @@ void frmQMR::FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDob
     SaveDescRemesa(strDesc, lngremesa);
 }
 
-void frmQMR::FinEdicionImporte(int Row, const QString& strTexto, bool blnDobleClic)
+// However the edit ends (a double-click, Enter or leaving the cell), the same rules decide: an
+// amount is never stored by one way that another refuses.
+void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
 {
     const QString separador(QLocale().decimalPoint());
     const double dblImporte = vntConvertirNumero(strTexto, separador);
     const qint32 lngOrden = IdDeFila(1, Row);
-    if (blnDobleClic) {
-        m_sprGrid[1]->spreadModel()->setCellValue(Row - 1, 2, dblImporte);
-        SaveImporteOrdenes(dblImporte, lngOrden);
-        return;
-    }
     const QString titulo = windowTitle();
     try {
         if (dblImporte < 0 && dblImporteAnterior > 0) {

@@ -39,6 +39,12 @@ qint16 COrdenesCtrl::GetTipoOrden(qint32 lngIdOrden)
 
 namespace {
 
+// An amount as an order stores it, however it was entered: rounded to cents, "." before them.
+QString strImporteGuardado(double dblImporte)
+{
+    return QString::number(dblImporte, 'f', 2);
+}
+
 // The rows of the order grid in a few bytes each: numbers as numbers, and the beneficiary's name
 // and the currency's description as indexes into texts that every row showing them shares. A
 // batch can hold a million orders.
@@ -257,7 +263,7 @@ COrdenesCtrl::ResultadoImporte COrdenesCtrl::SaveImporteOrdenes(double dblImport
     bool blnCorrecto = false;
     try {
         platform::Transaction tx(gobjConexion->database());
-        blnGuardado = COrdenesDB().SaveImporteOrdenes(dblImporte, lngOrden);
+        blnGuardado = COrdenesDB().SaveImporteOrdenes(strImporteGuardado(dblImporte).toDouble(), lngOrden);
         blnCorrecto = Comprobar_cambios(lngremesa);
         if (blnCorrecto)
             tx.commit();
@@ -534,7 +540,7 @@ OrdenRecord COrdenesCtrl::ContruirColOrden(const FormularioOrden& frm)
     col.add(QStringLiteral("IdBeneficiario"), t(C::lblCodBen));
     col.add(QStringLiteral("IdCuenta"), frm.intPantalla() == 1 ? t(C::lblCuenta) : QString());
     const double dblImporteOrden = vntConvertirNumero(t(C::txtImporte), QString(chrSeparadorDecimal()));
-    col.add(QStringLiteral("Importe"), QString::number(dblImporteOrden, 'f', 2));
+    col.add(QStringLiteral("Importe"), strImporteGuardado(dblImporteOrden));
     QString strGastos;
     if (frm.blnMarcada(C::optOrdenante))
         strGastos = QStringLiteral("1");

@@ -54,7 +54,8 @@ public:
     void DeleteOrdenes(const QList<qint32>& ids);
     // Sets the state (0 stored as 3); false, raising nothing, when the statement failed.
     bool UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden);
-    // Changes the amount of an order of the batch in a transaction, undone (with the message
+    // Changes the amount of an order of the batch, rounded to cents as the order editor stores
+    // it, in a transaction, undone (with the message
     // "Los cambios no se realizarán …", title "Modificaciones masivas") when the batch would
     // then hold an active order of amount 0 or less; the check runs also when an amount of 0
     // writes nothing. No transaction stays open: a failure is rolled back and raised with the

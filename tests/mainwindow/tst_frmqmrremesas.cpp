@@ -88,6 +88,9 @@ private:
     QTimer m_timer;
 };
 
+// The ways an edit in a cell ends.
+enum FinEdicion { DobleClic, SalirDeLaCelda, Intro };
+
 } // namespace
 
 class TstFrmQMRRemesas : public QObject
@@ -530,10 +533,12 @@ private Q_SLOTS:
         QCOMPARE(caja->text(), QStringLiteral("1234567890"));
         QTest::keyClicks(caja, QStringLiteral("x"));
         QCOMPARE(caja->text(), QStringLiteral("1234567890"));
-        // Ended by a second double-click: the zero rule and the batch rule only.
+        // Ended by a second double-click: the rules of leaving the cell.
         caja->setText(QStringLiteral("-3"));
         QTest::mouseDClick(caja, Qt::LeftButton);
-        QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), -3.0);
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, QStringLiteral("Los cambios no se realizarán porque el importe no puede ser negativo."));
+        QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), 12.5);
     }
 
     void enterInAnEditedCellEndsTheEditAsLeavingItAndOpensNothing_data()
@@ -614,6 +619,56 @@ private Q_SLOTS:
         QCOMPARE(int(m_ui->messages.shown().size()), 0);
         QCOMPARE(importeGuardado(id), 2000.5);
         QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("2.000,50"));
+    }
+
+    void anAmountEditIsCheckedAlikeHoweverItEnds_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<QString>("mensaje");
+        const QString umbral = QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
+                                              "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.");
+        const QString negativo = QStringLiteral("Los cambios no se realizarán porque el importe no puede ser negativo.");
+        for (const auto& [fin, nombre] : {std::pair{DobleClic, "double-click"}, std::pair{SalirDeLaCelda, "leaving the cell"},
+                                          std::pair{Intro, "Enter"}}) {
+            const auto fila = [nombre](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", nombre, caso); };
+            // An active order whose countervalue reaches the minimum (1000 x 0,92 = 920) needs its
+            // balance-of-payments data.
+            fila("active at the minimum without its data") << int(fin) << 1 << QStringLiteral("1000") << 100.0 << umbral;
+            // "5" then "-": the minus goes in front of the text.
+            fila("deactivated made negative") << int(fin) << 2 << QStringLiteral("5-") << 100.0 << negativo;
+            fila("valid, rounded to cents") << int(fin) << 1 << QStringLiteral("250,557") << 250.56 << QString();
+        }
+    }
+    void anAmountEditIsCheckedAlikeHoweverItEnds()
+    {
+        QFETCH(int, fin);
+        QFETCH(int, estado);
+        QFETCH(QString, teclas);
+        QFETCH(double, guardado);
+        QFETCH(QString, mensaje);
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), estado, 100.0, QStringLiteral("840")); });
+        QVERIFY(v);
+        gstrValorMinimoIndicador = QStringLiteral("920");
+        SpreadGrid* grid = v->sprGrid(1);
+        QLineEdit* caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        teclear(caja, teclas);
+        switch (FinEdicion(fin)) {
+        case DobleClic: dobleClic(caja); break;
+        case SalirDeLaCelda: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Intro: QTest::keyClick(caja, Qt::Key_Return); break;
+        }
+        QTRY_VERIFY(!cajaCelda(grid));
+        QStringList mensajes;
+        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
+            mensajes << mostrado.text;
+        QCOMPARE(mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(importeGuardado(id), guardado);
+        QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
 
     void aDescriptionEditedToBlanksComesBack()
