@@ -254,6 +254,8 @@ private:
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
     void IniciarEdicion(int index, int Row);
+    // A cell of either grid is being edited.
+    bool blnEditando() const;
     // Ends an open edit of either grid: saved under the rules of leaving the cell, or dropped.
     void TerminarEdicion(bool blnGuardar);
     void FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic);

@@ -19,7 +19,9 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The grid events of the main window: selection of a batch row, the keys of the grids, in-cell
 // editing of a batch's description and of an order's amount, and the order states.
@@ -74,6 +76,11 @@ public:
                 return true;
             }
         }
+        // Another window taking the focus (a message box, the countdown of the idle close) does
+        // not end the edit: after its answer the edit goes on with what was typed.
+        if (watched == m_caja && event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
@@ -253,6 +260,12 @@ void frmQMR::IniciarEdicion(int index, int Row)
     grid->setActiveCell(celda.column() + 1, Row);
     CeldaEntrada(index, celda.column() + 1, Row);
     grid->edit(celda);
+}
+
+bool frmQMR::blnEditando() const
+{
+    return std::any_of(std::begin(m_editor), std::end(m_editor),
+                       [](const EditorCeldaQMR* editor) { return editor && editor->editando(); });
 }
 
 void frmQMR::TerminarEdicion(bool blnGuardar)

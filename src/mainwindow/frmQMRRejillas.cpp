@@ -616,6 +616,9 @@ void frmQMR::Form_Activate()
         gblnOmitirRefresco = false;
         return;
     }
+    // A box answered over a cell being edited: reloading the grid would drop what was typed.
+    if (blnEditando())
+        return;
     RefrescaGrid();
 }
 

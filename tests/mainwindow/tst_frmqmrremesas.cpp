@@ -19,9 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -65,6 +67,41 @@ QStringList totales(frmQMR* v)
 {
     return {label(v, "lblNumOrdenes"), label(v, "lblTotalAct"), label(v, "lblTotalDesac")};
 }
+
+// Answers from the script while a window of its own holds the focus, as a real message box does,
+// and gives the window that was active back its activation when it closes.
+class CajaConFoco : public Messages
+{
+public:
+    explicit CajaConFoco(ScriptedMessages& guion)
+        : m_guion(guion)
+    {
+    }
+
+    int show(const QString& text, int style, const QString& title) override
+    {
+        QWidget* activa = QApplication::activeWindow();
+        int respuesta = 0;
+        {
+            QDialog caja;
+            caja.show();
+            caja.activateWindow();
+            tomoElFoco = QTest::qWaitForWindowActive(&caja) || tomoElFoco;
+            respuesta = m_guion.show(text, style, title);
+        }
+        if (activa) {
+            activa->activateWindow();
+            devolvioElFoco = QTest::qWaitForWindowActive(activa);
+        }
+        return respuesta;
+    }
+
+    bool tomoElFoco = false;
+    bool devolvioElFoco = false;
+
+private:
+    ScriptedMessages& m_guion;
+};
 
 // Counts the modal windows opened while it lives, and closes each as soon as it shows.
 class CierraModales : public QObject
@@ -596,6 +633,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(mostrado, QStringLiteral("250,00"));
         QVERIFY(!edicionAbierta);
+        QCOMPARE(importeGuardado(id), 250.0);
+    }
+
+    void escThenNoLeavesTheEditOpenAndStoresNothing()
+    {
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), 1, 100.0); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(1);
+        const QPointer<QLineEdit> caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, QStringLiteral("250"));
+        CajaConFoco pregunta(m_ui->messages);
+        Messages::install(&pregunta);
+        m_ui->messages.queueAnswer(Msg::No);
+        QTest::keyClick(caja, Qt::Key_Escape);
+        Messages::install(&m_ui->messages);
+        QVERIFY(pregunta.tomoElFoco);
+        QVERIFY(pregunta.devolvioElFoco);
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, QStringLiteral("¿Desea salir de la Aplicación?"));
+        QCOMPARE(importeGuardado(id), 100.0);
+        QVERIFY(caja);
+        QCOMPARE(cajaCelda(grid), caja.data());
+        QCOMPARE(caja->text(), QStringLiteral("250"));
+        // The edit goes on and ends as any other.
+        QTest::keyClick(caja, Qt::Key_Tab);
         QCOMPARE(importeGuardado(id), 250.0);
     }
 
