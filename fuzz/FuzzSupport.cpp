@@ -26,9 +26,11 @@ class DialogoFijo : public FileChooser
 {
 public:
     QString respuesta;
-    QString openFileName(const FileRequest&) override { return respuesta; }
-    QString saveFileName(const FileRequest&) override { return respuesta; }
-    QString folderName(const FileRequest&) override { return respuesta; }
+
+protected:
+    QString askOpenFileName(const FileRequest&) override { return respuesta; }
+    QString askSaveFileName(const FileRequest&) override { return respuesta; }
+    QString askFolderName(const FileRequest&) override { return respuesta; }
 };
 
 struct Proceso

@@ -1,5 +1,7 @@
 #include "platform/FileChooser.h"
 
+#include <algorithm>
+
 namespace {
 FileChooser* g_chooser = nullptr;
 } // namespace
@@ -9,6 +11,14 @@ FileChooser& FileChooser::current()
     if (!g_chooser)
         qFatal("No FileChooser object installed");
     return *g_chooser;
+}
+
+bool FileChooser::isPattern(const QString& path)
+{
+    // "/" and "\" both end a folder, as in every path the program splits.
+    const qsizetype start = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    const QStringView name = QStringView(path).mid(start);
+    return name.contains(u'*') || name.contains(u'?');
 }
 
 void FileChooser::install(FileChooser* chooser)

@@ -6,7 +6,10 @@
 
 // File dialogs. Windows ask the installed FileChooser; the program installs one over
 // QFileDialog, tests a ScriptedFileChooser. Every call gives the chosen path, or an empty text
-// when the user cancelled.
+// when the user cancelled. A file name whose last part holds a wildcard ("*", "?") names no file
+// but the dialog's pattern (Enter on the proposed "*.sec" returns it, joined to the folder):
+// it counts as cancelled, so no file of that name is ever opened or written. A chosen folder is
+// given as it is.
 struct FileRequest
 {
     QString title;
@@ -19,26 +22,37 @@ class FileChooser
 {
 public:
     virtual ~FileChooser() = default;
-    virtual QString openFileName(const FileRequest& request) = 0;
-    virtual QString saveFileName(const FileRequest& request) = 0;
-    virtual QString folderName(const FileRequest& request) = 0;
+    QString openFileName(const FileRequest& request) { return fileNameOnly(askOpenFileName(request)); }
+    QString saveFileName(const FileRequest& request) { return fileNameOnly(askSaveFileName(request)); }
+    QString folderName(const FileRequest& request) { return askFolderName(request); }
 
     // The installed object (not owned); none installed is a programming error and aborts.
     static FileChooser& current();
     static void install(FileChooser* chooser);
+
+protected:
+    virtual QString askOpenFileName(const FileRequest& request) = 0;
+    virtual QString askSaveFileName(const FileRequest& request) = 0;
+    virtual QString askFolderName(const FileRequest& request) = 0;
+
+private:
+    // True when the last part of the path holds "*" or "?".
+    static bool isPattern(const QString& path);
+    static QString fileNameOnly(const QString& path) { return isPattern(path) ? QString() : path; }
 };
 
 // For tests: answers from a queue (an empty text = Cancel) and records every request.
 class ScriptedFileChooser : public FileChooser
 {
 public:
-    QString openFileName(const FileRequest& request) override { return answer(request); }
-    QString saveFileName(const FileRequest& request) override { return answer(request); }
-    QString folderName(const FileRequest& request) override { return answer(request); }
-
     void queueAnswer(const QString& path) { m_answers.push_back(path); }
     const QList<FileRequest>& requests() const { return m_requests; }
     bool hasUnanswered() const { return m_unanswered; }
+
+protected:
+    QString askOpenFileName(const FileRequest& request) override { return answer(request); }
+    QString askSaveFileName(const FileRequest& request) override { return answer(request); }
+    QString askFolderName(const FileRequest& request) override { return answer(request); }
 
 private:
     QString answer(const FileRequest& request);

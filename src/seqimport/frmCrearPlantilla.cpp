@@ -504,7 +504,7 @@ void frmCrearPlantilla::cmdAbrirFichero_Click()
 {
     const QString ruta = FileChooser::current().openFileName(
         {QString(), QStringLiteral("Todos los Archivos (*.*);;TXT (*.txt)"), QStringLiteral("*.*"), QString()});
-    if (ruta.isEmpty() || ruta == QLatin1String("*.*") || ruta == QLatin1String("*.txt"))
+    if (ruta.isEmpty())
         return;
     m_lblPath->setText(QStringLiteral("Archivo : ") + ruta);
     m_strFichero = ruta;

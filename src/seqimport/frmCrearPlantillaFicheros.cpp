@@ -97,7 +97,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     QString ruta = FileChooser::current().saveFileName(
         {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
-    if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
+    if (ruta.isEmpty()) {
         MsgBox(LoadResString(11080) + QStringLiteral("\r\n") + LoadResString(11081), Msg::Information);
         return;
     }

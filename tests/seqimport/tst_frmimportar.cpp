@@ -108,16 +108,28 @@ private Q_SLOTS:
         QCOMPARE(boton("cmdAceptar")->isEnabled(), habilitado);
     }
 
+    // Enter on the proposed pattern gives the pattern joined to the dialog's folder: no file.
+    void cancelledDialogsLeaveThePatterns_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("plantilla");
+        QTest::newRow("cancelled") << QString() << QString();
+        QTest::newRow("pattern in a folder") << QStringLiteral("/t/*.*") << QStringLiteral("/t/*.sec");
+        QTest::newRow("pattern with a question mark") << QStringLiteral("/t/pagos?.txt") << QStringLiteral("plan?.sec");
+    }
+
     void cancelledDialogsLeaveThePatterns()
     {
+        QFETCH(QString, fichero);
+        QFETCH(QString, plantilla);
         rellenar(QStringLiteral("/t/pagos.txt"), QStringLiteral("/t/plan.sec"), QStringLiteral("ENERO"));
-        m_fixture->files.queueAnswer(QString());
+        m_fixture->files.queueAnswer(fichero);
         clic("CmdBuscarFichero");
         QCOMPARE(caja("TxtFichero")->text(), QStringLiteral("*.*"));
         QVERIFY(!boton("cmdAceptar")->isEnabled());
         m_fixture->files.queueAnswer(m_datos);
         clic("CmdBuscarFichero");
-        m_fixture->files.queueAnswer(QString());
+        m_fixture->files.queueAnswer(plantilla);
         clic("cmdElegirPlantilla");
         QCOMPARE(caja("txtPlantilla")->text(), QStringLiteral("*.sec"));
         QVERIFY(!boton("cmdAceptar")->isEnabled());

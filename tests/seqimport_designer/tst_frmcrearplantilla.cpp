@@ -415,6 +415,49 @@ private Q_SLOTS:
         QCOMPARE(vistos.at(2).title, QStringLiteral("Quelmar"));
     }
 
+    // Enter on the proposed "*.sec" returns the pattern joined to the dialog's folder: the save
+    // is refused as a cancelled one and no file is written.
+    void aPatternForANameSavesNothing_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("pattern in the folder") << QStringLiteral("*.sec");
+        QTest::newRow("question mark") << QStringLiteral("plan?.sec");
+        QTest::newRow("pattern without extension") << QStringLiteral("*");
+    }
+
+    void aPatternForANameSavesNothing()
+    {
+        QFETCH(QString, nombre);
+        abrirMuestra(muestra(3, 10));
+        opcionesDeTrabajo();
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        const QStringList antes = QDir(m_home->path()).entryList(QDir::Files);
+        guardarComo(m_home->path(nombre), Msg::Ok);
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("No puede guardar la plantilla.\r\nNo ha definido un archivo válido."));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), antes);
+        QCOMPARE(texto("lblPlantilla"), QStringLiteral("Plantilla :"));
+        QVERIFY(m_frm->blnPlantillaModificada());
+    }
+
+    // The same answer to the open dialogs is a cancel: nothing is read and nothing is reported.
+    void aPatternForANameOpensNothing()
+    {
+        abrirMuestra(muestra(3, 10));
+        const QString archivo = texto("lblPath");
+        m_fixture->files.queueAnswer(m_home->path(QStringLiteral("*.*")));
+        clic("cmdAbrirFichero");
+        QCOMPARE(texto("lblPath"), archivo);
+
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->files.queueAnswer(m_home->path(QStringLiteral("*.sec")));
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(texto("lblPlantilla"), QStringLiteral("Plantilla : *.sec"));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 1);
+    }
+
     void overwritingAsksFirstAndKeepsThePreviousTemplate()
     {
         abrirMuestra(muestra(3, 10));

@@ -71,17 +71,17 @@ bool installQtTranslations()
     return false;
 }
 
-QString QtFileChooser::openFileName(const FileRequest& request)
+QString QtFileChooser::askOpenFileName(const FileRequest& request)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request), request.filter);
 }
 
-QString QtFileChooser::saveFileName(const FileRequest& request)
+QString QtFileChooser::askSaveFileName(const FileRequest& request)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request), request.filter);
 }
 
-QString QtFileChooser::folderName(const FileRequest& request)
+QString QtFileChooser::askFolderName(const FileRequest& request)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title, request.folder);
 }

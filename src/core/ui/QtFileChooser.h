@@ -12,8 +12,8 @@ bool installQtTranslations();
 // File dialogs shown with QFileDialog, over the active window.
 class QtFileChooser : public FileChooser
 {
-public:
-    QString openFileName(const FileRequest& request) override;
-    QString saveFileName(const FileRequest& request) override;
-    QString folderName(const FileRequest& request) override;
+protected:
+    QString askOpenFileName(const FileRequest& request) override;
+    QString askSaveFileName(const FileRequest& request) override;
+    QString askFolderName(const FileRequest& request) override;
 };
