@@ -45,8 +45,6 @@ FrmInfBeneficiarios::FrmInfBeneficiarios(QWidget* parent)
     principal->addWidget(Frame1);
     principal->addWidget(FraParametros);
     principal->addLayout(botones);
-    // 4740 × 2220 twips
-    setFixedSize(316, 178);
 
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmInfBeneficiarios::CmdAceptar_Click);
     aceptarConIntro(this, CmdAceptar);
@@ -55,6 +53,8 @@ FrmInfBeneficiarios::FrmInfBeneficiarios(QWidget* parent)
     m_OptPorClave->setChecked(true);
     try {
         TraducirFormulario(this);
+        // 4740 × 2220 twips, or what the texts need in this face
+        fijarTamanoVentana(this, QSize(316, 178));
         CentrarFormulario(this);
     } catch (const AppError& error) {
         MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::Critical, windowTitle());

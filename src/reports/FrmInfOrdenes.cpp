@@ -74,8 +74,6 @@ FrmInfOrdenes::FrmInfOrdenes(QWidget* parent)
     principal->addWidget(m_SprRemesas, 1);
     principal->addWidget(FraParametros);
     principal->addLayout(botones);
-    // 6240 × 7650 twips
-    setFixedSize(416, 510);
 
     connect(m_ChkRemesas, &QCheckBox::toggled, this, &FrmInfOrdenes::ChkRemesas_Click);
     connect(m_SprRemesas, &SpreadGrid::cellClicked, this, &FrmInfOrdenes::SprRemesas_Click);
@@ -91,6 +89,8 @@ void FrmInfOrdenes::Form_Load()
 {
     try {
         TraducirFormulario(this);
+        // 6240 × 7650 twips, or what the texts need in this face
+        fijarTamanoVentana(this, QSize(416, 510));
         CentrarFormulario(this);
         m_ChkActivos->setChecked(true);
         CargarRemesas();

@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QFrame* crearMarcoCabecera(QWidget* parent, const QString& nombreTitulo, const char* tagTitulo, const char* tagDescripcion)
 {
     auto* Frame1 = new QFrame(parent);
@@ -35,6 +37,15 @@ QFrame* crearMarcoCabecera(QWidget* parent, const QString& nombreTitulo, const c
     cabecera->addWidget(Picture1, 0, Qt::AlignTop);
     cabecera->addLayout(textos, 1);
     return Frame1;
+}
+
+void fijarTamanoVentana(QWidget* ventana, QSize diseno)
+{
+    QLayout* layout = ventana->layout();
+    const QSize minimo = layout->totalMinimumSize();
+    const int ancho = std::max(diseno.width(), minimo.width());
+    const int alto = layout->hasHeightForWidth() ? layout->totalHeightForWidth(ancho) : minimo.height();
+    ventana->setFixedSize(ancho, std::max({diseno.height(), minimo.height(), alto}));
 }
 
 void ejecutarInforme(QWidget* ventana, bool conFuente, const std::function<void()>& informe)

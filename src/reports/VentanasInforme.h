@@ -3,6 +3,7 @@
 #include "core/ui/ControlesFwd.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,10 @@
 // The frame at the top of a choice window: the logo, a bold title and a description, with the
 // control names and text codes given.
 QFrame* crearMarcoCabecera(QWidget* parent, const QString& nombreTitulo, const char* tagTitulo, const char* tagDescripcion);
+
+// Fixes the size of a choice window once its texts are in place: its designed size, wider where
+// a text that does not wrap needs it and higher where the wrapped ones need more lines.
+void fijarTamanoVentana(QWidget* ventana, QSize diseno);
 
 // Runs a report request under the hourglass pointer. A failure is shown with the critical icon
 // and the window's caption as "Error de Impresión.", a line break, "Nº: ", its number, ". " and its

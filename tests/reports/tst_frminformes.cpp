@@ -11,7 +11,9 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -285,6 +287,31 @@ private Q_SLOTS:
         }
         QTest::mouseClick(boton(&elegir, "CmdCancelar"), Qt::LeftButton);
         QVERIFY(!elegir.isVisible());
+    }
+
+    // The bold title and the description at the top of both windows show whole: every label is
+    // as wide as its text asks, or, when it wraps, as high as its lines need at its width, and it
+    // lies inside its window.
+    void theHeadersShowWhole()
+    {
+        abrirOrdenes();
+        abrirBeneficiarios();
+        for (QWidget* ventana : std::initializer_list<QWidget*>{m_ordenes.get(), m_beneficiarios.get()}) {
+            auto* cabecera = ventana->findChild<QFrame*>(QStringLiteral("Frame1"));
+            QVERIFY(cabecera);
+            for (QLabel* etiqueta : cabecera->findChildren<QLabel*>()) {
+                if (etiqueta->text().isEmpty())
+                    continue;
+                const QString nombre = ventana->objectName() + u'.' + etiqueta->objectName();
+                if (etiqueta->wordWrap())
+                    QVERIFY2(etiqueta->height() >= etiqueta->heightForWidth(etiqueta->width()), qPrintable(nombre));
+                else
+                    QVERIFY2(etiqueta->width() >= etiqueta->sizeHint().width(), qPrintable(nombre));
+                const QRect enVentana(etiqueta->mapTo(ventana, QPoint(0, 0)), etiqueta->size());
+                QVERIFY2(ventana->rect().contains(enVentana), qPrintable(nombre));
+                QVERIFY2(cabecera->contentsRect().contains(QRect(etiqueta->pos(), etiqueta->size())), qPrintable(nombre));
+            }
+        }
     }
 
 private:
