@@ -4,8 +4,10 @@
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "platform/AppError.h"
+#include "platform/FileChooser.h"
 #include "reports/ReportDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +15,13 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QToolBar>
 
 #include <exception>
 
@@ -32,6 +38,52 @@ bool printsToPdfFile(QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
            && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// The preview's print command: on the printer through the print dialog, or, with no printer
+// installed, into the PDF file the program's file dialog gives (Cancel writes nothing). The
+// preview closes once the report is printed.
+void printFromPreview(QPrintPreviewDialog& dialog, QPrinter& printer)
+{
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        FileRequest request;
+        request.title = QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF");
+        request.filter = QStringLiteral("PDF (*.pdf)");
+        request.fileName = printer.outputFileName();
+        QString file = FileChooser::current().saveFileName(request);
+        if (file.isEmpty())
+            return;
+        if (QFileInfo(file).suffix().isEmpty())
+            file += QStringLiteral(".pdf");
+        printer.setOutputFileName(file);
+    } else {
+        QPointer<QPrintDialog> printDialog = new QPrintDialog(&printer, &dialog);
+        const bool accepted = printDialog->exec() == QDialog::Accepted;
+        delete printDialog.data();
+        if (!accepted)
+            return;
+    }
+    preview->print();
+    dialog.accept();
+}
+
+// The whole toolbar shows, its print button too, within a 1024 × 768 screen; Ctrl+P prints.
+void setUpPreviewWindow(QPrintPreviewDialog& dialog, QPrinter& printer)
+{
+    auto* toolbar = dialog.findChild<QToolBar*>();
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : toolbar->actions()) {
+        if (action->text() != print)
+            continue;
+        action->setShortcut(QKeySequence::Print);
+        action->disconnect(&dialog);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer] { printFromPreview(dialog, printer); });
+    }
+    QSize size = QSize(960, 700).expandedTo(QSize(toolbar->sizeHint().width(), 0)).boundedTo(QSize(1024, 700));
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
 }
 
 void previewDialog(const ReportDocument& document, const QString& title)
@@ -55,6 +107,7 @@ void previewDialog(const ReportDocument& document, const QString& title)
     dialog->setObjectName(QStringLiteral("ReportPreview"));
     dialog->setWindowTitle(title);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    setUpPreviewWindow(*dialog, printer);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [&document, &failure, &otherFailure, &title](QPrinter* target) {
         try {

@@ -7,8 +7,10 @@
 class ReportDocument;
 
 // The modal preview of a finished report, from which the user prints it or saves it as PDF.
-// The program's preview is Qt's print preview dialog on A4 paper; when no printer is installed
-// its print button saves a PDF file. Printing to a file proposes strFicheroPdfPropuesto. A printer that fails to paint is reported after the preview
+// The program's preview is Qt's print preview dialog on A4 paper, opened wide enough for its
+// whole toolbar; its print button (or Ctrl+P) prints through the print dialog, or, when no
+// printer is installed, saves a PDF file named through the FileChooser. Printing to a file
+// proposes strFicheroPdfPropuesto. A printer that fails to paint is reported after the preview
 // closes as AppError 482 (source "ReportPreview").
 using ReportPreviewFunction = std::function<void(const ReportDocument& document, const QString& title)>;
 

@@ -5,6 +5,7 @@
 #include "core/ui/QtFileChooser.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
@@ -133,6 +136,73 @@ private Q_SLOTS:
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.contains("/BaseFont /Helvetica"));
         QVERIFY(bytes.contains("/Type /Pages /Count 3 "));
+    }
+
+    // The preview opens wide enough for its whole toolbar, print button included, without the
+    // overflow arrow, and fits a 1024 × 768 screen.
+    void thePreviewShowsItsWholeToolbar()
+    {
+        ReportDocument documento(ReportDocument::a4(true));
+        documento.addPage();
+        QSize tamano;
+        bool desbordado = true;
+        bool imprimirVisible = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!previa)
+                return;
+            tamano = previa->frameGeometry().size();
+            auto* barra = previa->findChild<QToolBar*>();
+            auto* desborde = barra ? barra->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr;
+            desbordado = !desborde || desborde->isVisible();
+            for (QAction* accion : barra->actions()) {
+                if (accion->text() == QStringLiteral("Imprimir"))
+                    imprimirVisible = barra->widgetForAction(accion) && barra->widgetForAction(accion)->isVisible();
+            }
+            previa->reject();
+        });
+        ShowReportPreview(documento, QStringLiteral("Informe de prueba"));
+        QVERIFY(!desbordado);
+        QVERIFY(imprimirVisible);
+        QVERIFY(tamano.width() <= 1024 && tamano.height() <= 768);
+    }
+
+    // Ctrl+P prints: with no printer the report goes whole to the PDF file the file dialog
+    // gives, and the preview closes; a cancelled file dialog writes nothing and keeps it open.
+    void ctrlPPrints()
+    {
+        ScopedScriptedUi dialogos;
+        gstrRutaExportacion = m_carpetas.filePath(QStringLiteral("exportacion"));
+        ReportDocument documento(ReportDocument::a4(false));
+        for (int i = 0; i < 2; ++i)
+            documento.addPage();
+        const QString fichero = m_carpetas.filePath(QStringLiteral("exportacion/elegido.pdf"));
+        QFile::remove(fichero);
+        dialogos.files.queueAnswer(QString());
+        dialogos.files.queueAnswer(m_carpetas.filePath(QStringLiteral("exportacion/elegido")));
+        bool abiertaTrasCancelar = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!previa)
+                return;
+            // The machine's printers play no part: the report goes to a PDF file.
+            previa->printer()->setOutputFormat(QPrinter::PdfFormat);
+            previa->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(previa));
+            QTest::keyClick(previa, Qt::Key_P, Qt::ControlModifier);
+            abiertaTrasCancelar = previa->isVisible() && !QFile::exists(fichero);
+            QTest::keyClick(previa, Qt::Key_P, Qt::ControlModifier);
+            if (previa->isVisible())
+                previa->reject();
+        });
+        ShowReportPreview(documento, QStringLiteral("Quelmar: Informe de Beneficiarios"));
+        QVERIFY(abiertaTrasCancelar);
+        QCOMPARE(dialogos.files.requests().size(), 2);
+        QCOMPARE(dialogos.files.requests().first().fileName,
+                 m_carpetas.filePath(QStringLiteral("exportacion/Quelmar Informe de Beneficiarios.pdf")));
+        QFile pdf(fichero);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().contains("/Type /Pages /Count 2 "));
     }
 
     // Every text that the file dialog, the print dialog with its options and the preview ask for
