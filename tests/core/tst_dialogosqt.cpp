@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 class TstDialogosQt : public QObject
@@ -45,6 +47,46 @@ private Q_SLOTS:
         QVERIFY(visto);
         QCOMPARE(abrir.remove(u'&'), QStringLiteral("Abrir"));
         QCOMPARE(cancelar.remove(u'&'), QStringLiteral("Cancelar"));
+    }
+
+    // The file list gives a file's type, size and date in Spanish on a machine whose locale is
+    // not Spanish (the tests run in C.UTF-8), and the program's own locale stays as it was.
+    void theFileListSpeaksSpanish()
+    {
+        const QLocale programa;
+        QTemporaryDir folder;
+        QFile carta(folder.filePath(QStringLiteral("carta.txt")));
+        QVERIFY(carta.open(QIODevice::WriteOnly));
+        carta.write(QByteArray(1630, 'a'));
+        QVERIFY(carta.flush());
+        QVERIFY(carta.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+        carta.close();
+        QStringList columnas;
+        int vueltas = 0;
+        auto* lector = new QTimer(this);
+        connect(lector, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* lista = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex raiz = lista->rootIndex();
+            if (lista->model()->rowCount(raiz) == 1) {
+                for (int columna = 1; columna < 4; ++columna)
+                    columnas.append(lista->model()->index(0, columna, raiz).data().toString());
+            } else if (++vueltas < 500) {
+                return;
+            }
+            lector->stop();
+            dialog->reject();
+        });
+        lector->start(10);
+        FileRequest peticion;
+        peticion.folder = folder.path();
+        QtFileChooser().openFileName(peticion);
+        QCOMPARE(columnas, (QStringList{QStringLiteral("1,59 KiB"), QStringLiteral("documento de texto sencillo"),
+                                        QStringLiteral("15/12/26 10:30")}));
+        QCOMPARE(QLocale(), programa);
     }
 };
 

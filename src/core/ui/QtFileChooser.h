@@ -9,7 +9,8 @@
 // dialogs then keep Qt's English but for those few.
 bool installQtTranslations();
 
-// File dialogs shown with QFileDialog, over the active window.
+// File dialogs shown with Qt's own QFileDialog (never the desktop's), over the active window. Its
+// list gives a file's type, size and date in Spanish whatever the machine's locale.
 class QtFileChooser : public FileChooser
 {
 protected:
