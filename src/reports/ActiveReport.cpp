@@ -2,7 +2,9 @@
 
 #include "platform/Database.h"
 #include "reports/ReportPreview.h"
+#include "reports/ReportText.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
@@ -382,17 +384,41 @@ private:
             return;
         const bool empty = section->Height == 0 && section->controls().empty();
         if (!empty) {
+            const int height = section->Height + grow(section, values);
             const bool fresh = m_y == m_contentTop;
-            if (!fresh && (m_pendingBreak || m_y + section->Height > m_bottom)) {
+            if (!fresh && (m_pendingBreak || m_y + height > m_bottom)) {
                 finishPage();
                 startPage();
             }
             m_pendingBreak = false;
             emitControls(section, values, m_y);
-            m_y += section->Height;
+            m_y += height;
         }
         if (section->NewPageMode == ReportSection::After)
             m_pendingBreak = true;
+    }
+
+    // Sets the heights of the section's growing boxes for these values; the section grows as
+    // much as its most grown box.
+    int grow(ReportSection* section, const QVariantList& values)
+    {
+        m_grown.clear();
+        const int room = std::max(0, m_bottom - m_contentTop - section->Height);
+        int growth = 0;
+        for (const auto& owned : section->controls()) {
+            ReportControl* control = owned.get();
+            if (!control->canGrow || !control->style.wrap || !control->visible || control->rect.width() <= 0)
+                continue;
+            const QString text = textOf(control, values);
+            if (text.isEmpty())
+                continue;
+            const int height = std::min(grownHeight(control->style, control->rect.size(), text), control->rect.height() + room);
+            if (height > control->rect.height()) {
+                m_grown.emplace(control, height);
+                growth = std::max(growth, height - control->rect.height());
+            }
+        }
+        return growth;
     }
 
     void placeAt(ReportSection* section, const QVariantList& values, int& y)
@@ -439,6 +465,8 @@ private:
                 continue;
             PageItem item;
             item.rect = control->rect.translated(left, top);
+            if (const auto grown = m_grown.find(control); grown != m_grown.end())
+                item.rect.setHeight(grown->second);
             switch (control->kind) {
             case ReportControl::Kind::Label:
             case ReportControl::Kind::Field: {
@@ -501,6 +529,7 @@ private:
     std::unordered_map<const ReportControl*, int> m_fieldIndex;
     std::unordered_map<const ReportControl*, int> m_styles;
     std::unordered_map<const ReportControl*, int> m_pictures;
+    std::unordered_map<const ReportControl*, int> m_grown; // the section being placed: grown box heights
     std::vector<int> m_groupFields;
     int m_y = 0;
     int m_contentTop = 0;

@@ -127,6 +127,9 @@ public:
     Summary summary = Summary::None;
     QString summaryGroup;        // GroupCount: the group header whose group is counted
     TextStyle style{QStringLiteral("Arial"), 8, false, Qt::AlignLeft | Qt::AlignTop, {}};
+    // A wrapped field whose text needs more lines than its box holds: the box, and its section
+    // with it, grow to hold them all (no further than a page's room for its sections).
+    bool canGrow = false;
     bool visible = true;
     QImage picture;
 };

@@ -59,7 +59,11 @@ ActiveReport1::ActiveReport1()
     conEstilo(GroupHeader2->addField(QStringLiteral("fldImporte"), QRect(7228, 0, 1559, kAltoValor), QStringLiteral("dblImporteOrd")),
               estiloValor(8, Qt::AlignRight | Qt::AlignTop));
 
-    conEstilo(Detail->addField(QStringLiteral("fldDescError"), QRect(8929, 0, 6236, kAltoValor), QStringLiteral("strDescripcionLog")), valor);
+    // A message longer than its line flows onto further lines, and its row grows to hold them.
+    ReportControl* fldDescError =
+        conEstilo(Detail->addField(QStringLiteral("fldDescError"), QRect(8929, 0, 6236, kAltoValor), QStringLiteral("strDescripcionLog")), valor);
+    fldDescError->style.wrap = true;
+    fldDescError->canGrow = true;
 
     ActiveReport_Initialize();
 }

@@ -28,7 +28,6 @@ namespace {
 // printer's 300 dpi the engine rounds an 8-point face to 33 pixels and a line that fits there
 // could end under the box's clip here.
 constexpr double kPixelsPerTwip = 1.0;
-constexpr double kDotsPerInch = 1440.0;
 constexpr double kPointsPerTwip = 1.0 / 20.0;
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
@@ -290,8 +289,6 @@ public:
         , m_faces(faces)
         , m_pageHeight(document.pageSize().height() * kPointsPerTwip)
     {
-        m_metricsDevice.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
-        m_metricsDevice.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
         // The file places the letters of a line by their widths alone, so its lines are laid
         // out without kerning.
         for (int i = 0; i < document.styleCount(); ++i) {
@@ -367,7 +364,7 @@ private:
         if (style.wrap) {
             // Clipped to its box, as painted.
             clipTo(left, top, width, height);
-            const WrappedText& wrapped = m_wrapped.wrapped(m_fonts[static_cast<size_t>(item.style)], &m_metricsDevice,
+            const WrappedText& wrapped = m_wrapped.wrapped(m_fonts[static_cast<size_t>(item.style)], twipDevice(),
                                                            item.style, QSizeF(item.rect.size()) * kPixelsPerTwip,
                                                            item.text, style.alignment);
             const double pointsPerPixel = kPointsPerTwip / kPixelsPerTwip;
@@ -456,7 +453,6 @@ private:
     const ReportDocument& m_document;
     const std::array<Face, 2>& m_faces;
     const double m_pageHeight;
-    QImage m_metricsDevice{1, 1, QImage::Format_Mono};
     std::vector<QFont> m_fonts;
     WrappedTextCache m_wrapped;
     std::string m_out;

@@ -2,8 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -58,6 +60,35 @@ QFont fontOf(const TextStyle& style)
     font.setPointSizeF(style.points);
     font.setBold(style.bold);
     return font;
+}
+
+QPaintDevice* twipDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(1440 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+int grownHeight(const TextStyle& style, QSize box, const QString& text)
+{
+    constexpr double kNarrower = 0.97;
+    constexpr double kStepsToSpare = 1.08;
+    const QFont font = fontOf(style);
+    const qreal width = box.width() * kNarrower;
+    // Most texts are one line: measured without a layout.
+    if (text.indexOf(u'\n') < 0 && QFontMetricsF(font, twipDevice()).horizontalAdvance(text) <= width)
+        return box.height();
+    const std::unique_ptr<WrappedText> wrapped =
+        layOutWrapped(font, twipDevice(), QSizeF(width, std::numeric_limits<qreal>::max()), text, style.alignment);
+    if (wrapped->whole < 2)
+        return box.height();
+    const qreal further = wrapped->height - wrapped->layout.lineAt(0).height();
+    return box.height() + static_cast<int>(std::ceil(further * kStepsToSpare));
 }
 
 QRectF pictureBox(const QRectF& box, const QSizeF& picture)

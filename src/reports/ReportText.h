@@ -42,6 +42,16 @@ struct WrappedText
     qreal height = 0;        // down to the last line drawn
 };
 
+// A device of one pixel a twip (1,440 dpi), where every size in half points is a whole number of
+// pixels: texts measured there measure what the faces' widths in a PDF file say.
+QPaintDevice* twipDevice();
+
+// The height, in twips, that a growing wrapped text needs: its box's own height holds the first
+// line, and each further line adds its step, with room to spare for devices whose steps round
+// up. The lines are counted at one pixel a twip in a box a little narrower than this one, so
+// that no printer, whose face may be a little wider, breaks the text onto more lines.
+int grownHeight(const TextStyle& style, QSize box, const QString& text);
+
 // Where a picture stands in its box: scaled to fit, proportions kept, at the box's left, centred
 // from top to bottom.
 QRectF pictureBox(const QRectF& box, const QSizeF& picture);

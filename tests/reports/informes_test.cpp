@@ -6,9 +6,12 @@
 #include "core/Globales.h"
 #include "reports/CInformes.h"
 #include "reports/CInformesDB.h"
+#include "reports/ReportText.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 
@@ -425,6 +428,57 @@ TEST_F(LogImportacion, ADeletedRunPrintsAnEmptyPageAndATextThatIsNoDateRaises)
     const AppError error = errorOf([] { CInformes().InfLogImportaciones(QStringLiteral("ayer"), 1); });
     EXPECT_EQ(error.number(), 13);
     EXPECT_EQ(error.source(), QStringLiteral(" CInformes.InfLogImportaciones "));
+}
+
+// Every word of a text item shows whole inside its box on a device of that resolution: a wrapped
+// text in the lines it fits whole, any other on its one line.
+bool laidOutWhole(const ReportDocument& documento, const PageItem& item, int dpi)
+{
+    const TextStyle& estilo = documento.style(item.style);
+    QImage dispositivo(1, 1, QImage::Format_Mono);
+    dispositivo.setDotsPerMeterX(qRound(dpi / 0.0254));
+    dispositivo.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QSizeF caja = QSizeF(item.rect.size()) * (dpi / 1440.0);
+    if (!estilo.wrap)
+        return QFontMetricsF(fontOf(estilo), &dispositivo).horizontalAdvance(item.text) <= caja.width();
+    WrappedTextCache textos;
+    const WrappedText& lineas = textos.wrapped(fontOf(estilo), &dispositivo, item.style, caja, item.text, estilo.alignment);
+    if (lineas.whole != lineas.layout.lineCount())
+        return false;
+    for (int i = 0; i < lineas.whole; ++i) {
+        if (lineas.layout.lineAt(i).naturalTextWidth() > caja.width())
+            return false;
+    }
+    return true;
+}
+
+// A message longer than its column wraps inside its box, which grows with its row: at every
+// resolution the report is printed or written at, all of it shows, and the next message starts
+// below it.
+TEST_F(LogImportacion, ALongMessageWrapsWithinItsColumnAndItsRowGrows)
+{
+    const QString larga = QStringLiteral("La cuenta del beneficiario no corresponde al tipo de cuenta de su país, o su entidad no "
+                                         "admite transferencias en la divisa de la orden, y la orden queda marcada como errónea "
+                                         "hasta que se corrija: DESCRIPCION MUY LARGA WWW");
+    linea("2026-03-05", 1, 1, 1, QVariant(), larga);
+    linea("2026-03-05", 1, 2, 1, QVariant(), QStringLiteral("Siguiente"));
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+
+    const ReportDocument& documento = previa.ultimo();
+    const PageItem* mensaje = nullptr;
+    const PageItem* siguiente = nullptr;
+    for (const PageItem& item : documento.page(0).items) {
+        if (item.text == larga)
+            mensaje = &item;
+        else if (item.text == QStringLiteral("Siguiente"))
+            siguiente = &item;
+    }
+    ASSERT_TRUE(mensaje && siguiente);
+    for (const int dpi : {300, 600, 1200, 1440})
+        EXPECT_TRUE(laidOutWhole(documento, *mensaje, dpi)) << dpi << " dpi";
+    EXPECT_GT(mensaje->rect.height(), 240);
+    EXPECT_EQ(siguiente->rect.left(), mensaje->rect.left());
+    EXPECT_GT(siguiente->rect.top(), mensaje->rect.bottom());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -192,6 +192,46 @@ TEST(MotorInformes, TextsAreClippedToTheirBoxWhenPainted)
         ASSERT_EQ(pagina.pixelColor(x, fila), QColor(Qt::white)) << "at x " << x;
 }
 
+// A growing field takes the room its lines need and its row grows with it: a row that no longer
+// fits starts the next page, the rows after it follow below it, and a text longer than a page
+// stops at the page's bottom margin.
+TEST(MotorInformes, AGrowingFieldPushesItsRowOntoTheNextPageAndStopsAtTheMargin)
+{
+    InformePrueba informe(false);
+    ReportControl* valor = informe.control(QStringLiteral("fldValor"));
+    valor->style.wrap = true;
+    valor->canGrow = true;
+    const QString largo = QStringLiteral("palabra ").repeated(60).trimmed();
+    const QString enorme = QStringLiteral("palabra ").repeated(2000).trimmed();
+    informe.dataControl().setRows(filas({{QStringLiteral("A"), QStringLiteral("r1")},
+                                         {QStringLiteral("A"), QStringLiteral("r2")},
+                                         {QStringLiteral("A"), QStringLiteral("r3")},
+                                         {QStringLiteral("A"), largo},
+                                         {QStringLiteral("A"), QStringLiteral("r5")},
+                                         {QStringLiteral("A"), enorme}}));
+    informe.Run();
+
+    const ReportDocument& documento = informe.document();
+    ASSERT_EQ(documento.pageCount(), 3);
+    EXPECT_EQ(primeraColumna(documento, 0).mid(1), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
+    EXPECT_EQ(primeraColumna(documento, 1).mid(1), (QStringList{largo.toUpper(), QStringLiteral("R5")}));
+    const auto item = [&documento](int pagina, const QString& texto) {
+        for (const PageItem& i : documento.page(pagina).items) {
+            if (i.text == texto)
+                return i;
+        }
+        return PageItem{};
+    };
+    const PageItem crecido = item(1, largo.toUpper());
+    EXPECT_EQ(crecido.rect.top(), 1500);
+    EXPECT_GT(crecido.rect.height(), 1900);
+    // The next row keeps the section's own space below the grown box.
+    EXPECT_EQ(item(1, QStringLiteral("R5")).rect.top(), crecido.rect.bottom() + 1 + 1700);
+    const PageItem cortado = item(2, enorme.toUpper());
+    EXPECT_EQ(cortado.rect.top(), 1500);
+    EXPECT_LE(cortado.rect.bottom() + 1, documento.pageSize().height() - 500);
+}
+
 TEST(MotorInformes, WritesAWholePdfFile)
 {
     TempFolder carpeta;
