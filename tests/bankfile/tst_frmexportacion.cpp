@@ -426,15 +426,24 @@ private Q_SLOTS:
         QVERIFY(!boton("cmdCancelar")->isVisible());
     }
 
+    // Enter on the proposed pattern gives the pattern joined to the folder: a cancel as well.
+    void aCancelledFileDialogGoesBackToAutomaticNaming_data()
+    {
+        QTest::addColumn<QString>("cancelado");
+        QTest::newRow("cancelled") << QString();
+        QTest::newRow("pattern") << QStringLiteral("envios/*.txt");
+    }
+
     void aCancelledFileDialogGoesBackToAutomaticNaming()
     {
+        QFETCH(QString, cancelado);
         remesa(QStringLiteral("Alfa"), 1);
         abrir();
         m_fixture->files.queueAnswer(m_carpeta->path(QStringLiteral("envios/elegido.txt")));
         QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
         QCOMPARE(m_fixture->files.requests().last().fileName, QStringLiteral("Alfa.txt"));
         QCOMPARE(caja("TxtRutaExport")->text(), m_carpeta->path(QStringLiteral("envios/elegido.txt")));
-        m_fixture->files.queueAnswer(QString());
+        m_fixture->files.queueAnswer(cancelado.isEmpty() ? cancelado : m_carpeta->path(cancelado));
         QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
         QCOMPARE(caja("TxtRutaExport")->text(), gstrRutaExportacion);
         alAbrirse([](QWidget* modal) { modal->close(); });
