@@ -1,6 +1,7 @@
 // The database as the program uses it: opening it at logon (key derivation included) with the
-// first query, and the bulk inserts of an import, statement by statement through the connection
-// inside one transaction.
+// first query, the bulk inserts of an import, statement by statement through the connection
+// inside one transaction, and the cost of one commit on its own (a save in a window, a group of
+// an import, an export's record), whose durability the journal's folder sync is part of.
 
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -66,6 +67,23 @@ void BM_TenThousandInsertsInOneTransaction(benchmark::State& state)
     gobjConexion.reset();
 }
 BENCHMARK(BM_TenThousandInsertsInOneTransaction)->Unit(benchmark::kMillisecond);
+
+void BM_OneRowCommit(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = createDatabase(dir);
+    gstrPasswordBD = kKey;
+    gobjConexion->openConnection(path);
+    for (auto _ : state) {
+        platform::Transaction tx(gobjConexion->database());
+        gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('medida')");
+        tx.commit();
+    }
+    state.counters["commits_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    gobjConexion->closeConnection();
+    gobjConexion.reset();
+}
+BENCHMARK(BM_OneRowCommit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
