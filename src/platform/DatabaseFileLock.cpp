@@ -24,20 +24,40 @@ DatabaseFileLock::~DatabaseFileLock()
     ::close(m_fd); // releases the lock
 }
 
-QString DatabaseFileLock::lockPathFor(const QString& databasePath)
-{
-    const QFileInfo info(databasePath);
-    return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".lock"));
-}
-
 namespace {
 
-// The lock file opened for locking (read access is enough for flock, so users who share the
-// folder share one lock file); -1 when it cannot be made.
-int openLockFile(const QString& lockPath)
+// ".<file name>[.<purpose>].lock" beside the database.
+QString lockPath(const QString& databasePath, const QString& purpose)
 {
-    const QByteArray path = QFile::encodeName(lockPath);
-    return ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    const QFileInfo info(databasePath);
+    return info.dir().filePath(u'.' + info.fileName() + (purpose.isEmpty() ? QString() : u'.' + purpose)
+                               + QStringLiteral(".lock"));
+}
+
+// Opens the lock file (read access is enough for flock, so users who share the folder share one
+// lock file) and locks it as `operation` asks, waiting up to waitMs while another program holds
+// it. Gives the locked descriptor; -1 when the file cannot be made or locked, with `busy` set
+// when another program still held it.
+int lockWaiting(const QString& path, int operation, int waitMs, bool& busy)
+{
+    busy = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    constexpr int kStepMs = 20;
+    for (int waited = 0;; waited += kStepMs) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (waited >= waitMs) {
+            busy = true;
+            break;
+        }
+        ::usleep(kStepMs * 1000);
+    }
+    ::close(fd);
+    return -1;
 }
 
 AppError inUseError(const QString& databasePath)
@@ -48,62 +68,36 @@ AppError inUseError(const QString& databasePath)
 
 } // namespace
 
+QString DatabaseFileLock::lockPathFor(const QString& databasePath)
+{
+    return lockPath(databasePath, {});
+}
+
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databasePath)
 {
-    const int fd = openLockFile(lockPathFor(databasePath));
-    if (fd < 0)
-        return nullptr;
     // A compaction holds the file for as long as it copies; a few seconds at most.
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
-            return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            ::close(fd);
-            return nullptr;
-        }
-        ::usleep(50000);
-    }
-    ::close(fd);
-    throw inUseError(databasePath);
+    constexpr int kCompactionWaitMs = 10000;
+    bool busy = false;
+    const int fd = lockWaiting(lockPathFor(databasePath), LOCK_SH, kCompactionWaitMs, busy);
+    if (busy)
+        throw inUseError(databasePath);
+    return fd < 0 ? nullptr : std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& databasePath)
 {
-    const int fd = openLockFile(lockPathFor(databasePath));
-    if (fd < 0)
-        return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
-    const int failure = errno;
-    ::close(fd);
-    if (failure == EWOULDBLOCK)
+    bool busy = false;
+    const int fd = lockWaiting(lockPathFor(databasePath), LOCK_EX, 0, busy);
+    if (busy)
         throw inUseError(databasePath);
-    return nullptr;
+    return fd < 0 ? nullptr : std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusiveFor(const QString& databasePath, const QString& purpose,
                                                                 int waitMs, bool& busy)
 {
-    busy = false;
-    const QFileInfo info(databasePath);
-    const int fd = openLockFile(info.dir().filePath(u'.' + info.fileName() + u'.' + purpose + QStringLiteral(".lock")));
-    if (fd < 0)
-        return nullptr;
-    constexpr int kStepMs = 20;
-    for (int waited = 0;; waited += kStepMs) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            ::close(fd);
-            return nullptr;
-        }
-        if (waited >= waitMs)
-            break;
-        ::usleep(kStepMs * 1000);
-    }
-    ::close(fd);
-    busy = true;
-    return nullptr;
+    const int fd = lockWaiting(lockPath(databasePath, purpose), LOCK_EX, waitMs, busy);
+    return fd < 0 ? nullptr : std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd));
 }
 
 } // namespace platform
