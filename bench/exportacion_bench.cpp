@@ -8,6 +8,7 @@
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
+#include "orders/CHistoricosDB.h"
 #include "orders/COrdenesDB.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ public:
         gstrRutaExportacion = m_dir.filePath(QStringLiteral("envios/"));
         gstrRutaHistorico = m_dir.filePath(QStringLiteral("historico/"));
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        m_leidos = CHistoricosDB().GetEnviosRemesas();
     }
     ~Escenario()
     {
@@ -97,7 +99,9 @@ public:
         const ResultadoExportacion resultado =
             exportacion.Exportacion_global({QStringLiteral("ACME SA"), QStringLiteral("A28000032"), QStringLiteral("99120418450200051332")},
                                            m_remesas, QStringLiteral("07/03/2008"), QStringLiteral("0"), {}, cambiarNb,
-                                           kRemesas * kOrdenesPorRemesa, QString());
+                                           kRemesas * kOrdenesPorRemesa, QString(), m_leidos);
+        // As the export window does after each of its generations.
+        m_leidos = resultado.Envios;
         m_ultimo = exportacion.mstrFicheroExport;
         return resultado;
     }
@@ -121,6 +125,7 @@ private:
     FiltroCaracteres m_filtro;
     QString m_remesas;
     QString m_ultimo;
+    EnviosRemesas m_leidos;
 };
 
 Escenario& escenario()

@@ -206,7 +206,8 @@ CREATE TABLE ExportacionesPendientes (
     Bytes              INTEGER,
     Crc                TEXT,
     CarpetaExport      TEXT,
-    CarpetaHistorico   TEXT
+    CarpetaHistorico   TEXT,
+    EnvioColocado      INTEGER DEFAULT 0   -- -1 once a recovery found the send file in place
 );
 -- The issue date each batch of a pending send file had before, for undoing it.
 CREATE TABLE ExportacionesPendientes_Remesas (

@@ -1,6 +1,7 @@
 #include "core/BloqueoExportaciones.h"
 
 #include "core/cConexion.h"
+#include "platform/AppError.h"
 #include "platform/Database.h"
 
 BloqueoExportaciones::BloqueoExportaciones(std::unique_ptr<platform::DatabaseFileLock> cerrojo)
@@ -15,11 +16,15 @@ BloqueoExportaciones& BloqueoExportaciones::operator=(BloqueoExportaciones&&) no
 std::optional<BloqueoExportaciones> BloqueoExportaciones::Tomar(int intEsperaMs)
 {
     if (!gdbBaseDatos)
-        return BloqueoExportaciones(nullptr);
-    bool ocupado = false;
-    auto cerrojo = platform::DatabaseFileLock::exclusiveFor(gdbBaseDatos->path(), QStringLiteral("exportacion"), intEsperaMs,
-                                                            ocupado);
-    if (ocupado)
-        return std::nullopt;
-    return BloqueoExportaciones(std::move(cerrojo));
+        throw AppError(ErrorNumber::ObjectNotSet, QStringLiteral("BloqueoExportaciones.Tomar"),
+                       QStringLiteral("No hay ninguna base de datos abierta."));
+    try {
+        auto cerrojo = platform::DatabaseFileLock::exclusiveFor(gdbBaseDatos->path(), platform::DatabaseFileLock::Work::Exports,
+                                                                intEsperaMs);
+        if (!cerrojo)
+            return std::nullopt;
+        return BloqueoExportaciones(std::move(cerrojo));
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("BloqueoExportaciones.Tomar"));
+    }
 }

@@ -22,7 +22,8 @@ ExportacionPendiente leer(const platform::Recordset& rs)
             rs.integer("Bytes"),
             rs.text("Crc"),
             rs.text("CarpetaExport"),
-            rs.text("CarpetaHistorico")};
+            rs.text("CarpetaHistorico"),
+            rs.integer("EnvioColocado") != 0};
 }
 
 bool tieneColumna(platform::Database& db, const QString& columna)
@@ -40,6 +41,28 @@ void borrarMarca(platform::Database& db, qint32 IdHistorico)
     db.execute("DELETE FROM ExportacionesPendientes WHERE IdHistorico = ?", {IdHistorico});
 }
 
+// Runs a change of the marks in a transaction of its own, waiting while another program's write
+// keeps the database busy, a few seconds at most.
+template <typename Cambio>
+void conEspera(Cambio&& cambio)
+{
+    platform::Database& db = gobjConexion->database();
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        try {
+            platform::Transaction transaccion(db);
+            cambio(db);
+            transaccion.commit();
+            return;
+        } catch (const AppError& error) {
+            if (error.number() != ErrorNumber::DatabaseInUse || db.inTransaction() || espera.elapsed() >= kEsperaOlvidarMs)
+                throw;
+        }
+        QThread::msleep(50);
+    }
+}
+
 } // namespace
 
 void CExportacionesPendientesDB::Preparar()
@@ -49,13 +72,15 @@ void CExportacionesPendientesDB::Preparar()
         platform::Database& db = gobjConexion->database();
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
                    "TemporalExport TEXT, FicheroHistorico TEXT, TemporalHistorico TEXT, Bytes INTEGER, Crc TEXT, "
-                   "CarpetaExport TEXT, CarpetaHistorico TEXT)");
+                   "CarpetaExport TEXT, CarpetaHistorico TEXT, EnvioColocado INTEGER DEFAULT 0)");
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Remesas (IdHistorico INTEGER, IdRemesa INTEGER, "
                    "FEmisionAnterior DATE)");
         if (!tieneColumna(db, QStringLiteral("CarpetaExport")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaExport TEXT");
         if (!tieneColumna(db, QStringLiteral("CarpetaHistorico")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaHistorico TEXT");
+        if (!tieneColumna(db, QStringLiteral("EnvioColocado")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN EnvioColocado INTEGER DEFAULT 0");
     });
 }
 
@@ -89,7 +114,7 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
         QList<ExportacionPendiente> pendientes;
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico FROM ExportacionesPendientes ORDER BY IdHistorico");
+            "CarpetaHistorico, EnvioColocado FROM ExportacionesPendientes ORDER BY IdHistorico");
         for (; !rs.eof(); rs.moveNext())
             pendientes.append(leer(rs));
         return pendientes;
@@ -101,7 +126,7 @@ std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico FROM ExportacionesPendientes WHERE IdHistorico = ?",
+            "CarpetaHistorico, EnvioColocado FROM ExportacionesPendientes WHERE IdHistorico = ?",
             {IdHistorico});
         return rs.eof() ? std::optional<ExportacionPendiente>() : leer(rs);
     });
@@ -120,22 +145,30 @@ QString CExportacionesPendientesDB::FicheroPendienteDeRemesa(qint32 IdRemesa)
 
 void CExportacionesPendientesDB::Olvidar(qint32 IdHistorico)
 {
-    conFuente(QStringLiteral("CExportacionesPendientesDB.Olvidar"), [IdHistorico] {
-        platform::Database& db = gobjConexion->database();
-        QElapsedTimer espera;
-        espera.start();
-        for (;;) {
-            try {
-                platform::Transaction transaccion(db);
-                borrarMarca(db, IdHistorico);
-                transaccion.commit();
+    conFuente(QStringLiteral("CExportacionesPendientesDB.Olvidar"),
+              [IdHistorico] { conEspera([IdHistorico](platform::Database& db) { borrarMarca(db, IdHistorico); }); });
+}
+
+void CExportacionesPendientesDB::AnotarEnvioColocado(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarEnvioColocado"), [IdHistorico] {
+        conEspera([IdHistorico](platform::Database& db) {
+            db.execute("UPDATE ExportacionesPendientes SET EnvioColocado = -1 WHERE IdHistorico = ?", {IdHistorico});
+        });
+    });
+}
+
+void CExportacionesPendientesDB::CambiarDestino(qint32 IdHistorico, bool blnEnvio, const QString& strDestino)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.CambiarDestino"), [&] {
+        conEspera([&](platform::Database& db) {
+            if (blnEnvio) {
+                db.execute("UPDATE ExportacionesPendientes SET FicheroExport = ? WHERE IdHistorico = ?", {strDestino, IdHistorico});
                 return;
-            } catch (const AppError& error) {
-                if (error.number() != ErrorNumber::DatabaseInUse || db.inTransaction() || espera.elapsed() >= kEsperaOlvidarMs)
-                    throw;
             }
-            QThread::msleep(50);
-        }
+            db.execute("UPDATE ExportacionesPendientes SET FicheroHistorico = ? WHERE IdHistorico = ?", {strDestino, IdHistorico});
+            db.execute("UPDATE Historicos SET Descripcion = ? WHERE IdHistorico = ?", {strDestino, IdHistorico});
+        });
     });
 }
 

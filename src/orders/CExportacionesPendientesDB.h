@@ -21,6 +21,9 @@ struct ExportacionPendiente
     // that very folder any more (a disk not mounted, a folder moved) may still exist.
     QString CarpetaExport;
     QString CarpetaHistorico;
+    // A recovery found the send file in place: it may have been sent since, and is never
+    // written again.
+    bool EnvioColocado = false;
 };
 
 // The issue date a batch had before a send file stamped it (Null when it had none).
@@ -52,6 +55,12 @@ public:
     // waited for, a few seconds at most, before it raises: a mark left behind keeps every later
     // export waiting for recovery.
     void Olvidar(qint32 IdHistorico);
+    // Records in the mark that the send file was found in place, waiting as Olvidar does.
+    void AnotarEnvioColocado(qint32 IdHistorico);
+    // Another name for the send file (blnEnvio) or the history copy of a mark, in the mark and,
+    // for the copy, in its history entry, in one transaction, waiting as Olvidar does: the name
+    // chosen was taken by another file before the file was placed.
+    void CambiarDestino(qint32 IdHistorico, bool blnEnvio, const QString& strDestino);
     // Deletes the mark's rows inside the caller's transaction (its history entry is being deleted).
     void Borrar(qint32 IdHistorico);
     // Undoes the send file in one transaction: the batches get their former issue dates back,

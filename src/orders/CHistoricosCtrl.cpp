@@ -7,6 +7,7 @@
 #include "orders/ValoresOrdenes.h"
 #include "core/BloqueoExportaciones.h"
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
@@ -59,6 +60,19 @@ QString CHistoricosCtrl::strEnvioPendiente(qint32 lngIdHist)
     }
 }
 
+QStringList CHistoricosCtrl::strOtrasRemesas(qint32 lngIdHist, qint32 IdRemesa)
+{
+    try {
+        QStringList otras;
+        for (const auto& [id, descripcion] : CHistoricosDB().GetRemesasHistorico(lngIdHist))
+            if (id != IdRemesa)
+                otras << strRestauraComillas(descripcion);
+        return otras;
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral("CHistoricosCtrl.strOtrasRemesas"));
+    }
+}
+
 bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados)
 {
     try {
@@ -72,19 +86,20 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
             platform::Transaction transaccion(gobjConexion->database());
             if (!remesas.DeleteRemesasHist(IdRemesa, lngIdHist))
                 return false;
+            if (const std::optional<ExportacionPendiente> pendiente = pendientes.Pendiente(lngIdHist)) {
+                bloqueo = BloqueoExportaciones::Tomar();
+                if (!bloqueo)
+                    throw AppError(ErrorNumber::PendingExport, QString(),
+                                   QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
+                                       + pendiente->FicheroExport + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
+                // The send file is forgotten with the first link that goes, whichever batch it is
+                // of: it is no longer completed, and exports no longer wait for it. The other
+                // batches keep their links.
+                pendientes.Borrar(lngIdHist);
+                archivos << pendiente->TemporalExport << pendiente->TemporalHistorico;
+            }
             if (remesas.GetRemesasHist(lngIdHist) == 0) {
                 archivos << CHistoricosDB().GetArchivoHistorico(lngIdHist);
-                if (const std::optional<ExportacionPendiente> pendiente = pendientes.Pendiente(lngIdHist)) {
-                    bloqueo = BloqueoExportaciones::Tomar();
-                    if (!bloqueo)
-                        throw AppError(ErrorNumber::PendingExport, QString(),
-                                       QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
-                                           + pendiente->FicheroExport
-                                           + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
-                    // The entry goes with its mark: the send file is no longer completed.
-                    pendientes.Borrar(lngIdHist);
-                    archivos << pendiente->TemporalExport << pendiente->TemporalHistorico;
-                }
                 if (!remesas.DeleteHist(lngIdHist))
                     return false;
             }

@@ -29,11 +29,16 @@ public:
     // no error). True when the link was removed; a copy that could not be deleted is added to
     // noBorrados, for the caller to tell the user (the rows stay deleted). A failure is raised
     // with nothing removed, source "CHistoricosCtrl.DeleteHistoricoRemesa".
-    // An entry whose send file is still pending completion goes with its pending mark, in the
-    // same transaction, and its temporary files after it: the send file is then never completed
-    // (the user's way out when its files are lost for good). While another program is finishing
-    // a send file, nothing is removed (ErrorNumber::PendingExport, saying so).
+    // The link of an entry whose send file is still pending completion takes the pending mark
+    // with it, in the same transaction, whichever of its batches it is, and then its temporary
+    // files: the send file is then never completed (the user's way out when its files are lost
+    // for good), and the entry's other batches keep their links. While another program is
+    // finishing a send file, nothing is removed (ErrorNumber::PendingExport, saying so); a lock
+    // that cannot be taken removes nothing either (ErrorNumber::LockUnavailable, saying why).
     bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados = nullptr);
+    // The descriptions of the entry's batches other than IdRemesa. A failure is raised with the
+    // source "CHistoricosCtrl.strOtrasRemesas".
+    QStringList strOtrasRemesas(qint32 lngIdHist, qint32 IdRemesa);
     // The send file of the entry while it is pending completion; "" otherwise. A failure is
     // raised with the source "CHistoricosCtrl.strEnvioPendiente".
     QString strEnvioPendiente(qint32 lngIdHist);

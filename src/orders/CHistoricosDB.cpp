@@ -57,3 +57,59 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
         throw error.withSource(QStringLiteral("CHistoricosDB.UpdateHistorico"));
     }
 }
+
+namespace {
+
+// Rows of IdRemesa, FEmision and IdHistorico (null without links), by batch and entry.
+void anadirEnvios(platform::Recordset& rs, EnviosRemesas& envios)
+{
+    for (; !rs.eof(); rs.moveNext()) {
+        EnvioRemesa& envio = envios[static_cast<qint32>(rs.integer("IdRemesa"))];
+        envio.FEmision = rs.field("FEmision");
+        if (!rs.isNull("IdHistorico"))
+            envio.Historicos.append(static_cast<qint32>(rs.integer("IdHistorico")));
+    }
+}
+
+} // namespace
+
+EnviosRemesas CHistoricosDB::GetEnviosRemesas()
+{
+    return conFuente(QStringLiteral("CHistoricosDB.GetEnviosRemesas"), [] {
+        EnviosRemesas envios;
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico FROM Remesas R "
+            "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa ORDER BY R.IdRemesa, RH.IdHistorico");
+        anadirEnvios(rs, envios);
+        return envios;
+    });
+}
+
+EnviosRemesas CHistoricosDB::GetEnviosRemesas(const QList<qint32>& IdsRemesa)
+{
+    return conFuente(QStringLiteral("CHistoricosDB.GetEnviosRemesas"), [&IdsRemesa] {
+        EnviosRemesas envios;
+        for (const qint32 id : IdsRemesa) {
+            platform::Recordset rs = gobjConexion->openrecordset(
+                "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico FROM Remesas R "
+                "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa WHERE R.IdRemesa = ? ORDER BY RH.IdHistorico",
+                {id});
+            anadirEnvios(rs, envios);
+        }
+        return envios;
+    });
+}
+
+QList<std::pair<qint32, QString>> CHistoricosDB::GetRemesasHistorico(qint32 IdHistorico)
+{
+    return conFuente(QStringLiteral("CHistoricosDB.GetRemesasHistorico"), [IdHistorico] {
+        QList<std::pair<qint32, QString>> remesas;
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion FROM Remesas R INNER JOIN Remesas_Historico RH "
+            "ON RH.IdRemesa = R.IdRemesa WHERE RH.IdHistorico = ? ORDER BY R.IdRemesa",
+            {IdHistorico});
+        for (; !rs.eof(); rs.moveNext())
+            remesas.append({static_cast<qint32>(rs.integer("IdRemesa")), rs.text("Descripcion")});
+        return remesas;
+    });
+}

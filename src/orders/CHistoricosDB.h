@@ -1,10 +1,13 @@
 #pragma once
 
+#include "orders/EnviosRemesas.h"
 #include "orders/HistoricoRecord.h"
 #include "platform/Database.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // The send history: one Historicos row per generated send file (its day and the path of its
 // archived copy), linked to the batches it carried through Remesas_Historico. The batch delete
@@ -25,4 +28,9 @@ public:
     platform::Recordset GetHistoricosRemesa(qint32 IdRemesa);
     // The path of the entry's archived copy; "" when there is no such entry.
     QString GetArchivoHistorico(qint32 IdHistorico);
+    // The send history of every batch, or of the batches listed (an id with no batch is left out).
+    EnviosRemesas GetEnviosRemesas();
+    EnviosRemesas GetEnviosRemesas(const QList<qint32>& IdsRemesa);
+    // The batches linked to the entry (their ids and descriptions), in the order of their ids.
+    QList<std::pair<qint32, QString>> GetRemesasHistorico(qint32 IdHistorico);
 };

@@ -46,6 +46,7 @@ auto conFuente(const QString& source, Action&& action) -> decltype(action())
 namespace ErrorNumber {
 constexpr long FileNotFound = 53;
 constexpr long PathNotFound = 76;
+constexpr long FileAlreadyExists = 58;  // a file stands where another one was to be placed
 constexpr long PermissionDenied = 70;
 constexpr long DiskFull = 61;
 constexpr long CancelPressed = 32755;     // a file dialog cancelled with cancel-raises-error on
@@ -60,4 +61,5 @@ constexpr long ItemNotFound = 3265;       // a field name that the recordset doe
 constexpr long ObjectNotSet = 91;         // no database open (or another object missing)
 constexpr long TypeMismatch = 13;         // a value that cannot become the type needed
 constexpr long PendingExport = 32756;     // a send file of the row is still pending completion
+constexpr long LockUnavailable = 32757;   // the lock between the programs sharing a database cannot be taken
 }

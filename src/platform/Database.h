@@ -26,36 +26,44 @@ namespace platform {
 
 class Database;
 
-// A lock beside a database file (".<file name>.lock" in its folder) between the programs that use
-// the file and one that replaces it (compaction, repair, backup): every program that has the file
-// open holds it shared, one that replaces the file holds it exclusively. The lock file is never
-// deleted, so every program always locks the same file.
+// A lock between the programs that use one database file, taken on the file itself: a byte
+// range of the database file past the bytes SQLite locks, so that every path to the file (a
+// symbolic link, a hard link, another spelling of its folder) takes the same lock, and the lock
+// goes with the file when it is replaced. Every program that has the file open holds the "in use"
+// range shared; one that replaces the file (compaction, repair, backup) holds it exclusively.
+// Work that one program at a time may do with the file holds a range of its own.
+//
+// The locks are open-file-description locks, released when the object goes or the program dies.
+// The descriptors they need are kept open for the life of the program (a closed descriptor of the
+// file would drop the POSIX locks SQLite holds on it), and reused by the next lock of the file;
+// only a descriptor of a file that is no longer at its path (replaced, removed) is closed.
+//
+// A lock that cannot be taken (what stands at the path is not a regular file, the file cannot be
+// opened, its file system has no locks) raises ErrorNumber::LockUnavailable, whose description
+// names the file and says why; shared() alone gives none instead, and the file is then used
+// without it (an exclusive holder then cannot take its lock either).
 class DatabaseFileLock
 {
 public:
+    // The work that one program at a time does with a database file.
+    enum class Work { Exports };
+
     ~DatabaseFileLock();
     DatabaseFileLock(const DatabaseFileLock&) = delete;
     DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
 
     // Waits a few seconds while another program replaces the file, then throws DatabaseInUse.
-    // Gives none when the lock file cannot be made or locked (a folder the user may read but not
-    // write, a file system without locks): the file is then used without it.
     static std::unique_ptr<DatabaseFileLock> shared(const QString& databasePath);
-    // Throws DatabaseInUse at once when another program has the file open or is replacing it. Gives
-    // none when the lock file cannot be made or locked, as above.
+    // Throws DatabaseInUse at once when another program has the file open or is replacing it.
     static std::unique_ptr<DatabaseFileLock> exclusive(const QString& databasePath);
-    static QString lockPathFor(const QString& databasePath);
-
-    // A lock of its own beside the database (".<file name>.<purpose>.lock"), held exclusively by
-    // work that one program at a time may do with the file. Waits up to waitMs while another
-    // program holds it, then sets `busy` and gives none. Gives none with `busy` false when the lock
-    // file cannot be made or locked (the work then goes on without it, as with the file lock).
-    static std::unique_ptr<DatabaseFileLock> exclusiveFor(const QString& databasePath, const QString& purpose, int waitMs,
-                                                          bool& busy);
+    // Held exclusively by `work`. Waits up to waitMs while another holder has it, then gives none.
+    static std::unique_ptr<DatabaseFileLock> exclusiveFor(const QString& databasePath, Work work, int waitMs);
 
 private:
-    explicit DatabaseFileLock(int fd);
+    DatabaseFileLock(int fd, qint64 offset, QString path);
     int m_fd;
+    qint64 m_offset;
+    QString m_path;
 };
 
 // A forward-only result: positioned on the first row after query(); eof() once past the last.

@@ -9,6 +9,7 @@
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
+#include "orders/CHistoricosDB.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 // What the writer told the export window.
 class SinkPrueba : public ExportacionSink
@@ -120,8 +122,11 @@ protected:
         return static_cast<qint32>(gobjConexion->lastInsertId());
     }
 
+    // `leidos`: what the export window read of the batches; by default, what they are now (a
+    // window opened just before).
     ResultadoExportacion exportar(const QList<qint32>& remesas, qint32 activas, const QString& rutaElegida = {},
-                                  bool elegida = false, const QString& oficina = QStringLiteral("0418"))
+                                  bool elegida = false, const QString& oficina = QStringLiteral("0418"),
+                                  const std::optional<EnviosRemesas>& leidos = std::nullopt)
     {
         QString lista;
         for (const qint32 id : remesas)
@@ -132,7 +137,7 @@ protected:
         const ResultadoExportacion resultado =
             exportacion.Exportacion_global({QStringLiteral("ACME SA"), QStringLiteral("A28000032"), cuenta}, lista,
                                            QStringLiteral("07/03/2008"), QStringLiteral("0"), rutaElegida, cambiarNb, activas,
-                                           oficina);
+                                           oficina, leidos ? *leidos : CHistoricosDB().GetEnviosRemesas());
         rutaExport = exportacion.mstrFicheroExport;
         rutaHist = exportacion.mstrFicheroHistorico;
         return resultado;

@@ -93,7 +93,7 @@ TEST(ExportacionInterrumpida, ProcesoHijo)
     const ResultadoExportacion resultado = exportacion.Exportacion_global(
         {QStringLiteral("ACME SA"), QStringLiteral("A28000032"), QStringLiteral("21000418450200051332")},
         qEnvironmentVariable(kVariableRemesa) + u'~', QStringLiteral("07/03/2008"), QStringLiteral("0"), QString(), cambiarNb, 2,
-        QStringLiteral("0418"));
+        QStringLiteral("0418"), CHistoricosDB().GetEnviosRemesas());
     if (!pausa)
         FAIL() << "the export was not killed";
     EXPECT_EQ(resultado.estado, EstadoExportacion::Completa);
@@ -263,32 +263,49 @@ TEST_P(Matada, LeavesAllOrNothingAndTheNextExportSettlesItFirst)
     const QString ajeno = carpeta.write(QStringLiteral("envios/.ajeno.txt"), "no es nuestro");
     const QString ajenoHist = carpeta.write(QStringLiteral("historico/otro.txt"), "tampoco");
 
-    // The next export settles the first before it chooses its names.
+    // Generar again, with the same batch: it settles the first before anything else.
     const ResultadoExportacion segunda = exportar({marzo}, 2);
-    ASSERT_EQ(segunda.estado, EstadoExportacion::Completa);
     EXPECT_EQ(TempFolder::read(ajeno), QByteArray("no es nuestro"));
     EXPECT_EQ(TempFolder::read(ajenoHist), QByteArray("tampoco"));
     EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
     EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
-    if (GetParam().registrada) {
-        // The first file stands and is known: the user was told, and the second export, which
-        // the user asked for, is a file of its own.
-        ASSERT_EQ(sink.mensajes.shown().size(), 1);
-        EXPECT_EQ(sink.mensajes.last().title, QStringLiteral("Exportación"));
-        EXPECT_EQ(sink.mensajes.last().icon(), Msg::Information);
-        EXPECT_TRUE(sink.mensajes.last().text.contains(envio())) << sink.mensajes.last().text.toStdString();
-        EXPECT_TRUE(sink.mensajes.last().text.contains(QString::fromUtf8(GetParam().dicho)));
-        EXPECT_EQ(TempFolder::read(envio()), bytes);
-        EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
-        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 2);
-    } else {
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    if (!GetParam().registrada) {
         // Nothing of the first stands: the second is the only file of these orders.
+        ASSERT_EQ(segunda.estado, EstadoExportacion::Completa);
         EXPECT_TRUE(sink.mensajes.shown().isEmpty());
         EXPECT_EQ(rutaExport, envio());
+        EXPECT_EQ(TempFolder::read(rutaExport), bytes);
         EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+        return;
     }
+    // The first file stands and holds the batch: the user is told so, and no second file of the
+    // same orders is written.
+    ASSERT_EQ(segunda.estado, EstadoExportacion::YaEnviadas);
+    QFile::remove(ajeno);
+    QFile::remove(ajenoHist);
+    todoExiste(bytes);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+    ASSERT_EQ(sink.mensajes.shown().size(), 2);
+    const auto recuperada = sink.mensajes.shown().first();
+    EXPECT_EQ(recuperada.title, QStringLiteral("Exportación"));
+    EXPECT_EQ(recuperada.icon(), Msg::Information);
+    EXPECT_TRUE(recuperada.text.contains(envio())) << recuperada.text.toStdString();
+    EXPECT_TRUE(recuperada.text.contains(QString::fromUtf8(GetParam().dicho)));
+    const QString dicho = sink.mensajes.last().text;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha generado ningún fichero de envío nuevo"))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("La remesa 'Marzo' está en el fichero de envío\r\n'") + envio() + u'\''))
+        << dicho.toStdString();
+    EXPECT_EQ(segunda.Envios.value(marzo).Historicos.size(), 1);
+
+    // Asked again, with what the window was told, the batch is sent again, as the user asks.
+    sink = SinkPrueba();
+    const ResultadoExportacion tercera = exportar({marzo}, 2, {}, false, QStringLiteral("0418"), segunda.Envios);
+    ASSERT_EQ(tercera.estado, EstadoExportacion::Completa);
+    EXPECT_TRUE(sink.mensajes.shown().isEmpty());
+    EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
     EXPECT_EQ(TempFolder::read(rutaExport), bytes);
-    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 2);
 }
 
 TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
@@ -314,16 +331,16 @@ TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
 
 INSTANTIATE_TEST_SUITE_P(Pasos, Matada,
                          ::testing::Values(Caso{"FilesWrittenNothingRecorded", PasoFinalExportacion::CopiasTerminadas, false,
-                                                DesenlaceRecuperacion::Deshecha, ""},
+                                                DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
                                            Caso{"RecordedNotCommitted", PasoFinalExportacion::Anotada, false,
-                                                DesenlaceRecuperacion::Deshecha, ""},
+                                                DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
                                            Caso{"CommittedNothingRenamed", PasoFinalExportacion::Confirmada, true,
-                                                DesenlaceRecuperacion::Completada, "Se ha completado ahora"},
+                                                DesenlaceRecuperacion::InterrumpidaYCompletada, "Se ha completado ahora"},
                                            Caso{"HistoryCopyRenamed", PasoFinalExportacion::HistoricoColocado, true,
-                                                DesenlaceRecuperacion::Completada, "Se ha completado ahora"},
+                                                DesenlaceRecuperacion::InterrumpidaYCompletada, "Se ha completado ahora"},
                                            // Its export may have reported success: it is not told as interrupted.
                                            Caso{"BothRenamedMarkLeft", PasoFinalExportacion::EnvioColocado, true,
-                                                DesenlaceRecuperacion::Terminada, "terminó completa"}),
+                                                DesenlaceRecuperacion::HabiaTerminado, "terminó completa"}),
                          [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nombre); });
 
 TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
@@ -335,7 +352,7 @@ TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
 
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Deshecha);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::InterrumpidaYDeshecha);
     nadaExiste();
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
     const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
@@ -350,7 +367,7 @@ TEST_F(Interrumpida, AMissingHistoryCopyIsWrittenAgainFromThePlacedSendFile)
     QFile::remove(copia());
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Terminada);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::HabiaTerminado);
     EXPECT_EQ(TempFolder::read(envio()), bytes);
     todoExiste(bytes);
     EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
@@ -368,7 +385,7 @@ TEST_F(Interrumpida, ASendFileNeverPlacedIsWrittenAgainFromTheTemporaryCopy)
 
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Completada) << recuperadas[0].Motivo.toStdString();
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::InterrumpidaYCompletada) << recuperadas[0].Motivo.toStdString();
     EXPECT_EQ(TempFolder::read(envio()), bytes);
     todoExiste(bytes);
     EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
@@ -388,7 +405,7 @@ TEST_F(Interrumpida, ASendFileTakenAwayAfterItWasPlacedIsNotWrittenAgain)
 
         const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
         ASSERT_EQ(recuperadas.size(), 1);
-        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Retirada);
+        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::RetiradaTrasColocarse);
         EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
         const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
         EXPECT_TRUE(mensaje.contains(envio()));
@@ -468,11 +485,11 @@ TEST_P(CarpetasAusentes, StayPendingAndBlockEveryExportUntilTheyAreBack)
 INSTANTIATE_TEST_SUITE_P(
     Casos, CarpetasAusentes,
     ::testing::Values(Ausencia{"BothFoldersOfTemporaryFilesUnmounted", PasoFinalExportacion::Confirmada,
-                               {QStringLiteral("envios"), QStringLiteral("historico")}, true, DesenlaceRecuperacion::Completada},
+                               {QStringLiteral("envios"), QStringLiteral("historico")}, true, DesenlaceRecuperacion::InterrumpidaYCompletada},
                       Ausencia{"TheSendFoldersTemporaryFileUnmounted", PasoFinalExportacion::HistoricoColocado,
-                               {QStringLiteral("envios")}, true, DesenlaceRecuperacion::Completada},
+                               {QStringLiteral("envios")}, true, DesenlaceRecuperacion::InterrumpidaYCompletada},
                       Ausencia{"PlacedFilesInFoldersMovedAway", PasoFinalExportacion::EnvioColocado,
-                               {QStringLiteral("envios"), QStringLiteral("historico")}, false, DesenlaceRecuperacion::Terminada}),
+                               {QStringLiteral("envios"), QStringLiteral("historico")}, false, DesenlaceRecuperacion::HabiaTerminado}),
     [](const ::testing::TestParamInfo<Ausencia>& info) { return std::string(info.param.nombre); });
 
 TEST_F(Interrumpida, AnotherFileWhereAFileGoesIsNeverReplaced)
@@ -620,7 +637,7 @@ TEST_F(Interrumpida, AFailedRenameThatCannotBeUndoneLeavesItsFilesForRecovery)
 
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Completada);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::InterrumpidaYCompletada);
     EXPECT_EQ(TempFolder::read(envio()), bytes);
     todoExiste(bytes);
 }

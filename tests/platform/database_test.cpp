@@ -4,10 +4,18 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#define SQLITE_HAS_CODEC
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <utility>
@@ -452,26 +460,143 @@ TEST_F(DatabaseTest, EveryConnectionSyncsTheFolderOfItsJournal)
         EXPECT_EQ(conexion->query("PRAGMA synchronous").integer(0), 3) << conexion->path().toStdString();
 }
 
+using platform::DatabaseFileLock;
+
+std::unique_ptr<DatabaseFileLock> exportLock(const QString& ruta, int waitMs = 0)
+{
+    return DatabaseFileLock::exclusiveFor(ruta, DatabaseFileLock::Work::Exports, waitMs);
+}
+
 TEST_F(DatabaseTest, ANamedLockIsHeldByOneHolderAtATime)
 {
-    bool ocupado = true;
-    auto primero = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 0, ocupado);
+    auto primero = exportLock(path);
     ASSERT_TRUE(primero);
-    EXPECT_FALSE(ocupado);
-    EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral(".base.mcr.exportacion.lock"))));
 
     // Another holder waits as long as it is told, then gives up.
-    auto segundo = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 60, ocupado);
-    EXPECT_FALSE(segundo);
-    EXPECT_TRUE(ocupado);
-    // A lock of another purpose, and the database's own file lock, are not this one.
-    EXPECT_TRUE(platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("otra"), 0, ocupado));
-    EXPECT_TRUE(platform::DatabaseFileLock::exclusive(path));
+    EXPECT_FALSE(exportLock(path, 60));
+    // The database's own lock, which keeps compaction out, is not this one.
+    EXPECT_TRUE(DatabaseFileLock::exclusive(path));
 
     primero.reset();
-    segundo = platform::DatabaseFileLock::exclusiveFor(path, QStringLiteral("exportacion"), 0, ocupado);
-    EXPECT_TRUE(segundo);
-    EXPECT_FALSE(ocupado);
+    EXPECT_TRUE(exportLock(path));
+    // No file beside the database holds it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("base.mcr")});
+}
+
+// A symbolic link, a hard link or another spelling of the folder leads to the same file, and so
+// to the same lock.
+TEST_F(DatabaseTest, EveryPathToTheFileTakesTheSameLock)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("otra"));
+    const QString simbolico = folder.path(QStringLiteral("otra/enlace.mcr"));
+    ASSERT_TRUE(QFile::link(path, simbolico));
+    const QString duro = folder.path(QStringLiteral("otra/duro.mcr"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(duro).constData()), 0);
+    const QString rodeo = folder.path(QStringLiteral("otra/../base.mcr"));
+
+    for (const QString& otraRuta : {simbolico, duro, rodeo}) {
+        SCOPED_TRACE(otraRuta.toStdString());
+        {
+            auto primero = exportLock(path);
+            ASSERT_TRUE(primero);
+            EXPECT_FALSE(exportLock(otraRuta));
+        }
+        {
+            auto primero = exportLock(otraRuta);
+            ASSERT_TRUE(primero);
+            EXPECT_FALSE(exportLock(path));
+        }
+        {
+            // A program that has the file open through one path keeps out a compaction through another.
+            std::unique_ptr<Database> enUso = Database::openInUse(otraRuta, TestDatabase::key());
+            EXPECT_EQ(errorNumberOf([&] { DatabaseFileLock::exclusive(path); }), ErrorNumber::DatabaseInUse);
+        }
+        EXPECT_TRUE(DatabaseFileLock::exclusive(otraRuta));
+    }
+}
+
+// The lock belongs to the file: a file put in its place is another file, with a lock of its own.
+TEST_F(DatabaseTest, TheLockGoesWithTheFileWhenItIsReplaced)
+{
+    auto primero = exportLock(path);
+    ASSERT_TRUE(primero);
+    const QString movida = folder.path(QStringLiteral("movida.mcr"));
+    ASSERT_TRUE(QFile::rename(path, movida));
+    TestDatabase::createFile(path);
+    EXPECT_FALSE(exportLock(movida));
+    EXPECT_TRUE(exportLock(path));
+}
+
+// What stands at the database's path is not a database file: the lock is refused, saying why,
+// at once (a FIFO never makes it wait), and never taken on something else.
+TEST_F(DatabaseTest, ALockThatCannotBeTakenIsRefusedSayingWhy)
+{
+    db.reset();
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(const QString&)> poner;
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"folder", [](const QString& ruta) { QDir().mkdir(ruta); }, "carpeta"},
+        {"fifo", [](const QString& ruta) { ::mkfifo(QFile::encodeName(ruta).constData(), 0666); }, "FIFO"},
+        {"dangling symlink", [this](const QString& ruta) { QFile::link(folder.path(QStringLiteral("falta.mcr")), ruta); }, "No existe"},
+        {"nothing", [](const QString&) {}, "No existe"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = folder.path(QStringLiteral("otra-") + QString::fromLatin1(caso.nombre) + QStringLiteral(".mcr"));
+        caso.poner(ruta);
+        for (const auto& tomar : std::vector<std::function<void()>>{[&] { exportLock(ruta); },
+                                                                     [&] { DatabaseFileLock::exclusive(ruta); }}) {
+            const AppError error = errorOf(tomar);
+            EXPECT_EQ(error.number(), ErrorNumber::LockUnavailable);
+            EXPECT_TRUE(error.description().contains(ruta)) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(caso.motivo))) << error.description().toStdString();
+        }
+        // A program only opening the file goes on without the lock, as it always could.
+        EXPECT_FALSE(DatabaseFileLock::shared(ruta));
+    }
+}
+
+// The lock files of earlier versions beside the database are nothing to the lock now, whatever
+// stands there.
+TEST_F(DatabaseTest, WhatStandsWhereLockFilesWereDoesNotMatter)
+{
+    ::mkfifo(QFile::encodeName(folder.path(QStringLiteral(".base.mcr.exportacion.lock"))).constData(), 0666);
+    QDir(folder.path()).mkdir(QStringLiteral(".base.mcr.lock"));
+    auto cerrojo = exportLock(path);
+    ASSERT_TRUE(cerrojo);
+    EXPECT_FALSE(exportLock(path));
+    std::unique_ptr<Database> enUso = Database::openInUse(path, TestDatabase::key());
+    EXPECT_EQ(errorNumberOf([&] { DatabaseFileLock::exclusive(path); }), ErrorNumber::DatabaseInUse);
+}
+
+// Taking and releasing the locks never closes a descriptor of the database file while the
+// program works on it: that would drop SQLite's own locks, and another program could write in
+// the middle of this one's transaction.
+TEST_F(DatabaseTest, TheLocksNeverDropTheEnginesOwnLocks)
+{
+    db->execute("BEGIN IMMEDIATE");
+    db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a medias')");
+    for (int vez = 0; vez < 3; ++vez) {
+        exportLock(path);
+        std::unique_ptr<Database> otra = Database::openInUse(path, TestDatabase::key());
+    }
+    // Another process finds the file still locked by this transaction.
+    EXPECT_EXIT(
+        {
+            sqlite3* otra = nullptr;
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr);
+            const QByteArray clave = TestDatabase::key().toUtf8();
+            sqlite3_key(otra, clave.constData(), static_cast<int>(clave.size()));
+            const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::_Exit(rc == SQLITE_BUSY ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    db->execute("ROLLBACK");
 }
 
 } // namespace

@@ -246,12 +246,14 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
         return false;
 
     QString rutaElegida;
+    bool reemplazar = false;
     if (blnCambiarNb) {
         rutaElegida = unir(carpetaElegida, nombreElegido);
         if (existe(rutaElegida)) {
             const QString pregunta = LoadResString(11082) + kCrLf + rutaElegida + kCrLf + LoadResString(11083) + kCrLf
                                      + LoadResString(11084);
-            if (m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) != Msg::Yes) {
+            reemplazar = m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) == Msg::Yes;
+            if (!reemplazar) {
                 blnCambiarNb = false;
                 // The automatic name needs a folder as well: without one it would land wherever
                 // the program happens to run.
@@ -264,16 +266,19 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
     const QString ordenante = nombreParaFichero(str6Ordenante);
     if (blnCambiarNb) {
         mstrFicheroExport = rutaElegida;
+        m_nombreEnvio = {carpetaElegida, nombreElegido, QString(), false, reemplazar};
         const qsizetype punto = nombreElegido.lastIndexOf(u'.');
         const bool conExtension = punto > 0;
-        // The history folder may be the chosen folder itself: the copy is never the send file.
-        mstrFicheroHistorico = primerLibre(gstrRutaHistorico, conExtension ? nombreElegido.left(punto) : nombreElegido,
-                                           conExtension ? nombreElegido.mid(punto) : QString(), mstrFicheroExport);
+        m_nombreHistorico = {gstrRutaHistorico, conExtension ? nombreElegido.left(punto) : nombreElegido,
+                             conExtension ? nombreElegido.mid(punto) : QString()};
     } else {
-        mstrFicheroExport = primerLibre(gstrRutaExportacion, ordenante + u'_' + fecha, QStringLiteral(".txt"));
-        mstrFicheroHistorico = primerLibre(gstrRutaHistorico, QStringLiteral("hist") + ordenante + u'_' + fecha,
-                                           QStringLiteral(".txt"), mstrFicheroExport);
+        m_nombreEnvio = {gstrRutaExportacion, ordenante + u'_' + fecha, QStringLiteral(".txt")};
+        m_nombreHistorico = {gstrRutaHistorico, QStringLiteral("hist") + ordenante + u'_' + fecha, QStringLiteral(".txt")};
+        mstrFicheroExport = primerLibre(m_nombreEnvio.carpeta, m_nombreEnvio.base, m_nombreEnvio.extension);
     }
+    // The history folder may be the chosen folder itself: the copy is never the send file.
+    mstrFicheroHistorico = primerLibre(m_nombreHistorico.carpeta, m_nombreHistorico.base, m_nombreHistorico.extension,
+                                       mstrFicheroExport);
     return true;
 }
 
@@ -433,12 +438,13 @@ void CExportImport::escribir(const QStringList& registros)
 ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacion& mColOrdenante, const QString& strRemesas,
                                                        const QString& strFecha, const QString& strdetcargo,
                                                        const QString& strRutaExport, bool& blnCambiarNb,
-                                                       qint32 lngContSumaOrdenes, const QString& strOficina)
+                                                       qint32 lngContSumaOrdenes, const QString& strOficina,
+                                                       const EnviosRemesas& enviosLeidos)
 {
     gblnContinuarProceso = true;
     mlngTotalOrdenes = 0;
     if (!m_filtro.blnCargado())
-        return {EstadoExportacion::Rechazada, 0};
+        return {EstadoExportacion::Rechazada, 0, {}};
 
     Generacion g;
     g.ordenante = mColOrdenante;
@@ -447,36 +453,66 @@ ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacio
     g.strdetcargo = strdetcargo;
     g.lngContSumaOrdenes = lngContSumaOrdenes;
     g.strOficina = strOficina;
+    QList<qint32> ids;
+    for (const QString& texto : std::as_const(g.remesas))
+        if (const std::optional<qlonglong> id = IdFila(texto))
+            ids.append(static_cast<qint32>(*id));
 
     // Held until the send file is in place and its mark cleared: another program's recovery or
     // sweep never touches this export's files, nor this one another program's.
-    const std::optional<BloqueoExportaciones> bloqueo = BloqueoExportaciones::Tomar(kEsperaOtraExportacionMs);
+    std::optional<BloqueoExportaciones> bloqueo;
+    try {
+        bloqueo = BloqueoExportaciones::Tomar(kEsperaOtraExportacionMs);
+    } catch (const AppError& error) {
+        if (error.number() != ErrorNumber::LockUnavailable)
+            throw;
+        m_sink.MsgBox(QStringLiteral("No se genera el fichero de envío: ") + error.description() + kCrLf + kCrLf
+                          + QStringLiteral("Ese bloqueo impide que dos programas generen a la vez ficheros de envío con esta "
+                                           "base de datos. No se ha escrito nada."),
+                      Msg::OkOnly | Msg::Critical, kTituloExportacion);
+        return {EstadoExportacion::Rechazada, 0, {}};
+    }
     if (!bloqueo) {
         m_sink.MsgBox(QStringLiteral("Otro programa está generando un fichero de envío con esta misma base de datos. "
                                      "Espere a que termine y vuelva a pulsar Generar."),
                       Msg::OkOnly | Msg::Information, kTituloExportacion);
-        return {EstadoExportacion::Rechazada, 0};
+        return {EstadoExportacion::Rechazada, 0, {}};
     }
-    if (!recuperarPendientes(*bloqueo))
-        return {EstadoExportacion::Rechazada, 0};
+    bool blnYaEnviadas = false;
+    if (!recuperarPendientes(*bloqueo, ids, blnYaEnviadas))
+        return {EstadoExportacion::Rechazada, 0, {}};
+    if (blnYaEnviadas || enviadasDesdeLaLectura(ids, enviosLeidos))
+        return {EstadoExportacion::YaEnviadas, 0, CHistoricosDB().GetEnviosRemesas(ids)};
     if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
-        return {EstadoExportacion::Rechazada, 0};
+        return {EstadoExportacion::Rechazada, 0, {}};
     // What a killed generation left half written; no pending entry names a file any more, and
-    // no other program's export is writing.
+    // a live writer's temporary file, of this database or another, is locked and stays.
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroExport).absolutePath());
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroHistorico).absolutePath());
     m_sink.TxtRutaExport(mstrFicheroExport);
     m_sink.TxtRutaHist(mstrFicheroHistorico);
 
     try {
-        return generar(g);
+        ResultadoExportacion resultado = generar(g);
+        if (resultado.estado == EstadoExportacion::Completa)
+            resultado.Envios = CHistoricosDB().GetEnviosRemesas(ids);
+        return resultado;
     } catch (const AppError& error) {
         m_fichero.Descartar_Fichero();
+        if (error.number() == ErrorNumber::FileAlreadyExists) {
+            m_sink.MsgBox(QStringLiteral("Mientras se generaba el fichero de envío, otro programa ha creado un fichero con "
+                                         "el nombre elegido:")
+                              + kCrLf + u'\'' + mstrFicheroExport + u'\'' + kCrLf
+                              + QStringLiteral("No se ha generado el fichero de envío y ese fichero no se ha sustituido. "
+                                               "Vuelva a pulsar Generar."),
+                          Msg::OkOnly | Msg::Exclamation, kTituloExportacion);
+            return {EstadoExportacion::Fallida, 0, {}};
+        }
         if (error.number() != ErrorNumber::PermissionDenied && error.number() != 52)
             throw;
         m_sink.MsgBox(QStringLiteral("El fichero seleccionado para la exportación está en uso o protegido para escritura."),
                       Msg::OkOnly | Msg::Information, kTituloExportacion);
-        return {EstadoExportacion::Fallida, 0};
+        return {EstadoExportacion::Fallida, 0, {}};
     }
 }
 
@@ -578,7 +614,7 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
                     avisoImporte(QStringLiteral("El importe total de la remesa ") + tRemesa.Descripcion
                                      + QStringLiteral(" supera el  tamaño establecido para dicho valor en el formato AEB."),
                                  false);
-                    return {EstadoExportacion::Fallida, 0};
+                    return {EstadoExportacion::Fallida, 0, {}};
                 }
                 ++mlngRegistrosRemesa;
                 m_fichero.EscribirRegistro(formato.RegistroPie(sumaRemesa, mlngOrdenesRemesa, mlngRegistrosRemesa));
@@ -594,12 +630,12 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     if (!gblnContinuarProceso) {
         m_fichero.Descartar_Fichero();
         m_sink.txtIncidencias(QStringLiteral("Exportación Interrumpida por el Usuario.") + kCrLf);
-        return {EstadoExportacion::Cancelada, 0};
+        return {EstadoExportacion::Cancelada, 0, {}};
     }
     if (sumaTotal > FormatoAEB::kImporteMaximo) {
         avisoImporte(QStringLiteral("El importe total de las remesas supera el  tamaño establecido para dicho valor en el formato AEB."),
                      true);
-        return {EstadoExportacion::Fallida, 0};
+        return {EstadoExportacion::Fallida, 0, {}};
     }
     ++mlngRegistros;
     m_fichero.EscribirRegistro(formato.RegistroPieGlobal(sumaTotal, mlngTotalOrdenes, mlngRegistros));
@@ -618,16 +654,80 @@ ResultadoExportacion CExportImport::generar(Generacion& g)
     m_sink.txtIncidencias(LoadResString(10736) + kCrLf + LoadResString(10737) + QStringLiteral(" en ") + kCrLf + u'\''
                           + mstrFicheroExport + u'\'' + kCrLf);
     m_sink.ProgressBar1(1000);
-    return {EstadoExportacion::Completa, mlngTotalOrdenes};
+    return {EstadoExportacion::Completa, mlngTotalOrdenes, {}};
 }
 
-bool CExportImport::recuperarPendientes(const BloqueoExportaciones& bloqueo)
+bool CExportImport::recuperarPendientes(const BloqueoExportaciones& bloqueo, const QList<qint32>& ids, bool& blnYaEnviadas)
 {
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar(bloqueo);
     for (const ExportacionRecuperada& recuperada : recuperadas)
         m_sink.MsgBox(RecuperacionExportaciones::strMensaje(recuperada),
                       Msg::OkOnly | RecuperacionExportaciones::intIcono(recuperada), kTituloExportacion);
-    return !RecuperacionExportaciones::blnQuedanPendientes(recuperadas);
+    if (RecuperacionExportaciones::blnQuedanPendientes(recuperadas))
+        return false;
+    blnYaEnviadas = !RecuperacionExportaciones::blnSigueExportacion(recuperadas);
+    if (!blnYaEnviadas)
+        return true;
+
+    // The send file settled may be the very one this click was to write again.
+    CHistoricosDB historicos;
+    QStringList lineas;
+    for (const ExportacionRecuperada& recuperada : recuperadas) {
+        if (recuperada.SigueExportacion)
+            continue;
+        QStringList suyas;
+        for (const auto& [id, descripcion] : historicos.GetRemesasHistorico(recuperada.IdHistorico))
+            if (ids.contains(id))
+                suyas << u'\'' + strRestauraComillas(descripcion) + u'\'';
+        if (!suyas.isEmpty())
+            lineas << (suyas.size() == 1 ? QStringLiteral("La remesa ") : QStringLiteral("Las remesas "))
+                          + suyas.join(QStringLiteral(", "))
+                          + (suyas.size() == 1 ? QStringLiteral(" está") : QStringLiteral(" están"))
+                          + QStringLiteral(" en el fichero de envío") + kCrLf + u'\'' + recuperada.FicheroExport + u'\'';
+    }
+    const QString cabecera = QStringLiteral("No se ha generado ningún fichero de envío nuevo: antes se ha resuelto el que "
+                                            "había quedado pendiente.");
+    const QString detalle = lineas.isEmpty()
+                                ? QStringLiteral("Ninguna de las remesas seleccionadas está en ese fichero.")
+                                : lineas.join(kCrLf + kCrLf);
+    m_sink.MsgBox(cabecera + kCrLf + kCrLf + detalle + kCrLf + kCrLf
+                      + QStringLiteral("Si desea generar un fichero de envío, vuelva a seleccionar las remesas y pulse Generar."),
+                  Msg::OkOnly | Msg::Exclamation, kTituloExportacion);
+    return true;
+}
+
+// Whether a listed batch was sent, by this program or another, since the window read it; the
+// user is told which send file has it.
+bool CExportImport::enviadasDesdeLaLectura(const QList<qint32>& ids, const EnviosRemesas& enviosLeidos)
+{
+    CHistoricosDB historicos;
+    const EnviosRemesas ahora = historicos.GetEnviosRemesas(ids);
+    const QList<qint32> enviadas = RemesasEnviadasDesde(enviosLeidos, ahora);
+    if (enviadas.isEmpty())
+        return false;
+    CRemesasDB remesasDB;
+    QStringList lineas;
+    for (const qint32 id : enviadas) {
+        platform::Recordset rs = remesasDB.GetRemesa(id);
+        const QString remesa = u'\'' + (rs.eof() ? QString::number(id) : strRestauraComillas(rs.text("strDescripcion"))) + u'\'';
+        rs.close();
+        const QList<qint32> nuevos = HistoricosNuevos(enviosLeidos.value(id), ahora.value(id));
+        if (nuevos.isEmpty()) {
+            lineas << QStringLiteral("La fecha de emisión de la remesa ") + remesa
+                          + QStringLiteral(" ha cambiado: otro programa la ha enviado o modificado.");
+            continue;
+        }
+        for (const qint32 idHistorico : nuevos)
+            lineas << QStringLiteral("La remesa ") + remesa
+                          + QStringLiteral(" está en el fichero de envío cuya copia en el histórico es") + kCrLf + u'\''
+                          + historicos.GetArchivoHistorico(idHistorico) + u'\'';
+    }
+    m_sink.MsgBox(QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana se han enviado "
+                                 "remesas de las seleccionadas.")
+                      + kCrLf + kCrLf + lineas.join(kCrLf + kCrLf) + kCrLf + kCrLf
+                      + QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar."),
+                  Msg::OkOnly | Msg::Exclamation, kTituloExportacion);
+    return true;
 }
 
 // The history entry, its links, the issue dates and the pending mark that names both temporary
@@ -675,10 +775,10 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
     bool blnHistoricoColocado = false;
     try {
         paso(PasoFinalExportacion::Confirmada);
-        historico.Colocar_Fichero();
+        colocar(historico, mstrFicheroHistorico, m_nombreHistorico, pendiente.IdHistorico, false, mstrFicheroExport);
         blnHistoricoColocado = true;
         paso(PasoFinalExportacion::HistoricoColocado);
-        m_fichero.Colocar_Fichero();
+        colocar(m_fichero, mstrFicheroExport, m_nombreEnvio, pendiente.IdHistorico, true, mstrFicheroHistorico);
     } catch (...) {
         bool blnDeshecho = false;
         try {
@@ -702,5 +802,32 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
     } catch (const AppError&) {
         // Both files are in place and recorded: the mark left behind is settled, as a generation
         // that ended complete, at the next start or export.
+    }
+}
+
+// Puts a finished file at its name. Another file that took an automatic name since it was chosen
+// is never replaced: the file takes the next free name, recorded first in its mark (and, for the
+// history copy, in its entry), so that a program that dies meanwhile leaves a mark that names
+// where the file goes. The user's own name is refused instead (FileAlreadyExists), unless the
+// user agreed to replace the file that stood there.
+void CExportImport::colocar(FicheroBanco& fichero, QString& strDestino, const NombreLibre& nombre, qint32 IdHistorico,
+                            bool blnEnvio, const QString& strOcupado)
+{
+    for (;;) {
+        try {
+            fichero.Colocar_Fichero(nombre.reemplazar);
+            return;
+        } catch (const AppError& error) {
+            if (error.number() != ErrorNumber::FileAlreadyExists || !nombre.automatico)
+                throw;
+        }
+        const QString libre = primerLibre(nombre.carpeta, nombre.base, nombre.extension, strOcupado);
+        CExportacionesPendientesDB().CambiarDestino(IdHistorico, blnEnvio, libre);
+        fichero.CambiarDestino(libre);
+        strDestino = libre;
+        if (blnEnvio)
+            m_sink.TxtRutaExport(libre);
+        else
+            m_sink.TxtRutaHist(libre);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "bankfile/export/FicheroBanco.h"
 #include "bankfile/export/RegistrosPago.h"
+#include "orders/EnviosRemesas.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,8 @@ enum class EstadoExportacion {
     Cancelada,   // the user cancelled: nothing was written
     Rechazada,   // no names could be chosen (a missing folder) or no filter is loaded: nothing was written
     Fallida,     // the file could not be written, or an amount does not fit: reported, nothing was written
+    YaEnviadas,  // the batches may be in a send file already (one this click completed, or one made since
+                 // the window read them): reported, nothing was written, the selection is to be cleared
 };
 
 // The steps that finish a generation once the files are written, in their order: the two
@@ -43,6 +46,9 @@ struct ResultadoExportacion
 {
     EstadoExportacion estado = EstadoExportacion::Rechazada;
     qint32 Ordenes = 0;   // orders written into the file
+    // Completa and YaEnviadas: the send history of the listed batches as the export left it,
+    // read before it let other programs export: what the window has read of them now.
+    EnviosRemesas Envios;
 };
 
 // The bank-file class on the export side: one object serves one generation of a send file for
@@ -59,12 +65,20 @@ public:
     // every listed batch and the processing date as each batch's issue date, in one transaction.
     // All or nothing: after a Cancel, a refusal or a failure no file, no copy, no entry and no
     // date has changed, and no temporary file is left. The entry is committed with a pending
-    // mark before the files are renamed into place, so that a program killed at any point leaves
+    // mark before the files are put in place, so that a program killed at any point leaves
     // an outcome RecuperacionExportaciones settles; it runs first here (each result told in a
-    // message box), and while a send file stays pending nothing is written (Rechazada). The
-    // program's stale temporary files in the two folders are removed before the file is
-    // written. One program at a time exports with a database: while another program's export
-    // runs, this one waits a few seconds, then says so and writes nothing (Rechazada).
+    // message box). While a send file stays pending nothing is written (Rechazada); when it
+    // settled a send file that may hold the batches (completed, or found in place, or taken away
+    // after it was placed), nothing more is written either (YaEnviadas, saying which listed batch
+    // is in which send file). Nor is anything written when a listed batch's send history is not
+    // what enviosLeidos says (the window's read of it): another program sent it since
+    // (YaEnviadas, saying which send file has it); a batch sent before the read is written
+    // again, as asked. The program's stale temporary files in the two folders (those no live
+    // writer holds) are removed before the file is written, and no file is put in place over
+    // another one: an automatic name taken meanwhile gives way to the next free one. One program
+    // at a time exports with a database: while another program's export runs, this one waits a
+    // few seconds, then says so and writes nothing (Rechazada); a lock that cannot be taken is
+    // told and nothing is written (Rechazada).
     // strFecha is the processing date (the day
     // of generation when it is not a date), strdetcargo the charge detail, strOficina the office
     // collecting cheques, lngContSumaOrdenes the active orders of the batches (the progress base).
@@ -75,7 +89,8 @@ public:
     ResultadoExportacion Exportacion_global(const OrdenanteExportacion& mColOrdenante, const QString& strRemesas,
                                             const QString& strFecha, const QString& strdetcargo,
                                             const QString& strRutaExport, bool& blnCambiarNb,
-                                            qint32 lngContSumaOrdenes, const QString& strOficina);
+                                            qint32 lngContSumaOrdenes, const QString& strOficina,
+                                            const EnviosRemesas& enviosLeidos);
 
     // Chooses the send file's path and its history copy's (mstrFicheroExport,
     // mstrFicheroHistorico). Automatic names are the payer's name (without the characters a file
@@ -114,10 +129,22 @@ public:
 private:
     struct Generacion;
     struct ColumnasOrden;
+    // How a chosen name is numbered again when another file takes it before it is placed.
+    struct NombreLibre
+    {
+        QString carpeta;
+        QString base;
+        QString extension;
+        bool automatico = true;  // false: the user's own name, kept or refused
+        bool reemplazar = false; // the user agreed to replace the file that stood there
+    };
     qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
     ResultadoExportacion generar(Generacion& g);
     void registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha, const QDate& hoy);
-    bool recuperarPendientes(const BloqueoExportaciones& bloqueo);
+    bool recuperarPendientes(const BloqueoExportaciones& bloqueo, const QList<qint32>& ids, bool& blnYaEnviadas);
+    bool enviadasDesdeLaLectura(const QList<qint32>& ids, const EnviosRemesas& enviosLeidos);
+    void colocar(FicheroBanco& fichero, QString& strDestino, const NombreLibre& nombre, qint32 IdHistorico, bool blnEnvio,
+                 const QString& strOcupado);
     void escribir(const QString& strRegistro);
     void escribir(const QStringList& registros);
     void avisoImporte(const QString& strTexto, bool blnCaja);
@@ -125,5 +152,7 @@ private:
     ExportacionSink& m_sink;
     const FiltroCaracteres& m_filtro;
     FicheroBanco m_fichero;
+    NombreLibre m_nombreEnvio;
+    NombreLibre m_nombreHistorico;
     int m_intervaloEventos = 50;
 };

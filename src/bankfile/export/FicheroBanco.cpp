@@ -13,7 +13,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
@@ -70,9 +72,19 @@ void sincronizarCarpeta(const QString& ruta)
     }
 }
 
-// Creates a new temporary file for the target in its folder, open for writing, with the
-// permissions the umask allows (0666 masked, as any file the user makes); -1 with errno set when
-// none can be made. The name keeps a part of the target's so that a person can tell whose it is.
+// Whether the path names the file open at fd.
+bool esElAbierto(const QByteArray& ruta, int fd)
+{
+    struct stat abierto {};
+    struct stat nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.constData(), &nombrado) == 0 && abierto.st_dev == nombrado.st_dev
+           && abierto.st_ino == nombrado.st_ino;
+}
+
+// Creates a new temporary file for the target in its folder, open for writing and locked (flock)
+// for as long as the descriptor lives, so that no sweep of another program removes it; -1 with
+// errno set when none can be made. It gets the permissions the umask allows (0666 masked, as any
+// file the user makes). The name keeps a part of the target's so that a person can tell whose it is.
 int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString& ruta)
 {
     static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -82,20 +94,50 @@ int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString&
         for (QChar& letra : sufijo)
             letra = QLatin1Char(kLetras[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetras - 1))]);
         ruta = base + sufijo;
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        const QByteArray nombre = QFile::encodeName(ruta);
+        const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        // A sweep that locked the new file first has removed it, or is about to: another name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && esElAbierto(nombre, fd))
             return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
-// Puts a finished file in place of the target and makes the new entry durable; 0 or the error.
-int renombrar(const QString& origen, const QString& destino)
+// Puts a finished file at the target and makes the new entry durable; 0 or the error. Without
+// `reemplazar` a file standing at the target is never replaced (EEXIST): renameat2 refuses it
+// where the file system has it; elsewhere a hard link is made and the old name removed; where
+// there are no hard links either, the target is looked for just before a plain rename.
+int renombrar(const QString& origen, const QString& destino, bool reemplazar)
 {
-    std::error_code codigo;
-    fs::rename(fs::path(QFile::encodeName(origen).toStdString()), fs::path(QFile::encodeName(destino).toStdString()), codigo);
-    if (codigo)
-        return codigo.value();
+    const QByteArray desde = QFile::encodeName(origen);
+    const QByteArray hasta = QFile::encodeName(destino);
+    if (reemplazar) {
+        std::error_code codigo;
+        fs::rename(fs::path(desde.toStdString()), fs::path(hasta.toStdString()), codigo);
+        if (codigo)
+            return codigo.value();
+    } else if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hasta.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+        if (::link(desde.constData(), hasta.constData()) == 0) {
+            ::unlink(desde.constData());
+        } else {
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+                return errno;
+            struct stat datos {};
+            if (::lstat(hasta.constData(), &datos) == 0)
+                return EEXIST;
+            if (::rename(desde.constData(), hasta.constData()) != 0)
+                return errno;
+        }
+    }
     sincronizarCarpeta(destino);
     return 0;
 }
@@ -147,13 +189,15 @@ bool FicheroBanco::Abrir_Fichero_log(const QString& strFichero)
     const int fd = crearTemporal(carpeta.absoluteFilePath(), destino.fileName(), temporalRuta);
     if (fd < 0)
         return false;
-    // Our own buffer feeds the file in blocks; unbuffered writes report the system's error.
+    // Our own buffer feeds the file in blocks; unbuffered writes report the system's error. The
+    // descriptor is ours: it holds the file's lock until the file is placed or dropped.
     auto fichero = std::make_unique<QFile>();
-    if (!fichero->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!fichero->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         QFile::remove(temporalRuta);
+        ::close(fd);
         return false;
     }
+    m_descriptor = fd;
     m_rutaTemporal = temporalRuta;
     m_crc = Crc32Continuo();
     m_fichero = std::move(fichero);
@@ -183,10 +227,18 @@ QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
         return borrados;
     QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
-        const QFileInfo fichero = it.nextFileInfo();
-        const QString ruta = fichero.absoluteFilePath();
-        if (fichero.isFile() && !fichero.isSymLink() && QFile::remove(ruta))
+        const QString ruta = it.nextFileInfo().absoluteFilePath();
+        const QByteArray nombre = QFile::encodeName(ruta);
+        // A temporary file that a live writer holds is locked: only a stale one, whose writer
+        // died, can be locked here.
+        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat datos {};
+        if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && esElAbierto(nombre, fd) && ::unlink(nombre.constData()) == 0)
             borrados.append(ruta);
+        ::close(fd);
     }
     return borrados;
 }
@@ -265,7 +317,7 @@ void FicheroBanco::Terminar_Fichero()
     if (m_modo != Modo::Escritura)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
     volcar();
-    if (::fsync(m_fichero->handle()) != 0)
+    if (::fsync(m_descriptor) != 0)
         fallo("CExportImport.Cerrar_Fichero", errno);
     m_fichero->close();
     if (m_fichero->error() != QFileDevice::NoError)
@@ -275,17 +327,25 @@ void FicheroBanco::Terminar_Fichero()
     m_modo = Modo::Terminado;
 }
 
-void FicheroBanco::Colocar_Fichero()
+void FicheroBanco::Colocar_Fichero(bool blnReemplazar)
 {
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
-    ColocarTemporal(m_rutaTemporal, m_ruta);
+    colocar(m_rutaTemporal, m_ruta, blnReemplazar);
     Soltar();
 }
 
 void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
 {
-    const int error = renombrar(strTemporal, strDestino);
+    colocar(strTemporal, strDestino, false);
+}
+
+void FicheroBanco::colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar)
+{
+    const int error = renombrar(strTemporal, strDestino, blnReemplazar);
+    if (error == EEXIST)
+        throw AppError(ErrorNumber::FileAlreadyExists, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                       QStringLiteral("Ya existe otro fichero con ese nombre: ") + strDestino);
     if (error != 0) {
         const long numero = numeroError(error);
         throw AppError(numero, QStringLiteral("CExportImport.Cerrar_Fichero"), descripcion(numero));
@@ -295,10 +355,18 @@ void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& st
 void FicheroBanco::Soltar()
 {
     m_fichero.reset();
+    cerrarDescriptor();
     m_rutaTemporal.clear();
     m_pendiente.clear();
     m_modo = Modo::Ninguno;
     m_numero = 0;
+}
+
+void FicheroBanco::cerrarDescriptor()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 void FicheroBanco::Cerrar_Fichero()
@@ -309,7 +377,7 @@ void FicheroBanco::Cerrar_Fichero()
         [[fallthrough]];
     case Modo::Terminado:
         try {
-            Colocar_Fichero();
+            Colocar_Fichero(true);
         } catch (const AppError&) {
             Descartar_Fichero();
             throw;
@@ -329,6 +397,7 @@ void FicheroBanco::Descartar_Fichero()
         QFile::remove(m_rutaTemporal);
         m_fichero.reset();
     }
+    cerrarDescriptor();
     m_rutaTemporal.clear();
     m_pendiente.clear();
     m_lector.reset();

@@ -19,8 +19,9 @@ class LectorLineas;
 // written. Closing without finishing (Descartar_Fichero, an error, the destructor) removes the
 // temporary file and leaves the target as it was. Temporary files are hidden, begin with
 // prefijoTemporal() and are made with the permissions the process's umask allows, like every
-// file the program writes; a process killed while writing leaves one behind, which
-// BorrarTemporales removes later.
+// file the program writes. The writer holds a lock (flock) on its temporary file until the file
+// is placed or dropped, so that no other program's sweep removes it; a process killed while
+// writing leaves an unlocked one behind, which BorrarTemporales removes later.
 class FicheroBanco
 {
 public:
@@ -40,22 +41,28 @@ public:
     bool Abrir_Fichero_log(const QString& strFichero);
 
     // Reading: closes the file. Writing: writes what is pending, makes it durable and puts the
-    // file in place of the target (an existing target is replaced). A failure removes the
+    // file in place of the target (an existing target is replaced: an incidence file or a log
+    // written again). A failure removes the
     // temporary file and raises AppError 70 (in use or protected), 61 (disk full) or 57 (any
     // other input/output error), source "CExportImport.Cerrar_Fichero".
     void Cerrar_Fichero();
 
     // Writing, in two steps for a caller that puts several files in place together: Terminar
     // writes what is pending and makes it durable but leaves the target untouched; Colocar then
-    // puts it in place. Failures raise as Cerrar_Fichero; a failed Colocar leaves the finished
-    // temporary file to the caller, who drops it (Descartar_Fichero) or keeps it (Soltar).
+    // puts it at the target. Colocar never replaces a file that stands at the target unless
+    // blnReemplazar says so: it raises AppError ErrorNumber::FileAlreadyExists instead. Other
+    // failures raise as Cerrar_Fichero; a failed Colocar leaves the finished temporary file,
+    // still locked, to the caller, who drops it (Descartar_Fichero) or keeps it (Soltar).
     void Terminar_Fichero();
-    void Colocar_Fichero();
-    // Forgets the finished temporary file without removing it: a record names it, and what
-    // reads the record finishes it later.
+    void Colocar_Fichero(bool blnReemplazar = false);
+    // A finished file goes to another target than the one it was opened for.
+    void CambiarDestino(const QString& strFichero) { m_ruta = strFichero; }
+    // Forgets the finished temporary file without removing it (and releases its lock): a record
+    // names it, and what reads the record finishes it later.
     void Soltar();
-    // Puts a finished temporary file that no object holds any more in place of the target, as
-    // Colocar_Fichero does. Failures raise as Cerrar_Fichero, and the files stay as they were.
+    // Puts a finished temporary file that no object holds any more at the target, never over
+    // another file, as Colocar_Fichero does. Failures raise as Colocar_Fichero, and the files
+    // stay as they were.
     static void ColocarTemporal(const QString& strTemporal, const QString& strDestino);
 
     // Writing: drops what was written; the target stays as it was. Reading: closes. Never fails.
@@ -93,12 +100,15 @@ public:
     // The start of the name of every temporary file this class makes.
     static QString prefijoTemporal();
     // Removes from the folder the temporary files this class left behind (regular files whose
-    // name begins with prefijoTemporal()). Never touches another file; a file that cannot be
-    // removed is left. Gives the paths removed. Only for a folder no live object writes into.
+    // name begins with prefijoTemporal()) that no live writer holds, in this program or another:
+    // those of writers that died. Never touches another file; a file that cannot be removed is
+    // left. Gives the paths removed.
     static QStringList BorrarTemporales(const QString& strCarpeta);
     // Which folder a path names, as the file system tells folders apart (its device and inode)
-    // whatever path leads to it: an empty mount point or a folder made anew where another was
-    // is another folder. "" when the path names no folder.
+    // whatever path leads to it. An empty mount point, a folder moved away or another disk
+    // mounted there is another folder. It cannot tell a folder removed and made again at the
+    // same path, which the file system may give the same inode, from the folder that was there:
+    // the bytes of the files it holds must tell the rest. "" when the path names no folder.
     static QString IdentidadCarpeta(const QString& strCarpeta);
     // The target of the open file.
     const QString& ruta() const { return m_ruta; }
@@ -112,6 +122,8 @@ public:
 private:
     void volcar();
     [[noreturn]] void fallo(const char* origen, int error);
+    void cerrarDescriptor();
+    static void colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar);
 
     enum class Modo { Ninguno, Lectura, Escritura, Terminado };
     Modo m_modo = Modo::Ninguno;
@@ -119,6 +131,7 @@ private:
     QString m_ruta;
     QString m_rutaTemporal;
     std::unique_ptr<QFile> m_fichero;
+    int m_descriptor = -1;  // the temporary file's, which holds its lock
     Crc32Continuo m_crc;
     QByteArray m_pendiente;
     qint64 m_escritos = 0;

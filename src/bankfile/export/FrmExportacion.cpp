@@ -20,6 +20,7 @@
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "orders/COrdenesDB.h"
+#include "orders/CHistoricosDB.h"
 #include "orders/CRemesasCtrl.h"
 #include "payers/COrdenantesCtrl.h"
 #include "payers/frmMantenimientoOrdenantes.h"
@@ -440,6 +441,7 @@ void FrmExportacion::CargaSprRemesas()
             filas.push_back({remesa.IdRemesa,
                              {remesa.Tipo, strRestauraComillas(remesa.Descripcion), QString::number(remesa.IdRemesa)}});
         m_SprRemesas->setRows(std::move(filas));
+        m_enviosLeidos = CHistoricosDB().GetEnviosRemesas();
     } catch (const AppError& error) {
         ::MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::Critical, windowTitle());
     }
@@ -776,7 +778,10 @@ void FrmExportacion::Generar()
     CExportImport escritor(*m_sink, m_filtro);
     const ResultadoExportacion resultado = escritor.Exportacion_global(
         colOrdenante, strRemesas, m_dtpFecha->date().toString(Qt::ISODate), m_lblDetCargo->text(),
-        m_TxtRutaExport->text(), mblnCambiarNb, lngContSumaOrdenes, strOficina);
+        m_TxtRutaExport->text(), mblnCambiarNb, lngContSumaOrdenes, strOficina, m_enviosLeidos);
+    // What the window knows of the batches now includes what this click wrote or was told.
+    for (auto it = resultado.Envios.cbegin(); it != resultado.Envios.cend(); ++it)
+        m_enviosLeidos.insert(it.key(), it.value());
 
     if (resultado.estado == EstadoExportacion::Completa) {
         reanudarInactividad();
@@ -794,6 +799,12 @@ void FrmExportacion::Generar()
         break;
     case EstadoExportacion::Fallida:
         // The writer's own lines say why; they stay in the box.
+        break;
+    case EstadoExportacion::YaEnviadas:
+        // The writer said which send file has them: sending them again takes a new choice.
+        m_txtIncidencias->setPlainText(LoadResString(10734));
+        m_SprRemesas->clearRowSelection();
+        ComprobarSeleccion();
         break;
     case EstadoExportacion::Cancelada:
     case EstadoExportacion::Completa:

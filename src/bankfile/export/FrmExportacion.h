@@ -4,6 +4,7 @@
 #include "core/Busqueda.h"
 #include "core/FiltroCaracteres.h"
 #include "core/ui/ControlesFwd.h"
+#include "orders/EnviosRemesas.h"
 #include "payers/FormularioExportacionOrdenante.h"
 
 #include <QDialog>
@@ -87,6 +88,9 @@ private:
     bool mblnCambiarNb = false;
     QString m_strIdOrdenante;
     QString m_strNbOrdenante;
+    // The send history of the listed batches as the window last read it: at load, and after
+    // each of its generations. A batch sent since by another program is not written again.
+    EnviosRemesas m_enviosLeidos;
 
     QLineEdit* m_TxtRutaExport;
     QLineEdit* m_TxtRutaHist;

@@ -211,6 +211,26 @@ void FrmHistorico::cmdActualizar_Click()
     blnCargaHistorico();
 }
 
+namespace {
+
+// The question before the entry of a pending send file goes: with it, the send file is
+// forgotten for every batch it carries.
+QString preguntaEnvioPendiente(const QString& envio, const QStringList& otras)
+{
+    QString pregunta = QStringLiteral("El fichero de envío\r\n'") + envio
+                       + QStringLiteral("'\r\nestá pendiente de completar. Si elimina su entrada del histórico no se "
+                                        "completará nunca");
+    if (!otras.isEmpty())
+        pregunta += QStringLiteral(", tampoco para ") + (otras.size() == 1 ? QStringLiteral("la remesa ") : QStringLiteral("las remesas "))
+                    + u'\'' + otras.join(QStringLiteral("', '")) + u'\''
+                    + (otras.size() == 1 ? QStringLiteral(", que también lleva y que conserva su entrada en el histórico")
+                                         : QStringLiteral(", que también lleva y que conservan su entrada en el histórico"));
+    return pregunta
+           + QStringLiteral(", y sus remesas conservarán la fecha de emisión de ese envío. ¿Desea eliminarla?");
+}
+
+} // namespace
+
 void FrmHistorico::CmdEliminar_Click()
 {
     if (MsgBox(QStringLiteral("¿Desea eliminar los registros seleccionados?"), Msg::YesNo | Msg::Question,
@@ -226,10 +246,7 @@ void FrmHistorico::CmdEliminar_Click()
         for (const QVariant& id : ids) {
             const QString envio = ctrl.strEnvioPendiente(id.toInt());
             if (!envio.isEmpty()
-                && MsgBox(QStringLiteral("El fichero de envío\r\n'") + envio
-                              + QStringLiteral("'\r\nestá pendiente de completar. Si elimina su entrada del histórico no "
-                                               "se completará nunca, y sus remesas conservarán la fecha de emisión de ese "
-                                               "envío. ¿Desea eliminarla?"),
+                && MsgBox(preguntaEnvioPendiente(envio, ctrl.strOtrasRemesas(id.toInt(), m_lngremesa)),
                           Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
                        != Msg::Yes)
                 continue;

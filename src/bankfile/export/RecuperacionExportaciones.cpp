@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -20,14 +22,16 @@ QString entreComillas(const QString& texto)
     return u'\'' + texto + u'\'';
 }
 
-// Where a file of the entry stands.
-enum class Estado { Temporal, Colocado, Perdido };
-
 // A file holds the entry's bytes: its size and its CRC tell them from any other file.
 bool sonSusBytes(const QString& ruta, const ExportacionPendiente& p)
 {
     const QFileInfo info(ruta);
     return !ruta.isEmpty() && info.isFile() && info.size() == p.Bytes && strCRC32Fichero(ruta) == p.Crc;
+}
+
+bool existe(const QString& ruta)
+{
+    return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
 }
 
 // One of the entry's two files, as it stands now.
@@ -37,36 +41,42 @@ struct Fichero
         : temporal(temporal_)
         , destino(destino_)
         , carpeta(QFileInfo(destino_).absolutePath())
-        , estado(sonSusBytes(temporal_, p) ? Estado::Temporal : sonSusBytes(destino_, p) ? Estado::Colocado : Estado::Perdido)
-        , mismaCarpeta(!carpetaAnotada.isEmpty() && FicheroBanco::IdentidadCarpeta(carpeta) == carpetaAnotada)
     {
+        // Its bytes at the target win: a placement by link that died before removing the
+        // temporary name leaves them at both.
+        vista.estado = sonSusBytes(destino, p) ? EstadoFichero::Colocado
+                       : sonSusBytes(temporal, p) ? EstadoFichero::Temporal
+                                                  : EstadoFichero::Perdido;
+        vista.mismaCarpeta = !carpetaAnotada.isEmpty() && FicheroBanco::IdentidadCarpeta(carpeta) == carpetaAnotada;
+        vista.destinoOcupado = vista.estado != EstadoFichero::Colocado && existe(destino);
     }
 
     // Where its bytes are now.
-    const QString& actual() const { return estado == Estado::Temporal ? temporal : destino; }
-    // Another file stands where this one goes: a rename would replace it.
-    bool destinoAjeno() const
-    {
-        return estado != Estado::Colocado && (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink());
-    }
+    const QString& actual() const { return vista.estado == EstadoFichero::Temporal ? temporal : destino; }
 
     QString temporal;
     QString destino;
     QString carpeta;
-    Estado estado;
-    bool mismaCarpeta;  // the folder is the very folder the export wrote into
+    VistaFichero vista;
 };
 
 QString motivoCarpeta(const Fichero& f)
 {
     return QStringLiteral("El fichero") + kCrLf + entreComillas(f.destino) + kCrLf
            + QStringLiteral("no se encuentra, y su carpeta no está disponible o no es aquella en la que se escribió "
-                            "(un disco o una carpeta de red sin conectar, una carpeta movida o creada de nuevo).");
+                            "(un disco o una carpeta de red sin conectar, una carpeta movida o sustituida por otra).");
 }
 
-QString motivoAjeno(const Fichero& f)
+QString motivoOcupado(const Fichero& f)
 {
     return QStringLiteral("En el lugar del fichero hay otro fichero con el mismo nombre:") + kCrLf + entreComillas(f.destino);
+}
+
+// A step of the file work that failed: which step, in which folder, and the system's reason.
+QString motivoPaso(const QString& paso, const QString& carpeta, const AppError& error)
+{
+    return QStringLiteral("No se ha podido ") + paso + QStringLiteral(" en la carpeta") + kCrLf + entreComillas(carpeta) + kCrLf
+           + error.description();
 }
 
 // Writes the lost temporary file of one file again, from the bytes of its twin; what a failed
@@ -78,7 +88,7 @@ void restaurarTemporal(const QString& origen, const QString& temporal)
     FicheroBanco fichero;
     if (!fichero.Abrir_Fichero_log(temporal))
         throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
-                       strDescripcionError(ErrorNumber::PermissionDenied) + QStringLiteral(": ") + entreComillas(temporal));
+                       strDescripcionError(ErrorNumber::PermissionDenied));
     fichero.CopiarDe(origen);
     fichero.Cerrar_Fichero();
 }
@@ -89,61 +99,84 @@ void borrarSiExiste(const QString& ruta)
         QFile::remove(ruta);
 }
 
+// Runs one step of the file work; a failure leaves the entry pending with the step named.
+template <typename Paso>
+bool hacer(ExportacionRecuperada& resultado, const QString& paso, const QString& carpeta, Paso&& accion)
+{
+    try {
+        accion();
+        return true;
+    } catch (const AppError& error) {
+        resultado.Desenlace = DesenlaceRecuperacion::Pendiente;
+        resultado.Motivo = carpeta.isEmpty() ? error.description() : motivoPaso(paso, carpeta, error);
+        resultado.SigueExportacion = false;
+        return false;
+    }
+}
+
 ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPendientesDB& pendientes)
 {
-    ExportacionRecuperada resultado{p.FicheroExport, p.FicheroHistorico, DesenlaceRecuperacion::Pendiente, {}};
-    const auto pendiente = [&resultado](const QString& motivo) {
-        resultado.Motivo = motivo;
-        return resultado;
-    };
     Fichero envio(p.TemporalExport, p.FicheroExport, p.CarpetaExport, p);
     Fichero historico(p.TemporalHistorico, p.FicheroHistorico, p.CarpetaHistorico, p);
+    const DecisionRecuperacion d = decidirRecuperacion({envio.vista, historico.vista, p.EnvioColocado});
 
-    // What can be shown is established before anything is done. A file is missing only from the
-    // very folder it was written into, and no file is put in place over another one.
-    const bool retirada = envio.estado == Estado::Perdido && historico.estado == Estado::Colocado;
-    for (const Fichero* f : {&historico, &envio}) {
-        if (f->estado == Estado::Perdido && !f->mismaCarpeta)
-            return pendiente(motivoCarpeta(*f));
-        if (!(retirada && f == &envio) && f->destinoAjeno())
-            return pendiente(motivoAjeno(*f));
+    ExportacionRecuperada r;
+    r.IdHistorico = p.IdHistorico;
+    r.FicheroExport = p.FicheroExport;
+    r.FicheroHistorico = p.FicheroHistorico;
+    r.Desenlace = d.desenlace;
+    r.SigueExportacion = d.sigueExportacion;
+    r.CopiaPerdida = d.desenlace != DesenlaceRecuperacion::Pendiente && historico.vista.estado == EstadoFichero::Perdido
+                     && !d.reescribirHistorico;
+    switch (d.motivo) {
+    case MotivoPendiente::Ninguno:
+        break;
+    case MotivoPendiente::CarpetaEnvio:
+        r.Motivo = motivoCarpeta(envio);
+        break;
+    case MotivoPendiente::CarpetaHistorico:
+        r.Motivo = motivoCarpeta(historico);
+        break;
+    case MotivoPendiente::OcupadoEnvio:
+        r.Motivo = motivoOcupado(envio);
+        break;
+    case MotivoPendiente::OcupadoHistorico:
+        r.Motivo = motivoOcupado(historico);
+        break;
     }
 
-    try {
-        if (envio.estado == Estado::Perdido && historico.estado == Estado::Perdido) {
-            // Neither file is in the folders it was written into: the entry is forgotten first,
-            // then what is left of its temporary files, which is not its bytes.
-            pendientes.Deshacer(p.IdHistorico);
+    // What was done stays done, and the next attempt goes on from there.
+    if (d.anotarEnvioColocado && !hacer(r, {}, {}, [&] { pendientes.AnotarEnvioColocado(p.IdHistorico); }))
+        return r;
+    if (d.deshacer) {
+        // The entry is forgotten first, then what is left of its temporary files, which is not its bytes.
+        if (hacer(r, {}, {}, [&] { pendientes.Deshacer(p.IdHistorico); })) {
             borrarSiExiste(p.TemporalExport);
             borrarSiExiste(p.TemporalHistorico);
-            resultado.Desenlace = DesenlaceRecuperacion::Deshecha;
-            return resultado;
         }
-        if (retirada) {
-            pendientes.Olvidar(p.IdHistorico);
-            resultado.Desenlace = DesenlaceRecuperacion::Retirada;
-            return resultado;
-        }
-        // The send file goes in place last: once it is, the generation ended, and may have been
-        // reported so.
-        const bool terminada = envio.estado == Estado::Colocado;
-        // A lost file comes back as its temporary file, and then goes in place as the export
-        // puts it: the history copy first.
-        if (historico.estado == Estado::Perdido)
-            restaurarTemporal(envio.actual(), historico.temporal);
-        else if (envio.estado == Estado::Perdido)
-            restaurarTemporal(historico.actual(), envio.temporal);
-        if (historico.estado != Estado::Colocado)
-            FicheroBanco::ColocarTemporal(historico.temporal, historico.destino);
-        if (envio.estado != Estado::Colocado)
-            FicheroBanco::ColocarTemporal(envio.temporal, envio.destino);
-        pendientes.Olvidar(p.IdHistorico);
-        resultado.Desenlace = terminada ? DesenlaceRecuperacion::Terminada : DesenlaceRecuperacion::Completada;
-        return resultado;
-    } catch (const AppError& error) {
-        // What was done stays done, and the next attempt goes on from there.
-        return pendiente(error.description());
+        return r;
     }
+    // A lost file comes back as its temporary file, and then goes in place as the export puts
+    // it: the history copy first.
+    if (d.reescribirHistorico
+        && !hacer(r, QStringLiteral("escribir de nuevo la copia del histórico"), historico.carpeta,
+                  [&] { restaurarTemporal(envio.actual(), historico.temporal); }))
+        return r;
+    if (d.reescribirEnvio
+        && !hacer(r, QStringLiteral("escribir de nuevo el fichero de envío"), envio.carpeta,
+                  [&] { restaurarTemporal(historico.actual(), envio.temporal); }))
+        return r;
+    if (d.colocarHistorico
+        && !hacer(r, QStringLiteral("colocar la copia del histórico"), historico.carpeta,
+                  [&] { FicheroBanco::ColocarTemporal(historico.temporal, historico.destino); }))
+        return r;
+    if (d.colocarEnvio
+        && !hacer(r, QStringLiteral("colocar el fichero de envío"), envio.carpeta,
+                  [&] { FicheroBanco::ColocarTemporal(envio.temporal, envio.destino); }))
+        return r;
+    if (d.olvidar)
+        hacer(r, {}, {}, [&] { pendientes.Olvidar(p.IdHistorico); });
+    return r;
 }
 
 } // namespace
@@ -172,14 +205,20 @@ bool RecuperacionExportaciones::blnQuedanPendientes(const QList<ExportacionRecup
                        [](const ExportacionRecuperada& r) { return r.Desenlace == DesenlaceRecuperacion::Pendiente; });
 }
 
+bool RecuperacionExportaciones::blnSigueExportacion(const QList<ExportacionRecuperada>& recuperadas)
+{
+    return std::all_of(recuperadas.cbegin(), recuperadas.cend(), [](const ExportacionRecuperada& r) { return r.SigueExportacion; });
+}
+
 int RecuperacionExportaciones::intIcono(const ExportacionRecuperada& r)
 {
     switch (r.Desenlace) {
-    case DesenlaceRecuperacion::Completada:
-    case DesenlaceRecuperacion::Terminada:
-    case DesenlaceRecuperacion::Retirada:
+    case DesenlaceRecuperacion::InterrumpidaYCompletada:
+    case DesenlaceRecuperacion::HabiaTerminado:
+    case DesenlaceRecuperacion::RetiradaTrasColocarse:
         return Msg::Information;
-    case DesenlaceRecuperacion::Deshecha:
+    case DesenlaceRecuperacion::CambiadaTrasColocarse:
+    case DesenlaceRecuperacion::InterrumpidaYDeshecha:
         return Msg::Exclamation;
     case DesenlaceRecuperacion::Pendiente:
         break;
@@ -190,22 +229,29 @@ int RecuperacionExportaciones::intIcono(const ExportacionRecuperada& r)
 QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
 {
     const QString envio = entreComillas(r.FicheroExport);
-    const QString copia = entreComillas(r.FicheroHistorico);
+    const QString copia = (r.CopiaPerdida ? QStringLiteral("Su copia en el histórico tampoco se encuentra:")
+                                          : QStringLiteral("Su copia en el histórico es:"))
+                          + kCrLf + entreComillas(r.FicheroHistorico);
+    const QString noSeReescribe = QStringLiteral(" No se ha vuelto a escribir, para no enviar dos veces las mismas órdenes. ");
     switch (r.Desenlace) {
-    case DesenlaceRecuperacion::Completada:
+    case DesenlaceRecuperacion::InterrumpidaYCompletada:
         return QStringLiteral("La generación de un fichero de envío se interrumpió después de quedar registrada en el "
                               "histórico. Se ha completado ahora:")
-               + kCrLf + envio + kCrLf + QStringLiteral("Su copia en el histórico es:") + kCrLf + copia;
-    case DesenlaceRecuperacion::Terminada:
-        return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf
-               + QStringLiteral("terminó completa. Su copia en el histórico es:") + kCrLf + copia;
-    case DesenlaceRecuperacion::Retirada:
+               + kCrLf + envio + kCrLf + copia;
+    case DesenlaceRecuperacion::HabiaTerminado:
+        return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf + QStringLiteral("terminó completa. ")
+               + copia;
+    case DesenlaceRecuperacion::RetiradaTrasColocarse:
         return QStringLiteral("El fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se generó completo, pero ya no está en su carpeta: se ha movido o eliminado después, quizá "
-                                "al enviarlo al banco. No se ha vuelto a escribir, para no enviar dos veces las mismas "
-                                "órdenes. Su copia en el histórico es:")
-               + kCrLf + copia;
-    case DesenlaceRecuperacion::Deshecha:
+                                "al enviarlo al banco.")
+               + noSeReescribe + copia;
+    case DesenlaceRecuperacion::CambiadaTrasColocarse:
+        return QStringLiteral("El fichero de envío") + kCrLf + envio + kCrLf
+               + QStringLiteral("se generó completo y hay un fichero con su nombre en su carpeta, pero su contenido ya no es "
+                                "el que se generó: se ha modificado o sustituido después.")
+               + noSeReescribe + copia;
+    case DesenlaceRecuperacion::InterrumpidaYDeshecha:
         return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se interrumpió y sus datos no se han encontrado. Se ha deshecho: no existe ese fichero, "
                                 "el histórico no lo recoge y sus remesas vuelven a estar pendientes de envío.");
@@ -213,7 +259,8 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
         break;
     }
     return QStringLiteral("No se ha podido completar la generación del fichero de envío") + kCrLf + envio + kCrLf
-           + QStringLiteral("con su copia en el histórico") + kCrLf + copia + kCrLf + kCrLf + r.Motivo + kCrLf + kCrLf
+           + QStringLiteral("con su copia en el histórico") + kCrLf + entreComillas(r.FicheroHistorico) + kCrLf + kCrLf + r.Motivo
+           + kCrLf + kCrLf
            + QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío, para no enviar dos veces "
                             "las mismas órdenes. Compruebe que las carpetas de exportación y del histórico están "
                             "disponibles y vuelva a pulsar Generar o a iniciar la aplicación. Si el fichero se ha perdido "

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the recovery of a send file left pending does, decided from what it observed of its two
+// files, in one table (decidirRecuperacion). The export puts the history copy in place before
+// the send file, so a history copy that was never placed means the send file was never placed
+// either; once the send file has been seen in place it may have been sent, and it is never
+// written again.
+
+// Where one of the two files stands: its temporary file holds its bytes, its target holds them,
+// or neither does.
+enum class EstadoFichero { Temporal, Colocado, Perdido };
+
+struct VistaFichero
+{
+    EstadoFichero estado = EstadoFichero::Perdido;
+    bool mismaCarpeta = true;     // its folder is the very folder the export wrote into
+    bool destinoOcupado = false;  // another file stands at its target (it is not Colocado)
+};
+
+struct ObservacionRecuperacion
+{
+    VistaFichero envio;
+    VistaFichero historico;
+    bool envioVistoColocado = false;  // an earlier recovery found the send file in place
+};
+
+// How a send file left pending ended, named by what happened to it.
+enum class DesenlaceRecuperacion {
+    InterrumpidaYCompletada,  // interrupted after its record; both files are in place now
+    HabiaTerminado,           // the send file was in place already; only its history copy or mark was left
+    RetiradaTrasColocarse,    // placed, then taken away (sent, most likely): not written again
+    CambiadaTrasColocarse,    // placed, then changed or replaced in its folder: not written again
+    InterrumpidaYDeshecha,    // interrupted before its files were placed, which are gone: undone
+    Pendiente,                // nothing can be established or done: it stays pending
+};
+
+// Why a send file stays pending.
+enum class MotivoPendiente {
+    Ninguno,
+    CarpetaEnvio,       // the send file is missing from a folder that is not the one it was written into
+    CarpetaHistorico,   // the same, for the history copy
+    OcupadoEnvio,       // another file stands where the send file goes
+    OcupadoHistorico,   // another file stands where the history copy goes
+};
+
+// The work that settles it, in this order.
+struct DecisionRecuperacion
+{
+    DesenlaceRecuperacion desenlace = DesenlaceRecuperacion::Pendiente;
+    MotivoPendiente motivo = MotivoPendiente::Ninguno;
+    bool anotarEnvioColocado = false;  // recorded first: the send file was found in place
+    bool deshacer = false;             // the history entry, its links and the issue dates are undone
+    bool reescribirHistorico = false;  // the history copy's temporary file is written again from the send file
+    bool reescribirEnvio = false;      // the send file's temporary file is written again from the history copy
+    bool colocarHistorico = false;
+    bool colocarEnvio = false;
+    bool olvidar = false;              // the mark is cleared at the end
+    // A Generar whose recovery ended so goes on to write the batches it was asked for; after
+    // any other ending it writes nothing: the batches may be in that send file.
+    bool sigueExportacion = false;
+
+    bool operator==(const DecisionRecuperacion&) const = default;
+};
+
+DecisionRecuperacion decidirRecuperacion(const ObservacionRecuperacion& observado);
