@@ -80,18 +80,21 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
         CExportacionesPendientesDB pendientes;
         QStringList archivos;
         // Held until the temporary files of a pending send file are gone: no program finishes or
-        // settles it meanwhile.
+        // settles it meanwhile. Taken before anything is written.
         std::optional<BloqueoExportaciones> bloqueo;
+        if (const std::optional<ExportacionPendiente> pendiente = pendientes.Pendiente(lngIdHist)) {
+            bloqueo = BloqueoExportaciones::Tomar();
+            if (!bloqueo)
+                throw AppError(ErrorNumber::PendingExport, QString(),
+                               QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
+                                   + pendiente->FicheroExport + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
+        }
         {
             platform::Transaction transaccion(gobjConexion->database());
             if (!remesas.DeleteRemesasHist(IdRemesa, lngIdHist))
                 return false;
-            if (const std::optional<ExportacionPendiente> pendiente = pendientes.Pendiente(lngIdHist)) {
-                bloqueo = BloqueoExportaciones::Tomar();
-                if (!bloqueo)
-                    throw AppError(ErrorNumber::PendingExport, QString(),
-                                   QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
-                                       + pendiente->FicheroExport + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
+            // Read again under the lock: another program may have settled it meanwhile.
+            if (const std::optional<ExportacionPendiente> pendiente = bloqueo ? pendientes.Pendiente(lngIdHist) : std::nullopt) {
                 // The send file is forgotten with the first link that goes, whichever batch it is
                 // of: it is no longer completed, and exports no longer wait for it. The other
                 // batches keep their links.

@@ -93,12 +93,36 @@ long numberFor(int extended, int systemErrno, const QString& message)
     }
 }
 
+// A write refused because the database's file, or its folder, where every change writes its
+// journal beside the file, cannot be written; "" for another failure.
+QString readOnlyMessage(sqlite3* db, int extended)
+{
+    const int primary = extended & 0xFF;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
+        return {};
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name)
+        return {};
+    const QFileInfo file(QString::fromUtf8(name));
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral("No se puede escribir en la carpeta de la base de datos:\r\n'") + folder
+               + QStringLiteral("'\r\nCada cambio escribe su diario junto al fichero de la base de datos: se necesita "
+                                "permiso de escritura en esa carpeta.");
+    if (primary == SQLITE_READONLY && file.exists() && !file.isWritable())
+        return QStringLiteral("No se puede escribir en el fichero de la base de datos:\r\n'") + file.absoluteFilePath()
+               + QStringLiteral("'\r\nEstá protegido contra escritura.");
+    return {};
+}
+
 AppError engineError(sqlite3* db, int rc)
 {
     if (!db)
         return AppError(numberFor(rc, 0, {}), QString(), QString::fromUtf8(sqlite3_errstr(rc)));
+    const int extended = sqlite3_extended_errcode(db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    return AppError(numberFor(sqlite3_extended_errcode(db), sqlite3_system_errno(db), message), QString(), message);
+    const QString readOnly = readOnlyMessage(db, extended);
+    return AppError(numberFor(extended, sqlite3_system_errno(db), message), QString(), readOnly.isEmpty() ? message : readOnly);
 }
 
 AppError usageError(long number, const QString& description)

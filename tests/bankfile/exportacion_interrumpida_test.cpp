@@ -23,6 +23,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +74,16 @@ TEST(ExportacionInterrumpida, ProcesoHijo)
     FiltroCaracteres filtro;
     ASSERT_TRUE(filtro.blnCargarFiltroCaracteres());
 
+    if (qEnvironmentVariable(kVariableModo) == QLatin1String("recuperar")) {
+        // A recovery killed before its step.
+        const auto pasoRecuperacion = static_cast<PasoRecuperacion>(paso.toInt());
+        RecuperacionExportaciones::setGanchoPasoParaPruebas([=](PasoRecuperacion p) {
+            if (p == pasoRecuperacion)
+                ::raise(SIGKILL);
+        });
+        RecuperacionExportaciones().Recuperar();
+        FAIL() << "the recovery was not killed";
+    }
     const auto pasoElegido = static_cast<PasoFinalExportacion>(paso.toInt());
     const bool pausa = qEnvironmentVariable(kVariableModo) == QLatin1String("pausa");
     CExportImport::setGanchoPasoParaPruebas([=](PasoFinalExportacion p) {
@@ -110,6 +121,7 @@ protected:
         const qint32 b1 = beneficiario(QStringLiteral("X1"), QStringLiteral("Uno"));
         orden(marzo, b1, 2.50);
         orden(marzo, b1, 7.25);
+        remesasHijo = {marzo};
     }
 
     void TearDown() override
@@ -122,11 +134,18 @@ protected:
     // or paused until continuar() lets it go on ("pausa").
     void iniciarHijo(QProcess& hijo, PasoFinalExportacion paso, const QString& modo = {})
     {
+        iniciarHijo(hijo, static_cast<int>(paso), modo);
+    }
+    void iniciarHijo(QProcess& hijo, int paso, const QString& modo)
+    {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QString::fromLatin1(kVariablePaso), QString::number(static_cast<int>(paso)));
+        entorno.insert(QString::fromLatin1(kVariablePaso), QString::number(paso));
         entorno.insert(QString::fromLatin1(kVariableBase), db.path());
         entorno.insert(QString::fromLatin1(kVariableCarpeta), carpeta.path());
-        entorno.insert(QString::fromLatin1(kVariableRemesa), QString::number(marzo));
+        QStringList lista;
+        for (const qint32 id : remesasHijo)
+            lista << QString::number(id);
+        entorno.insert(QString::fromLatin1(kVariableRemesa), lista.join(u'~'));
         entorno.insert(QString::fromLatin1(kVariableModo), modo);
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -134,11 +153,15 @@ protected:
     }
 
     // Runs the export in a child killed at `paso`; true when it died there.
-    bool exportarYMatar(PasoFinalExportacion paso)
+    bool exportarYMatar(PasoFinalExportacion paso) { return matarHijo(static_cast<int>(paso), {}); }
+    // Runs the recovery in a child killed before its step `paso`; true when it died there.
+    bool recuperarYMatar(PasoRecuperacion paso) { return matarHijo(static_cast<int>(paso), QStringLiteral("recuperar")); }
+
+    bool matarHijo(int paso, const QString& modo)
     {
         db.close();
         QProcess hijo;
-        iniciarHijo(hijo, paso);
+        iniciarHijo(hijo, paso, modo);
         const bool muerto = hijo.waitForFinished(120000) && hijo.exitStatus() == QProcess::CrashExit;
         db.reopen();
         return muerto;
@@ -227,6 +250,7 @@ protected:
     }
 
     qint32 marzo = 0;
+    QList<qint32> remesasHijo;  // the batches the child exports
 };
 
 struct Caso
@@ -530,15 +554,32 @@ TEST_F(Interrumpida, TheMarkIsClearedWhileAnotherProgramWrites)
     EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
 }
 
-// Two programs on one database: the second one's start and its Generar never touch the send
-// file the first one is finishing.
-TEST_F(Interrumpida, AnotherProgramNeverSettlesOrSweepsALiveExport)
+// Two programs on one database, the second one opening it by the same path, through a symbolic
+// link or through a hard link: its start and its Generar never touch the send file the first one
+// is finishing, and nothing is doubled.
+struct OtraRuta
+{
+    const char* nombre;
+    std::function<QString(const QString& base, const QString& carpeta)> hacer;
+};
+
+class OtroPrograma : public Interrumpida, public ::testing::WithParamInterface<OtraRuta>
+{
+};
+
+TEST_P(OtroPrograma, NeverSettlesOrSweepsALiveExport)
 {
     const QByteArray bytes = bytesEsperados();
     QProcess hijo;
     iniciarHijo(hijo, PasoFinalExportacion::Confirmada, QStringLiteral("pausa"));
     ASSERT_TRUE(esperarFichero(carpeta.path(QStringLiteral("pausa.listo"))));
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+
+    // This program opens the database by its own path.
+    QDir(carpeta.path()).mkdir(QStringLiteral("otra"));
+    const QString ruta = GetParam().hacer(db.path(), carpeta.path(QStringLiteral("otra")));
+    db.close();
+    ASSERT_TRUE(gobjConexion->openConnection(ruta));
 
     EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
     EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
@@ -555,6 +596,105 @@ TEST_F(Interrumpida, AnotherProgramNeverSettlesOrSweepsALiveExport)
     todoExiste(bytes);
     EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
     EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    db.close();
+    db.reopen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rutas, OtroPrograma,
+    ::testing::Values(OtraRuta{"SamePath", [](const QString& base, const QString&) { return base; }},
+                      OtraRuta{"SymbolicLink",
+                               [](const QString& base, const QString& otra) {
+                                   const QString enlace = otra + QStringLiteral("/enlace.mcr");
+                                   EXPECT_TRUE(QFile::link(base, enlace));
+                                   return enlace;
+                               }},
+                      OtraRuta{"HardLink",
+                               [](const QString& base, const QString& otra) {
+                                   const QString enlace = otra + QStringLiteral("/duro.mcr");
+                                   EXPECT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0);
+                                   return enlace;
+                               }}),
+    [](const ::testing::TestParamInfo<OtraRuta>& info) { return std::string(info.param.nombre); });
+
+// Two programs press Generar on the same unsent batch, both windows having read it unsent: the
+// second waits for the first, then finds the batch sent and writes nothing, saying where it is.
+TEST_F(Interrumpida, ASecondProgramNeverWritesWhatTheFirstHasJustSent)
+{
+    const QByteArray bytes = bytesEsperados();
+    const EnviosRemesas leidos = CHistoricosDB().GetEnviosRemesas();
+    QProcess hijo;
+    iniciarHijo(hijo, PasoFinalExportacion::Confirmada, QStringLiteral("pausa"));
+    ASSERT_TRUE(esperarFichero(carpeta.path(QStringLiteral("pausa.listo"))));
+
+    // The first goes on while the second waits for it.
+    std::thread sigue([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        continuar();
+    });
+    const ResultadoExportacion segunda = exportar({marzo}, 2, {}, false, QStringLiteral("0418"), leidos);
+    sigue.join();
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    EXPECT_EQ(hijo.exitCode(), 0);
+
+    EXPECT_EQ(segunda.estado, EstadoExportacion::YaEnviadas);
+    todoExiste(bytes);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+    ASSERT_EQ(sink.mensajes.shown().size(), 1);
+    EXPECT_EQ(sink.mensajes.last().title, QStringLiteral("Exportación"));
+    EXPECT_TRUE(sink.mensajes.last().text.contains(QStringLiteral("La remesa 'Marzo' está en el fichero de envío cuya copia "
+                                                                  "en el histórico es\r\n'")
+                                                   + copia() + u'\''))
+        << sink.mensajes.last().text.toStdString();
+
+    // The window now knows; sending it again is the user's own new choice.
+    sink = SinkPrueba();
+    EXPECT_EQ(exportar({marzo}, 2, {}, false, QStringLiteral("0418"), segunda.Envios).estado, EstadoExportacion::Completa);
+    EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
+}
+
+// The database's file cannot be locked (something else stands at its path): Generar, the
+// settling at start and the delete of a pending history entry refuse, saying why, and nothing is
+// written.
+TEST_F(Interrumpida, ALockThatCannotBeTakenStopsEveryExportWork)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
+    const QString movida = carpeta.path(QStringLiteral("movida.mcr"));
+    // The connection stays on the file, which is away from its path.
+    ASSERT_TRUE(QFile::rename(db.path(), movida));
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(const QString&)> poner;
+    };
+    const std::vector<Caso> casos = {
+        {"folder", [](const QString& ruta) { QDir().mkdir(ruta); }},
+        {"fifo", [](const QString& ruta) { ::mkfifo(QFile::encodeName(ruta).constData(), 0666); }},
+        {"dangling symlink", [this](const QString& ruta) { QFile::link(carpeta.path(QStringLiteral("falta.mcr")), ruta); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caso.poner(db.path());
+        sink = SinkPrueba();
+        EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+        ASSERT_EQ(sink.mensajes.shown().size(), 1);
+        EXPECT_EQ(sink.mensajes.last().title, QStringLiteral("Exportación"));
+        EXPECT_EQ(sink.mensajes.last().icon(), Msg::Critical);
+        EXPECT_TRUE(sink.mensajes.last().text.contains(QStringLiteral("No se puede tomar el bloqueo de la base de datos\r\n'")
+                                                       + db.path() + u'\''))
+            << sink.mensajes.last().text.toStdString();
+        EXPECT_EQ(errorOf([] { RecuperacionExportaciones().Recuperar(); }).number(), ErrorNumber::LockUnavailable);
+        EXPECT_EQ(errorOf([&] { CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, marzo); }).number(),
+                  ErrorNumber::LockUnavailable);
+        sigueRegistrada();
+        EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+        EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
+        EXPECT_TRUE(visibles(QStringLiteral("envios")).isEmpty());
+        QFileInfo(db.path()).isDir() ? QDir().rmdir(db.path()) : QFile::remove(db.path());
+    }
+    ASSERT_TRUE(QFile::rename(movida, db.path()));
+    ASSERT_EQ(RecuperacionExportaciones().Recuperar().size(), 1);
 }
 
 // A pending send file's batches and history entry are not deleted behind its recovery; deleting
@@ -653,6 +793,138 @@ TEST_F(Interrumpida, FilesFollowTheUmask)
         ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &datos), 0);
         EXPECT_EQ(datos.st_mode & 0777, 0600u) << ruta.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A recovery that dies after writing the history copy again from the send file in place, the
+// send file then sent and moved away: the next recovery places the copy and never writes the
+// send file again.
+TEST_F(Interrumpida, ARecoveryThatDiesRebuildingTheCopyNeverWritesTheSendFileAgain)
+{
+    const QByteArray bytes = bytesEsperados();
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
+    ASSERT_TRUE(QFile::remove(copia()));
+    ASSERT_TRUE(recuperarYMatar(PasoRecuperacion::ColocarHistorico));
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
+    // Sent to the bank and moved away.
+    ASSERT_TRUE(QFile::rename(envio(), carpeta.path(QStringLiteral("enviado.txt"))));
+
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::RetiradaTrasColocarse);
+    EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+    EXPECT_EQ(TempFolder::read(copia()), bytes);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
+}
+
+// A send file changed in its folder after it was placed is told as such, and left as it is.
+TEST_F(Interrumpida, ASendFileChangedInPlaceIsToldAndNotWrittenAgain)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
+    carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "cambiado a mano");
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::CambiadaTrasColocarse);
+    const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("hay un fichero con su nombre en su carpeta, pero su contenido ya no es el "
+                                                "que se generó")))
+        << mensaje.toStdString();
+    EXPECT_FALSE(mensaje.contains(QStringLiteral("ya no está en su carpeta")));
+    EXPECT_EQ(TempFolder::read(envio()), QByteArray("cambiado a mano"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+}
+
+// A step of the recovery that fails names the step and its folder.
+TEST_F(Interrumpida, AFailedRecoveryStepNamesTheStepAndTheFolder)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::HistoricoColocado));
+    RecuperacionExportaciones::setGanchoPasoParaPruebas([](PasoRecuperacion p) {
+        if (p == PasoRecuperacion::ColocarEnvio)
+            throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                           QStringLiteral("Permiso denegado"));
+    });
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    RecuperacionExportaciones::setGanchoPasoParaPruebas({});
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+    EXPECT_EQ(recuperadas[0].Motivo, QStringLiteral("No se ha podido colocar el fichero de envío en la carpeta\r\n'")
+                                         + carpeta.path(QStringLiteral("envios")) + QStringLiteral("'\r\nPermiso denegado"));
+    sigueRegistrada();
+    EXPECT_EQ(RecuperacionExportaciones().Recuperar()[0].Desenlace, DesenlaceRecuperacion::InterrumpidaYCompletada);
+}
+
+// Another program took the names between their choice and their placement: the files take the
+// next free names, which the history records; the other program's files are left as they are.
+TEST_F(Interrumpida, NamesTakenMeanwhileGiveWayToTheNextFreeOnes)
+{
+    const QByteArray bytes = bytesEsperados();
+    CExportImport::setGanchoPasoParaPruebas([this](PasoFinalExportacion p) {
+        if (p != PasoFinalExportacion::Confirmada)
+            return;
+        carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro programa");
+        carpeta.write(QStringLiteral("historico/histACME SA_050308.txt"), "copia de otro programa");
+    });
+    ASSERT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);
+    EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro programa"));
+    EXPECT_EQ(TempFolder::read(copia()), QByteArray("copia de otro programa"));
+    EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
+    EXPECT_EQ(rutaHist, carpeta.path(QStringLiteral("historico/histACME SA_0503081.txt")));
+    EXPECT_EQ(sink.rutaExport, rutaExport);
+    EXPECT_EQ(TempFolder::read(rutaExport), bytes);
+    EXPECT_EQ(TempFolder::read(rutaHist), bytes);
+    EXPECT_EQ(texto("SELECT Descripcion FROM Historicos"), rutaHist);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+}
+
+// The user's own name taken meanwhile is neither replaced nor changed: nothing is generated.
+TEST_F(Interrumpida, TheUsersOwnNameTakenMeanwhileIsNotReplaced)
+{
+    const QString elegido = carpeta.path(QStringLiteral("envios/mio.txt"));
+    CExportImport::setGanchoPasoParaPruebas([&](PasoFinalExportacion p) {
+        if (p == PasoFinalExportacion::HistoricoColocado)
+            carpeta.write(QStringLiteral("envios/mio.txt"), "de otro programa");
+    });
+    EXPECT_EQ(exportar({marzo}, 2, elegido, true).estado, EstadoExportacion::Fallida);
+    EXPECT_EQ(TempFolder::read(elegido), QByteArray("de otro programa"));
+    ASSERT_FALSE(sink.mensajes.shown().isEmpty());
+    EXPECT_TRUE(sink.mensajes.last().text.contains(QStringLiteral("otro programa ha creado un fichero con el nombre elegido")));
+    EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("mio.txt")});
+    EXPECT_TRUE(visibles(QStringLiteral("historico")).isEmpty());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+}
+
+// A pending send file of three batches is forgotten by one delete, from any of its batches; the
+// other batches keep their links and exports no longer wait for it.
+TEST_F(Interrumpida, OneDeleteFromAnyBatchForgetsAPendingSendFileOfThreeBatches)
+{
+    const qint32 b2 = beneficiario(QStringLiteral("X2"), QStringLiteral("Dos"));
+    const qint32 abril = remesa(QStringLiteral("Abril"));
+    const qint32 mayo = remesa(QStringLiteral("Mayo"));
+    orden(abril, b2, 1.00);
+    orden(mayo, b2, 2.00);
+    remesasHijo = {marzo, abril, mayo};
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
+    EXPECT_EQ(CHistoricosCtrl().strOtrasRemesas(idHistorico, abril), QStringList({QStringLiteral("Marzo"), QStringLiteral("Mayo")}));
+
+    EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, abril));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdHistorico = ?", {idHistorico}), 2);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {abril}), 0);
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    EXPECT_TRUE(CHistoricosCtrl().strEnvioPendiente(idHistorico).isEmpty());
+    EXPECT_EQ(exportar({abril}, 1).estado, EstadoExportacion::Completa);
 }
 
 } // namespace

@@ -2,14 +2,20 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QProcess>
+#include <QThread>
 
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,6 +173,100 @@ TEST(FicheroBanco, ReadsInBlocksAndGivesOfALongLineItsStartAndItsLength)
     };
     EXPECT_EQ(lineas, esperadas);
     EXPECT_TRUE(ui.messages.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Whether another holder has the file locked (flock), asked from a description of its own.
+bool bloqueado(const QString& ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ocupado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return ocupado;
+}
+
+// The sweep removes only what no live writer holds: a writer of this program, or of another
+// program sharing the folder, keeps its temporary file; one whose writer died goes.
+TEST(FicheroBanco, TheSweepSparesTemporaryFilesThatALiveWriterHolds)
+{
+    TempFolder carpeta;
+    const QString prefijo = FicheroBanco::prefijoTemporal();
+    FicheroBanco vivo;
+    ASSERT_TRUE(vivo.Abrir_Fichero_log(carpeta.path(QStringLiteral("incidencias.err"))));
+    vivo.EscribirRegistro(QStringLiteral("escribiendo"));
+    const QString delVivo = vivo.rutaTemporal();
+    EXPECT_TRUE(bloqueado(delVivo));
+
+    // Another program's writer, finished but not yet placed, holds its file.
+    const QString deOtro = carpeta.write(prefijo + QStringLiteral("envio.txt.OtRo12"), "de otro programa");
+    QProcess otro;
+    // -o: the lock stays with the flock process alone, which the test ends (cat ends with its input).
+    otro.start(QStringLiteral("flock"), {QStringLiteral("-o"), deOtro, QStringLiteral("cat")});
+    ASSERT_TRUE(otro.waitForStarted());
+    QElapsedTimer espera;
+    espera.start();
+    while (!bloqueado(deOtro) && espera.elapsed() < 30000)
+        QThread::msleep(10);
+    ASSERT_TRUE(bloqueado(deOtro));
+    const QString muerto = carpeta.write(prefijo + QStringLiteral("envio.txt.MuErTo"), "de un programa que murió");
+
+    EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path()), QStringList{muerto});
+    EXPECT_TRUE(QFileInfo::exists(delVivo));
+    EXPECT_EQ(TempFolder::read(deOtro), QByteArray("de otro programa"));
+
+    vivo.Cerrar_Fichero();
+    EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("incidencias.err"))), QByteArray("escribiendo\r\n"));
+    otro.kill();
+    otro.waitForFinished();
+    otro.closeWriteChannel();
+    EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path()), QStringList{deOtro});
+}
+
+// The export's files are placed without replacing anything that stands at their names; only an
+// incidence file or a log written again replaces its former self.
+TEST(FicheroBanco, PlacingNeverReplacesAnotherFile)
+{
+    TempFolder carpeta;
+    const QString ruta = carpeta.path(QStringLiteral("envio.txt"));
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+    fichero.EscribirRegistro(QStringLiteral("nuevo"));
+    fichero.Terminar_Fichero();
+    const QString temporal = fichero.rutaTemporal();
+    carpeta.write(QStringLiteral("envio.txt"), "de otro");
+
+    const AppError error = errorOf([&] { fichero.Colocar_Fichero(); });
+    EXPECT_EQ(error.number(), ErrorNumber::FileAlreadyExists);
+    EXPECT_TRUE(error.description().contains(ruta));
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("de otro"));
+    EXPECT_TRUE(bloqueado(temporal)); // still the writer's, to drop or keep
+
+    fichero.Soltar();
+    EXPECT_EQ(errorOf([&] { FicheroBanco::ColocarTemporal(temporal, ruta); }).number(), ErrorNumber::FileAlreadyExists);
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("de otro"));
+    EXPECT_EQ(TempFolder::read(temporal), QByteArray("nuevo\r\n"));
+
+    // A symbolic link, even one that leads nowhere, is something standing there too.
+    const QString enlace = carpeta.path(QStringLiteral("enlace.txt"));
+    ASSERT_TRUE(QFile::link(carpeta.path(QStringLiteral("falta.txt")), enlace));
+    EXPECT_EQ(errorOf([&] { FicheroBanco::ColocarTemporal(temporal, enlace); }).number(), ErrorNumber::FileAlreadyExists);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.path(QStringLiteral("falta.txt"))));
+
+    FicheroBanco::ColocarTemporal(temporal, carpeta.path(QStringLiteral("libre.txt")));
+    EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("libre.txt"))), QByteArray("nuevo\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(temporal));
+
+    FicheroBanco deNuevo;
+    ASSERT_TRUE(deNuevo.Abrir_Fichero_log(ruta));
+    deNuevo.EscribirRegistro(QStringLiteral("repetido"));
+    deNuevo.Terminar_Fichero();
+    deNuevo.Colocar_Fichero(true);
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("repetido\r\n"));
 }
 
 } // namespace

@@ -263,6 +263,43 @@ private Q_SLOTS:
         QVERIFY(m_fixture->messages.shown().isEmpty());
     }
 
+    // Another program sends the batch while this window is open: Generar writes nothing, says
+    // where the batch went and clears the selection. Chosen again, it is sent again, as asked;
+    // and a batch this window sent itself is sent again when chosen again.
+    void aBatchSentElsewhereSinceTheWindowReadItIsNotWrittenAgain()
+    {
+        const qint32 id = remesa(QStringLiteral("Alfa"), 3);
+        abrir();
+        const QString copiaDeOtro = m_carpeta->path(QStringLiteral("historico/histOTRO_050308.txt"));
+        sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2008-03-05', ?)", {copiaDeOtro});
+        sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {id});
+        sql("UPDATE Remesas SET FEmision = '2008-03-05' WHERE IdRemesa = ?", {id});
+
+        clicFila(1);
+        generar();
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 1);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const auto dicho = m_fixture->messages.last();
+        QCOMPARE(dicho.title, QStringLiteral("Exportación"));
+        QCOMPARE(dicho.icon(), Msg::Exclamation);
+        QVERIFY2(dicho.text.contains(QStringLiteral("La remesa 'Alfa' está en el fichero de envío cuya copia en el histórico "
+                                                    "es\r\n'")
+                                     + copiaDeOtro + u'\''),
+                 qPrintable(dicho.text));
+        QVERIFY(remesas()->selectedIds().isEmpty());
+        QVERIFY(boton("CmdGenera")->isEnabled());
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            clicFila(1);
+            alAbrirse([](QWidget* modal) { modal->close(); });
+            generar();
+            QCOMPARE(ficheros(QStringLiteral("envios")).size(), vez);
+            QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), 1 + vez);
+        }
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+    }
+
     void theSendingPage_data()
     {
         QTest::addColumn<QString>("url");

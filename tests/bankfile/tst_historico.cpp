@@ -190,6 +190,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(temporalHist));
     }
 
+    // One delete, from any batch of a pending send file, forgets the send file for all of them;
+    // the question names the other batches, which keep their entry.
+    void aPendingSendFileOfSeveralBatchesIsForgottenByOneDelete()
+    {
+        const TempFolder& carpeta = m_fixture->database()->folder();
+        const QString copia = entrada(QDate(2008, 3, 5), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                      QStringLiteral("histlote.txt"));
+        const QString envio = carpeta.path(QStringLiteral("lote.txt"));
+        const QString temporal = carpeta.write(FicheroBanco::prefijoTemporal() + QStringLiteral("lote.txt.abcdef"), "x");
+        gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, '', 1, '0' FROM Historicos",
+                              {envio, temporal, copia});
+        abrirHistorico(2);
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.shown().size(), 2);
+        const QString pregunta = m_fixture->messages.last().text;
+        QVERIFY2(pregunta.contains(QStringLiteral("no se completará nunca, tampoco para las remesas 'Alfa', 'Nunca'")),
+                 qPrintable(pregunta));
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+        QVERIFY(!QFileInfo::exists(temporal));
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 1);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa IN (1, 3)"), 2);
+        QVERIFY(QFileInfo::exists(copia));
+    }
+
     void aCopyThatCannotBeDeletedIsNamed()
     {
         const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("copias/a.txt"));

@@ -12,7 +12,9 @@
 #define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <grp.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -597,6 +599,63 @@ TEST_F(DatabaseTest, TheLocksNeverDropTheEnginesOwnLocks)
         },
         ::testing::ExitedWithCode(0), "");
     db->execute("ROLLBACK");
+}
+
+} // namespace
+
+namespace {
+
+// Runs `escribir` as a user other than root (root may write anything): in a child process that
+// drops to "nobody" when the tests run as root. The child ends with 0 when the check holds.
+void comoOtroUsuario(const std::function<bool()>& comprobar)
+{
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                                     || ::setresuid(65534, 65534, 65534) != 0))
+                std::_Exit(2);
+            std::_Exit(comprobar() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A write refused because the database's folder or file cannot be written says so in Spanish
+// and names the folder or the file, where the engine would say "attempt to write a readonly
+// database" or "unable to open database file".
+TEST(DatabaseReadOnly, AWriteRefusedNamesTheFolderOrTheFileThatCannotBeWritten)
+{
+    TempFolder folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    struct Caso
+    {
+        const char* nombre;
+        mode_t carpeta;
+        mode_t fichero;
+        const char* dicho;
+    };
+    for (const Caso& caso : {Caso{"folder", 0555, 0666, "No se puede escribir en la carpeta de la base de datos:\r\n'"},
+                             Caso{"folder and file", 0555, 0444, "No se puede escribir en la carpeta de la base de datos:\r\n'"},
+                             Caso{"file", 0777, 0444, "No se puede escribir en el fichero de la base de datos:\r\n'"}}) {
+        SCOPED_TRACE(caso.nombre);
+        const QString sub = folder.path(QString::fromLatin1(caso.nombre));
+        QDir().mkdir(sub);
+        const QString ruta = sub + QStringLiteral("/base.mcr");
+        TestDatabase::createFile(ruta);
+        ::chmod(QFile::encodeName(ruta).constData(), caso.fichero);
+        ::chmod(QFile::encodeName(sub).constData(), caso.carpeta);
+        const QString nombrado = QString::fromUtf8(caso.dicho) + (caso.carpeta == 0555 ? sub : ruta) + u'\'';
+        comoOtroUsuario([&] {
+            const AppError error = errorOf([&] {
+                std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
+                db->execute("INSERT INTO Remesas (Descripcion) VALUES ('x')");
+            });
+            if (error.description().startsWith(nombrado))
+                return true;
+            std::fprintf(stderr, "%s\n", error.description().toUtf8().constData());
+            return false;
+        });
+        ::chmod(QFile::encodeName(sub).constData(), 0755);
+    }
 }
 
 } // namespace

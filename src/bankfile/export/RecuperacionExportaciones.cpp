@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -99,11 +100,21 @@ void borrarSiExiste(const QString& ruta)
         QFile::remove(ruta);
 }
 
-// Runs one step of the file work; a failure leaves the entry pending with the step named.
-template <typename Paso>
-bool hacer(ExportacionRecuperada& resultado, const QString& paso, const QString& carpeta, Paso&& accion)
+std::function<void(PasoRecuperacion)>& ganchoPaso()
+{
+    static std::function<void(PasoRecuperacion)> gancho;
+    return gancho;
+}
+
+// Runs one step of the work; a failure leaves the entry pending, with the step and its folder
+// named when it is a file step.
+template <typename Accion>
+bool hacer(ExportacionRecuperada& resultado, const QString& paso, const QString& carpeta, Accion&& accion,
+           std::optional<PasoRecuperacion> pasoFichero = std::nullopt)
 {
     try {
+        if (pasoFichero && ganchoPaso())
+            ganchoPaso()(*pasoFichero);
         accion();
         return true;
     } catch (const AppError& error) {
@@ -160,19 +171,20 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     // it: the history copy first.
     if (d.reescribirHistorico
         && !hacer(r, QStringLiteral("escribir de nuevo la copia del histórico"), historico.carpeta,
-                  [&] { restaurarTemporal(envio.actual(), historico.temporal); }))
+                  [&] { restaurarTemporal(envio.actual(), historico.temporal); }, PasoRecuperacion::ReescribirHistorico))
         return r;
     if (d.reescribirEnvio
         && !hacer(r, QStringLiteral("escribir de nuevo el fichero de envío"), envio.carpeta,
-                  [&] { restaurarTemporal(historico.actual(), envio.temporal); }))
+                  [&] { restaurarTemporal(historico.actual(), envio.temporal); }, PasoRecuperacion::ReescribirEnvio))
         return r;
     if (d.colocarHistorico
         && !hacer(r, QStringLiteral("colocar la copia del histórico"), historico.carpeta,
-                  [&] { FicheroBanco::ColocarTemporal(historico.temporal, historico.destino); }))
+                  [&] { FicheroBanco::ColocarTemporal(historico.temporal, historico.destino); },
+                  PasoRecuperacion::ColocarHistorico))
         return r;
     if (d.colocarEnvio
         && !hacer(r, QStringLiteral("colocar el fichero de envío"), envio.carpeta,
-                  [&] { FicheroBanco::ColocarTemporal(envio.temporal, envio.destino); }))
+                  [&] { FicheroBanco::ColocarTemporal(envio.temporal, envio.destino); }, PasoRecuperacion::ColocarEnvio))
         return r;
     if (d.olvidar)
         hacer(r, {}, {}, [&] { pendientes.Olvidar(p.IdHistorico); });
@@ -197,6 +209,11 @@ QList<ExportacionRecuperada> RecuperacionExportaciones::Recuperar(const BloqueoE
     for (const ExportacionPendiente& p : pendientes.Pendientes())
         resultados.append(recuperar(p, pendientes));
     return resultados;
+}
+
+void RecuperacionExportaciones::setGanchoPasoParaPruebas(std::function<void(PasoRecuperacion)> gancho)
+{
+    ganchoPaso() = std::move(gancho);
 }
 
 bool RecuperacionExportaciones::blnQuedanPendientes(const QList<ExportacionRecuperada>& recuperadas)

@@ -5,7 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class BloqueoExportaciones;
+
+// The file steps of a recovery, in their order.
+enum class PasoRecuperacion { ReescribirHistorico, ReescribirEnvio, ColocarHistorico, ColocarEnvio };
 
 struct ExportacionRecuperada
 {
@@ -44,4 +49,7 @@ public:
     // What the user is told of one result, and the icon of its message box (Msg flags).
     static QString strMensaje(const ExportacionRecuperada& recuperada);
     static int intIcono(const ExportacionRecuperada& recuperada);
+
+    // Test seam: called before each file step (a test kills the process there or throws).
+    static void setGanchoPasoParaPruebas(std::function<void(PasoRecuperacion)> gancho);
 };
