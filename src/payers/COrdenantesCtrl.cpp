@@ -359,6 +359,11 @@ bool COrdenantesCtrl::Comprobar_cuenta_halvern(const QString& strEntidad, const 
     return permitido;
 }
 
+QString COrdenantesCtrl::strSufijoResultante(bool blnConservado, const QString& strSufijo)
+{
+    return (blnConservado ? QStringLiteral("se mantiene '") : QStringLiteral("sustituido por '")) + strSufijo + u'\'';
+}
+
 QString COrdenantesCtrl::Rellenar_strcuentas()
 {
     const QString ruta = strTrim(gstrFicheroCuentasValidas);

@@ -84,6 +84,9 @@ public:
     // file, or a type of more than three characters, raises AppError (source
     // "COrdenantesCtrl.Rellenar_strcuentas").
     static QString Rellenar_strcuentas();
+    // The end of an import's incidence line for a blank or refused suffix: the suffix the stored
+    // payer keeps ("se mantiene '007'") or the one a new payer gets ("sustituido por '000'").
+    static QString strSufijoResultante(bool blnConservado, const QString& strSufijo);
 
     // --- Saving and deleting ---------------------------------------------------------------
 

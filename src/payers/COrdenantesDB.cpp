@@ -60,6 +60,15 @@ platform::Database& baseDeDatos()
     return gobjConexion->database();
 }
 
+// The stored suffix of the payer, padded as written; none when no payer has that key.
+std::optional<QString> sufijoGuardado(const QVariant& clave)
+{
+    platform::Recordset rs = gobjConexion->openrecordset("SELECT Sufijo FROM Ordenantes WHERE IdOrdenante = ?", {clave});
+    if (rs.eof())
+        return std::nullopt;
+    return sufijoNormalizado(rs.field("Sufijo"));
+}
+
 } // namespace
 
 platform::Recordset COrdenantesDB::GetOrdenantes()
@@ -133,9 +142,8 @@ bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnIm
 {
     try {
         const RegistroOrdenante::Forma forma = strCOrdenante.formaOrdenante();
-        const QString sufijo = sufijoNormalizado(strCOrdenante.item(QStringLiteral("strSufijo")));
-        strCOrdenante.remove(QStringLiteral("strSufijo"));
-        strCOrdenante.add(QStringLiteral("strSufijo"), sufijo);
+        const QVariant dado = strCOrdenante.item(QStringLiteral("strSufijo"));
+        QString sufijo = sufijoNormalizado(dado);
 
         const auto item = [&strCOrdenante](const char* key) { return strCOrdenante.item(QString::fromLatin1(key)); };
         // The window and the imports have always written an empty text as Null, but a Null item
@@ -145,7 +153,16 @@ bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnIm
         };
         const QVariant clave = Q(item("strIdOrdenante"));
 
-        if (!ExisteOrdenante(clave.toString())) {
+        // The suffix belongs to the payer's contract with the bank: a record that carries none
+        // (the users file never does; an import's blank or refused suffix is none either) leaves
+        // the stored one, which goes on into every send record.
+        const std::optional<QString> guardado = sufijoGuardado(clave);
+        if (guardado && (forma == RegistroOrdenante::Forma::Corta || strNormalizaSQL(dado).isEmpty()))
+            sufijo = *guardado;
+        strCOrdenante.remove(QStringLiteral("strSufijo"));
+        strCOrdenante.add(QStringLiteral("strSufijo"), sufijo);
+
+        if (!guardado) {
             if (forma == RegistroOrdenante::Forma::Corta)
                 return gobjConexion->Execute(
                     "INSERT INTO Ordenantes (IdOrdenante, TipoPersona, Nombre, Importada, Sufijo) VALUES (?, ?, ?, 1, ?)",
@@ -158,7 +175,6 @@ bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnIm
                  insertado(item("strDomicilioRepresentante")), Q(item("intImportada")), insertado(item("strLocalidad")),
                  sufijo});
         }
-        // The users file carries no suffix: the one kept for the payer's contract stays.
         if (forma == RegistroOrdenante::Forma::Corta)
             return gobjConexion->Execute("UPDATE Ordenantes SET Nombre = ?, Importada = 1 WHERE IdOrdenante = ?",
                                          {QoNulo(item("strNombre")), clave});

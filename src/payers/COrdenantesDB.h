@@ -33,10 +33,12 @@ public:
     // alone, the same fields less the four account ones.
     platform::Recordset GetOrdenante(const QString& Idordenante, const QString& IdCuenta = {});
     // Inserts the payer when no Ordenantes row has its key, else updates it; the statement follows
-    // the record's form (RegistroOrdenante::Forma); an update in the short form leaves the stored
-    // suffix as it is. strSufijo is padded in the record itself to three characters with "0" on
-    // the left; a longer suffix, or a record of no known form, raises AppError 5 before any
-    // statement. blnImport is not read.
+    // the record's form (RegistroOrdenante::Forma). An update leaves the stored suffix as it is
+    // when the record is in the short form or its strSufijo is blank; a new payer without one
+    // gets "000". strSufijo is padded to three characters with "0" on the left, and the record is
+    // left holding the suffix the payer has after the call. A suffix of more than three
+    // characters, or a record of no known form, raises AppError 5 before any statement.
+    // blnImport is not read.
     bool UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool blnImport = false);
     bool ExisteOrdenante(const QString& Idordenante);
     // Removes the user links of the payer's accounts, its accounts and the payer. IdCuenta is not

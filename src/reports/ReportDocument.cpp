@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,8 +31,13 @@ QRectF scaled(const QRect& rect, double factor)
 void drawWrapped(QPainter& painter, const QRectF& box, const WrappedText& wrapped, Qt::Alignment alignment)
 {
     const QPointF origin(box.left(), box.top() + wrapped.top(box.height(), alignment));
-    for (int i = 0; i < wrapped.whole; ++i)
+    const int whole = wrapped.cut.isEmpty() ? wrapped.whole : wrapped.whole - 1;
+    for (int i = 0; i < whole; ++i)
         wrapped.layout.lineAt(i).draw(&painter, origin);
+    if (whole < wrapped.whole) {
+        const QTextLine last = wrapped.layout.lineAt(whole);
+        painter.drawText(origin + QPointF(wrapped.cutLeft, last.y() + last.ascent()), wrapped.cut);
+    }
 }
 
 // Qt's PDF writer compresses every page through two fresh 10 MB buffers (16 MB once rounded up).
@@ -137,6 +143,7 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
     pen.setWidthF(std::max(1.0, 15 * pixelsPerTwip));
     painter.setPen(pen);
     int currentStyle = -1;
+    std::optional<QFontMetricsF> metrics;
     for (const PageItem& item : page(pageIndex).items) {
         const QRectF box = scaled(item.rect, pixelsPerTwip);
         switch (item.kind) {
@@ -148,6 +155,7 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
                 break;
             if (item.style != currentStyle) {
                 painter.setFont(fontOf(style));
+                metrics.emplace(painter.font(), painter.device());
                 currentStyle = item.style;
             }
             if (style.wrap) {
@@ -157,9 +165,10 @@ void ReportDocument::paintPage(QPainter& painter, int pageIndex, double pixelsPe
                             style.alignment);
                 painter.restore();
             } else {
-                // Clips to the box by itself, and only a text whose line does not fit: on a PDF
-                // page every clip costs a graphics state of its own, written and compressed.
-                painter.drawText(box, style.alignment.toInt() | Qt::TextSingleLine, item.text);
+                // A text wider than its box ends with "…" inside it. drawText clips by itself, and
+                // only a line that does not fit (one taller than its box): on a PDF page every clip
+                // costs a graphics state of its own, written and compressed.
+                painter.drawText(box, style.alignment.toInt() | Qt::TextSingleLine, fittedLine(*metrics, item.text, box.width()));
             }
             break;
         }

@@ -24,7 +24,9 @@ struct TextStyle
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor background;       // invalid: no background
-    bool wrap = false;       // words flow onto further lines inside the box; only whole lines show
+    bool wrap = false;       // words flow onto further lines inside the box; only whole lines show, the last
+                             // one ending with "…" when the text goes on; unwrapped, a text too wide ends
+                             // with "…"
 
     bool operator==(const TextStyle&) const = default;
 };
@@ -75,8 +77,8 @@ public:
     // Every text of one page, in the order it was laid out.
     QStringList texts(int page) const;
 
-    // Paints one page; `pixelsPerTwip` maps twips to the painter's device units. Texts are clipped
-    // to their boxes.
+    // Paints one page; `pixelsPerTwip` maps twips to the painter's device units. Texts show inside
+    // their boxes (see TextStyle::wrap), measured on the painter's device.
     void paintPage(QPainter& painter, int page, double pixelsPerTwip) const;
     // Every page on a printer or PDF writer already set up for the paper; false when the device
     // refuses to paint.

@@ -295,6 +295,7 @@ public:
             QFont font = fontOf(document.style(i));
             font.setKerning(false);
             m_fonts.push_back(font);
+            m_metrics.emplace_back(font, twipDevice());
         }
     }
 
@@ -371,7 +372,9 @@ private:
             const double originTop = top + wrapped.top(height / pointsPerPixel, style.alignment) * pointsPerPixel;
             for (int i = 0; i < wrapped.whole; ++i) {
                 const QTextLine line = wrapped.layout.lineAt(i);
-                QStringView words = QStringView(item.text).mid(line.textStart(), line.textLength());
+                QStringView words = i == wrapped.whole - 1 && !wrapped.cut.isEmpty()
+                    ? QStringView(wrapped.cut)
+                    : QStringView(item.text).mid(line.textStart(), line.textLength());
                 while (!words.isEmpty() && words.back().isSpace())
                     words.chop(1);
                 const double lineWidth = encode(face, words) * em;
@@ -380,7 +383,10 @@ private:
             unclip();
             return;
         }
-        const double textWidth = encode(face, item.text) * em;
+        double textWidth = encode(face, item.text) * em;
+        if (textWidth > width)
+            textWidth = encode(face, fittedLine(m_metrics[static_cast<size_t>(item.style)], item.text,
+                                                item.rect.width() * kPixelsPerTwip)) * em;
         const double ascent = face.ascent * em;
         const double lineHeight = (face.ascent + face.descent) * em;
         double baseline = top + ascent;
@@ -388,7 +394,8 @@ private:
             baseline = top + height - face.descent * em;
         else if (style.alignment & Qt::AlignVCenter)
             baseline = top + (height - lineHeight) / 2 + ascent;
-        // Only a text that does not fit its box is clipped: every clip costs a state of its own.
+        // Only a text that does not fit its box is clipped (a line taller than its box): every clip
+        // costs a state of its own.
         const bool clip = textWidth > width || lineHeight > height;
         if (clip)
             clipTo(left, top, width, height);
@@ -454,6 +461,7 @@ private:
     const std::array<Face, 2>& m_faces;
     const double m_pageHeight;
     std::vector<QFont> m_fonts;
+    std::vector<QFontMetricsF> m_metrics; // of m_fonts, at one pixel a twip
     WrappedTextCache m_wrapped;
     std::string m_out;
     std::string m_bytes;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,30 +24,73 @@ bool faceWithArialMeasures()
     return found;
 }
 
+constexpr QChar kEllipsis(0x2026);
+
+bool isLineBreak(QChar ch)
+{
+    return ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
+}
+
+// The last line drawn of a text that goes on below its box: the text from where that line starts,
+// as far as it fits with "…" after it.
+QString cutLine(const QFontMetricsF& metrics, const QString& text, qsizetype start, qreal width)
+{
+    QString rest = text.mid(start);
+    std::replace_if(rest.begin(), rest.end(), isLineBreak, QChar(u' '));
+    while (!rest.isEmpty() && rest.back().isSpace())
+        rest.chop(1);
+    return metrics.elidedText(rest + kEllipsis, Qt::ElideRight, width);
+}
+
 std::unique_ptr<WrappedText> layOutWrapped(const QFont& font, QPaintDevice* device, const QSizeF& box,
                                            const QString& text, Qt::Alignment alignment)
 {
     auto wrapped = std::make_unique<WrappedText>(text, font, device);
     QTextLayout& layout = wrapped->layout;
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(font, device).leading();
+    const QFontMetricsF metrics(font, device);
+    const qreal leading = metrics.leading();
+    bool more = false;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(box.width());
         const qreal top = std::ceil(wrapped->height + leading);
         line.setPosition(QPointF(0, top));
-        if (wrapped->whole > 0 && top + line.height() > box.height())
+        if (wrapped->whole > 0 && top + line.height() > box.height()) {
+            more = !QStringView(text).mid(line.textStart()).trimmed().isEmpty();
             break;
+        }
         wrapped->height = top + line.height();
         ++wrapped->whole;
     }
     layout.endLayout();
+    if (more) {
+        const QTextLine last = layout.lineAt(wrapped->whole - 1);
+        wrapped->cut = cutLine(metrics, text, last.textStart(), box.width());
+        const qreal room = box.width() - metrics.horizontalAdvance(wrapped->cut);
+        if (alignment & Qt::AlignRight)
+            wrapped->cutLeft = room;
+        else if (alignment & Qt::AlignHCenter)
+            wrapped->cutLeft = room / 2;
+    }
     return wrapped;
 }
 
 } // namespace
+
+QString fittedLine(const QFontMetricsF& metrics, const QString& text, qreal width)
+{
+    if (std::any_of(text.begin(), text.end(), isLineBreak)) {
+        QString line = text;
+        std::replace_if(line.begin(), line.end(), isLineBreak, QChar(u' '));
+        return fittedLine(metrics, line, width);
+    }
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 
 QFont fontOf(const TextStyle& style)
 {

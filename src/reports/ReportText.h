@@ -3,6 +3,7 @@
 #include "reports/ReportDocument.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <map>
@@ -18,8 +19,17 @@ class QPaintDevice;
 // system's sans serif face, narrowed so that the texts keep about Arial's widths.
 QFont fontOf(const TextStyle& style);
 
+// No text is drawn cut through its letters: what does not fit its box wraps (a wrapped style) or
+// ends with "…". The painter (preview, printer) and the PDF file both take from here what a box
+// shows, each measured on its own device.
+
+// The text a one-line box `width` wide shows: the whole text when it fits, else as much of it as
+// fits followed by "…". Line breaks show as spaces.
+QString fittedLine(const QFontMetricsF& metrics, const QString& text, qreal width);
+
 // A text whose words flow onto further lines inside its box, laid out once for every page that
-// shows it: laying out costs more than drawing, and page headers repeat their captions.
+// shows it: laying out costs more than drawing, and page headers repeat their captions. A word
+// wider than the box breaks where the box ends.
 struct WrappedText
 {
     WrappedText(const QString& text, const QFont& font, QPaintDevice* device)
@@ -40,6 +50,8 @@ struct WrappedText
     QTextLayout layout;
     int whole = 0;           // the lines drawn
     qreal height = 0;        // down to the last line drawn
+    QString cut;             // the last line drawn, ended with "…", when the text goes on below it
+    qreal cutLeft = 0;       // where that line starts in its box, by the style's alignment
 };
 
 // A device of one pixel a twip (1,440 dpi), where every size in half points is a whole number of
@@ -63,8 +75,8 @@ class WrappedTextCache
 {
 public:
     // `box` in the device's units. Only the lines that fit whole are kept: a line the box's bottom
-    // would cut through its letters is left out with those after it. The first line is kept even
-    // in a box too low for it.
+    // would cut through its letters is left out with those after it, and the last line kept ends
+    // with "…". The first line is kept even in a box too low for it.
     const WrappedText& wrapped(const QFont& font, QPaintDevice* device, int style, const QSizeF& box,
                                const QString& text, Qt::Alignment alignment);
 

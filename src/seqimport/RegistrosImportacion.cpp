@@ -225,8 +225,8 @@ bool OrdenanteSecuencial::Comprobar()
     if (!blnClaveValida(strTrim(m_d.IdOrdenante)))
         return fallo(QStringLiteral("La Clave del ordenante debe ser un NIF/CIF/NIE"));
 
-    // The suffix: anything but digits becomes "000", told once and counted once as refused; the
-    // payer is saved all the same and counts as imported.
+    // The suffix: anything but digits is left blank, counted once as refused, and told once the
+    // payer is saved, which it is all the same; it counts as imported.
     const QString strSufijo = strTrim(m_d.Sufijo);
     bool blnMalo = strSufijo.isEmpty();
     for (const QChar c : strSufijo)
@@ -234,11 +234,9 @@ bool OrdenanteSecuencial::Comprobar()
             blnMalo = true;
     ++e.mlngOrdenantesImp;
     if (blnMalo) {
-        m_d.Sufijo = QStringLiteral("000");
+        m_d.Sufijo.clear();
         if (!strSufijo.isEmpty())
             ++e.mlngOrdenantesErr;
-        linea(kError, e.mlngOrdenantesErr + e.mlngOrdenantesImp,
-              QStringLiteral("El sufijo del Ordenante no es correcto, sustituido por '000'"));
     }
     m_d.IdOrdenante = m_d.IdOrdenante.toUpper();
     return true;
@@ -293,9 +291,16 @@ void OrdenanteSecuencial::Grabar()
     col.add(QStringLiteral("strIdDivisa"), QStringLiteral("001"));
 
     COrdenantesDB ordenantes;
-    ordenantes.UpdateOrdenante(col, true);
-    const QString strCuenta = col.text(QStringLiteral("strCuenta"));
     const QString strIdOrdenante = col.text(QStringLiteral("strIdOrdenante"));
+    // A suffix its check refused is blank: a stored payer keeps its own, a new one gets zeros.
+    const bool blnSufijoRechazado = strTrim(m_d.Sufijo).isEmpty();
+    const bool blnExistia = blnSufijoRechazado && ordenantes.ExisteOrdenante(strIdOrdenante);
+    ordenantes.UpdateOrdenante(col, true);
+    if (blnSufijoRechazado)
+        linea(QStringLiteral("Error en el ordenante nº "), e.mlngOrdenantesErr + e.mlngOrdenantesImp,
+              QStringLiteral("El sufijo del Ordenante no es correcto, ")
+                  + COrdenantesCtrl::strSufijoResultante(blnExistia, col.text(QStringLiteral("strSufijo"))));
+    const QString strCuenta = col.text(QStringLiteral("strCuenta"));
     if (!ordenantes.Existe_Cuenta_Ordenante(strCuenta, strIdOrdenante)) {
         ordenantes.blninsertarCuenta(col, QString());
     } else {

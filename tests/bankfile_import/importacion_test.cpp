@@ -535,11 +535,53 @@ TEST_F(Importacion, AWrongSuffixIsWrittenAsZerosAndCountedAsAnError)
     Ejecucion e;
     e.importar(entorno, f.bytes());
     EXPECT_EQ(lineasIncidencia(e.sink.incidencias).first(),
-              QStringLiteral("Error en el ordenante nº 1 -  El Sufijo del Ordenante debe ser un numero entre 000 y 999 "));
+              QStringLiteral("Error en el ordenante nº 1 -  El Sufijo del Ordenante debe ser un numero entre 000 y 999 - sustituido por '000'"));
     EXPECT_EQ(texto("SELECT Sufijo FROM Ordenantes"), QStringLiteral("000"));
     EXPECT_EQ(e.sink.contadores.lngOrdenanteError, 1);
     EXPECT_EQ(e.sink.contadores.lngOrdenanteImp, 0);
 }
+
+// A payer already stored keeps the suffix of its contract when the file's is blank or refused; a
+// valid one replaces it. The incidence line names the suffix kept.
+struct CasoSufijoGuardado
+{
+    const char* nombre;
+    const char* enFichero;
+    const char* despues;
+    const char* linea; // "" none
+};
+
+class SufijoGuardado : public Importacion, public ::testing::WithParamInterface<CasoSufijoGuardado>
+{
+};
+
+TEST_P(SufijoGuardado, AStoredPayerKeepsItsSuffixUnlessTheFileGivesOne)
+{
+    const CasoSufijoGuardado& c = GetParam();
+    entorno.db().execute("INSERT INTO Ordenantes (IdOrdenante, TipoPersona, Nombre, Plaza, Localidad, Importada, Sufijo) "
+                         "VALUES ('12345678Z', 'N', 'EMPRESA', 'CALLE', 'MADRID', 1, '007')");
+    FicheroEnvio f;
+    f.sufijo = QString::fromLatin1(c.enFichero);
+    f.ordenante().remesa().orden().pie().pieGlobal();
+    Ejecucion e;
+    e.importar(entorno, f.bytes());
+    EXPECT_EQ(texto("SELECT Sufijo FROM Ordenantes"), QString::fromLatin1(c.despues));
+    const QString primera = lineasIncidencia(e.sink.incidencias).first();
+    if (*c.linea)
+        EXPECT_EQ(primera, QString::fromUtf8(c.linea));
+    else
+        EXPECT_FALSE(primera.contains(QStringLiteral("Sufijo"))) << primera.toStdString();
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importacion, SufijoGuardado,
+    ::testing::Values(CasoSufijoGuardado{"Blank", "   ", "007",
+                                         "Error en el ordenante nº 1 -  El Sufijo del Ordenante debe ser un numero entre 000 y 999 - se mantiene '007'"},
+                      CasoSufijoGuardado{"Refused", "1.5", "007",
+                                         "Error en el ordenante nº 1 -  El Sufijo del Ordenante debe ser un numero entre 000 y 999 - se mantiene '007'"},
+                      CasoSufijoGuardado{"Valid", "005", "005", ""}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Importacion, AnUnknownOfficeOfTheBankIsAWarningOnly)
 {

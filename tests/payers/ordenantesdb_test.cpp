@@ -130,6 +130,45 @@ INSTANTIATE_TEST_SUITE_P(Sufijos, SufijoTest,
                                            SufijoCase{"Two", "12", "012"}, SufijoCase{"Three", "123", "123"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The imports hand over a blank suffix when their record's is blank or refused: a payer already
+// stored keeps the suffix of its contract, a new one gets zeros, and a suffix given replaces it.
+struct SufijoGuardadoCase
+{
+    const char* name;
+    const char* stored; // nullptr: no such payer yet
+    QVariant given;
+    const char* after;
+};
+
+class SufijoGuardadoTest : public PayersTest, public ::testing::WithParamInterface<SufijoGuardadoCase>
+{
+};
+
+TEST_P(SufijoGuardadoTest, AFullRecordWithoutASuffixKeepsTheStoredOne)
+{
+    const SufijoGuardadoCase& c = GetParam();
+    if (c.stored)
+        ordenante(QStringLiteral("B12345674"), QStringLiteral("Viejo"), 1, QString::fromLatin1(c.stored));
+    OrdenanteRecord registro = completo(QStringLiteral("B12345674"));
+    registro.remove(QStringLiteral("strSufijo"));
+    registro.add(QStringLiteral("strSufijo"), c.given);
+    EXPECT_TRUE(COrdenantesDB().UpdateOrdenante(registro, true));
+    EXPECT_EQ(valor("SELECT Sufijo FROM Ordenantes").toString(), QString::fromLatin1(c.after));
+    EXPECT_EQ(registro.text(QStringLiteral("strSufijo")), QString::fromLatin1(c.after));
+    EXPECT_EQ(valor("SELECT Nombre FROM Ordenantes").toString(), QStringLiteral("Alfa SA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sufijos, SufijoGuardadoTest,
+    ::testing::Values(SufijoGuardadoCase{"BlankKeeps", "007", QStringLiteral(""), "007"},
+                      SufijoGuardadoCase{"BlanksKeep", "007", QStringLiteral("   "), "007"},
+                      SufijoGuardadoCase{"NullKeeps", "007", QVariant(), "007"},
+                      SufijoGuardadoCase{"GivenReplaces", "007", QStringLiteral("5"), "005"},
+                      SufijoGuardadoCase{"GivenZerosReplace", "007", QStringLiteral("000"), "000"},
+                      SufijoGuardadoCase{"NewBlankGetsZeros", nullptr, QStringLiteral(""), "000"},
+                      SufijoGuardadoCase{"NewGivenIsPadded", nullptr, QStringLiteral("12"), "012"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PayersTest, ASuffixOfFourCharactersIsRefusedBeforeAnyStatement)
 {
     for (OrdenanteRecord registro : {completo(QStringLiteral("B12345674")), corto(QStringLiteral("B12345674"), QStringLiteral("x"))}) {
@@ -175,7 +214,7 @@ TEST_F(PayersTest, TheShortFormInsertsAnImportedPayerAndUpdatesOnlyNameAndMark)
     sql("UPDATE Ordenantes SET Importada = 0, Plaza = 'Sol', Localidad = 'Lugo', TipoPersona = 'N', Sufijo = '007'");
     OrdenanteRecord otraVez = corto(QStringLiteral("b12345674"), QStringLiteral(""));
     EXPECT_TRUE(db.UpdateOrdenante(otraVez, true));
-    EXPECT_EQ(otraVez.text(QStringLiteral("strSufijo")), QStringLiteral("000"));
+    EXPECT_EQ(otraVez.text(QStringLiteral("strSufijo")), QStringLiteral("007"));
     platform::Recordset rs = gdbBaseDatos->query("SELECT * FROM Ordenantes");
     EXPECT_TRUE(rs.isNull("Nombre"));
     EXPECT_EQ(rs.integer("Importada"), 1);

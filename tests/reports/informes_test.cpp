@@ -2,6 +2,7 @@
 // the preview would show them.
 
 #include "InformesTestSupport.h"
+#include "TextoDibujado.h"
 
 #include "core/Globales.h"
 #include "reports/CInformes.h"
@@ -479,6 +480,86 @@ TEST_F(LogImportacion, ALongMessageWrapsWithinItsColumnAndItsRowGrows)
     EXPECT_GT(mensaje->rect.height(), 240);
     EXPECT_EQ(siguiente->rect.left(), mensaje->rect.left());
     EXPECT_GT(siguiente->rect.top(), mensaje->rect.bottom());
+}
+
+// ---------------------------------------------------------------------------------------------
+// No field cuts a letter
+
+const QString kLibras = QStringLiteral("LIBRA ESTERLINA");
+const QString kVinos = QStringLiteral("SOCIETE GENERALE DES VINS DE BORDEAUX");
+const QString kLote = QStringLiteral("PAGOS A PROVEEDORES EXTRANJEROS DEL PRIMER TRIMESTRE DE 2026 POR IMPORTACIONES");
+
+// The text item of page 0 that holds that text.
+PageItem elemento(const ReportDocument& documento, const QString& texto)
+{
+    for (const PageItem& item : documento.page(0).items) {
+        if (item.kind == PageItem::Kind::Text && item.text == texto)
+            return item;
+    }
+    ADD_FAILURE() << "no item " << texto.toStdString();
+    return {};
+}
+
+// A batch of one order whose every value is longer than its column.
+qint64 ordenLarga(platform::Database& db)
+{
+    fixture::divisa(db, QStringLiteral("GBP"), kLibras);
+    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('FR', 'FRANCIA METROPOLITANA Y DEPARTAMENTOS DE ULTRAMAR')");
+    fixture::Orden orden{fixture::remesa(db, kLote)};
+    orden.divisa = QStringLiteral("GBP");
+    orden.importe = 123456789012.34;
+    orden.beneficiario = fixture::beneficiario(db, QStringLiteral("FR12345678901234567890"), kVinos,
+                                               QStringLiteral("12 QUAI DES CHARTRONS, 33000 BORDEAUX, GIRONDE, NOUVELLE AQUITAINE"),
+                                               QStringLiteral("FR"));
+    orden.cuenta = fixture::cuenta(db, orden.beneficiario.toLongLong(), QStringLiteral("FR1420041010050500013M02606FR1420041010"));
+    return fixture::orden(db, orden);
+}
+
+// The reproduced cases: the documents report drew the currency and the beneficiary's name cut
+// through a letter. Both end with "…" inside their columns now, in the preview and in the PDF.
+TEST_F(Informes, ALongCurrencyOrNameEndsWithAnEllipsisInItsColumn)
+{
+    ordenLarga(db());
+    documentos({QStringLiteral("1")});
+    const ReportDocument& documento = previa.ultimo();
+    EXPECT_EQ(fallosDeTexto(documento), QStringList());
+    for (const QString& texto : {kLibras, kVinos}) {
+        const PageItem item = elemento(documento, texto);
+        for (const QStringList& lineas : {lineasPintadas(documento, item), lineasEnPdf(documento, item)}) {
+            ASSERT_EQ(lineas.size(), 1);
+            EXPECT_TRUE(lineas.first().endsWith(QChar(0x2026))) << lineas.first().toStdString();
+        }
+    }
+}
+
+// The import log's batch column holds two lines: a description of three ends its second line with
+// "…" instead of losing the third without a mark.
+TEST_F(LogImportacion, ABatchDescriptionOfThreeLinesEndsItsSecondWithAnEllipsis)
+{
+    const qint64 idOrden = ordenLarga(db());
+    linea("2026-03-05", 1, 1, 1, idOrden, QStringLiteral("Divisa desconocida"));
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+    const ReportDocument& documento = previa.ultimo();
+    EXPECT_EQ(fallosDeTexto(documento), QStringList());
+    const PageItem item = elemento(documento, kLote);
+    for (const QStringList& lineas : {lineasPintadas(documento, item), lineasEnPdf(documento, item)}) {
+        ASSERT_EQ(lineas.size(), 2) << lineas.join(u'|').toStdString();
+        EXPECT_TRUE(lineas.last().trimmed().endsWith(QChar(0x2026))) << lineas.last().toStdString();
+    }
+}
+
+// Every field of the three reports, given values longer than their columns: no line drawn reaches
+// past its box, and each shows its whole text or its start followed by "…".
+TEST_F(LogImportacion, EveryFieldOfEveryReportShowsInsideItsBox)
+{
+    const qint64 idOrden = ordenLarga(db());
+    linea("2026-03-05", 1, 1, 1, idOrden, QStringLiteral("La cuenta del beneficiario no corresponde al tipo de cuenta de su país ").repeated(3));
+    documentos({QStringLiteral("1")});
+    beneficiarios(0);
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+    ASSERT_EQ(previa.documentos.size(), 3u);
+    for (const ReportDocument& documento : previa.documentos)
+        EXPECT_EQ(fallosDeTexto(documento), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,89 +1,13 @@
 // A report written as a PDF file: its structure, its texts and where they stand.
 
-#include "platform/CodePage.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPdf.h"
+#include "TextoDibujado.h"
+
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A page's content streams, inflated, in the order of the file: the streams that are not images.
-std::vector<QByteArray> contents(const QByteArray& pdf)
-{
-    std::vector<QByteArray> streams;
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
-        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
-        const bool image = pdf.mid(dictionary, at - dictionary).contains("/Image");
-        at += 7;
-        const qsizetype end = pdf.indexOf("endstream", at);
-        QByteArray sized(4, '\0');
-        sized[1] = '\x10'; // a size to start from; the buffer grows as needed
-        if (!image)
-            streams.push_back(qUncompress(sized + pdf.mid(at, end - at)));
-        at = end + 9;
-    }
-    return streams;
-}
-
-struct Shown
-{
-    double x = 0;
-    double y = 0;
-    QString text;
-};
-
-// The texts a content stream shows, with where each starts.
-std::vector<Shown> shown(const QByteArray& content)
-{
-    std::vector<Shown> texts;
-    static const QRegularExpression operators(QStringLiteral("(-?[\\d.]+) (-?[\\d.]+) Td \\("));
-    const QString latin1 = QString::fromLatin1(content);
-    for (auto match = operators.globalMatch(latin1); match.hasNext();) {
-        const auto found = match.next();
-        QByteArray bytes;
-        qsizetype at = found.capturedEnd();
-        for (; content.at(at) != ')'; ++at) {
-            if (content.at(at) == '\\')
-                ++at;
-            bytes += content.at(at);
-        }
-        texts.push_back({found.captured(1).toDouble(), found.captured(2).toDouble(), CodePage::fromWindows1252(bytes)});
-    }
-    return texts;
-}
-
-// The advances, in thousandths of the size, the file gives the regular face.
-std::vector<int> regularWidths(const QByteArray& pdf)
-{
-    const qsizetype face = pdf.indexOf("/BaseFont /Helvetica ");
-    const qsizetype start = pdf.indexOf("/Widths [", face) + 9;
-    std::vector<int> widths;
-    for (const QByteArray& width : pdf.mid(start, pdf.indexOf(']', start) - start).split(' '))
-        widths.push_back(width.toInt());
-    return widths;
-}
-
-double widthOf(const QByteArray& pdf, const QString& text, double points)
-{
-    const std::vector<int> widths = regularWidths(pdf);
-    double width = 0;
-    for (const QChar ch : text)
-        width += widths.at(static_cast<size_t>(CodePage::charToWindows1252(ch) - 32));
-    return width * points / 1000;
-}
-
-QByteArray written(const ReportDocument& document)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(ReportPdf::write(document, buffer, QStringLiteral("Prueba")));
-    return buffer.data();
-}
 
 int addText(ReportDocument& document, ReportPage& page, const QRect& rect, const QString& text,
             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
@@ -242,16 +166,25 @@ TEST(InformePdf, NoPagesMakeOneBlankPageAndAPictureNotLoadedShowsNothing)
     EXPECT_FALSE(contents(pdf).at(0).contains(" Do"));
 }
 
-// Only a text wider than its box is clipped to it.
-TEST(InformePdf, OnlyATextWiderThanItsBoxIsClipped)
+// A text wider than its box shows as far as it fits, then "…", inside the box: like a text that
+// fits, it needs no clip.
+TEST(InformePdf, ATextWiderThanItsBoxEndsWithAnEllipsisInsideItUnclipped)
 {
+    const QString wide = QStringLiteral("Un nombre de beneficiario mucho más ancho que su columna");
     ReportDocument document(ReportDocument::a4(false));
     ReportPage& page = document.addPage();
     addText(document, page, kBox, QStringLiteral("Corto"));
-    addText(document, page, kBox.translated(0, 400), QStringLiteral("Un nombre de beneficiario mucho más ancho que su columna"));
-    const QByteArray content = contents(written(document)).at(0);
-    EXPECT_EQ(content.count("re W n"), 1);
-    EXPECT_LT(content.indexOf("Corto"), content.indexOf("re W n"));
+    addText(document, page, kBox.translated(0, 400), wide);
+    const QByteArray pdf = written(document);
+    const QByteArray content = contents(pdf).at(0);
+    EXPECT_EQ(content.count("re W n"), 0);
+    const std::vector<Shown> lines = shown(content);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("Corto"));
+    EXPECT_TRUE(lines[1].text.endsWith(QChar(0x2026))) << lines[1].text.toStdString();
+    EXPECT_TRUE(wide.startsWith(lines[1].text.chopped(1))) << lines[1].text.toStdString();
+    EXPECT_GT(lines[1].text.size(), 20);
+    EXPECT_LE(lines[1].x + widthOf(pdf, lines[1].text, 8), (kBox.left() + kBox.width()) * kPointsPerTwip + 0.01);
 }
 
 // A wrapped caption is laid out once for all the pages that repeat it, and a caption that changes
@@ -284,7 +217,8 @@ TEST(InformePdf, EveryPageShowsItsOwnWrappedCaptions)
     EXPECT_EQ(pages, captions);
 }
 
-// A wrapped text too long for its box shows the lines that fit whole, one text each.
+// A wrapped text too long for its box shows the lines that fit whole, one text each, the last one
+// ending with "…".
 TEST(InformePdf, AWrappedTextShowsTheLinesThatFitWhole)
 {
     ReportDocument document(ReportDocument::a4(true));
@@ -297,7 +231,8 @@ TEST(InformePdf, AWrappedTextShowsTheLinesThatFitWhole)
     document.addPage().items.push_back(caption);
     const std::vector<Shown> lines = shown(contents(written(document)).at(0));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(caption.text.startsWith(lines[0].text + QLatin1Char(' ') + lines[1].text));
+    EXPECT_TRUE(lines[1].text.endsWith(QChar(0x2026))) << lines[1].text.toStdString();
+    EXPECT_TRUE(caption.text.startsWith(lines[0].text + QLatin1Char(' ') + lines[1].text.chopped(1)));
     EXPECT_GT(lines[0].y, lines[1].y);
 }
 

@@ -342,6 +342,42 @@ const CasoPagador kPagadores[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Pagadores, ::testing::ValuesIn(kPagadores),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A payer already stored keeps the suffix of its contract when the line's is blank or refused; a
+// valid one replaces it. The incidence line names the suffix kept.
+struct CasoSufijoGuardado
+{
+    const char* nombre;
+    const char* enLinea;
+    const char* despues;
+    const char* linea; // "" none
+};
+
+class SufijoGuardado : public Registros, public ::testing::WithParamInterface<CasoSufijoGuardado> {};
+
+TEST_P(SufijoGuardado, AStoredPayerKeepsItsSuffixUnlessTheLineGivesOne)
+{
+    const CasoSufijoGuardado& c = GetParam();
+    m_entorno->db().execute("INSERT INTO Ordenantes (IdOrdenante, TipoPersona, Nombre, Plaza, Localidad, Importada, Sufijo) "
+                            "VALUES ('B12345674', 'C', 'EMPRESA SA', 'CALLE SOL', 'MADRID', 1, '007')");
+    Pagador p;
+    p.sufijo = QString::fromLatin1(c.enLinea);
+    importar({remesa(QStringLiteral("ENERO")), p.linea(), Orden().linea(), Benef().linea()});
+    EXPECT_EQ(valor("SELECT Sufijo FROM Ordenantes").toString(), QString::fromLatin1(c.despues));
+    if (*c.linea)
+        EXPECT_TRUE(dice(QString::fromUtf8(c.linea))) << sink.incidencias.toStdString();
+    else
+        EXPECT_FALSE(dice(QStringLiteral("sufijo"))) << sink.incidencias.toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes"), 1);
+}
+
+const CasoSufijoGuardado kSufijosGuardados[] = {
+    {"blank", "", "007", "Error en el ordenante nº 1 - El sufijo del Ordenante no es correcto, se mantiene '007'"},
+    {"letters", "A.B", "007", "Error en el ordenante nº 2 - El sufijo del Ordenante no es correcto, se mantiene '007'"},
+    {"valid", "5", "005", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, SufijoGuardado, ::testing::ValuesIn(kSufijosGuardados),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Registros, PayerStreetOfTwoDotsIsNull)
 {
     Pagador p;

@@ -52,9 +52,8 @@ bool CImportacionBanco::ComprobarTypeOrdenante()
     if (!blnClave)
         return fallo(23);
     if (!bComprobarSufijo(strTrim(o.strSufijo))) {
+        // Told once the payer is written, with the suffix it keeps or gets.
         ++mlngOrdenanteError;
-        mintError = 33;
-        Rellena_strErrores(mintError);
         o.strSufijo.clear();
         return true;
     }

@@ -24,9 +24,18 @@ bool CImportacionBanco::UpdateOrdenante()
         return false;
     OrdenanteRecord colOrdenante = ConstruirColOrdenante();
     COrdenantesDB ordenantes;
-    const bool blnGrabado = ordenantes.UpdateOrdenante(colOrdenante, true);
-    const QString strCuenta = colOrdenante.text(QStringLiteral("strCuenta"));
     const QString strIdOrdenante = colOrdenante.text(QStringLiteral("strIdOrdenante"));
+    // A suffix its check refused is blank: a stored payer keeps its own, a new one gets zeros.
+    const bool blnSufijoRechazado = strTrim(tOrdenante.strSufijo).isEmpty();
+    const bool blnExistia = blnSufijoRechazado && ordenantes.ExisteOrdenante(strIdOrdenante);
+    const bool blnGrabado = ordenantes.UpdateOrdenante(colOrdenante, true);
+    if (blnSufijoRechazado) {
+        mintError = 33;
+        Rellena_strErrores(mintError);
+        mstrErrores += QStringLiteral("- ")
+            + COrdenantesCtrl::strSufijoResultante(blnExistia, colOrdenante.text(QStringLiteral("strSufijo")));
+    }
+    const QString strCuenta = colOrdenante.text(QStringLiteral("strCuenta"));
     if (!ordenantes.Existe_Cuenta_Ordenante(strCuenta, strIdOrdenante)) {
         ordenantes.blninsertarCuenta(colOrdenante, QString());
     } else {
