@@ -698,7 +698,7 @@ private Q_SLOTS:
         const QString negativo = QStringLiteral("Los cambios no se realizarán porque el importe no puede ser negativo.");
         for (const auto& [fin, nombre] : {std::pair{DobleClic, "double-click"}, std::pair{SalirDeLaCelda, "leaving the cell"},
                                           std::pair{Intro, "Enter"}}) {
-            const auto fila = [nombre](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", nombre, caso); };
+            const auto fila = [etiqueta = nombre](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", etiqueta, caso); };
             // An active order whose countervalue reaches the minimum (1000 x 0,92 = 920) needs its
             // balance-of-payments data.
             fila("active at the minimum without its data") << int(fin) << 1 << QStringLiteral("1000") << 100.0 << umbral;
