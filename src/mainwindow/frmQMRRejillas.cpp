@@ -9,6 +9,7 @@
 #include "core/ui/SpreadHelpers.h"
 #include "core/ui/VentanaUnica.h"
 #include "core/Tools.h"
+#include "mainwindow/EdicionCeldas.h"
 #include "orders/CRemesasCtrl.h"
 #include "orders/RejillasRemesas.h"
 #include "platform/AppError.h"
@@ -445,19 +446,6 @@ void frmQMR::EstadosFilaRemesa(int Row)
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
 }
 
-void frmQMR::SeleccionarFila(int index, qint32& lngFila)
-{
-    SpreadGrid* grid = m_sprGrid[index];
-    if (lngFila > grid->maxRows())
-        lngFila = 1;
-    if (lngFila < 1 || lngFila > grid->maxRows())
-        return;
-    grid->clearRowSelection();
-    grid->setActiveCell(2, lngFila);
-    grid->setRowSelected(lngFila, true);
-    grid->showRow(lngFila);
-}
-
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
@@ -476,7 +464,7 @@ void frmQMR::Carga_Spr_remesas()
     if (lngRowSelRem > grid->maxRows())
         lngRowSelRem = 1;
     if (lngRowSelRem != 0)
-        SeleccionarFila(0, lngRowSelRem);
+        m_edicion->SeleccionarFila(0, lngRowSelRem);
     if (grid->maxRows() == 0)
         return;
     mlngIdRemesa = IdDeFila(0, grid->activeRow() > 0 ? grid->activeRow() : 1);
@@ -502,7 +490,7 @@ void frmQMR::Carga_Spr_ordenes()
             lngRowSelOrd = 1;
         MostrarRejilla(1);
     }
-    SeleccionarFila(1, lngRowSelOrd);
+    m_edicion->SeleccionarFila(1, lngRowSelOrd);
 }
 
 void frmQMR::VaciaTotales()

@@ -1,0 +1,239 @@
+#include "mainwindow/EdicionCeldas.h"
+
+#include "core/Tools.h"
+#include "core/ValidaTeclas.h"
+#include "core/ui/SpreadGrid.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The edited column of each grid.
+constexpr int kColEditable[2] = {2, 3};
+
+} // namespace
+
+// The box in which a cell is edited. It writes nothing into the grid: the end of the edit is told
+// through closeEditor, with the row it was opened on.
+class EditorCelda : public QStyledItemDelegate
+{
+public:
+    EditorCelda(QObject* filtro, SpreadGrid* grid)
+        : QStyledItemDelegate(grid)
+        , m_filtro(filtro)
+        , m_grid(grid)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* caja = new QLineEdit(parent);
+        caja->setObjectName(QStringLiteral("txtCelda"));
+        caja->setFrame(false);
+        caja->installEventFilter(m_filtro);
+        m_caja = caja;
+        m_fila = index.row() + 1;
+        return caja;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* caja = static_cast<QLineEdit*>(editor);
+        const SpreadModel* model = m_grid->spreadModel();
+        if (model->column(index.column()).type == SpreadCellType::Number) {
+            const std::optional<double> importe = model->cellNumber(index.row(), index.column());
+            QLocale locale;
+            locale.setNumberOptions(QLocale::OmitGroupSeparator);
+            caja->setText(importe ? locale.toString(*importe, 'f', 2) : QString());
+        } else {
+            caja->setText(model->cellText(index.row(), index.column()));
+        }
+    }
+
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_caja && event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            // Enter ends the edit as leaving the cell does, and stops here: on the grid it would
+            // open the row.
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                terminar(false, false);
+                return true;
+            }
+        }
+        if (watched == m_caja && event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+    // Ends the edit: by a double-click in the box, as leaving the cell, or without saving anything.
+    void terminar(bool blnDobleClic, bool blnDescartar)
+    {
+        if (!m_caja)
+            return;
+        m_dobleClic = blnDobleClic;
+        m_descartar = blnDescartar;
+        Q_EMIT closeEditor(m_caja, blnDescartar ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+    }
+
+    bool editando() const { return !m_caja.isNull(); }
+    QLineEdit* caja() const { return m_caja.data(); }
+
+    QObject* m_filtro;
+    SpreadGrid* m_grid;
+    mutable QPointer<QLineEdit> m_caja;
+    mutable int m_fila = 0;
+    bool m_dobleClic = false;
+    bool m_descartar = false;
+};
+
+EdicionCeldas::EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent)
+    : QObject(parent)
+    , m_grid{remesas, ordenes}
+    , m_editor{new EditorCelda(this, remesas), new EditorCelda(this, ordenes)}
+{
+    for (int i = 0; i < 2; ++i) {
+        SpreadGrid* grid = m_grid[i];
+        EditorCelda* editor = m_editor[i];
+        grid->setItemDelegate(editor);
+        connect(editor, &QAbstractItemDelegate::closeEditor, this, [this, i](QWidget* caja) { AlCerrar(i, caja); });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, i](const QModelIndex& actual) {
+            if (actual.isValid())
+                CeldaEntrada(i, actual.column() + 1, actual.row() + 1);
+        });
+        connect(grid->spreadModel(), &QAbstractItemModel::modelReset, this, [this, i] {
+            const QModelIndex actual = m_grid[i]->currentIndex();
+            if (actual.isValid())
+                CeldaEntrada(i, actual.column() + 1, actual.row() + 1);
+        });
+    }
+}
+
+EdicionCeldas::~EdicionCeldas() = default;
+
+void EdicionCeldas::AlCerrar(int index, QWidget* caja)
+{
+    EditorCelda* editor = m_editor[index];
+    const QString texto = qobject_cast<QLineEdit*>(caja) ? static_cast<QLineEdit*>(caja)->text() : QString();
+    const bool dobleClic = editor->m_dobleClic;
+    const bool descartar = editor->m_descartar;
+    const int fila = editor->m_fila;
+    editor->m_dobleClic = editor->m_descartar = false;
+    editor->m_caja = nullptr;
+    if (!descartar)
+        Q_EMIT edicionTerminada(index, fila, texto, dobleClic);
+}
+
+bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (watched != m_editor[i]->caja())
+            continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_editor[i]->terminar(true, false);
+            return true;
+        }
+        if (i == 1 && event->type() == QEvent::KeyPress)
+            return FiltrarTeclaImporte(m_editor[i]->caja(), static_cast<QKeyEvent*>(event));
+        return false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EdicionCeldas::CeldaEntrada(int index, int Col, int Row)
+{
+    if (Row < 1 || blnEditando(index) || Col != kColEditable[index])
+        return;
+    if (index == 0)
+        m_strDescAnterior = m_grid[0]->text(Col, Row);
+    else
+        m_dblImporteAnterior = m_grid[1]->spreadModel()->cellNumber(Row - 1, Col - 1).value_or(0.0);
+}
+
+void EdicionCeldas::Iniciar(int index, int Row)
+{
+    SpreadGrid* grid = m_grid[index];
+    const QModelIndex celda = grid->spreadModel()->index(Row - 1, kColEditable[index] - 1);
+    grid->setActiveCell(kColEditable[index], Row);
+    CeldaEntrada(index, kColEditable[index], Row);
+    grid->edit(celda);
+}
+
+bool EdicionCeldas::blnEditando(int index) const
+{
+    return m_editor[index]->editando();
+}
+
+bool EdicionCeldas::blnEditando() const
+{
+    return blnEditando(0) || blnEditando(1);
+}
+
+void EdicionCeldas::Terminar(bool blnGuardar)
+{
+    for (EditorCelda* editor : m_editor) {
+        if (editor->editando())
+            editor->terminar(false, !blnGuardar);
+    }
+}
+
+void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila) const
+{
+    SpreadGrid* grid = m_grid[index];
+    if (lngFila > grid->maxRows())
+        lngFila = 1;
+    if (lngFila < 1 || lngFila > grid->maxRows())
+        return;
+    grid->clearRowSelection();
+    grid->setActiveCell(2, lngFila);
+    grid->setRowSelected(lngFila, true);
+    grid->showRow(lngFila);
+}
+
+bool EdicionCeldas::FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event) const
+{
+    const QString tecleado = event->text();
+    if (tecleado.size() != 1 || !tecleado.at(0).isPrint())
+        return false;
+    QChar c = tecleado.at(0);
+    const QString texto = caja->text();
+    const QChar separador = QLocale().decimalPoint().at(0);
+    const bool negativo = texto.startsWith(u'-');
+    // Ten digits before the separator at most, with or without a sign.
+    const QString formateado = QString::number(vntConvertirNumero(texto, QString(separador)), 'f', 2);
+    if (negativo) {
+        if (c == u'+') {
+            caja->setText(texto.mid(1));
+            return true;
+        }
+        if (formateado.size() >= 14)
+            return true;
+    } else {
+        if (c == u'-') {
+            caja->setText(QStringLiteral("-") + texto);
+            return true;
+        }
+        if (formateado.size() >= 13)
+            return true;
+    }
+    if (c == separador || c == u'.' || c == u',') {
+        // With a separator in the text the key reaches the decimals; without one it types the
+        // separator at the caret ("2000" and "." give "2000,").
+        const qsizetype posicion = texto.indexOf(separador);
+        if (posicion < 0)
+            caja->insert(QString(separador));
+        else
+            caja->setCursorPosition(int(posicion) + 1);
+        return true;
+    }
+    if (c == u'+')
+        return false;
+    return ValidaTeclaDecimal(c.unicode(), texto) == 0;
+}

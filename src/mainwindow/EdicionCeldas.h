@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/ui/ControlesFwd.h"
+
+#include <QObject>
+#include <QString>
+
+class EditorCelda;
+
+// The in-cell editing of the main window's two grids (index 0 the batch grid, 1 the order grid;
+// rows and columns from 1): a batch's description in column 2 and an order's amount in column 3
+// are edited in a box over the cell. The box writes nothing into the grid: when the edit ends the
+// window is told the row and the text, and checks and saves them.
+//
+// An edit ends as leaving the cell does by Enter, by the focus going to another control of the
+// window, or by Terminar(true); by a double-click in the box, which the window checks in its own
+// way; and without a word by Terminar(false). Another window taking the focus for a while (a
+// message box, the countdown of the idle close) ends nothing: after its answer the edit goes on.
+class EdicionCeldas : public QObject
+{
+    Q_OBJECT
+
+public:
+    EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent = nullptr);
+    ~EdicionCeldas() override;
+
+    // Opens the box on the editable cell of a row.
+    void Iniciar(int index, int Row);
+    // A cell of that grid, or of either grid, is being edited.
+    bool blnEditando(int index) const;
+    bool blnEditando() const;
+    // Ends an open edit of either grid: told as leaving the cell, or dropped.
+    void Terminar(bool blnGuardar);
+
+    // What the description cell held when the active cell last moved into it while no cell was
+    // edited ("" at first); likewise the amount (0 at first).
+    QString strDescAnterior() const { return m_strDescAnterior; }
+    double dblImporteAnterior() const { return m_dblImporteAnterior; }
+
+    // Selects the row alone and makes it current and shown; past the last row it is row 1, and
+    // lngFila says so. No rows: nothing.
+    void SeleccionarFila(int index, qint32& lngFila) const;
+
+Q_SIGNALS:
+    // An edit ended other than dropped: the row and the text of the box.
+    void edicionTerminada(int index, int Row, const QString& strTexto, bool blnDobleClic);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CeldaEntrada(int index, int Col, int Row);
+    bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event) const;
+    void AlCerrar(int index, QWidget* caja);
+
+    SpreadGrid* m_grid[2];
+    EditorCelda* m_editor[2];
+    QString m_strDescAnterior;
+    double m_dblImporteAnterior = 0;
+};

@@ -1,0 +1,195 @@
+// The in-cell editing of the main window's grids on its own: how an edit opens and ends and what
+// it tells, with two grids in a window of the test's own.
+
+#include "support/WindowFixture.h"
+
+#include "core/ui/SpreadGrid.h"
+#include "mainwindow/EdicionCeldas.h"
+#include "orders/RejillasRemesas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The ways an edit ends.
+enum Fin { Intro, Tabulador, DobleClic, OtroControl, TerminarGuardando, TerminarSinGuardar };
+
+SpreadRow filaRemesa(qlonglong id, const QString& descripcion)
+{
+    return {id, {QVariant(), descripcion, QVariant(), QVariant(), QVariant(), QString::number(id)}};
+}
+
+SpreadRow filaOrden(qlonglong id, double importe)
+{
+    return {id, {7, QStringLiteral("BENEFICIARIO %1").arg(id), importe, QStringLiteral("EURO"), QStringLiteral("TRANSFERENCIA"),
+                 QString::number(id)}};
+}
+
+} // namespace
+
+class TstEdicionCeldas : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The box of the edit in progress in a grid (an ended edit's box is gone first).
+    static QLineEdit* caja(SpreadGrid* grid)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid->findChild<QLineEdit*>(QStringLiteral("txtCelda"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_ui = std::make_unique<WindowFixture>(WindowFixture::Database::None);
+        m_ventana = std::make_unique<QWidget>();
+        m_ventana->setWindowTitle(QStringLiteral("Ventana"));
+        for (SpreadGrid*& grid : m_grid) {
+            grid = new SpreadGrid(m_ventana.get());
+            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        }
+        m_otro = new QLineEdit(m_ventana.get());
+        m_otro->setObjectName(QStringLiteral("otro"));
+        auto* capa = new QHBoxLayout(m_ventana.get());
+        capa->addWidget(m_grid[0]);
+        capa->addWidget(m_grid[1]);
+        capa->addWidget(m_otro);
+        QList<SpreadColumn> remesas = ColumnasRejillaRemesas();
+        remesas[1].editable = true;
+        QList<SpreadColumn> ordenes = ColumnasRejillaOrdenes();
+        ordenes[2].editable = true;
+        m_grid[0]->setColumns(remesas);
+        m_grid[1]->setColumns(ordenes);
+        m_grid[0]->setRows({filaRemesa(11, QStringLiteral("ENERO")), filaRemesa(12, QStringLiteral("FEBRERO"))});
+        m_grid[1]->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)});
+        m_edicion = new EdicionCeldas(m_grid[0], m_grid[1], m_ventana.get());
+        m_ventana->resize(900, 300);
+        m_ventana->show();
+        m_ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
+    }
+
+    void cleanup()
+    {
+        VERIFY_NO_UNANSWERED_BOX(*m_ui);
+        m_ventana.reset();
+        m_ui.reset();
+    }
+
+    void anEditOpensOnTheEditableCellWithItsValue_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("description") << 0 << 2 << QStringLiteral("FEBRERO");
+        QTest::newRow("amount, without group separator") << 1 << 2 << QStringLiteral("2000,50");
+        QTest::newRow("negative amount") << 1 << 3 << QStringLiteral("-3,00");
+    }
+    void anEditOpensOnTheEditableCellWithItsValue()
+    {
+        QFETCH(int, index);
+        QFETCH(int, fila);
+        QFETCH(QString, texto);
+        QVERIFY(!m_edicion->blnEditando());
+        m_edicion->Iniciar(index, fila);
+        QLineEdit* box = caja(m_grid[index]);
+        QVERIFY(box);
+        QCOMPARE(box->text(), texto);
+        QVERIFY(m_edicion->blnEditando(index));
+        QVERIFY(!m_edicion->blnEditando(1 - index));
+        QCOMPARE(m_grid[index]->activeRow(), fila);
+        QCOMPARE(m_grid[index]->currentIndex().column() + 1, index == 0 ? 2 : 3);
+        // What the cell held when the edit opened.
+        if (index == 0)
+            QCOMPARE(m_edicion->strDescAnterior(), texto);
+        else
+            QCOMPARE(m_edicion->dblImporteAnterior(), m_grid[1]->spreadModel()->cellNumber(fila - 1, 2).value());
+    }
+
+    void eachWayOfEndingTellsTheRowAndTheTextOnce_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<bool>("dicho");
+        QTest::addColumn<bool>("dobleClic");
+        QTest::newRow("Enter") << int(Intro) << true << false;
+        QTest::newRow("Tab") << int(Tabulador) << true << false;
+        QTest::newRow("double-click in the box") << int(DobleClic) << true << true;
+        QTest::newRow("focus on another control") << int(OtroControl) << true << false;
+        QTest::newRow("ended saving") << int(TerminarGuardando) << true << false;
+        QTest::newRow("ended without saving") << int(TerminarSinGuardar) << false << false;
+    }
+    void eachWayOfEndingTellsTheRowAndTheTextOnce()
+    {
+        QFETCH(int, fin);
+        QFETCH(bool, dicho);
+        QFETCH(bool, dobleClic);
+        QSignalSpy terminadas(m_edicion, &EdicionCeldas::edicionTerminada);
+        m_edicion->Iniciar(0, 2);
+        const QPointer<QLineEdit> box = caja(m_grid[0]);
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("MARZO"));
+        switch (Fin(fin)) {
+        case Intro: QTest::keyClick(box, Qt::Key_Return); break;
+        case Tabulador: QTest::keyClick(box, Qt::Key_Tab); break;
+        case DobleClic: QTest::mouseDClick(box, Qt::LeftButton); break;
+        case OtroControl: QTest::mouseClick(m_otro, Qt::LeftButton); break;
+        case TerminarGuardando: m_edicion->Terminar(true); break;
+        case TerminarSinGuardar: m_edicion->Terminar(false); break;
+        }
+        QVERIFY(!m_edicion->blnEditando());
+        QTRY_VERIFY(!caja(m_grid[0]));
+        if (!dicho) {
+            QCOMPARE(terminadas.count(), 0);
+            return;
+        }
+        QCOMPARE(terminadas.count(), 1);
+        const QList<QVariant> dicha = terminadas.first();
+        QCOMPARE(dicha.at(0).toInt(), 0);
+        QCOMPARE(dicha.at(1).toInt(), 2);
+        QCOMPARE(dicha.at(2).toString(), QStringLiteral("MARZO"));
+        QCOMPARE(dicha.at(3).toBool(), dobleClic);
+        // The grid is left as it was: the window saves what it accepts.
+        QCOMPARE(m_grid[0]->text(2, 2), QStringLiteral("FEBRERO"));
+    }
+
+    void anotherWindowTakingTheFocusEndsNothing()
+    {
+        QSignalSpy terminadas(m_edicion, &EdicionCeldas::edicionTerminada);
+        m_edicion->Iniciar(1, 1);
+        const QPointer<QLineEdit> box = caja(m_grid[1]);
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        {
+            QDialog otra;
+            otra.show();
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+        }
+        m_ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
+        QVERIFY(m_edicion->blnEditando(1));
+        QCOMPARE(caja(m_grid[1]), box.data());
+        QCOMPARE(terminadas.count(), 0);
+    }
+
+private:
+    std::unique_ptr<WindowFixture> m_ui;
+    std::unique_ptr<QWidget> m_ventana;
+    SpreadGrid* m_grid[2] = {nullptr, nullptr};
+    QLineEdit* m_otro = nullptr;
+    EdicionCeldas* m_edicion = nullptr;
+};
+
+QTEST_MAIN(TstEdicionCeldas)
+#include "tst_edicionceldas.moc"
