@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kColEditable[2] = {2, 3};
 } // namespace
 
 // The box in which a cell is edited. It writes nothing into the grid: the end of the edit is told
-// through closeEditor, with the row it was opened on.
+// through closeEditor, with the record it was opened on.
 class EditorCelda : public QStyledItemDelegate
 {
 public:
@@ -36,7 +37,7 @@ public:
         caja->setFrame(false);
         caja->installEventFilter(m_filtro);
         m_caja = caja;
-        m_fila = index.row() + 1;
+        m_id = m_grid->spreadModel()->rowId(index.row());
         return caja;
     }
 
@@ -60,16 +61,21 @@ public:
     {
         if (watched == m_caja && event->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(event)->key();
-            // Enter ends the edit as leaving the cell does, and stops here: on the grid it would
-            // open the row.
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // Enter and Tab end the edit as leaving the cell does, and stop here: on the grid
+            // Enter would open the row, and Tab would move on to another row.
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
                 terminar(false, false);
                 return true;
             }
         }
-        if (watched == m_caja && event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-            return false;
+        if (watched == m_caja && event->type() == QEvent::FocusOut) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                return false;
+            m_porFoco = true;
+            const bool resultado = QStyledItemDelegate::eventFilter(watched, event);
+            m_porFoco = false;
+            return resultado;
+        }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
@@ -89,9 +95,10 @@ public:
     QObject* m_filtro;
     SpreadGrid* m_grid;
     mutable QPointer<QLineEdit> m_caja;
-    mutable int m_fila = 0;
+    mutable QVariant m_id;
     bool m_dobleClic = false;
     bool m_descartar = false;
+    bool m_porFoco = false;
 };
 
 EdicionCeldas::EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent)
@@ -124,11 +131,31 @@ void EdicionCeldas::AlCerrar(int index, QWidget* caja)
     const QString texto = qobject_cast<QLineEdit*>(caja) ? static_cast<QLineEdit*>(caja)->text() : QString();
     const bool dobleClic = editor->m_dobleClic;
     const bool descartar = editor->m_descartar;
-    const int fila = editor->m_fila;
+    const bool porFoco = editor->m_porFoco;
+    const QVariant id = editor->m_id;
     editor->m_dobleClic = editor->m_descartar = false;
     editor->m_caja = nullptr;
-    if (!descartar)
-        Q_EMIT edicionTerminada(index, fila, texto, dobleClic);
+    if (descartar)
+        return;
+    Q_EMIT edicionTerminada(index, id, texto, dobleClic);
+    if (!porFoco) {
+        Q_EMIT trasEdicion(index, m_grid[index]->activeRow());
+        return;
+    }
+    // The focus left for a click, on another row perhaps, that the grid handles once this is done:
+    // the row it makes current is the one the user chose, on the rows as they were shown.
+    m_pendiente[index] = true;
+    QTimer::singleShot(0, this, &EdicionCeldas::CompletarPendiente);
+}
+
+void EdicionCeldas::CompletarPendiente()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (!m_pendiente[i])
+            continue;
+        m_pendiente[i] = false;
+        Q_EMIT trasEdicion(i, m_grid[i]->activeRow());
+    }
 }
 
 bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
@@ -160,6 +187,12 @@ void EdicionCeldas::CeldaEntrada(int index, int Col, int Row)
 void EdicionCeldas::Iniciar(int index, int Row)
 {
     SpreadGrid* grid = m_grid[index];
+    // What an earlier edit still has to bring (a reload) comes first, and may move the row.
+    const QVariant id = grid->rowId(Row);
+    CompletarPendiente();
+    Row = grid->spreadModel()->rowOfId(id) + 1;
+    if (Row < 1)
+        return;
     const QModelIndex celda = grid->spreadModel()->index(Row - 1, kColEditable[index] - 1);
     grid->setActiveCell(kColEditable[index], Row);
     CeldaEntrada(index, kColEditable[index], Row);
@@ -178,15 +211,18 @@ bool EdicionCeldas::blnEditando() const
 
 void EdicionCeldas::Terminar(bool blnGuardar)
 {
+    CompletarPendiente();
     for (EditorCelda* editor : m_editor) {
         if (editor->editando())
             editor->terminar(false, !blnGuardar);
     }
 }
 
-void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila) const
+void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila, const QVariant& id) const
 {
     SpreadGrid* grid = m_grid[index];
+    if (const int fila = id.isValid() ? grid->spreadModel()->rowOfId(id) : -1; fila >= 0)
+        lngFila = fila + 1;
     if (lngFila > grid->maxRows())
         lngFila = 1;
     if (lngFila < 1 || lngFila > grid->maxRows())

@@ -4,18 +4,24 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class EditorCelda;
 
 // The in-cell editing of the main window's two grids (index 0 the batch grid, 1 the order grid;
 // rows and columns from 1): a batch's description in column 2 and an order's amount in column 3
 // are edited in a box over the cell. The box writes nothing into the grid: when the edit ends the
-// window is told the row and the text, and checks and saves them.
+// window is told the record (by its id, which a reload does not move) and the text, and checks
+// and saves them.
 //
-// An edit ends as leaving the cell does by Enter, by the focus going to another control of the
-// window, or by Terminar(true); by a double-click in the box, which the window checks in its own
+// An edit ends as leaving the cell does by Enter, Tab, the focus going to another control of the
+// window, or Terminar(true); by a double-click in the box, which the window checks in its own
 // way; and without a word by Terminar(false). Another window taking the focus for a while (a
 // message box, the countdown of the idle close) ends nothing: after its answer the edit goes on.
+//
+// After the end, once the input that ended it has been handled, trasEdicion gives the row the user
+// is on: the edited one, or the row whose click ended the edit, as the user saw it before any
+// reload the edit brings.
 class EdicionCeldas : public QObject
 {
     Q_OBJECT
@@ -24,12 +30,13 @@ public:
     EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent = nullptr);
     ~EdicionCeldas() override;
 
-    // Opens the box on the editable cell of a row.
+    // Opens the box on the editable cell of a row (as the grid shows it now).
     void Iniciar(int index, int Row);
     // A cell of that grid, or of either grid, is being edited.
     bool blnEditando(int index) const;
     bool blnEditando() const;
-    // Ends an open edit of either grid: told as leaving the cell, or dropped.
+    // Ends an open edit of either grid: told as leaving the cell, or dropped. A trasEdicion still
+    // to come is given first.
     void Terminar(bool blnGuardar);
 
     // What the description cell held when the active cell last moved into it while no cell was
@@ -37,13 +44,17 @@ public:
     QString strDescAnterior() const { return m_strDescAnterior; }
     double dblImporteAnterior() const { return m_dblImporteAnterior; }
 
-    // Selects the row alone and makes it current and shown; past the last row it is row 1, and
-    // lngFila says so. No rows: nothing.
-    void SeleccionarFila(int index, qint32& lngFila) const;
+    // After a reload of the grid: selects the row of the record whose id was taken before it (from
+    // the row to select, grid->rowId), or row lngFila when the grid no longer holds that record;
+    // past the last row, row 1. The row is selected alone, current and shown, and lngFila says
+    // which it is. No rows: nothing.
+    void SeleccionarFila(int index, qint32& lngFila, const QVariant& id) const;
 
 Q_SIGNALS:
-    // An edit ended other than dropped: the row and the text of the box.
-    void edicionTerminada(int index, int Row, const QString& strTexto, bool blnDobleClic);
+    // An edit ended other than dropped: the record's id and the text of the box.
+    void edicionTerminada(int index, const QVariant& id, const QString& strTexto, bool blnDobleClic);
+    // The row the user is on after an edit ended other than dropped.
+    void trasEdicion(int index, int Row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,9 +63,12 @@ private:
     void CeldaEntrada(int index, int Col, int Row);
     bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event) const;
     void AlCerrar(int index, QWidget* caja);
+    void CompletarPendiente();
 
     SpreadGrid* m_grid[2];
     EditorCelda* m_editor[2];
     QString m_strDescAnterior;
     double m_dblImporteAnterior = 0;
+    // An edit ended by the focus leaving: trasEdicion waits for the click that took the focus.
+    bool m_pendiente[2] = {false, false};
 };

@@ -24,6 +24,7 @@ void frmQMR::ConectarRejillas()
 {
     m_edicion = new EdicionCeldas(m_sprGrid[0], m_sprGrid[1], this);
     connect(m_edicion, &EdicionCeldas::edicionTerminada, this, &frmQMR::FinEdicion);
+    connect(m_edicion, &EdicionCeldas::trasEdicion, this, &frmQMR::TrasEdicion);
     for (int i = 0; i < 2; ++i) {
         SpreadGrid* grid = m_sprGrid[i];
         connect(grid, &SpreadGrid::cellClicked, this, [this, i](int col, int row) { sprGrid_Click(i, col, row); });
@@ -138,21 +139,24 @@ void frmQMR::TerminarEdicion(bool blnGuardar)
     m_edicion->Terminar(blnGuardar);
 }
 
-void frmQMR::FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic)
+void frmQMR::FinEdicion(int index, const QVariant& id, const QString& strTexto, bool blnDobleClic)
 {
-    if (Row < 1 || Row > m_sprGrid[index]->maxRows())
+    const int Row = m_sprGrid[index]->spreadModel()->rowOfId(id) + 1;
+    if (Row < 1)
         return;
     if (index == 0)
-        FinEdicionDescripcion(Row, strTexto, blnDobleClic);
+        FinEdicionDescripcion(id, strTexto, blnDobleClic);
     else
         FinEdicionImporte(Row, strTexto);
 }
 
-void frmQMR::FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic)
+void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto, bool blnDobleClic)
 {
-    const qint32 lngremesa = IdDeFila(0, Row);
+    // The batch's row, found again after a box: the reload that a box may bring can move it.
+    const auto fila = [this, &id] { return m_sprGrid[0]->spreadModel()->rowOfId(id) + 1; };
+    const qint32 lngremesa = IdDeFila(0, fila());
     if (blnDobleClic) {
-        m_sprGrid[0]->setText(2, Row, strTexto);
+        m_sprGrid[0]->setText(2, fila(), strTexto);
         SaveDescRemesa(strTexto, lngremesa);
         return;
     }
@@ -160,10 +164,10 @@ void frmQMR::FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDob
     if (strDesc.isEmpty()) {
         MsgBox(QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía."),
                Msg::OkOnly | Msg::Information, windowTitle());
-        m_sprGrid[0]->setText(2, Row, m_edicion->strDescAnterior());
+        m_sprGrid[0]->setText(2, fila(), m_edicion->strDescAnterior());
         return;
     }
-    m_sprGrid[0]->setText(2, Row, strRestauraComillas(strDesc));
+    m_sprGrid[0]->setText(2, fila(), strRestauraComillas(strDesc));
     SaveDescRemesa(strDesc, lngremesa);
 }
 
@@ -201,8 +205,16 @@ void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
     } catch (const AppError& error) {
         MostrarFallo(error);
     }
-    lngRowSelOrd = Row;
-    Carga_Spr_ordenes();
+}
+
+void frmQMR::TrasEdicion(int index, int Row)
+{
+    // The row the user is on is the one a reload keeps selected, by its record. The order grid is
+    // read again, and sorted again, to show what is stored.
+    if (Row > 0)
+        RecordarFila(index == 0 ? RejillaPrincipal::Remesas : RejillaPrincipal::Ordenes, Row);
+    if (index == 1 && blnModoOrdenes())
+        Carga_Spr_ordenes();
 }
 
 void frmQMR::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)

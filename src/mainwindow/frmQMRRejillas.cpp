@@ -449,6 +449,8 @@ void frmQMR::EstadosFilaRemesa(int Row)
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
+    // The batch the remembered row shows is the one selected after the reload, wherever it goes.
+    const QVariant idRecordado = grid->rowId(lngRowSelRem);
     {
         const SinDibujar sinDibujar(grid);
         CargarRejillaRemesas(grid);
@@ -461,10 +463,8 @@ void frmQMR::Carga_Spr_remesas()
             EstadosFilaRemesa(1);
         MostrarRejilla(0);
     }
-    if (lngRowSelRem > grid->maxRows())
-        lngRowSelRem = 1;
     if (lngRowSelRem != 0)
-        m_edicion->SeleccionarFila(0, lngRowSelRem);
+        m_edicion->SeleccionarFila(0, lngRowSelRem, idRecordado);
     if (grid->maxRows() == 0)
         return;
     mlngIdRemesa = IdDeFila(0, grid->activeRow() > 0 ? grid->activeRow() : 1);
@@ -474,6 +474,7 @@ void frmQMR::Carga_Spr_remesas()
 void frmQMR::Carga_Spr_ordenes()
 {
     SpreadGrid* grid = m_sprGrid[1];
+    const QVariant idRecordado = grid->rowId(lngRowSelOrd);
     {
         const SinDibujar sinDibujar(grid);
         qint32 resultado = 0;
@@ -486,11 +487,9 @@ void frmQMR::Carga_Spr_ordenes()
             RellenaTotales();
             AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
         }
-        if (lngRowSelOrd > grid->maxRows())
-            lngRowSelOrd = 1;
         MostrarRejilla(1);
     }
-    m_edicion->SeleccionarFila(1, lngRowSelOrd);
+    m_edicion->SeleccionarFila(1, lngRowSelOrd, idRecordado);
 }
 
 void frmQMR::VaciaTotales()

@@ -133,6 +133,7 @@ private Q_SLOTS:
         QFETCH(bool, dicho);
         QFETCH(bool, dobleClic);
         QSignalSpy terminadas(m_edicion, &EdicionCeldas::edicionTerminada);
+        QSignalSpy despues(m_edicion, &EdicionCeldas::trasEdicion);
         m_edicion->Iniciar(0, 2);
         const QPointer<QLineEdit> box = caja(m_grid[0]);
         QVERIFY(box);
@@ -150,17 +151,70 @@ private Q_SLOTS:
         QVERIFY(!m_edicion->blnEditando());
         QTRY_VERIFY(!caja(m_grid[0]));
         if (!dicho) {
+            QCoreApplication::processEvents();
             QCOMPARE(terminadas.count(), 0);
+            QCOMPARE(despues.count(), 0);
             return;
         }
         QCOMPARE(terminadas.count(), 1);
         const QList<QVariant> dicha = terminadas.first();
         QCOMPARE(dicha.at(0).toInt(), 0);
-        QCOMPARE(dicha.at(1).toInt(), 2);
+        QCOMPARE(dicha.at(1).toLongLong(), 12);
         QCOMPARE(dicha.at(2).toString(), QStringLiteral("MARZO"));
         QCOMPARE(dicha.at(3).toBool(), dobleClic);
-        // The grid is left as it was: the window saves what it accepts.
+        // The grid is left as it was: the window saves what it accepts. The user is still on the
+        // edited row.
         QCOMPARE(m_grid[0]->text(2, 2), QStringLiteral("FEBRERO"));
+        QTRY_COMPARE(despues.count(), 1);
+        QCOMPARE(despues.first(), (QList<QVariant>{0, 2}));
+        QCOMPARE(m_grid[0]->activeRow(), 2);
+    }
+
+    // What the window does after an edit (a reload that sorts the rows again) comes after the
+    // click that ended the edit has chosen its row among the rows the user saw.
+    void aClickOnAnotherRowEndsTheEditAndIsTheRowGivenAfterIt()
+    {
+        QList<QVariant> elegidas;
+        connect(m_edicion, &EdicionCeldas::edicionTerminada, this, [this] {
+            QCOMPARE(m_grid[1]->rowId(3).toLongLong(), 23);
+        });
+        connect(m_edicion, &EdicionCeldas::trasEdicion, this, [this, &elegidas](int index, int Row) {
+            elegidas << m_grid[index]->rowId(Row);
+            m_grid[1]->spreadModel()->sort(2, Qt::DescendingOrder);
+        });
+        m_edicion->Iniciar(1, 1);
+        QLineEdit* box = caja(m_grid[1]);
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        const QPoint punto = m_grid[1]->visualRect(m_grid[1]->model()->index(2, 1)).center();
+        QTest::mouseClick(m_grid[1]->viewport(), Qt::LeftButton, {}, punto);
+        QTRY_COMPARE(elegidas, QList<QVariant>{qlonglong(23)});
+        QVERIFY(!m_edicion->blnEditando());
+    }
+
+    void aReloadSelectsTheRememberedRecordWhereverItWent_data()
+    {
+        QTest::addColumn<qlonglong>("id");
+        QTest::addColumn<int>("recordada");
+        QTest::addColumn<int>("seleccionada");
+        QTest::newRow("moved by the sort") << qlonglong(22) << 2 << 1;
+        QTest::newRow("gone: the same row") << qlonglong(99) << 2 << 2;
+        QTest::newRow("gone, past the end: the first row") << qlonglong(99) << 5 << 1;
+        QTest::newRow("no record") << qlonglong(0) << 2 << 2;
+    }
+    void aReloadSelectsTheRememberedRecordWhereverItWent()
+    {
+        QFETCH(qlonglong, id);
+        QFETCH(int, recordada);
+        QFETCH(int, seleccionada);
+        SpreadGrid* grid = m_grid[1];
+        grid->setRowSelected(1, true);
+        grid->spreadModel()->sort(2, Qt::DescendingOrder);
+        qint32 fila = recordada;
+        m_edicion->SeleccionarFila(1, fila, id == 0 ? QVariant() : QVariant(id));
+        QCOMPARE(fila, seleccionada);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{grid->rowId(seleccionada)});
+        QCOMPARE(grid->activeRow(), seleccionada);
     }
 
     void anotherWindowTakingTheFocusEndsNothing()

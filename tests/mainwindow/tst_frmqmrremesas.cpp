@@ -636,6 +636,91 @@ private Q_SLOTS:
         QCOMPARE(importeGuardado(id), 250.0);
     }
 
+    void inAGridSortedByAmountTheEditedOrClickedOrderStaysSelected_data()
+    {
+        QTest::addColumn<bool>("clic");
+        QTest::newRow("ended by Enter: the edited order") << false;
+        QTest::newRow("ended by a click on another row: the clicked order") << true;
+    }
+    void inAGridSortedByAmountTheEditedOrClickedOrderStaysSelected()
+    {
+        QFETCH(bool, clic);
+        QList<qint32> abiertas;
+        frmQMR::setAbridorEditorOrdenes([&abiertas](QWidget*, const PeticionEditorOrden& p) { abiertas << p.IdOrden; });
+        qint32 maria = 0;
+        qint32 juan = 0;
+        frmQMR* v = mostrarActiva(true, [&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            maria = orden(r, 1, 123.0);
+            juan = orden(r, 1, 150000.0);
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(1);
+        v->sprGrid_Click(1, 3, 0);
+        QCOMPARE(grid->rowId(1).toLongLong(), qlonglong(maria));
+        QLineEdit* caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, QStringLiteral("200000"));
+        const qint32 elegida = clic ? juan : maria;
+        if (clic)
+            clickCelda(grid, 2, 2);
+        else
+            QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(importeGuardado(maria), 200000.0);
+        // Sorted again: MARIA is now second, and the order chosen stays the one selected.
+        QTRY_COMPARE(grid->rowId(2).toLongLong(), qlonglong(maria));
+        QTRY_COMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(elegida)});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(elegida));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(abiertas, QList<qint32>{elegida});
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT group_concat(IdOrden) FROM Ordenes").toInt(), clic ? maria : juan);
+    }
+
+    void aReloadAfterADescriptionEditKeepsTheEditedOrClickedBatch_data()
+    {
+        QTest::addColumn<bool>("clic");
+        QTest::newRow("ended by Enter: the edited batch") << false;
+        QTest::newRow("ended by a click on another row: the clicked batch") << true;
+    }
+    void aReloadAfterADescriptionEditKeepsTheEditedOrClickedBatch()
+    {
+        QFETCH(bool, clic);
+        qint32 a = 0;
+        qint32 b = 0;
+        frmQMR* v = mostrarActiva(false, [&] {
+            a = remesa(QStringLiteral("A"));
+            b = remesa(QStringLiteral("B"));
+            remesa(QStringLiteral("C"));
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, QStringLiteral("Z"));
+        const qint32 elegida = clic ? b : a;
+        if (clic)
+            clickCelda(grid, 2, 2);
+        else
+            QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        // The window comes back from another one: the list is read again, sorted.
+        v->Form_Activate();
+        QCOMPARE(grid->text(2, 3), QStringLiteral("Z"));
+        const QList<QVariant> seleccionadas = grid->selectedIds();
+        QCOMPARE(seleccionadas.size(), 1);
+        QCOMPARE(seleccionadas.first().toLongLong(), qlonglong(elegida));
+        QCOMPARE(v->IdRemesaSeleccionada(), elegida);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT count(*) FROM Remesas WHERE IdRemesa = ?", {elegida}).toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 2);
+    }
+
     void escThenNoLeavesTheEditOpenAndStoresNothing()
     {
         qint32 id = 0;
