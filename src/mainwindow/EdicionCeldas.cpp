@@ -1,7 +1,7 @@
 #include "mainwindow/EdicionCeldas.h"
 
-#include "core/Tools.h"
 #include "core/ValidaTeclas.h"
+#include "core/ui/FiltroTeclas.h"
 #include "core/ui/SpreadGrid.h"
 
 #include <QKeyEvent>
@@ -15,6 +15,9 @@ namespace {
 
 // The edited column of each grid.
 constexpr int kColEditable[2] = {2, 3};
+// The digits of an amount before and after its separator, as the order editor takes them.
+constexpr int kEnterosImporte = 10;
+constexpr int kDecimalesImporte = 2;
 
 } // namespace
 
@@ -35,6 +38,10 @@ public:
         auto* caja = new QLineEdit(parent);
         caja->setObjectName(QStringLiteral("txtCelda"));
         caja->setFrame(false);
+        // An amount takes the keys the order editor's amount takes (the cell's own rules come
+        // first: its filter is installed last).
+        if (m_grid->spreadModel()->column(index.column()).type == SpreadCellType::Number)
+            FiltroTeclas::importe(caja, kEnterosImporte, kDecimalesImporte, false);
         caja->installEventFilter(m_filtro);
         m_caja = caja;
         m_id = m_grid->spreadModel()->rowId(index.row());
@@ -168,7 +175,7 @@ bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (i == 1 && event->type() == QEvent::KeyPress)
-            return FiltrarTeclaImporte(m_editor[i]->caja(), static_cast<QKeyEvent*>(event));
+            return TeclaImporte(m_editor[i]->caja(), static_cast<QKeyEvent*>(event));
         return false;
     }
     return QObject::eventFilter(watched, event);
@@ -233,43 +240,44 @@ void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila, const QVariant& 
     grid->showRow(lngFila);
 }
 
-bool EdicionCeldas::FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event) const
+bool EdicionCeldas::TeclaImporte(QLineEdit* caja, const QKeyEvent* event)
 {
-    const QString tecleado = event->text();
-    if (tecleado.size() != 1 || !tecleado.at(0).isPrint())
+    if (FiltroTeclas::blnAtajoEdicion(event))
         return false;
-    QChar c = tecleado.at(0);
-    const QString texto = caja->text();
-    const QChar separador = QLocale().decimalPoint().at(0);
+    const int intTecla = FiltroTeclas::intCodigoCaracter(event);
+    if (intTecla < 0)
+        return false;
+    EstadoCajaTexto estado = LeerCajaTexto(caja);
+    const EstadoCajaTexto antes = estado;
+    if (!blnReglaCelda(estado, intTecla))
+        return false;
+    EscribirCajaTexto(caja, antes, estado);
+    return true;
+}
+
+bool EdicionCeldas::blnReglaCelda(EstadoCajaTexto& caja, int intTecla)
+{
+    QString& texto = caja.strTexto;
     const bool negativo = texto.startsWith(u'-');
-    // Ten digits before the separator at most, with or without a sign.
-    const QString formateado = QString::number(vntConvertirNumero(texto, QString(separador)), 'f', 2);
-    if (negativo) {
-        if (c == u'+') {
-            caja->setText(texto.mid(1));
-            return true;
+    if (intTecla == '-' || intTecla == '+') {
+        if (intTecla == '-' && !negativo) {
+            texto.prepend(u'-');
+            ++caja.intSelStart;
+        } else if (intTecla == '+' && negativo) {
+            texto.remove(0, 1);
+            if (caja.intSelStart > 0)
+                --caja.intSelStart;
+            else if (caja.intSelLength > 0)
+                --caja.intSelLength;
         }
-        if (formateado.size() >= 14)
-            return true;
-    } else {
-        if (c == u'-') {
-            caja->setText(QStringLiteral("-") + texto);
-            return true;
-        }
-        if (formateado.size() >= 13)
-            return true;
-    }
-    if (c == separador || c == u'.' || c == u',') {
-        // With a separator in the text the key reaches the decimals; without one it types the
-        // separator at the caret ("2000" and "." give "2000,").
-        const qsizetype posicion = texto.indexOf(separador);
-        if (posicion < 0)
-            caja->insert(QString(separador));
-        else
-            caja->setCursorPosition(int(posicion) + 1);
         return true;
     }
-    if (c == u'+')
-        return false;
-    return ValidaTeclaDecimal(c.unicode(), texto) == 0;
+    const QChar separador = chrSeparadorDecimal();
+    const qsizetype posicion = texto.indexOf(separador);
+    if ((intTecla == '.' || intTecla == ',' || intTecla == separador.unicode()) && posicion >= 0) {
+        caja.intSelStart = static_cast<int>(posicion) + 1;
+        caja.intSelLength = 0;
+        return true;
+    }
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ValidaTeclas.h"
 #include "core/ui/ControlesFwd.h"
 
 #include <QObject>
@@ -61,7 +62,13 @@ protected:
 
 private:
     void CeldaEntrada(int index, int Col, int Row);
-    bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event) const;
+    // A key typed into the amount box: the cell's own rules, then the order editor's amount filter.
+    bool TeclaImporte(QLineEdit* caja, const QKeyEvent* event);
+    // The cell's own rules for an amount's keys: a minus goes in front of the text and a plus
+    // takes it away, neither being typed; a separator where the text has one moves the caret
+    // behind it, to the decimals. True when the key was one of those, `caja` saying what it left;
+    // false leaves the key to the order editor's filter (ValidaTeclaImporte).
+    static bool blnReglaCelda(EstadoCajaTexto& caja, int intTecla);
     void AlCerrar(int index, QWidget* caja);
     void CompletarPendiente();
 

@@ -175,8 +175,10 @@ void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto, 
 // amount is never stored by one way that another refuses.
 void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
 {
+    // Rounded to cents, as an order keeps it, before any check: the amount checked is the one
+    // stored.
     const QString separador(QLocale().decimalPoint());
-    const double dblImporte = vntConvertirNumero(strTexto, separador);
+    const double dblImporte = QString::number(vntConvertirNumero(strTexto, separador), 'f', 2).toDouble();
     const qint32 lngOrden = IdDeFila(1, Row);
     const double dblImporteAnterior = m_edicion->dblImporteAnterior();
     const QString titulo = windowTitle();
@@ -190,7 +192,7 @@ void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
         } else {
             COrdenesCtrl ctrl;
             const QString strDivisa = ctrl.GetCodigoDivisa(m_sprGrid[1]->text(4, Row));
-            const double dblContravalor = ctrl.ObtenerCambio(strDivisa, strTexto);
+            const double dblContravalor = ctrl.ObtenerCambio(strDivisa, strFormatoNumero(dblImporte, 2, false));
             // The setting is kept with "." as its decimal point.
             const double dblMinimo = QLocale::c().toDouble(gstrValorMinimoIndicador.trimmed());
             if (dblContravalor < dblMinimo || ctrl.blnTieneDatosIE(QString::number(lngOrden))) {

@@ -217,6 +217,31 @@ private Q_SLOTS:
         QCOMPARE(grid->activeRow(), seleccionada);
     }
 
+    void typedKeysFollowTheOrderEditorsAmountRules_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("a point is the separator") << QStringLiteral("2000.5") << QStringLiteral("2000,5");
+        QTest::newRow("a third decimal") << QStringLiteral("250,557") << QStringLiteral("250,55");
+        QTest::newRow("a group separator") << QStringLiteral("1.234,56") << QStringLiteral("1,23");
+        QTest::newRow("an eleventh digit") << QStringLiteral("12345678901") << QStringLiteral("1234567890");
+        QTest::newRow("a minus goes in front") << QStringLiteral("5-") << QStringLiteral("-5");
+        QTest::newRow("a plus takes it away") << QStringLiteral("-5+") << QStringLiteral("5");
+        QTest::newRow("letters, blanks and an exponent") << QStringLiteral("1a b2e5") << QStringLiteral("125");
+    }
+    void typedKeysFollowTheOrderEditorsAmountRules()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QString, texto);
+        m_edicion->Iniciar(1, 1);
+        QLineEdit* box = caja(m_grid[1]);
+        QVERIFY(box);
+        // The box opens with its text selected: the keys type over it.
+        QCOMPARE(box->selectedText(), QStringLiteral("100,00"));
+        teclear(box, teclas);
+        QCOMPARE(box->text(), texto);
+    }
+
     void anotherWindowTakingTheFocusEndsNothing()
     {
         QSignalSpy terminadas(m_edicion, &EdicionCeldas::edicionTerminada);

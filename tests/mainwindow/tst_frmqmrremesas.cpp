@@ -509,7 +509,14 @@ private Q_SLOTS:
                                                      << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
                                                                        "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.")
                                                      << 100.0;
-        QTest::newRow("below zero at two decimals") << 100.0 << QStringLiteral("0,004") << QStringLiteral("No está permitido importe cero.") << 100.0;
+        // Rounded to cents before the checks: 999,996 is 1000,00 (920 at 0,92), and 0,004 is 0.
+        QTest::newRow("at the minimum once rounded to cents") << 100.0 << QStringLiteral("999,996")
+                                                              << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
+                                                                                "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.")
+                                                              << 100.0;
+        QTest::newRow("zero once rounded to cents") << 100.0 << QStringLiteral("0,004")
+                                                    << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser 0.") << 100.0;
+        QTest::newRow("below the minimum once rounded to cents") << 100.0 << QStringLiteral("999,994") << QString() << 999.99;
     }
     void anAmountEditedInItsCellIsCheckedWhenTheCellIsLeft()
     {
@@ -525,10 +532,12 @@ private Q_SLOTS:
         gstrValorMinimoIndicador = QStringLiteral("920");
         v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
         editarImporte(v, 1, texto);
-        if (mensaje.isEmpty())
+        if (mensaje.isEmpty()) {
             QCOMPARE(int(m_ui->messages.shown().size()), 0);
-        else
+        } else {
+            QVERIFY(!m_ui->messages.shown().isEmpty());
             QCOMPARE(ultimo().text, mensaje);
+        }
         QCOMPARE(valor("SELECT Importe FROM Ordenes WHERE IdOrden = ?", {id}).toDouble(), guardado);
         QCOMPARE(v->sprGrid(1)->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
@@ -789,7 +798,9 @@ private Q_SLOTS:
             fila("active at the minimum without its data") << int(fin) << 1 << QStringLiteral("1000") << 100.0 << umbral;
             // "5" then "-": the minus goes in front of the text.
             fila("deactivated made negative") << int(fin) << 2 << QStringLiteral("5-") << 100.0 << negativo;
-            fila("valid, rounded to cents") << int(fin) << 1 << QStringLiteral("250,557") << 250.56 << QString();
+            // A third decimal is refused, as the order editor refuses it.
+            fila("a third decimal") << int(fin) << 1 << QStringLiteral("250,557") << 250.55 << QString();
+            fila("typed over the selection, a group separator") << int(fin) << 1 << QStringLiteral("1.234,56") << 1.23 << QString();
         }
     }
     void anAmountEditIsCheckedAlikeHoweverItEnds()
