@@ -1,15 +1,25 @@
 #include "mainwindow/EdicionCeldas.h"
 
+#include "core/StringTable.h"
+#include "core/Tools.h"
 #include "core/ValidaTeclas.h"
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/SpreadGrid.h"
+#include "platform/Messages.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -174,9 +184,21 @@ bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
             m_editor[i]->terminar(true, false);
             return true;
         }
-        if (i == 1 && event->type() == QEvent::KeyPress)
-            return TeclaImporte(m_editor[i]->caja(), static_cast<QKeyEvent*>(event));
-        return false;
+        if (i != 1)
+            return false;
+        QLineEdit* caja = m_editor[i]->caja();
+        switch (event->type()) {
+        case QEvent::KeyPress: return TeclaImporte(caja, static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu: MenuImporte(caja, static_cast<QContextMenuEvent*>(event)); return true;
+        case QEvent::MouseButtonRelease:
+            // Where the desktop pastes its selection with the middle button.
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            caja->deselect();
+            PegarImporte(caja, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        default: return false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -242,6 +264,10 @@ void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila, const QVariant& 
 
 bool EdicionCeldas::TeclaImporte(QLineEdit* caja, const QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        PegarImporte(caja, QGuiApplication::clipboard()->text());
+        return true;
+    }
     if (FiltroTeclas::blnAtajoEdicion(event))
         return false;
     const int intTecla = FiltroTeclas::intCodigoCaracter(event);
@@ -280,4 +306,67 @@ bool EdicionCeldas::blnReglaCelda(EstadoCajaTexto& caja, int intTecla)
         return true;
     }
     return false;
+}
+
+std::optional<EstadoCajaTexto> EdicionCeldas::TeclearImporte(EstadoCajaTexto caja, const QString& strTeclas, int intDecimales)
+{
+    for (qsizetype i = 0; i < strTeclas.size(); ++i) {
+        int intTecla = strTeclas.at(i).unicode();
+        const bool signo = intTecla == '-' || intTecla == '+';
+        // A sign is taken in front of the amount only.
+        if (intTecla < u' ' || (signo && i > 0))
+            return std::nullopt;
+        const QString antes = caja.strTexto;
+        if (blnReglaCelda(caja, intTecla)) {
+            if (!signo && caja.strTexto == antes)
+                return std::nullopt;
+            continue;
+        }
+        ValidaTeclaImporte(caja, intTecla, kEnterosImporte, intDecimales, false, false);
+        if (intTecla == 0) {
+            // Refused, unless the filter typed it its own way ("," at the start gives "0,").
+            if (caja.strTexto == antes)
+                return std::nullopt;
+            continue;
+        }
+        caja.strTexto.replace(caja.intSelStart, caja.intSelLength, QChar(intTecla));
+        ++caja.intSelStart;
+        caja.intSelLength = 0;
+    }
+    return caja;
+}
+
+std::optional<double> EdicionCeldas::dblImporteCelda(const QString& strTexto)
+{
+    const QString texto = strTexto.trimmed();
+    const std::optional<EstadoCajaTexto> tecleado =
+        TeclearImporte(EstadoCajaTexto(), texto, std::max(kDecimalesImporte, static_cast<int>(texto.size())));
+    if (!tecleado)
+        return std::nullopt;
+    return QString::number(vntConvertirNumero(tecleado->strTexto, QString(chrSeparadorDecimal())), 'f', 2).toDouble();
+}
+
+void EdicionCeldas::PegarImporte(QLineEdit* caja, const QString& strPegado)
+{
+    const EstadoCajaTexto antes = LeerCajaTexto(caja);
+    const std::optional<EstadoCajaTexto> despues = TeclearImporte(antes, strPegado.trimmed(), kDecimalesImporte);
+    if (!despues) {
+        MsgBox(LoadResString(10834), Msg::OkOnly | Msg::Information, caja->window()->windowTitle());
+        return;
+    }
+    EscribirCajaTexto(caja, antes, *despues);
+}
+
+void EdicionCeldas::MenuImporte(QLineEdit* caja, const QContextMenuEvent* event)
+{
+    QMenu* menu = caja->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString strPegar = QLineEdit::tr("&Paste");
+    for (QAction* accion : menu->actions()) {
+        if (!accion->text().startsWith(strPegar))
+            continue;
+        QObject::disconnect(accion, nullptr, caja, nullptr);
+        connect(accion, &QAction::triggered, caja, [this, caja] { PegarImporte(caja, QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
 }

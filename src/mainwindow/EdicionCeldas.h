@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class EditorCelda;
+class QContextMenuEvent;
 
 // The in-cell editing of the main window's two grids (index 0 the batch grid, 1 the order grid;
 // rows and columns from 1): a batch's description in column 2 and an order's amount in column 3
@@ -45,6 +48,12 @@ public:
     QString strDescAnterior() const { return m_strDescAnterior; }
     double dblImporteAnterior() const { return m_dblImporteAnterior; }
 
+    // The amount a cell's text stands for, read as typing its characters one by one into the cell
+    // would leave it ("." or "," the separator, no group separators, at most ten digits before
+    // it, a minus in front) and rounded to cents, as an order keeps it; any number of decimals is
+    // read. Nothing when a character would be refused. Blanks around are ignored; no text is 0.
+    static std::optional<double> dblImporteCelda(const QString& strTexto);
+
     // After a reload of the grid: selects the row of the record whose id was taken before it (from
     // the row to select, grid->rowId), or row lngFila when the grid no longer holds that record;
     // past the last row, row 1. The row is selected alone, current and shown, and lngFila says
@@ -69,6 +78,16 @@ private:
     // behind it, to the decimals. True when the key was one of those, `caja` saying what it left;
     // false leaves the key to the order editor's filter (ValidaTeclaImporte).
     static bool blnReglaCelda(EstadoCajaTexto& caja, int intTecla);
+    // The amount box as typing the characters of strTeclas one by one would leave it, from `caja`,
+    // with at most intDecimales decimals; nothing when one of them would be refused (dropped, or
+    // no more than moving the caret) or is a sign anywhere but first.
+    static std::optional<EstadoCajaTexto> TeclearImporte(EstadoCajaTexto caja, const QString& strTeclas, int intDecimales);
+    // A paste into the amount box, whatever brought it (Ctrl+V, the context menu, a middle click):
+    // the pasted text, blanks around it ignored, goes in as its characters typed would, or is
+    // refused whole with a message and the box stays as it was.
+    void PegarImporte(QLineEdit* caja, const QString& strPegado);
+    // The box's own context menu, whose Paste item pastes through PegarImporte.
+    void MenuImporte(QLineEdit* caja, const QContextMenuEvent* event);
     void AlCerrar(int index, QWidget* caja);
     void CompletarPendiente();
 

@@ -175,10 +175,14 @@ void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto, 
 // amount is never stored by one way that another refuses.
 void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
 {
-    // Rounded to cents, as an order keeps it, before any check: the amount checked is the one
-    // stored.
-    const QString separador(QLocale().decimalPoint());
-    const double dblImporte = QString::number(vntConvertirNumero(strTexto, separador), 'f', 2).toDouble();
+    // Read as the cell takes keys and rounded to cents before any check: the amount checked is
+    // the one stored.
+    const std::optional<double> leido = EdicionCeldas::dblImporteCelda(strTexto);
+    if (!leido) {
+        MsgBox(LoadResString(10834), Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
+    const double dblImporte = *leido;
     const qint32 lngOrden = IdDeFila(1, Row);
     const double dblImporteAnterior = m_edicion->dblImporteAnterior();
     const QString titulo = windowTitle();

@@ -8,9 +8,12 @@
 #include "orders/RejillasRemesas.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -240,6 +243,88 @@ private Q_SLOTS:
         QCOMPARE(box->selectedText(), QStringLiteral("100,00"));
         teclear(box, teclas);
         QCOMPARE(box->text(), texto);
+    }
+
+    void aPastedAmountIsTakenAsItsKeysWouldBeOrRefused_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("texto");
+        const QString rechazado = QStringLiteral("100,00");
+        for (const bool menu : {false, true}) {
+            const char* via = menu ? "menu" : "Ctrl+V";
+            QTest::addRow("%s, a point as the separator", via) << menu << QStringLiteral("2000.50") << QStringLiteral("2000,50");
+            QTest::addRow("%s, eleven digits", via) << menu << QStringLiteral("12345678901") << rechazado;
+        }
+        QTest::newRow("blanks around") << false << QStringLiteral(" 12,5\n") << QStringLiteral("12,5");
+        QTest::newRow("a minus") << false << QStringLiteral("-5") << QStringLiteral("-5");
+        QTest::newRow("group and decimal separators") << false << QStringLiteral("2.000,50") << rechazado;
+        QTest::newRow("a third decimal") << false << QStringLiteral("1,234") << rechazado;
+        QTest::newRow("an exponent") << false << QStringLiteral("1e5") << rechazado;
+        QTest::newRow("a minus inside") << false << QStringLiteral("1-2") << rechazado;
+    }
+    void aPastedAmountIsTakenAsItsKeysWouldBeOrRefused()
+    {
+        QFETCH(bool, menu);
+        QFETCH(QString, pegado);
+        QFETCH(QString, texto);
+        QGuiApplication::clipboard()->setText(pegado);
+        m_edicion->Iniciar(1, 1);
+        QLineEdit* box = caja(m_grid[1]);
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        if (menu) {
+            QContextMenuEvent abrir(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &abrir);
+            auto* contextual = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(contextual);
+            QAction* pegar = nullptr;
+            for (QAction* accion : contextual->actions()) {
+                if (accion->text().startsWith(QStringLiteral("&Paste")))
+                    pegar = accion;
+            }
+            QVERIFY(pegar);
+            pegar->trigger();
+            contextual->close();
+        } else {
+            pulsarControl(box, Qt::Key_V);
+        }
+        QVERIFY(m_edicion->blnEditando(1));
+        QCOMPARE(box->text(), texto);
+        if (texto == QLatin1String("100,00")) {
+            QCOMPARE(int(m_ui->messages.shown().size()), 1);
+            QCOMPARE(m_ui->messages.last().text, QStringLiteral("El Importe introducido tiene un formato incorrecto"));
+            QCOMPARE(m_ui->messages.last().title, QStringLiteral("Ventana"));
+            QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+        } else {
+            QCOMPARE(int(m_ui->messages.shown().size()), 0);
+        }
+    }
+
+    // What the window checks and stores when an amount's edit ends.
+    void theAmountOfACellIsReadAsItsKeysWouldBeAndRoundedToCents_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("importe");
+        QTest::addColumn<bool>("leido");
+        QTest::newRow("comma") << QStringLiteral("2000,5") << 2000.5 << true;
+        QTest::newRow("point") << QStringLiteral("2000.50") << 2000.5 << true;
+        QTest::newRow("three decimals, rounded") << QStringLiteral("919,996") << 920.0 << true;
+        QTest::newRow("negative") << QStringLiteral("-5") << -5.0 << true;
+        QTest::newRow("empty") << QString() << 0.0 << true;
+        QTest::newRow("group separator") << QStringLiteral("2.000,50") << 0.0 << false;
+        QTest::newRow("exponent") << QStringLiteral("1e5") << 0.0 << false;
+        QTest::newRow("eleven digits") << QStringLiteral("12345678901") << 0.0 << false;
+    }
+    void theAmountOfACellIsReadAsItsKeysWouldBeAndRoundedToCents()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, importe);
+        QFETCH(bool, leido);
+        const std::optional<double> valor = EdicionCeldas::dblImporteCelda(texto);
+        QCOMPARE(valor.has_value(), leido);
+        if (leido)
+            QCOMPARE(*valor, importe);
     }
 
     void anotherWindowTakingTheFocusEndsNothing()

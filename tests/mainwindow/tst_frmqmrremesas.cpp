@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -778,6 +779,38 @@ private Q_SLOTS:
         QCOMPARE(int(m_ui->messages.shown().size()), 0);
         QCOMPARE(importeGuardado(id), 2000.5);
         QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("2.000,50"));
+    }
+
+    void aPastedAmountIsStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("a point as the separator") << QStringLiteral("2000.50") << 2000.5 << false;
+        QTest::newRow("an exponent") << QStringLiteral("1e5") << 100.0 << true;
+        QTest::newRow("eleven digits") << QStringLiteral("12345678901") << 100.0 << true;
+    }
+    void aPastedAmountIsStoredAsTypedOrRefused()
+    {
+        QFETCH(QString, pegado);
+        QFETCH(double, guardado);
+        QFETCH(bool, rechazado);
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), 1, 100.0); });
+        QVERIFY(v);
+        QGuiApplication::clipboard()->setText(pegado);
+        SpreadGrid* grid = v->sprGrid(1);
+        QLineEdit* caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        pulsarControl(caja, Qt::Key_V);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QStringList mensajes;
+        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
+            mensajes << mostrado.text;
+        QCOMPARE(mensajes, rechazado ? QStringList{QStringLiteral("El Importe introducido tiene un formato incorrecto")} : QStringList());
+        QCOMPARE(importeGuardado(id), guardado);
+        QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
 
     void anAmountEditIsCheckedAlikeHoweverItEnds_data()
