@@ -52,6 +52,8 @@ public:
         // first: its filter is installed last).
         if (m_grid->spreadModel()->column(index.column()).type == SpreadCellType::Number)
             FiltroTeclas::importe(caja, kEnterosImporte, kDecimalesImporte, false);
+        else
+            caja->setMaxLength(EdicionCeldas::kLargoDescripcion);
         caja->installEventFilter(m_filtro);
         m_caja = caja;
         m_id = m_grid->spreadModel()->rowId(index.row());
@@ -81,7 +83,7 @@ public:
             // Enter and Tab end the edit as leaving the cell does, and stop here: on the grid
             // Enter would open the row, and Tab would move on to another row.
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
-                terminar(false, false);
+                terminar(false);
                 return true;
             }
         }
@@ -96,12 +98,11 @@ public:
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
-    // Ends the edit: by a double-click in the box, as leaving the cell, or without saving anything.
-    void terminar(bool blnDobleClic, bool blnDescartar)
+    // Ends the edit as leaving the cell does, or without saving anything.
+    void terminar(bool blnDescartar)
     {
         if (!m_caja)
             return;
-        m_dobleClic = blnDobleClic;
         m_descartar = blnDescartar;
         Q_EMIT closeEditor(m_caja, blnDescartar ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
     }
@@ -113,7 +114,6 @@ public:
     SpreadGrid* m_grid;
     mutable QPointer<QLineEdit> m_caja;
     mutable QVariant m_id;
-    bool m_dobleClic = false;
     bool m_descartar = false;
     bool m_porFoco = false;
 };
@@ -146,15 +146,14 @@ void EdicionCeldas::AlCerrar(int index, QWidget* caja)
 {
     EditorCelda* editor = m_editor[index];
     const QString texto = qobject_cast<QLineEdit*>(caja) ? static_cast<QLineEdit*>(caja)->text() : QString();
-    const bool dobleClic = editor->m_dobleClic;
     const bool descartar = editor->m_descartar;
     const bool porFoco = editor->m_porFoco;
     const QVariant id = editor->m_id;
-    editor->m_dobleClic = editor->m_descartar = false;
+    editor->m_descartar = false;
     editor->m_caja = nullptr;
     if (descartar)
         return;
-    Q_EMIT edicionTerminada(index, id, texto, dobleClic);
+    Q_EMIT edicionTerminada(index, id, texto);
     if (!porFoco) {
         Q_EMIT trasEdicion(index, m_grid[index]->activeRow());
         return;
@@ -181,7 +180,7 @@ bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_editor[i]->caja())
             continue;
         if (event->type() == QEvent::MouseButtonDblClick) {
-            m_editor[i]->terminar(true, false);
+            m_editor[i]->terminar(false);
             return true;
         }
         if (i != 1)
@@ -243,7 +242,7 @@ void EdicionCeldas::Terminar(bool blnGuardar)
     CompletarPendiente();
     for (EditorCelda* editor : m_editor) {
         if (editor->editando())
-            editor->terminar(false, !blnGuardar);
+            editor->terminar(!blnGuardar);
     }
 }
 

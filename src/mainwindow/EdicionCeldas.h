@@ -18,10 +18,12 @@ class QContextMenuEvent;
 // window is told the record (by its id, which a reload does not move) and the text, and checks
 // and saves them.
 //
-// An edit ends as leaving the cell does by Enter, Tab, the focus going to another control of the
-// window, or Terminar(true); by a double-click in the box, which the window checks in its own
-// way; and without a word by Terminar(false). Another window taking the focus for a while (a
-// message box, the countdown of the idle close) ends nothing: after its answer the edit goes on.
+// An edit ends in one way, as leaving the cell does, whether by Enter, Tab, a double-click in the
+// box, the focus going to another control of the window or Terminar(true); and without a word by
+// Terminar(false). Another window taking the focus for a while (a message box, the countdown of
+// the idle close) ends nothing: after its answer the edit goes on. A description takes at most
+// kLargoDescripcion characters; an amount takes the keys of the order editor's amount, and a
+// paste only as those keys would go in.
 //
 // After the end, once the input that ended it has been handled, trasEdicion gives the row the user
 // is on: the edited one, or the row whose click ended the edit, as the user saw it before any
@@ -31,6 +33,9 @@ class EdicionCeldas : public QObject
     Q_OBJECT
 
 public:
+    // The longest batch description, as the batch dialog takes it.
+    static constexpr int kLargoDescripcion = 50;
+
     EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent = nullptr);
     ~EdicionCeldas() override;
 
@@ -62,7 +67,7 @@ public:
 
 Q_SIGNALS:
     // An edit ended other than dropped: the record's id and the text of the box.
-    void edicionTerminada(int index, const QVariant& id, const QString& strTexto, bool blnDobleClic);
+    void edicionTerminada(int index, const QVariant& id, const QString& strTexto);
     // The row the user is on after an edit ended other than dropped.
     void trasEdicion(int index, int Row);
 

@@ -255,8 +255,8 @@ private:
     bool blnEditando() const;
     // Ends an open edit of either grid: saved under the rules of leaving the cell, or dropped.
     void TerminarEdicion(bool blnGuardar);
-    void FinEdicion(int index, const QVariant& id, const QString& strTexto, bool blnDobleClic);
-    void FinEdicionDescripcion(const QVariant& id, const QString& strTexto, bool blnDobleClic);
+    void FinEdicion(int index, const QVariant& id, const QString& strTexto);
+    void FinEdicionDescripcion(const QVariant& id, const QString& strTexto);
     void FinEdicionImporte(int Row, const QString& strTexto);
     void TrasEdicion(int index, int Row);
     bool TeclaRejilla(int index, QKeyEvent* event);

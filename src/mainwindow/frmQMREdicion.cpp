@@ -139,31 +139,32 @@ void frmQMR::TerminarEdicion(bool blnGuardar)
     m_edicion->Terminar(blnGuardar);
 }
 
-void frmQMR::FinEdicion(int index, const QVariant& id, const QString& strTexto, bool blnDobleClic)
+void frmQMR::FinEdicion(int index, const QVariant& id, const QString& strTexto)
 {
     const int Row = m_sprGrid[index]->spreadModel()->rowOfId(id) + 1;
     if (Row < 1)
         return;
     if (index == 0)
-        FinEdicionDescripcion(id, strTexto, blnDobleClic);
+        FinEdicionDescripcion(id, strTexto);
     else
         FinEdicionImporte(Row, strTexto);
 }
 
-void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto, bool blnDobleClic)
+// However the edit ends, the description is kept as the batch dialog keeps it: not empty, its
+// apostrophes doubled, and within the dialog's length.
+void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto)
 {
     // The batch's row, found again after a box: the reload that a box may bring can move it.
     const auto fila = [this, &id] { return m_sprGrid[0]->spreadModel()->rowOfId(id) + 1; };
     const qint32 lngremesa = IdDeFila(0, fila());
-    if (blnDobleClic) {
-        m_sprGrid[0]->setText(2, fila(), strTexto);
-        SaveDescRemesa(strTexto, lngremesa);
-        return;
-    }
     const QString strDesc = strEscapaComillas(strTexto).trimmed();
-    if (strDesc.isEmpty()) {
-        MsgBox(QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía."),
-               Msg::OkOnly | Msg::Information, windowTitle());
+    QString strRechazo;
+    if (strDesc.isEmpty())
+        strRechazo = QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía.");
+    else if (strDesc.size() > EdicionCeldas::kLargoDescripcion)
+        strRechazo = LoadResString(10091);
+    if (!strRechazo.isEmpty()) {
+        MsgBox(strRechazo, Msg::OkOnly | Msg::Information, windowTitle());
         m_sprGrid[0]->setText(2, fila(), m_edicion->strDescAnterior());
         return;
     }
@@ -171,8 +172,8 @@ void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto, 
     SaveDescRemesa(strDesc, lngremesa);
 }
 
-// However the edit ends (a double-click, Enter or leaving the cell), the same rules decide: an
-// amount is never stored by one way that another refuses.
+// However the edit ends, the same rules decide: an amount is never stored by one way that another
+// refuses.
 void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
 {
     // Read as the cell takes keys and rounded to cents before any check: the amount checked is

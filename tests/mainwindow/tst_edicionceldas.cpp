@@ -118,23 +118,21 @@ private Q_SLOTS:
             QCOMPARE(m_edicion->dblImporteAnterior(), m_grid[1]->spreadModel()->cellNumber(fila - 1, 2).value());
     }
 
-    void eachWayOfEndingTellsTheRowAndTheTextOnce_data()
+    void eachWayOfEndingTellsTheRecordAndTheTextOnce_data()
     {
         QTest::addColumn<int>("fin");
         QTest::addColumn<bool>("dicho");
-        QTest::addColumn<bool>("dobleClic");
-        QTest::newRow("Enter") << int(Intro) << true << false;
-        QTest::newRow("Tab") << int(Tabulador) << true << false;
-        QTest::newRow("double-click in the box") << int(DobleClic) << true << true;
-        QTest::newRow("focus on another control") << int(OtroControl) << true << false;
-        QTest::newRow("ended saving") << int(TerminarGuardando) << true << false;
-        QTest::newRow("ended without saving") << int(TerminarSinGuardar) << false << false;
+        QTest::newRow("Enter") << int(Intro) << true;
+        QTest::newRow("Tab") << int(Tabulador) << true;
+        QTest::newRow("double-click in the box") << int(DobleClic) << true;
+        QTest::newRow("focus on another control") << int(OtroControl) << true;
+        QTest::newRow("ended saving") << int(TerminarGuardando) << true;
+        QTest::newRow("ended without saving") << int(TerminarSinGuardar) << false;
     }
-    void eachWayOfEndingTellsTheRowAndTheTextOnce()
+    void eachWayOfEndingTellsTheRecordAndTheTextOnce()
     {
         QFETCH(int, fin);
         QFETCH(bool, dicho);
-        QFETCH(bool, dobleClic);
         QSignalSpy terminadas(m_edicion, &EdicionCeldas::edicionTerminada);
         QSignalSpy despues(m_edicion, &EdicionCeldas::trasEdicion);
         m_edicion->Iniciar(0, 2);
@@ -164,7 +162,6 @@ private Q_SLOTS:
         QCOMPARE(dicha.at(0).toInt(), 0);
         QCOMPARE(dicha.at(1).toLongLong(), 12);
         QCOMPARE(dicha.at(2).toString(), QStringLiteral("MARZO"));
-        QCOMPARE(dicha.at(3).toBool(), dobleClic);
         // The grid is left as it was: the window saves what it accepts. The user is still on the
         // edited row.
         QCOMPARE(m_grid[0]->text(2, 2), QStringLiteral("FEBRERO"));
@@ -218,6 +215,20 @@ private Q_SLOTS:
         QCOMPARE(fila, seleccionada);
         QCOMPARE(grid->selectedIds(), QList<QVariant>{grid->rowId(seleccionada)});
         QCOMPARE(grid->activeRow(), seleccionada);
+    }
+
+    // As the batch dialog's box: a 51st character typed or pasted is refused.
+    void aDescriptionTakesFiftyCharacters()
+    {
+        m_edicion->Iniciar(0, 1);
+        QLineEdit* box = caja(m_grid[0]);
+        QVERIFY(box);
+        teclear(box, QString(51, u'A'));
+        QCOMPARE(box->text(), QString(50, u'A'));
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString(60, u'B'));
+        pulsarControl(box, Qt::Key_V);
+        QCOMPARE(box->text(), QString(50, u'B'));
     }
 
     void typedKeysFollowTheOrderEditorsAmountRules_data()

@@ -6,6 +6,7 @@
 
 #include "core/Comandos.h"
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
@@ -220,6 +221,25 @@ private:
             return nullptr;
         pulsarControl(caja, Qt::Key_A);
         return caja->selectedText() == caja->text() ? caja : nullptr;
+    }
+
+    // Ends the edit in the box one of the ways the user can.
+    static void terminarEdicion(QLineEdit* caja, FinEdicion fin)
+    {
+        switch (fin) {
+        case DobleClic: dobleClic(caja); break;
+        case SalirDeLaCelda: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Intro: QTest::keyClick(caja, Qt::Key_Return); break;
+        }
+    }
+
+    // The texts of the boxes shown so far.
+    QStringList mostrados() const
+    {
+        QStringList textos;
+        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
+            textos << mostrado.text;
+        return textos;
     }
 
     static double importeGuardado(qint32 id)
@@ -594,7 +614,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("guardado");
         QTest::newRow("order amount") << 1 << QStringLiteral("250") << QStringLiteral("250");
-        // Leaving the cell doubles the apostrophe and turns "|" into "/"; a double-click would not.
+        // Leaving the cell doubles the apostrophe and turns "|" into "/".
         QTest::newRow("batch description") << 0 << QStringLiteral(" O'Neill|1 ") << QStringLiteral("O''Neill/1");
     }
     void enterInAnEditedCellEndsTheEditAsLeavingItAndOpensNothing()
@@ -672,6 +692,9 @@ private Q_SLOTS:
         QVERIFY(caja);
         QTRY_VERIFY(caja->hasFocus());
         teclear(caja, QStringLiteral("200000"));
+        const QString capturas = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!capturas.isEmpty())
+            QVERIFY(v->grab().save(capturas + QStringLiteral("/frmQMR_celda.png")));
         const qint32 elegida = clic ? juan : maria;
         if (clic)
             clickCelda(grid, 2, 2);
@@ -805,10 +828,7 @@ private Q_SLOTS:
         pulsarControl(caja, Qt::Key_V);
         QTest::keyClick(caja, Qt::Key_Return);
         QTRY_VERIFY(!cajaCelda(grid));
-        QStringList mensajes;
-        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
-            mensajes << mostrado.text;
-        QCOMPARE(mensajes, rechazado ? QStringList{QStringLiteral("El Importe introducido tiene un formato incorrecto")} : QStringList());
+        QCOMPARE(mostrados(), rechazado ? QStringList{QStringLiteral("El Importe introducido tiene un formato incorrecto")} : QStringList());
         QCOMPARE(importeGuardado(id), guardado);
         QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
@@ -851,16 +871,9 @@ private Q_SLOTS:
         QLineEdit* caja = editarCelda(grid, 3, 1);
         QVERIFY(caja);
         teclear(caja, teclas);
-        switch (FinEdicion(fin)) {
-        case DobleClic: dobleClic(caja); break;
-        case SalirDeLaCelda: QTest::keyClick(caja, Qt::Key_Tab); break;
-        case Intro: QTest::keyClick(caja, Qt::Key_Return); break;
-        }
+        terminarEdicion(caja, FinEdicion(fin));
         QTRY_VERIFY(!cajaCelda(grid));
-        QStringList mensajes;
-        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
-            mensajes << mostrado.text;
-        QCOMPARE(mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(mostrados(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(importeGuardado(id), guardado);
         QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
@@ -883,6 +896,45 @@ private Q_SLOTS:
         QTest::keyClick(caja, Qt::Key_Tab);
         QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("O''Neill/1"));
         QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("O'Neill/1"));
+    }
+
+    void aDescriptionEditIsCheckedAlikeHoweverItEnds_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("mensaje");
+        const QString vacia = QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía.");
+        const QString larga = QStringLiteral("La descripción de la Remesa es demasiado larga.");
+        for (const auto& [fin, nombre] : {std::pair{DobleClic, "double-click"}, std::pair{SalirDeLaCelda, "leaving the cell"},
+                                          std::pair{Intro, "Enter"}}) {
+            const auto fila = [etiqueta = nombre](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", etiqueta, caso); };
+            fila("blanks") << int(fin) << QStringLiteral("   ") << QStringLiteral("Vieja") << vacia;
+            fila("apostrophe and bar") << int(fin) << QStringLiteral(" O'Neill|1 ") << QStringLiteral("O''Neill/1") << QString();
+            // The cell takes 50 characters, as the batch dialog does; the apostrophe doubled as it
+            // is kept counts, as the dialog counts it.
+            fila("a 51st character") << int(fin) << QString(51, u'A') << QString(50, u'A') << QString();
+            fila("fifty with an apostrophe") << int(fin) << QString(49, u'A') + u'\'' << QStringLiteral("Vieja") << larga;
+        }
+    }
+    void aDescriptionEditIsCheckedAlikeHoweverItEnds()
+    {
+        QFETCH(int, fin);
+        QFETCH(QString, teclas);
+        QFETCH(QString, guardado);
+        QFETCH(QString, mensaje);
+        frmQMR* v = mostrarActiva(false, [] { remesa(QStringLiteral("Vieja")); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        teclear(caja, teclas);
+        QVERIFY(caja->text().size() <= 50);
+        terminarEdicion(caja, FinEdicion(fin));
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(mostrados(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), guardado);
+        QCOMPARE(grid->text(2, 1), strRestauraComillas(guardado));
     }
 
     void orderStatesFromTheMenuAndByDoubleClick()
