@@ -98,13 +98,11 @@ public:
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
-    // Ends the edit as leaving the cell does, or without saving anything.
+    // Ends the edit as leaving the cell does, or without saving anything (as Esc does).
     void terminar(bool blnDescartar)
     {
-        if (!m_caja)
-            return;
-        m_descartar = blnDescartar;
-        Q_EMIT closeEditor(m_caja, blnDescartar ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+        if (m_caja)
+            Q_EMIT closeEditor(m_caja, blnDescartar ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
     }
 
     bool editando() const { return !m_caja.isNull(); }
@@ -114,7 +112,6 @@ public:
     SpreadGrid* m_grid;
     mutable QPointer<QLineEdit> m_caja;
     mutable QVariant m_id;
-    bool m_descartar = false;
     bool m_porFoco = false;
 };
 
@@ -127,7 +124,8 @@ EdicionCeldas::EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* 
         SpreadGrid* grid = m_grid[i];
         EditorCelda* editor = m_editor[i];
         grid->setItemDelegate(editor);
-        connect(editor, &QAbstractItemDelegate::closeEditor, this, [this, i](QWidget* caja) { AlCerrar(i, caja); });
+        connect(editor, &QAbstractItemDelegate::closeEditor, this,
+                [this, i](QWidget* caja, QAbstractItemDelegate::EndEditHint hint) { AlCerrar(i, caja, hint); });
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, i](const QModelIndex& actual) {
             if (actual.isValid())
                 CeldaEntrada(i, actual.column() + 1, actual.row() + 1);
@@ -142,16 +140,14 @@ EdicionCeldas::EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* 
 
 EdicionCeldas::~EdicionCeldas() = default;
 
-void EdicionCeldas::AlCerrar(int index, QWidget* caja)
+void EdicionCeldas::AlCerrar(int index, QWidget* caja, QAbstractItemDelegate::EndEditHint hint)
 {
     EditorCelda* editor = m_editor[index];
     const QString texto = qobject_cast<QLineEdit*>(caja) ? static_cast<QLineEdit*>(caja)->text() : QString();
-    const bool descartar = editor->m_descartar;
     const bool porFoco = editor->m_porFoco;
     const QVariant id = editor->m_id;
-    editor->m_descartar = false;
     editor->m_caja = nullptr;
-    if (descartar)
+    if (hint == QAbstractItemDelegate::RevertModelCache)
         return;
     Q_EMIT edicionTerminada(index, id, texto);
     if (!porFoco) {

@@ -3,6 +3,7 @@
 #include "core/ValidaTeclas.h"
 #include "core/ui/ControlesFwd.h"
 
+#include <QAbstractItemDelegate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -20,8 +21,9 @@ class QContextMenuEvent;
 //
 // An edit ends in one way, as leaving the cell does, whether by Enter, Tab, a double-click in the
 // box, the focus going to another control of the window or Terminar(true); and without a word by
-// Terminar(false). Another window taking the focus for a while (a message box, the countdown of
-// the idle close) ends nothing: after its answer the edit goes on. A description takes at most
+// Esc or Terminar(false) (the main window takes Esc first, to ask whether to leave the program).
+// Another window taking the focus for a while (a message box, the countdown of the idle close)
+// ends nothing: after its answer the edit goes on. A description takes at most
 // kLargoDescripcion characters; an amount takes the keys of the order editor's amount, and a
 // paste only as those keys would go in.
 //
@@ -93,7 +95,8 @@ private:
     void PegarImporte(QLineEdit* caja, const QString& strPegado);
     // The box's own context menu, whose Paste item pastes through PegarImporte.
     void MenuImporte(QLineEdit* caja, const QContextMenuEvent* event);
-    void AlCerrar(int index, QWidget* caja);
+    // The box closed: the edit is told, unless it was dropped.
+    void AlCerrar(int index, QWidget* caja, QAbstractItemDelegate::EndEditHint hint);
     void CompletarPendiente();
 
     SpreadGrid* m_grid[2];

@@ -23,7 +23,7 @@
 namespace {
 
 // The ways an edit ends.
-enum Fin { Intro, Tabulador, DobleClic, OtroControl, TerminarGuardando, TerminarSinGuardar };
+enum Fin { Intro, Tabulador, DobleClic, OtroControl, TerminarGuardando, TerminarSinGuardar, Escape };
 
 SpreadRow filaRemesa(qlonglong id, const QString& descripcion)
 {
@@ -128,6 +128,7 @@ private Q_SLOTS:
         QTest::newRow("focus on another control") << int(OtroControl) << true;
         QTest::newRow("ended saving") << int(TerminarGuardando) << true;
         QTest::newRow("ended without saving") << int(TerminarSinGuardar) << false;
+        QTest::newRow("Esc") << int(Escape) << false;
     }
     void eachWayOfEndingTellsTheRecordAndTheTextOnce()
     {
@@ -148,6 +149,7 @@ private Q_SLOTS:
         case OtroControl: QTest::mouseClick(m_otro, Qt::LeftButton); break;
         case TerminarGuardando: m_edicion->Terminar(true); break;
         case TerminarSinGuardar: m_edicion->Terminar(false); break;
+        case Escape: QTest::keyClick(box, Qt::Key_Escape); break;
         }
         QVERIFY(!m_edicion->blnEditando());
         QTRY_VERIFY(!caja(m_grid[0]));
