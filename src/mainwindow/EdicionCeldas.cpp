@@ -88,6 +88,8 @@ public:
             }
         }
         if (watched == m_caja && event->type() == QEvent::FocusOut) {
+            // Another window taking the focus (a message box, the countdown of the idle close)
+            // does not end the edit: after its answer the edit goes on with what was typed.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
                 return false;
             m_porFoco = true;
