@@ -25,7 +25,7 @@ struct PeticionEditorOrden
 // Shows the order editor modally over the window given; installed by whoever provides the editor.
 using AbridorEditorOrdenes = std::function<void(QWidget* parent, const PeticionEditorOrden& peticion)>;
 
-class EditorCeldaQMR;
+class EdicionCeldas;
 
 // One complete set of command states of the main window: every caller applies a whole set, to the
 // toolbar (CargaBotones) and to the menus (CargaMenus). The toolbar's currency button and the
@@ -77,10 +77,10 @@ struct EstadoComandos
 // the batches are followed by a refresh of the tree and of the grid in front.
 //
 // The selected tree node is remembered by its key ("R" the root, "R" + IdRemesa a batch); the
-// grids and totals are filled by the batch and order rules. Spread over three files: this
-// window's shell and commands (frmQMR.cpp), its tree, grids, totals and layout
-// (frmQMRRejillas.cpp) and the grid events with in-cell editing and order states
-// (frmQMREdicion.cpp).
+// grids and totals are filled by the batch and order rules. Spread over four files: this
+// window's shell (frmQMR.cpp), its menu commands (frmQMRComandos.cpp), its tree, grids, totals
+// and layout (frmQMRRejillas.cpp) and the grid events with what an ended in-cell edit saves and
+// the order states (frmQMREdicion.cpp). The in-cell editing itself is EdicionCeldas.
 class frmQMR : public QMainWindow, public VentanaPrincipal
 {
     Q_OBJECT
@@ -245,25 +245,21 @@ private:
     void AplicarEstados(const EstadoComandos& estado);
     void EstadosFilaRemesa(int Row);
     void MostrarRejilla(int index);
-    // Reselects the remembered row of a grid.
-    void SeleccionarFila(int index, qint32& lngFila);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);
     // A failure inside a command: its description in an information box with the caption.
     void MostrarFallo(const AppError& error);
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
-    void IniciarEdicion(int index, int Row);
     // A cell of either grid is being edited.
     bool blnEditando() const;
     // Ends an open edit of either grid: saved under the rules of leaving the cell, or dropped.
     void TerminarEdicion(bool blnGuardar);
-    void FinEdicion(int index, int Row, const QString& strTexto, bool blnDobleClic);
-    void FinEdicionDescripcion(int Row, const QString& strTexto, bool blnDobleClic);
+    void FinEdicion(int index, const QVariant& id, const QString& strTexto);
+    void FinEdicionDescripcion(const QVariant& id, const QString& strTexto);
     void FinEdicionImporte(int Row, const QString& strTexto);
-    bool FiltrarTeclaImporte(QLineEdit* caja, QKeyEvent* event);
+    void TrasEdicion(int index, int Row);
     bool TeclaRejilla(int index, QKeyEvent* event);
-    void CeldaEntrada(int index, int Col, int Row);
     bool blnCambiaEstadoOrden(qint32 lngOrden, qint16 IntEstado);
     void ActivarDesactivar(qint16 IntEstado);
     // Countries exist; otherwise the message that orders need them, and false.
@@ -291,7 +287,5 @@ private:
     QString m_strClaveNodo;            // key of the selected tree node; "" none
     QSplitter* m_fraResize = nullptr;
     QWidget* m_picVarios = nullptr;
-    EditorCeldaQMR* m_editor[2] = {nullptr, nullptr};
-    QString strDescAnterior;
-    double dblImporteAnterior = 0;
+    EdicionCeldas* m_edicion = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "core/ui/SpreadHelpers.h"
 #include "core/ui/VentanaUnica.h"
 #include "core/Tools.h"
+#include "mainwindow/EdicionCeldas.h"
 #include "orders/CRemesasCtrl.h"
 #include "orders/RejillasRemesas.h"
 #include "platform/AppError.h"
@@ -445,22 +446,11 @@ void frmQMR::EstadosFilaRemesa(int Row)
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
 }
 
-void frmQMR::SeleccionarFila(int index, qint32& lngFila)
-{
-    SpreadGrid* grid = m_sprGrid[index];
-    if (lngFila > grid->maxRows())
-        lngFila = 1;
-    if (lngFila < 1 || lngFila > grid->maxRows())
-        return;
-    grid->clearRowSelection();
-    grid->setActiveCell(2, lngFila);
-    grid->setRowSelected(lngFila, true);
-    grid->showRow(lngFila);
-}
-
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
+    // The batch the remembered row shows is the one selected after the reload, wherever it goes.
+    const QVariant idRecordado = grid->rowId(lngRowSelRem);
     {
         const SinDibujar sinDibujar(grid);
         CargarRejillaRemesas(grid);
@@ -473,10 +463,8 @@ void frmQMR::Carga_Spr_remesas()
             EstadosFilaRemesa(1);
         MostrarRejilla(0);
     }
-    if (lngRowSelRem > grid->maxRows())
-        lngRowSelRem = 1;
     if (lngRowSelRem != 0)
-        SeleccionarFila(0, lngRowSelRem);
+        m_edicion->SeleccionarFila(0, lngRowSelRem, idRecordado);
     if (grid->maxRows() == 0)
         return;
     mlngIdRemesa = IdDeFila(0, grid->activeRow() > 0 ? grid->activeRow() : 1);
@@ -486,6 +474,7 @@ void frmQMR::Carga_Spr_remesas()
 void frmQMR::Carga_Spr_ordenes()
 {
     SpreadGrid* grid = m_sprGrid[1];
+    const QVariant idRecordado = grid->rowId(lngRowSelOrd);
     {
         const SinDibujar sinDibujar(grid);
         qint32 resultado = 0;
@@ -498,11 +487,9 @@ void frmQMR::Carga_Spr_ordenes()
             RellenaTotales();
             AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
         }
-        if (lngRowSelOrd > grid->maxRows())
-            lngRowSelOrd = 1;
         MostrarRejilla(1);
     }
-    SeleccionarFila(1, lngRowSelOrd);
+    m_edicion->SeleccionarFila(1, lngRowSelOrd, idRecordado);
 }
 
 void frmQMR::VaciaTotales()

@@ -6,6 +6,7 @@
 
 #include "core/Comandos.h"
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,6 +221,25 @@ private:
             return nullptr;
         pulsarControl(caja, Qt::Key_A);
         return caja->selectedText() == caja->text() ? caja : nullptr;
+    }
+
+    // Ends the edit in the box one of the ways the user can.
+    static void terminarEdicion(QLineEdit* caja, FinEdicion fin)
+    {
+        switch (fin) {
+        case DobleClic: dobleClic(caja); break;
+        case SalirDeLaCelda: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Intro: QTest::keyClick(caja, Qt::Key_Return); break;
+        }
+    }
+
+    // The texts of the boxes shown so far.
+    QStringList mostrados() const
+    {
+        QStringList textos;
+        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
+            textos << mostrado.text;
+        return textos;
     }
 
     static double importeGuardado(qint32 id)
@@ -509,7 +530,14 @@ private Q_SLOTS:
                                                      << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
                                                                        "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.")
                                                      << 100.0;
-        QTest::newRow("below zero at two decimals") << 100.0 << QStringLiteral("0,004") << QStringLiteral("No está permitido importe cero.") << 100.0;
+        // Rounded to cents before the checks: 999,996 is 1000,00 (920 at 0,92), and 0,004 is 0.
+        QTest::newRow("at the minimum once rounded to cents") << 100.0 << QStringLiteral("999,996")
+                                                              << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser mayor de 920 €,\r\n"
+                                                                                "ya que el Pago no tiene información de Indicador de Estado o la tiene errónea.")
+                                                              << 100.0;
+        QTest::newRow("zero once rounded to cents") << 100.0 << QStringLiteral("0,004")
+                                                    << QStringLiteral("Los cambios no se realizarán porque el importe no puede ser 0.") << 100.0;
+        QTest::newRow("below the minimum once rounded to cents") << 100.0 << QStringLiteral("999,994") << QString() << 999.99;
     }
     void anAmountEditedInItsCellIsCheckedWhenTheCellIsLeft()
     {
@@ -525,10 +553,12 @@ private Q_SLOTS:
         gstrValorMinimoIndicador = QStringLiteral("920");
         v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
         editarImporte(v, 1, texto);
-        if (mensaje.isEmpty())
+        if (mensaje.isEmpty()) {
             QCOMPARE(int(m_ui->messages.shown().size()), 0);
-        else
+        } else {
+            QVERIFY(!m_ui->messages.shown().isEmpty());
             QCOMPARE(ultimo().text, mensaje);
+        }
         QCOMPARE(valor("SELECT Importe FROM Ordenes WHERE IdOrden = ?", {id}).toDouble(), guardado);
         QCOMPARE(v->sprGrid(1)->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
@@ -584,7 +614,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("guardado");
         QTest::newRow("order amount") << 1 << QStringLiteral("250") << QStringLiteral("250");
-        // Leaving the cell doubles the apostrophe and turns "|" into "/"; a double-click would not.
+        // Leaving the cell doubles the apostrophe and turns "|" into "/".
         QTest::newRow("batch description") << 0 << QStringLiteral(" O'Neill|1 ") << QStringLiteral("O''Neill/1");
     }
     void enterInAnEditedCellEndsTheEditAsLeavingItAndOpensNothing()
@@ -634,6 +664,94 @@ private Q_SLOTS:
         QCOMPARE(mostrado, QStringLiteral("250,00"));
         QVERIFY(!edicionAbierta);
         QCOMPARE(importeGuardado(id), 250.0);
+    }
+
+    void inAGridSortedByAmountTheEditedOrClickedOrderStaysSelected_data()
+    {
+        QTest::addColumn<bool>("clic");
+        QTest::newRow("ended by Enter: the edited order") << false;
+        QTest::newRow("ended by a click on another row: the clicked order") << true;
+    }
+    void inAGridSortedByAmountTheEditedOrClickedOrderStaysSelected()
+    {
+        QFETCH(bool, clic);
+        QList<qint32> abiertas;
+        frmQMR::setAbridorEditorOrdenes([&abiertas](QWidget*, const PeticionEditorOrden& p) { abiertas << p.IdOrden; });
+        qint32 maria = 0;
+        qint32 juan = 0;
+        frmQMR* v = mostrarActiva(true, [&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            maria = orden(r, 1, 123.0);
+            juan = orden(r, 1, 150000.0);
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(1);
+        v->sprGrid_Click(1, 3, 0);
+        QCOMPARE(grid->rowId(1).toLongLong(), qlonglong(maria));
+        QLineEdit* caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, QStringLiteral("200000"));
+        const QString capturas = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
+        if (!capturas.isEmpty())
+            QVERIFY(v->grab().save(capturas + QStringLiteral("/frmQMR_celda.png")));
+        const qint32 elegida = clic ? juan : maria;
+        if (clic)
+            clickCelda(grid, 2, 2);
+        else
+            QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(importeGuardado(maria), 200000.0);
+        // Sorted again: MARIA is now second, and the order chosen stays the one selected.
+        QTRY_COMPARE(grid->rowId(2).toLongLong(), qlonglong(maria));
+        QTRY_COMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(elegida)});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(elegida));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(abiertas, QList<qint32>{elegida});
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT group_concat(IdOrden) FROM Ordenes").toInt(), clic ? maria : juan);
+    }
+
+    void aReloadAfterADescriptionEditKeepsTheEditedOrClickedBatch_data()
+    {
+        QTest::addColumn<bool>("clic");
+        QTest::newRow("ended by Enter: the edited batch") << false;
+        QTest::newRow("ended by a click on another row: the clicked batch") << true;
+    }
+    void aReloadAfterADescriptionEditKeepsTheEditedOrClickedBatch()
+    {
+        QFETCH(bool, clic);
+        qint32 a = 0;
+        qint32 b = 0;
+        frmQMR* v = mostrarActiva(false, [&] {
+            a = remesa(QStringLiteral("A"));
+            b = remesa(QStringLiteral("B"));
+            remesa(QStringLiteral("C"));
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, QStringLiteral("Z"));
+        const qint32 elegida = clic ? b : a;
+        if (clic)
+            clickCelda(grid, 2, 2);
+        else
+            QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        // The window comes back from another one: the list is read again, sorted.
+        v->Form_Activate();
+        QCOMPARE(grid->text(2, 3), QStringLiteral("Z"));
+        const QList<QVariant> seleccionadas = grid->selectedIds();
+        QCOMPARE(seleccionadas.size(), 1);
+        QCOMPARE(seleccionadas.first().toLongLong(), qlonglong(elegida));
+        QCOMPARE(v->IdRemesaSeleccionada(), elegida);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT count(*) FROM Remesas WHERE IdRemesa = ?", {elegida}).toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 2);
     }
 
     void escThenNoLeavesTheEditOpenAndStoresNothing()
@@ -686,6 +804,35 @@ private Q_SLOTS:
         QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("2.000,50"));
     }
 
+    void aPastedAmountIsStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("a point as the separator") << QStringLiteral("2000.50") << 2000.5 << false;
+        QTest::newRow("an exponent") << QStringLiteral("1e5") << 100.0 << true;
+        QTest::newRow("eleven digits") << QStringLiteral("12345678901") << 100.0 << true;
+    }
+    void aPastedAmountIsStoredAsTypedOrRefused()
+    {
+        QFETCH(QString, pegado);
+        QFETCH(double, guardado);
+        QFETCH(bool, rechazado);
+        qint32 id = 0;
+        frmQMR* v = mostrarActiva(true, [&] { id = orden(remesa(QStringLiteral("A")), 1, 100.0); });
+        QVERIFY(v);
+        QGuiApplication::clipboard()->setText(pegado);
+        SpreadGrid* grid = v->sprGrid(1);
+        QLineEdit* caja = editarCelda(grid, 3, 1);
+        QVERIFY(caja);
+        pulsarControl(caja, Qt::Key_V);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(mostrados(), rechazado ? QStringList{QStringLiteral("El Importe introducido tiene un formato incorrecto")} : QStringList());
+        QCOMPARE(importeGuardado(id), guardado);
+        QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
+    }
+
     void anAmountEditIsCheckedAlikeHoweverItEnds_data()
     {
         QTest::addColumn<int>("fin");
@@ -704,7 +851,9 @@ private Q_SLOTS:
             fila("active at the minimum without its data") << int(fin) << 1 << QStringLiteral("1000") << 100.0 << umbral;
             // "5" then "-": the minus goes in front of the text.
             fila("deactivated made negative") << int(fin) << 2 << QStringLiteral("5-") << 100.0 << negativo;
-            fila("valid, rounded to cents") << int(fin) << 1 << QStringLiteral("250,557") << 250.56 << QString();
+            // A third decimal is refused, as the order editor refuses it.
+            fila("a third decimal") << int(fin) << 1 << QStringLiteral("250,557") << 250.55 << QString();
+            fila("typed over the selection, a group separator") << int(fin) << 1 << QStringLiteral("1.234,56") << 1.23 << QString();
         }
     }
     void anAmountEditIsCheckedAlikeHoweverItEnds()
@@ -722,16 +871,9 @@ private Q_SLOTS:
         QLineEdit* caja = editarCelda(grid, 3, 1);
         QVERIFY(caja);
         teclear(caja, teclas);
-        switch (FinEdicion(fin)) {
-        case DobleClic: dobleClic(caja); break;
-        case SalirDeLaCelda: QTest::keyClick(caja, Qt::Key_Tab); break;
-        case Intro: QTest::keyClick(caja, Qt::Key_Return); break;
-        }
+        terminarEdicion(caja, FinEdicion(fin));
         QTRY_VERIFY(!cajaCelda(grid));
-        QStringList mensajes;
-        for (const ScriptedMessages::Shown& mostrado : m_ui->messages.shown())
-            mensajes << mostrado.text;
-        QCOMPARE(mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(mostrados(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(importeGuardado(id), guardado);
         QCOMPARE(grid->spreadModel()->cellNumber(0, 2).value_or(-99), guardado);
     }
@@ -754,6 +896,45 @@ private Q_SLOTS:
         QTest::keyClick(caja, Qt::Key_Tab);
         QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("O''Neill/1"));
         QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("O'Neill/1"));
+    }
+
+    void aDescriptionEditIsCheckedAlikeHoweverItEnds_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("mensaje");
+        const QString vacia = QStringLiteral("Los cambios no se realizarán porque la descripción de la remesa no puede ser vacía.");
+        const QString larga = QStringLiteral("La descripción de la Remesa es demasiado larga.");
+        for (const auto& [fin, nombre] : {std::pair{DobleClic, "double-click"}, std::pair{SalirDeLaCelda, "leaving the cell"},
+                                          std::pair{Intro, "Enter"}}) {
+            const auto fila = [etiqueta = nombre](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", etiqueta, caso); };
+            fila("blanks") << int(fin) << QStringLiteral("   ") << QStringLiteral("Vieja") << vacia;
+            fila("apostrophe and bar") << int(fin) << QStringLiteral(" O'Neill|1 ") << QStringLiteral("O''Neill/1") << QString();
+            // The cell takes 50 characters, as the batch dialog does; the apostrophe doubled as it
+            // is kept counts, as the dialog counts it.
+            fila("a 51st character") << int(fin) << QString(51, u'A') << QString(50, u'A') << QString();
+            fila("fifty with an apostrophe") << int(fin) << QString(49, u'A') + u'\'' << QStringLiteral("Vieja") << larga;
+        }
+    }
+    void aDescriptionEditIsCheckedAlikeHoweverItEnds()
+    {
+        QFETCH(int, fin);
+        QFETCH(QString, teclas);
+        QFETCH(QString, guardado);
+        QFETCH(QString, mensaje);
+        frmQMR* v = mostrarActiva(false, [] { remesa(QStringLiteral("Vieja")); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        teclear(caja, teclas);
+        QVERIFY(caja->text().size() <= 50);
+        terminarEdicion(caja, FinEdicion(fin));
+        QTRY_VERIFY(!cajaCelda(grid));
+        QCOMPARE(mostrados(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), guardado);
+        QCOMPARE(grid->text(2, 1), strRestauraComillas(guardado));
     }
 
     void orderStatesFromTheMenuAndByDoubleClick()

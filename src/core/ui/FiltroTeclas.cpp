@@ -22,9 +22,7 @@ EstadoCajaTexto LeerCajaTexto(const QLineEdit* caja)
     return estado;
 }
 
-namespace {
-
-void aplicarCaja(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCajaTexto& despues)
+void EscribirCajaTexto(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCajaTexto& despues)
 {
     const bool textoCambiado = antes.strTexto != despues.strTexto;
     if (textoCambiado)
@@ -36,8 +34,6 @@ void aplicarCaja(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCaja
             caja->setCursorPosition(despues.intSelStart);
     }
 }
-
-} // namespace
 
 FiltroTeclas::FiltroTeclas(QObject* destino, Tipo tipo, OpcionesTexto texto, OpcionesImporte importe)
     : QObject(destino)
@@ -136,7 +132,7 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
         int teclaBorrar = kTeclaBackspace;
         const bool yaBorrado =
             ValidaTeclaImporte(estado, teclaBorrar, m_importe.enteros, m_importe.decimales, m_importe.signo, true);
-        aplicarCaja(caja, antes, estado);
+        EscribirCajaTexto(caja, antes, estado);
         return yaBorrado;
     }
 
@@ -154,7 +150,7 @@ bool FiltroTeclas::filtrarCaja(QLineEdit* caja, QKeyEvent* event)
         EstadoCajaTexto estado = LeerCajaTexto(caja);
         const EstadoCajaTexto antes = estado;
         ValidaTeclaImporte(estado, resultado, m_importe.enteros, m_importe.decimales, m_importe.signo, false);
-        aplicarCaja(caja, antes, estado);
+        EscribirCajaTexto(caja, antes, estado);
         break;
     }
     case Tipo::Autocompletar: break;

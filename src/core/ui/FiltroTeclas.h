@@ -8,6 +8,9 @@
 
 // The text and selection of a box as the key checks read them (the caret as a selection of none).
 EstadoCajaTexto LeerCajaTexto(const QLineEdit* caja);
+// Puts into the box what a key check left of what LeerCajaTexto read (`antes`): the text when it
+// changed, then the selection or the caret when either moved.
+void EscribirCajaTexto(QLineEdit* caja, const EstadoCajaTexto& antes, const EstadoCajaTexto& despues);
 
 // Applies one key filter to a box, so that a window installs it in one line:
 //     FiltroTeclas::numero(txtInactividad);
