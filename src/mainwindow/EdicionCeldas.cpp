@@ -108,11 +108,13 @@ public:
     }
 
     bool editando() const { return !m_caja.isNull(); }
-    QLineEdit* caja() const { return m_caja.data(); }
+    QLineEdit* caja() const { return qobject_cast<QLineEdit*>(m_caja.data()); }
 
     QObject* m_filtro;
     SpreadGrid* m_grid;
-    mutable QPointer<QLineEdit> m_caja;
+    // Held as a widget: the filter still sees the box while it is being destroyed, when it is no
+    // longer a QLineEdit.
+    mutable QPointer<QWidget> m_caja;
     mutable QVariant m_id;
     bool m_porFoco = false;
 };
@@ -175,7 +177,7 @@ void EdicionCeldas::CompletarPendiente()
 bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
 {
     for (int i = 0; i < 2; ++i) {
-        if (watched != m_editor[i]->caja())
+        if (!m_editor[i] || watched != m_editor[i]->caja())
             continue;
         if (event->type() == QEvent::MouseButtonDblClick) {
             m_editor[i]->terminar(false);
@@ -227,7 +229,7 @@ void EdicionCeldas::Iniciar(int index, int Row)
 
 bool EdicionCeldas::blnEditando(int index) const
 {
-    return m_editor[index]->editando();
+    return m_editor[index] && m_editor[index]->editando();
 }
 
 bool EdicionCeldas::blnEditando() const
@@ -239,7 +241,7 @@ void EdicionCeldas::Terminar(bool blnGuardar)
 {
     CompletarPendiente();
     for (EditorCelda* editor : m_editor) {
-        if (editor->editando())
+        if (editor && editor->editando())
             editor->terminar(!blnGuardar);
     }
 }

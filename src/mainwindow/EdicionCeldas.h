@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -100,7 +101,9 @@ private:
     void CompletarPendiente();
 
     SpreadGrid* m_grid[2];
-    EditorCelda* m_editor[2];
+    // The grids own their editors, and may delete them before this object while their boxes
+    // still send events.
+    QPointer<EditorCelda> m_editor[2];
     QString m_strDescAnterior;
     double m_dblImporteAnterior = 0;
     // An edit ended by the focus leaving: trasEdicion waits for the click that took the focus.
