@@ -138,7 +138,7 @@ platform::Recordset COrdenantesDB::GetOrdenante(const QString& Idordenante, cons
     }
 }
 
-bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnImport*/)
+bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnImport*/, bool* blnExistia)
 {
     try {
         const RegistroOrdenante::Forma forma = strCOrdenante.formaOrdenante();
@@ -157,6 +157,8 @@ bool COrdenantesDB::UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool /*blnIm
         // (the users file never does; an import's blank or refused suffix is none either) leaves
         // the stored one, which goes on into every send record.
         const std::optional<QString> guardado = sufijoGuardado(clave);
+        if (blnExistia)
+            *blnExistia = guardado.has_value();
         if (guardado && (forma == RegistroOrdenante::Forma::Corta || strNormalizaSQL(dado).isEmpty()))
             sufijo = *guardado;
         strCOrdenante.remove(QStringLiteral("strSufijo"));

@@ -38,8 +38,8 @@ public:
     // gets "000". strSufijo is padded to three characters with "0" on the left, and the record is
     // left holding the suffix the payer has after the call. A suffix of more than three
     // characters, or a record of no known form, raises AppError 5 before any statement.
-    // blnImport is not read.
-    bool UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool blnImport = false);
+    // blnImport is not read. blnExistia, when given, tells whether the payer was stored before.
+    bool UpdateOrdenante(OrdenanteRecord& strCOrdenante, bool blnImport = false, bool* blnExistia = nullptr);
     bool ExisteOrdenante(const QString& Idordenante);
     // Removes the user links of the payer's accounts, its accounts and the payer. IdCuenta is not
     // read. Orders are never touched: none refers to a payer.

@@ -31,12 +31,18 @@ bool isLineBreak(QChar ch)
     return ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
 }
 
+// The text on one line: its line breaks as spaces.
+QString oneLine(QString text)
+{
+    std::replace_if(text.begin(), text.end(), isLineBreak, QChar(u' '));
+    return text;
+}
+
 // The last line drawn of a text that goes on below its box: the text from where that line starts,
 // as far as it fits with "…" after it.
 QString cutLine(const QFontMetricsF& metrics, const QString& text, qsizetype start, qreal width)
 {
-    QString rest = text.mid(start);
-    std::replace_if(rest.begin(), rest.end(), isLineBreak, QChar(u' '));
+    QString rest = oneLine(text.mid(start));
     while (!rest.isEmpty() && rest.back().isSpace())
         rest.chop(1);
     return metrics.elidedText(rest + kEllipsis, Qt::ElideRight, width);
@@ -82,11 +88,8 @@ std::unique_ptr<WrappedText> layOutWrapped(const QFont& font, QPaintDevice* devi
 
 QString fittedLine(const QFontMetricsF& metrics, const QString& text, qreal width)
 {
-    if (std::any_of(text.begin(), text.end(), isLineBreak)) {
-        QString line = text;
-        std::replace_if(line.begin(), line.end(), isLineBreak, QChar(u' '));
-        return fittedLine(metrics, line, width);
-    }
+    if (std::any_of(text.begin(), text.end(), isLineBreak))
+        return fittedLine(metrics, oneLine(text), width);
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     return metrics.elidedText(text, Qt::ElideRight, width);

@@ -19,6 +19,7 @@
 namespace {
 
 const QString kEntidadHalvern = QStringLiteral("9912");
+const QString kErrorOrdenante = QStringLiteral("Error en el ordenante nº ");
 
 // A field that takes the first non-blank value of its record.
 void primerValor(QString& campo, const QString& strValor)
@@ -189,10 +190,9 @@ void OrdenanteSecuencial::linea(const QString& strPrefijo, qint32 lngNumero, con
 bool OrdenanteSecuencial::Comprobar()
 {
     EstadoSecuencial& e = m_motor.estado();
-    const QString kError = QStringLiteral("Error en el ordenante nº ");
     auto fallo = [&](const QString& strMensaje) {
         ++e.mlngOrdenantesErr;
-        linea(kError, e.mlngOrdenantesErr + e.mlngOrdenantesImp, strMensaje);
+        linea(kErrorOrdenante, e.mlngOrdenantesErr + e.mlngOrdenantesImp, strMensaje);
         return false;
     };
     // The key as the fixed-width field holds it loses its blanks too: padded, it would be
@@ -294,10 +294,10 @@ void OrdenanteSecuencial::Grabar()
     const QString strIdOrdenante = col.text(QStringLiteral("strIdOrdenante"));
     // A suffix its check refused is blank: a stored payer keeps its own, a new one gets zeros.
     const bool blnSufijoRechazado = strTrim(m_d.Sufijo).isEmpty();
-    const bool blnExistia = blnSufijoRechazado && ordenantes.ExisteOrdenante(strIdOrdenante);
-    ordenantes.UpdateOrdenante(col, true);
+    bool blnExistia = false;
+    ordenantes.UpdateOrdenante(col, true, &blnExistia);
     if (blnSufijoRechazado)
-        linea(QStringLiteral("Error en el ordenante nº "), e.mlngOrdenantesErr + e.mlngOrdenantesImp,
+        linea(kErrorOrdenante, e.mlngOrdenantesErr + e.mlngOrdenantesImp,
               QStringLiteral("El sufijo del Ordenante no es correcto, ")
                   + COrdenantesCtrl::strSufijoResultante(blnExistia, col.text(QStringLiteral("strSufijo"))));
     const QString strCuenta = col.text(QStringLiteral("strCuenta"));

@@ -481,8 +481,10 @@ ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacio
     bool blnYaEnviadas = false;
     if (!recuperarPendientes(*bloqueo, ids, blnYaEnviadas))
         return {EstadoExportacion::Rechazada, 0, {}};
-    if (blnYaEnviadas || enviadasDesdeLaLectura(ids, enviosLeidos))
-        return {EstadoExportacion::YaEnviadas, 0, CHistoricosDB().GetEnviosRemesas(ids)};
+    // What the listed batches' send history is now, read once under the lock.
+    EnviosRemesas envios = CHistoricosDB().GetEnviosRemesas(ids);
+    if (blnYaEnviadas || enviadasDesdeLaLectura(enviosLeidos, envios))
+        return {EstadoExportacion::YaEnviadas, 0, std::move(envios)};
     if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
         return {EstadoExportacion::Rechazada, 0, {}};
     // What a killed generation left half written; no pending entry names a file any more, and
@@ -698,10 +700,9 @@ bool CExportImport::recuperarPendientes(const BloqueoExportaciones& bloqueo, con
 
 // Whether a listed batch was sent, by this program or another, since the window read it; the
 // user is told which send file has it.
-bool CExportImport::enviadasDesdeLaLectura(const QList<qint32>& ids, const EnviosRemesas& enviosLeidos)
+bool CExportImport::enviadasDesdeLaLectura(const EnviosRemesas& enviosLeidos, const EnviosRemesas& ahora)
 {
     CHistoricosDB historicos;
-    const EnviosRemesas ahora = historicos.GetEnviosRemesas(ids);
     const QList<qint32> enviadas = RemesasEnviadasDesde(enviosLeidos, ahora);
     if (enviadas.isEmpty())
         return false;

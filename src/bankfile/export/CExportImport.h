@@ -142,7 +142,7 @@ private:
     ResultadoExportacion generar(Generacion& g);
     void registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha, const QDate& hoy);
     bool recuperarPendientes(const BloqueoExportaciones& bloqueo, const QList<qint32>& ids, bool& blnYaEnviadas);
-    bool enviadasDesdeLaLectura(const QList<qint32>& ids, const EnviosRemesas& enviosLeidos);
+    bool enviadasDesdeLaLectura(const EnviosRemesas& enviosLeidos, const EnviosRemesas& ahora);
     void colocar(FicheroBanco& fichero, QString& strDestino, const NombreLibre& nombre, qint32 IdHistorico, bool blnEnvio,
                  const QString& strOcupado);
     void escribir(const QString& strRegistro);

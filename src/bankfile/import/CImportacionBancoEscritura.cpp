@@ -27,8 +27,8 @@ bool CImportacionBanco::UpdateOrdenante()
     const QString strIdOrdenante = colOrdenante.text(QStringLiteral("strIdOrdenante"));
     // A suffix its check refused is blank: a stored payer keeps its own, a new one gets zeros.
     const bool blnSufijoRechazado = strTrim(tOrdenante.strSufijo).isEmpty();
-    const bool blnExistia = blnSufijoRechazado && ordenantes.ExisteOrdenante(strIdOrdenante);
-    const bool blnGrabado = ordenantes.UpdateOrdenante(colOrdenante, true);
+    bool blnExistia = false;
+    const bool blnGrabado = ordenantes.UpdateOrdenante(colOrdenante, true, &blnExistia);
     if (blnSufijoRechazado) {
         mintError = 33;
         Rellena_strErrores(mintError);
