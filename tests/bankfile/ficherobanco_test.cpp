@@ -246,7 +246,10 @@ TEST(FicheroBanco, PlacingNeverReplacesAnotherFile)
     EXPECT_EQ(TempFolder::read(ruta), QByteArray("de otro"));
     EXPECT_TRUE(bloqueado(temporal)); // still the writer's, to drop or keep
 
+    // Kept for the record that names it: still locked, so no sweep takes it from its recovery.
     fichero.Soltar();
+    EXPECT_TRUE(bloqueado(temporal));
+    EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path()).isEmpty());
     EXPECT_EQ(errorOf([&] { FicheroBanco::ColocarTemporal(temporal, ruta); }).number(), ErrorNumber::FileAlreadyExists);
     EXPECT_EQ(TempFolder::read(ruta), QByteArray("de otro"));
     EXPECT_EQ(TempFolder::read(temporal), QByteArray("nuevo\r\n"));

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -332,7 +333,7 @@ void FicheroBanco::Colocar_Fichero(bool blnReemplazar)
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
     colocar(m_rutaTemporal, m_ruta, blnReemplazar);
-    Soltar();
+    terminar(false);
 }
 
 void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
@@ -354,7 +355,19 @@ void FicheroBanco::colocar(const QString& strTemporal, const QString& strDestino
 
 void FicheroBanco::Soltar()
 {
+    terminar(true);
+}
+
+void FicheroBanco::terminar(bool blnRetener)
+{
     m_fichero.reset();
+    if (blnRetener && m_descriptor >= 0) {
+        // Never closed: the lock goes with the program, and until then no other program's sweep
+        // takes the file from the recovery that is to finish it.
+        static std::vector<int> retenidos;
+        retenidos.push_back(m_descriptor);
+        m_descriptor = -1;
+    }
     cerrarDescriptor();
     m_rutaTemporal.clear();
     m_pendiente.clear();

@@ -57,8 +57,9 @@ public:
     void Colocar_Fichero(bool blnReemplazar = false);
     // A finished file goes to another target than the one it was opened for.
     void CambiarDestino(const QString& strFichero) { m_ruta = strFichero; }
-    // Forgets the finished temporary file without removing it (and releases its lock): a record
-    // names it, and what reads the record finishes it later.
+    // Forgets the finished temporary file without removing it: a record names it, and what reads
+    // the record finishes it later. Its lock is kept for as long as the program lives, so that no
+    // other program's sweep removes it meanwhile.
     void Soltar();
     // Puts a finished temporary file that no object holds any more at the target, never over
     // another file, as Colocar_Fichero does. Failures raise as Colocar_Fichero, and the files
@@ -123,6 +124,8 @@ private:
     void volcar();
     [[noreturn]] void fallo(const char* origen, int error);
     void cerrarDescriptor();
+    // Forgets the finished file, placed (its lock goes) or left for its record (blnRetener).
+    void terminar(bool blnRetener);
     static void colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar);
 
     enum class Modo { Ninguno, Lectura, Escritura, Terminado };
