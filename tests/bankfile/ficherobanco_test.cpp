@@ -2,19 +2,18 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
-#include <QProcess>
-#include <QThread>
 
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +189,61 @@ bool bloqueado(const QString& ruta)
     return ocupado;
 }
 
+// Another program that holds a file's lock (flock): a child process locks the file, says so,
+// and ends when the object goes; the lock is gone once its end has been waited for.
+class OtroPrograma
+{
+public:
+    explicit OtroPrograma(const QString& ruta)
+    {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        int listo[2];
+        int sigue[2];
+        if (::pipe(listo) != 0 || ::pipe(sigue) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only what is safe between fork and exit. Its end of the pipe it waits on is the
+            // parent's alone, so that the parent's closing it ends the wait.
+            ::close(listo[0]);
+            ::close(sigue[1]);
+            const int fd = ::open(nombre.constData(), O_RDONLY);
+            char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+            if (::write(listo[1], &c, 1) == 1) {
+                while (::read(sigue[0], &c, 1) < 0 && errno == EINTR) {
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(listo[1]);
+        ::close(sigue[0]);
+        m_sigue = sigue[1];
+        char c = '0';
+        m_bloqueado = m_pid > 0 && ::read(listo[0], &c, 1) == 1 && c == '1';
+        ::close(listo[0]);
+    }
+    ~OtroPrograma() { terminar(); }
+    OtroPrograma(const OtroPrograma&) = delete;
+    OtroPrograma& operator=(const OtroPrograma&) = delete;
+
+    bool bloqueado() const { return m_bloqueado; }
+    // Lets the child end and waits for it.
+    void terminar()
+    {
+        if (m_sigue >= 0)
+            ::close(m_sigue);
+        m_sigue = -1;
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_sigue = -1;
+    bool m_bloqueado = false;
+};
+
 // The sweep removes only what no live writer holds: a writer of this program, or of another
 // program sharing the folder, keeps its temporary file; one whose writer died goes.
 TEST(FicheroBanco, TheSweepSparesTemporaryFilesThatALiveWriterHolds)
@@ -204,14 +258,8 @@ TEST(FicheroBanco, TheSweepSparesTemporaryFilesThatALiveWriterHolds)
 
     // Another program's writer, finished but not yet placed, holds its file.
     const QString deOtro = carpeta.write(prefijo + QStringLiteral("envio.txt.OtRo12"), "de otro programa");
-    QProcess otro;
-    // -o: the lock stays with the flock process alone, which the test ends (cat ends with its input).
-    otro.start(QStringLiteral("flock"), {QStringLiteral("-o"), deOtro, QStringLiteral("cat")});
-    ASSERT_TRUE(otro.waitForStarted());
-    QElapsedTimer espera;
-    espera.start();
-    while (!bloqueado(deOtro) && espera.elapsed() < 30000)
-        QThread::msleep(10);
+    OtroPrograma otro(deOtro);
+    ASSERT_TRUE(otro.bloqueado());
     ASSERT_TRUE(bloqueado(deOtro));
     const QString muerto = carpeta.write(prefijo + QStringLiteral("envio.txt.MuErTo"), "de un programa que murió");
 
@@ -221,9 +269,7 @@ TEST(FicheroBanco, TheSweepSparesTemporaryFilesThatALiveWriterHolds)
 
     vivo.Cerrar_Fichero();
     EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("incidencias.err"))), QByteArray("escribiendo\r\n"));
-    otro.kill();
-    otro.waitForFinished();
-    otro.closeWriteChannel();
+    otro.terminar();
     EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path()), QStringList{deOtro});
 }
 
