@@ -193,8 +193,9 @@ CREATE INDEX Remesas_Historico_Remesa ON Remesas_Historico (IdRemesa);
 CREATE INDEX Remesas_Historico_Historico ON Remesas_Historico (IdHistorico);
 
 -- A send file whose history entry and issue dates are committed but whose two files may not be
--- in place yet: the export records it in the same transaction, renames its temporary files and
--- then deletes the row. A row left by a process that died meanwhile is finished or undone
+-- in place yet: the export records it in the same transaction, naming its temporary files by
+-- their kept names, records when it begins to place them, renames them into place and then
+-- deletes the row. A row left by a process that died meanwhile is finished or undone
 -- before anything else (the size and CRC tell the file's own bytes from any other file; the
 -- folders' device and inode tell the folders written into from a disk not mounted yet).
 CREATE TABLE ExportacionesPendientes (
@@ -207,13 +208,23 @@ CREATE TABLE ExportacionesPendientes (
     Crc                TEXT,
     CarpetaExport      TEXT,
     CarpetaHistorico   TEXT,
-    EnvioColocado      INTEGER DEFAULT 0   -- -1 once a recovery found the send file in place
+    EnvioColocado      INTEGER DEFAULT 0,  -- -1 once a recovery found the send file in place
+    ColocacionIniciada INTEGER DEFAULT -1  -- 0 until the export begins to place the files; a mark
+                                           -- that does not say counts as begun
 );
 -- The issue date each batch of a pending send file had before, for undoing it.
 CREATE TABLE ExportacionesPendientes_Remesas (
     IdHistorico       INTEGER,
     IdRemesa          INTEGER,
     FEmisionAnterior  DATE
+);
+-- The kept temporary files of this database's send files, whose names no sweep of any program
+-- removes: each is recorded before it takes its kept name, and forgotten by the recovery once no
+-- mark names it and it is gone, so that none outlives what knows it. Carpeta is its folder's
+-- device and inode.
+CREATE TABLE ExportacionesPendientes_Temporales (
+    Ruta     TEXT PRIMARY KEY,
+    Carpeta  TEXT
 );
 
 -- ---------------------------------------------------------------------------------------------

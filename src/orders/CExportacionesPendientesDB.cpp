@@ -23,7 +23,8 @@ ExportacionPendiente leer(const platform::Recordset& rs)
             rs.text("Crc"),
             rs.text("CarpetaExport"),
             rs.text("CarpetaHistorico"),
-            rs.integer("EnvioColocado") != 0};
+            rs.integer("EnvioColocado") != 0,
+            rs.integer("ColocacionIniciada") != 0};
 }
 
 bool tieneColumna(platform::Database& db, const QString& columna)
@@ -72,15 +73,20 @@ void CExportacionesPendientesDB::Preparar()
         platform::Database& db = gobjConexion->database();
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
                    "TemporalExport TEXT, FicheroHistorico TEXT, TemporalHistorico TEXT, Bytes INTEGER, Crc TEXT, "
-                   "CarpetaExport TEXT, CarpetaHistorico TEXT, EnvioColocado INTEGER DEFAULT 0)");
+                   "CarpetaExport TEXT, CarpetaHistorico TEXT, EnvioColocado INTEGER DEFAULT 0, "
+                   "ColocacionIniciada INTEGER DEFAULT -1)");
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Remesas (IdHistorico INTEGER, IdRemesa INTEGER, "
                    "FEmisionAnterior DATE)");
+        db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Temporales (Ruta TEXT PRIMARY KEY, Carpeta TEXT)");
         if (!tieneColumna(db, QStringLiteral("CarpetaExport")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaExport TEXT");
         if (!tieneColumna(db, QStringLiteral("CarpetaHistorico")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN CarpetaHistorico TEXT");
         if (!tieneColumna(db, QStringLiteral("EnvioColocado")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN EnvioColocado INTEGER DEFAULT 0");
+        // A mark from before it cannot say whether its files were being placed: it counts as begun.
+        if (!tieneColumna(db, QStringLiteral("ColocacionIniciada")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN ColocacionIniciada INTEGER DEFAULT -1");
     });
 }
 
@@ -98,9 +104,10 @@ void CExportacionesPendientesDB::Anotar(const ExportacionPendiente& p, const QLi
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
         db.execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
-                   "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico, ColocacionIniciada) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {p.IdHistorico, p.FicheroExport, p.TemporalExport, p.FicheroHistorico, p.TemporalHistorico, p.Bytes, p.Crc,
-                    p.CarpetaExport, p.CarpetaHistorico});
+                    p.CarpetaExport, p.CarpetaHistorico, p.ColocacionIniciada ? -1 : 0});
         for (const FechaAnteriorRemesa& fecha : fechas)
             db.execute("INSERT INTO ExportacionesPendientes_Remesas (IdHistorico, IdRemesa, FEmisionAnterior) VALUES (?, ?, ?)",
                        {p.IdHistorico, fecha.IdRemesa, fecha.FEmision});
@@ -114,7 +121,7 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
         QList<ExportacionPendiente> pendientes;
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado FROM ExportacionesPendientes ORDER BY IdHistorico");
+            "CarpetaHistorico, EnvioColocado, ColocacionIniciada FROM ExportacionesPendientes ORDER BY IdHistorico");
         for (; !rs.eof(); rs.moveNext())
             pendientes.append(leer(rs));
         return pendientes;
@@ -126,7 +133,7 @@ std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado FROM ExportacionesPendientes WHERE IdHistorico = ?",
+            "CarpetaHistorico, EnvioColocado, ColocacionIniciada FROM ExportacionesPendientes WHERE IdHistorico = ?",
             {IdHistorico});
         return rs.eof() ? std::optional<ExportacionPendiente>() : leer(rs);
     });
@@ -154,6 +161,47 @@ void CExportacionesPendientesDB::AnotarEnvioColocado(qint32 IdHistorico)
     conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarEnvioColocado"), [IdHistorico] {
         conEspera([IdHistorico](platform::Database& db) {
             db.execute("UPDATE ExportacionesPendientes SET EnvioColocado = -1 WHERE IdHistorico = ?", {IdHistorico});
+        });
+    });
+}
+
+void CExportacionesPendientesDB::AnotarColocacionIniciada(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarColocacionIniciada"), [IdHistorico] {
+        conEspera([IdHistorico](platform::Database& db) {
+            db.execute("UPDATE ExportacionesPendientes SET ColocacionIniciada = -1 WHERE IdHistorico = ?", {IdHistorico});
+        });
+    });
+}
+
+void CExportacionesPendientesDB::ReservarTemporales(const QList<TemporalGuardado>& temporales)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.ReservarTemporales"), [&temporales] {
+        conEspera([&temporales](platform::Database& db) {
+            for (const TemporalGuardado& t : temporales)
+                db.execute("INSERT INTO ExportacionesPendientes_Temporales (Ruta, Carpeta) VALUES (?, ?)", {t.Ruta, t.Carpeta});
+        });
+    });
+}
+
+QList<TemporalGuardado> CExportacionesPendientesDB::TemporalesSinMarca()
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.TemporalesSinMarca"), [] {
+        QList<TemporalGuardado> temporales;
+        platform::Recordset rs = gobjConexion->openrecordset(
+            "SELECT T.Ruta, T.Carpeta FROM ExportacionesPendientes_Temporales T WHERE NOT EXISTS (SELECT 1 FROM "
+            "ExportacionesPendientes P WHERE P.TemporalExport = T.Ruta OR P.TemporalHistorico = T.Ruta) ORDER BY T.Ruta");
+        for (; !rs.eof(); rs.moveNext())
+            temporales.append({rs.text("Ruta"), rs.text("Carpeta")});
+        return temporales;
+    });
+}
+
+void CExportacionesPendientesDB::OlvidarTemporal(const QString& strRuta)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.OlvidarTemporal"), [&strRuta] {
+        conEspera([&strRuta](platform::Database& db) {
+            db.execute("DELETE FROM ExportacionesPendientes_Temporales WHERE Ruta = ?", {strRuta});
         });
     });
 }

@@ -24,6 +24,17 @@ struct ExportacionPendiente
     // A recovery found the send file in place: it may have been sent since, and is never
     // written again.
     bool EnvioColocado = false;
+    // The export had begun to place the files: the send file may be in place, or have been, and
+    // the entry is never undone.
+    bool ColocacionIniciada = false;
+};
+
+// A kept temporary file of a send file (its name begins with FicheroBanco::prefijoGuardado(),
+// which no sweep removes), recorded before it takes that name.
+struct TemporalGuardado
+{
+    QString Ruta;
+    QString Carpeta;  // its folder's identity (FicheroBanco::IdentidadCarpeta)
 };
 
 // The issue date a batch had before a send file stamped it (Null when it had none).
@@ -34,7 +45,8 @@ struct FechaAnteriorRemesa
 };
 
 // The marks of send files not yet in place (ExportacionesPendientes), with what undoing each
-// needs. Every failure is an AppError with the source "CExportacionesPendientesDB.<member>".
+// needs, and the kept temporary files they name or named (ExportacionesPendientes_Temporales).
+// Every failure is an AppError with the source "CExportacionesPendientesDB.<member>".
 class CExportacionesPendientesDB
 {
 public:
@@ -57,6 +69,15 @@ public:
     void Olvidar(qint32 IdHistorico);
     // Records in the mark that the send file was found in place, waiting as Olvidar does.
     void AnotarEnvioColocado(qint32 IdHistorico);
+    // Records in the mark that the export begins to place its files, waiting as Olvidar does.
+    void AnotarColocacionIniciada(qint32 IdHistorico);
+    // Records kept temporary files before they take their names, in a transaction of their own,
+    // waiting as Olvidar does: whatever becomes of the export, this database knows them.
+    void ReservarTemporales(const QList<TemporalGuardado>& temporales);
+    // The kept temporary files that no mark names: nothing needs them any more.
+    QList<TemporalGuardado> TemporalesSinMarca();
+    // Forgets a kept temporary file that is gone.
+    void OlvidarTemporal(const QString& strRuta);
     // Another name for the send file (blnEnvio) or the history copy of a mark, in the mark and,
     // for the copy, in its history entry, in one transaction, waiting as Olvidar does: the name
     // chosen was taken by another file before the file was placed.

@@ -60,6 +60,12 @@ protected:
         gstrRutaHistorico = carpeta.path(QStringLiteral("historico"));
         gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
         Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
+        ordenanteYPaises();
+    }
+
+    // The payer, its charge account and the countries, in the open database.
+    void ordenanteYPaises()
+    {
         ejecutar("INSERT INTO Ordenantes (IdOrdenante, Nombre, Plaza, Numero, Localidad, Sufijo) VALUES (?, ?, ?, ?, ?, ?)",
                  {QStringLiteral("A28000032"), QStringLiteral("ACME SA"), QStringLiteral("Calle Mayor"), QStringLiteral("12"),
                   QStringLiteral("Madrid"), QStringLiteral("000")});

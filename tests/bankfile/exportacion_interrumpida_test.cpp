@@ -4,6 +4,7 @@
 // killed generation runs in a child process: this same test program, started with the filter of
 // ExportacionInterrumpida.ProcesoHijo and the environment that names its work.
 
+#include "BloqueoPrueba.h"
 #include "ExportacionPrueba.h"
 
 #include "bankfile/export/RecuperacionExportaciones.h"
@@ -21,6 +22,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -185,6 +188,30 @@ protected:
         ASSERT_TRUE(QDir(carpeta.path()).rename(sub + QStringLiteral(".fuera"), sub));
     }
 
+    // Every file of both folders goes: sent and moved away, or lost.
+    void borrarFicheros() const
+    {
+        for (const QString& sub : {QStringLiteral("envios"), QStringLiteral("historico")})
+            for (const QString& nombre : ficheros(sub))
+                QFile::remove(carpeta.path(sub + u'/' + nombre));
+    }
+
+    // Twice over, the recovery leaves the send file pending, and its message names both files
+    // and says each of `dichos`.
+    void quedaPendiente(const QStringList& dichos)
+    {
+        for (int vez = 0; vez < 2; ++vez) {
+            const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+            ASSERT_EQ(recuperadas.size(), 1);
+            EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+            EXPECT_EQ(RecuperacionExportaciones::intIcono(recuperadas[0]), Msg::Critical);
+            const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+            for (const QString& dicho : QStringList{envio(), copia()} + dichos)
+                EXPECT_TRUE(mensaje.contains(dicho)) << mensaje.toStdString();
+            sigueRegistrada();
+        }
+    }
+
     // The history entry, its mark and the batch's issue date of a pending send file are kept.
     void sigueRegistrada()
     {
@@ -194,11 +221,13 @@ protected:
         EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
     }
 
-    // The files of a folder that are not the program's temporary files.
+    // The files of a folder that are not the program's temporary files, kept or not.
     QStringList visibles(const QString& sub) const
     {
         QStringList nombres = ficheros(sub);
-        nombres.removeIf([](const QString& nombre) { return nombre.startsWith(FicheroBanco::prefijoTemporal()); });
+        nombres.removeIf([](const QString& nombre) {
+            return nombre.startsWith(FicheroBanco::prefijoTemporal()) || nombre.startsWith(FicheroBanco::prefijoGuardado());
+        });
         return nombres;
     }
     qsizetype temporales(const QString& sub) const { return ficheros(sub).size() - visibles(sub).size(); }
@@ -356,9 +385,15 @@ TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
 INSTANTIATE_TEST_SUITE_P(Pasos, Matada,
                          ::testing::Values(Caso{"FilesWrittenNothingRecorded", PasoFinalExportacion::CopiasTerminadas, false,
                                                 DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
+                                           Caso{"KeptNamesRecordedNotTaken", PasoFinalExportacion::TemporalesReservados, false,
+                                                DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
+                                           Caso{"KeptNamesTakenEntryNotRecorded", PasoFinalExportacion::TemporalesGuardados,
+                                                false, DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
                                            Caso{"RecordedNotCommitted", PasoFinalExportacion::Anotada, false,
                                                 DesenlaceRecuperacion::InterrumpidaYDeshecha, ""},
                                            Caso{"CommittedNothingRenamed", PasoFinalExportacion::Confirmada, true,
+                                                DesenlaceRecuperacion::InterrumpidaYCompletada, "Se ha completado ahora"},
+                                           Caso{"PlacingBegunNothingRenamed", PasoFinalExportacion::ColocacionIniciada, true,
                                                 DesenlaceRecuperacion::InterrumpidaYCompletada, "Se ha completado ahora"},
                                            Caso{"HistoryCopyRenamed", PasoFinalExportacion::HistoricoColocado, true,
                                                 DesenlaceRecuperacion::InterrumpidaYCompletada, "Se ha completado ahora"},
@@ -370,9 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Pasos, Matada,
 TEST_F(Interrumpida, FilesLostAfterTheCommitAreUndoneAndTheUserIsTold)
 {
     ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
-    for (const QString& sub : {QStringLiteral("envios"), QStringLiteral("historico")})
-        for (const QString& nombre : ficheros(sub))
-            QFile::remove(carpeta.path(sub + u'/' + nombre));
+    borrarFicheros();
 
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
@@ -470,17 +503,7 @@ TEST_P(CarpetasAusentes, StayPendingAndBlockEveryExportUntilTheyAreBack)
     for (const QString& sub : GetParam().escondidas)
         esconder(sub, GetParam().carpetaVacia);
 
-    for (int vez = 0; vez < 2; ++vez) {
-        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
-        ASSERT_EQ(recuperadas.size(), 1);
-        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
-        EXPECT_EQ(RecuperacionExportaciones::intIcono(recuperadas[0]), Msg::Critical);
-        const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
-        EXPECT_TRUE(mensaje.contains(envio())) << mensaje.toStdString();
-        EXPECT_TRUE(mensaje.contains(copia()));
-        EXPECT_TRUE(mensaje.contains(QStringLiteral("no está disponible")));
-        sigueRegistrada();
-    }
+    quedaPendiente({QStringLiteral("no está disponible")});
 
     // Generar says why and writes nothing anywhere.
     EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
@@ -516,18 +539,42 @@ INSTANTIATE_TEST_SUITE_P(
                                {QStringLiteral("envios"), QStringLiteral("historico")}, false, DesenlaceRecuperacion::HabiaTerminado}),
     [](const ::testing::TestParamInfo<Ausencia>& info) { return std::string(info.param.nombre); });
 
+// Another file where the send file goes is never replaced. When nothing of the send file was
+// placed, nothing of it can have been sent, and it is undone; once its history copy was placed,
+// it stays pending and says why.
 TEST_F(Interrumpida, AnotherFileWhereAFileGoesIsNeverReplaced)
 {
-    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
-    carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
+    struct Caso
+    {
+        const char* nombre;
+        PasoFinalExportacion paso;
+        DesenlaceRecuperacion desenlace;
+    };
+    for (const Caso& caso : {Caso{"nothing placed", PasoFinalExportacion::Confirmada, DesenlaceRecuperacion::InterrumpidaYDeshecha},
+                             Caso{"history copy placed", PasoFinalExportacion::HistoricoColocado,
+                                  DesenlaceRecuperacion::Pendiente}}) {
+        SCOPED_TRACE(caso.nombre);
+        QFile::remove(envio());
+        ASSERT_TRUE(exportarYMatar(caso.paso));
+        carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
 
-    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
-    ASSERT_EQ(recuperadas.size(), 1);
-    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
-    EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
-    EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
-    EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
-    sigueRegistrada();
+        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+        ASSERT_EQ(recuperadas.size(), 1);
+        EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace);
+        EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
+        if (caso.desenlace == DesenlaceRecuperacion::Pendiente) {
+            EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
+            EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+            sigueRegistrada();
+            continue;
+        }
+        EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
+        EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
+        EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    }
 }
 
 // Clearing the mark of a send file in place waits for another program's write, as long as a
@@ -925,6 +972,236 @@ TEST_F(Interrumpida, OneDeleteFromAnyBatchForgetsAPendingSendFileOfThreeBatches)
     EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
     EXPECT_TRUE(CHistoricosCtrl().strEnvioPendiente(idHistorico).isEmpty());
     EXPECT_EQ(exportar({abril}, 1).estado, EstadoExportacion::Completa);
+}
+
+} // namespace
+
+namespace {
+
+// The mark of the one send file left pending.
+ExportacionPendiente laPendiente()
+{
+    const QList<ExportacionPendiente> pendientes = CExportacionesPendientesDB().Pendientes();
+    EXPECT_EQ(pendientes.size(), 1);
+    return pendientes.value(0);
+}
+
+// Two databases deliver into the same folders. A dies while it finishes its send file; B, another
+// database, then generates its own, sweeping the folders before it writes; A starts again. What
+// A's committed entry names is A's alone: its send file is placed once, or undone when nothing of
+// it was placed, or it stays pending and says why; its orders are never in two send files, nor
+// stamped as sent while in none.
+struct Compartida
+{
+    const char* nombre;
+    PasoFinalExportacion paso;        // where A dies
+    bool mismoDia;                    // B's automatic names are the ones A chose (same payer, same day)
+    DesenlaceRecuperacion desenlace;  // A's when it starts again
+};
+
+class CarpetasCompartidas : public Interrumpida, public ::testing::WithParamInterface<Compartida>
+{
+protected:
+    // How many files of a folder, the program's temporary files aside, hold these bytes.
+    qsizetype conBytes(const QString& sub, const QByteArray& bytes) const
+    {
+        qsizetype n = 0;
+        for (const QString& nombre : visibles(sub))
+            n += TempFolder::read(carpeta.path(sub + u'/' + nombre)) == bytes ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNeeds)
+{
+    const Compartida& caso = GetParam();
+    const QByteArray bytes = bytesEsperados();
+    ASSERT_TRUE(exportarYMatar(caso.paso));
+
+    // B: a database of its own, with a batch of its own, delivering into the same folders.
+    const QString baseB = carpeta.path(QStringLiteral("otra.mcr"));
+    TestDatabase::createFile(baseB);
+    db.close();
+    ASSERT_TRUE(gobjConexion->openConnection(baseB));
+    ordenanteYPaises();
+    const qint32 abril = remesa(QStringLiteral("Abril"));
+    orden(abril, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
+    if (!caso.mismoDia)
+        Clock::set(QDateTime(QDate(2008, 3, 6), QTime(10, 0)));
+    const ResultadoExportacion deB = exportar({abril}, 1);
+    Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
+    db.close();
+    db.reopen();
+    ASSERT_EQ(deB.estado, EstadoExportacion::Completa);
+    const QByteArray bytesB = TempFolder::read(rutaExport);
+    EXPECT_EQ(rutaExport == envio(), caso.mismoDia);
+
+    // A starts again.
+    sink = SinkPrueba();
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace) << RecuperacionExportaciones::strMensaje(recuperadas[0]).toStdString();
+    if (caso.desenlace == DesenlaceRecuperacion::Pendiente) {
+        // B's send file stands where A's goes: A's is kept, never placed over it.
+        EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
+        sigueRegistrada();
+        EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
+        EXPECT_EQ(conBytes(QStringLiteral("envios"), bytes), 0);
+        EXPECT_EQ(conBytes(QStringLiteral("envios"), bytesB), 1);
+        return;
+    }
+    if (caso.desenlace == DesenlaceRecuperacion::InterrumpidaYDeshecha) {
+        // Nothing of it was placed: the batch is unsent again, and can be sent.
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
+        ASSERT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);
+        EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
+    } else {
+        EXPECT_EQ(TempFolder::read(envio()), bytes);
+        EXPECT_EQ(TempFolder::read(copia()), bytes);
+    }
+    EXPECT_EQ(conBytes(QStringLiteral("envios"), bytes), 1);
+    EXPECT_EQ(conBytes(QStringLiteral("envios"), bytesB), 1);
+    EXPECT_EQ(visibles(QStringLiteral("envios")).size(), 2);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CarpetasCompartidas,
+    ::testing::Values(Compartida{"ADiesBeforeEitherPlacement", PasoFinalExportacion::Confirmada, false,
+                                 DesenlaceRecuperacion::InterrumpidaYCompletada},
+                      Compartida{"ADiesBetweenItsTwoPlacements", PasoFinalExportacion::HistoricoColocado, false,
+                                 DesenlaceRecuperacion::InterrumpidaYCompletada},
+                      Compartida{"ADiesBeforeEitherPlacementAndBTakesItsNames", PasoFinalExportacion::Confirmada, true,
+                                 DesenlaceRecuperacion::InterrumpidaYDeshecha},
+                      Compartida{"ADiesBetweenItsTwoPlacementsAndBTakesTheSendName", PasoFinalExportacion::HistoricoColocado,
+                                 true, DesenlaceRecuperacion::Pendiente}),
+    [](const ::testing::TestParamInfo<Compartida>& info) { return std::string(info.param.nombre); });
+
+// Placing had begun, and now neither file is anywhere: the send file may have been placed and
+// sent, and the copy lost since. It is neither undone (its orders would be written again) nor
+// written again; it stays pending, and the message says that it may have been sent and how to
+// forget it, which is the way out.
+TEST_F(Interrumpida, BothFilesGoneAfterTheirPlacingBeganStayPendingAsPerhapsSent)
+{
+    for (const PasoFinalExportacion paso : {PasoFinalExportacion::HistoricoColocado, PasoFinalExportacion::EnvioColocado}) {
+        SCOPED_TRACE(static_cast<int>(paso));
+        sink = SinkPrueba();
+        ASSERT_TRUE(exportarYMatar(paso));
+        borrarFicheros();
+
+        quedaPendiente({QStringLiteral("puede haberse enviado ya al banco"), QStringLiteral("elimine su entrada del histórico")});
+        EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+        sigueRegistrada();
+
+        // The way out: its entry deleted, it is forgotten, and the batch keeps that issue date.
+        const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
+        EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(idHistorico, marzo));
+        EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
+        EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+    }
+}
+
+// A database made before the marks said whether placing had begun: its marks get the column as
+// begun, since their send files may have been placed, and are never undone for files missing.
+TEST_F(Interrumpida, AMarkFromBeforePlacingWasRecordedCountsAsBegun)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    ejecutar("CREATE TABLE Anteriores AS SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+             "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico, EnvioColocado FROM ExportacionesPendientes");
+    ejecutar("DROP TABLE ExportacionesPendientes");
+    ejecutar("ALTER TABLE Anteriores RENAME TO ExportacionesPendientes");
+    ejecutar("DROP TABLE ExportacionesPendientes_Temporales");
+    borrarFicheros();
+
+    quedaPendiente({QStringLiteral("puede haberse enviado ya al banco")});
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Temporales"), 0);
+}
+
+// A placement by link that died before it removed the temporary name leaves the file under two
+// names in its folder, and a bank client that sends every file of the folder would send it
+// twice: the recovery removes the temporary name of a file that stands at its target, when the
+// name holds that very file or its very bytes.
+TEST_F(Interrumpida, APlacedFileLeftUnderASecondNameKeepsOnlyItsOwnName)
+{
+    const QByteArray bytes = bytesEsperados();
+    struct Forma
+    {
+        const char* nombre;
+        std::function<bool(const QString& de, const QString& a)> hacer;
+    };
+    const std::vector<Forma> formas = {
+        {"the same file", [](const QString& de, const QString& a) {
+             return ::link(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+         }},
+        {"a copy of its bytes", [](const QString& de, const QString& a) { return QFile::copy(de, a); }},
+    };
+    for (const Forma& forma : formas) {
+        SCOPED_TRACE(forma.nombre);
+        ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
+        const ExportacionPendiente p = laPendiente();
+        ASSERT_TRUE(forma.hacer(envio(), p.TemporalExport));
+        ASSERT_TRUE(forma.hacer(copia(), p.TemporalHistorico));
+
+        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+        ASSERT_EQ(recuperadas.size(), 1);
+        EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::HabiaTerminado);
+        EXPECT_EQ(ficheros(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
+        EXPECT_EQ(ficheros(QStringLiteral("historico")), QStringList{QStringLiteral("histACME SA_050308.txt")});
+        todoExiste(bytes);
+        // The next round starts afresh.
+        ejecutar("DELETE FROM Remesas_Historico");
+        ejecutar("DELETE FROM Historicos");
+        QFile::remove(envio());
+        QFile::remove(copia());
+    }
+}
+
+// The recovery holds the lock of each temporary file it places, found or written again, until
+// the file is in place, so that no other program's sweep takes it meanwhile; one that another
+// program holds is not its to place, and the send file stays pending until it is free.
+TEST_F(Interrumpida, TheRecoveryHoldsEveryTemporaryFileItPlaces)
+{
+    const QByteArray bytes = bytesEsperados();
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+    const ExportacionPendiente p = laPendiente();
+
+    const int otro = ::open(QFile::encodeName(p.TemporalExport).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(otro, 0);
+    ASSERT_EQ(::flock(otro, LOCK_EX | LOCK_NB), 0);
+    QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ::close(otro);
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+    EXPECT_TRUE(recuperadas[0].Motivo.contains(p.TemporalExport)) << recuperadas[0].Motivo.toStdString();
+    EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro programa"))) << recuperadas[0].Motivo.toStdString();
+    sigueRegistrada();
+    EXPECT_EQ(TempFolder::read(p.TemporalExport), bytes);
+
+    // The copy's temporary file is lost, and written again from the send file's.
+    ASSERT_TRUE(QFile::remove(p.TemporalHistorico));
+    QList<PasoRecuperacion> pasos;
+    QStringList sueltos;
+    RecuperacionExportaciones::setGanchoPasoParaPruebas([&](PasoRecuperacion paso) {
+        pasos << paso;
+        QStringList retenidos{p.TemporalExport};
+        if (paso == PasoRecuperacion::ColocarHistorico)
+            retenidos << p.TemporalHistorico;
+        for (const QString& temporal : retenidos)
+            if (!bloqueado(temporal))
+                sueltos << QString::number(static_cast<int>(paso)) + u' ' + temporal;
+    });
+    recuperadas = RecuperacionExportaciones().Recuperar();
+    RecuperacionExportaciones::setGanchoPasoParaPruebas({});
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::InterrumpidaYCompletada);
+    EXPECT_EQ(pasos, QList<PasoRecuperacion>({PasoRecuperacion::ReescribirHistorico, PasoRecuperacion::ColocarHistorico,
+                                              PasoRecuperacion::ColocarEnvio}));
+    EXPECT_TRUE(sueltos.isEmpty()) << sueltos.join(u',').toStdString();
+    todoExiste(bytes);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "BloqueoPrueba.h"
+
 #include "bankfile/export/FicheroBanco.h"
 #include "support/TestSupport.h"
 
@@ -178,17 +180,6 @@ TEST(FicheroBanco, ReadsInBlocksAndGivesOfALongLineItsStartAndItsLength)
 
 namespace {
 
-// Whether another holder has the file locked (flock), asked from a description of its own.
-bool bloqueado(const QString& ruta)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ocupado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return ocupado;
-}
-
 // Another program that holds a file's lock (flock): a child process locks the file, says so,
 // and ends when the object goes; the lock is gone once its end has been waited for.
 class OtroPrograma
@@ -292,8 +283,8 @@ TEST(FicheroBanco, PlacingNeverReplacesAnotherFile)
     EXPECT_EQ(TempFolder::read(ruta), QByteArray("de otro"));
     EXPECT_TRUE(bloqueado(temporal)); // still the writer's, to drop or keep
 
-    // Kept for the record that names it: still locked, so no sweep takes it from its recovery.
-    fichero.Soltar();
+    // Left for the record that names it, still locked by whoever keeps it: no sweep takes it.
+    const FicheroRetenido retenido = fichero.Soltar();
     EXPECT_TRUE(bloqueado(temporal));
     EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path()).isEmpty());
     EXPECT_EQ(errorOf([&] { FicheroBanco::ColocarTemporal(temporal, ruta); }).number(), ErrorNumber::FileAlreadyExists);
@@ -316,6 +307,36 @@ TEST(FicheroBanco, PlacingNeverReplacesAnotherFile)
     deNuevo.Terminar_Fichero();
     deNuevo.Colocar_Fichero(true);
     EXPECT_EQ(TempFolder::read(ruta), QByteArray("repetido\r\n"));
+}
+
+// A finished file that a record is to name takes its kept name, which no sweep of any program
+// removes, not even once nothing holds its lock; only what reads the record removes it, and
+// that removal never touches a file of another name.
+TEST(FicheroBanco, AKeptFileOutlivesItsLockAndNoSweepTakesIt)
+{
+    TempFolder carpeta;
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero_log(carpeta.path(QStringLiteral("envio.txt"))));
+    fichero.EscribirRegistro(QStringLiteral("guardado"));
+    fichero.Terminar_Fichero();
+    const QString guardada = fichero.rutaGuardada();
+    EXPECT_TRUE(QFileInfo(guardada).fileName().startsWith(FicheroBanco::prefijoGuardado()));
+    EXPECT_FALSE(QFileInfo::exists(guardada));
+    fichero.Guardar_Fichero();
+    EXPECT_EQ(fichero.rutaTemporal(), guardada);
+    EXPECT_EQ(entradas(carpeta), QStringList{QFileInfo(guardada).fileName()});
+    EXPECT_TRUE(bloqueado(guardada));
+    fichero.Soltar();
+    EXPECT_FALSE(bloqueado(guardada));
+    EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path()).isEmpty());
+    EXPECT_EQ(TempFolder::read(guardada), QByteArray("guardado\r\n"));
+
+    const QString otro = carpeta.write(QStringLiteral("otro.txt"), "de otro");
+    EXPECT_TRUE(FicheroBanco::BorrarGuardado(otro));
+    EXPECT_EQ(TempFolder::read(otro), QByteArray("de otro"));
+    EXPECT_TRUE(FicheroBanco::BorrarGuardado(guardada));
+    EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("otro.txt")});
+    EXPECT_TRUE(FicheroBanco::BorrarGuardado(guardada));
 }
 
 } // namespace

@@ -487,8 +487,9 @@ ResultadoExportacion CExportImport::Exportacion_global(const OrdenanteExportacio
         return {EstadoExportacion::YaEnviadas, 0, std::move(envios)};
     if (!bBuscarArchivos(mColOrdenante.NbOrdenante, strRutaExport, blnCambiarNb))
         return {EstadoExportacion::Rechazada, 0, {}};
-    // What a killed generation left half written; no pending entry names a file any more, and
-    // a live writer's temporary file, of this database or another, is locked and stays.
+    // What a killed generation left half written; no pending entry names a file any more, a
+    // live writer's temporary file, of this database or another, is locked and stays, and the
+    // kept files of other databases' entries are never swept.
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroExport).absolutePath());
     FicheroBanco::BorrarTemporales(QFileInfo(mstrFicheroHistorico).absolutePath());
     m_sink.TxtRutaExport(mstrFicheroExport);
@@ -731,14 +732,25 @@ bool CExportImport::enviadasDesdeLaLectura(const EnviosRemesas& enviosLeidos, co
     return true;
 }
 
-// The history entry, its links, the issue dates and the pending mark that names both temporary
-// files are committed together; only then are the files renamed into place and the mark
-// cleared. A program that dies in between leaves the mark for RecuperacionExportaciones; a
-// rename that fails here undoes the entry before its files are removed.
+// The two temporary files take their kept names, which no sweep of any program removes, each
+// recorded first in this database, so that a death in between leaves nothing it does not know.
+// Then the history entry, its links, the issue dates and the pending mark that names both kept
+// files are committed together; from then on only this database's recovery, or the delete of
+// the entry, removes them. The mark then records that placing begins, and only then are the
+// files renamed into place and the mark cleared. A program that dies in between leaves the mark
+// for RecuperacionExportaciones; a rename that fails here undoes the entry before its files are
+// removed.
 void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha,
                                       const QDate& hoy)
 {
     CExportacionesPendientesDB pendientes;
+    const auto carpetaDe = [](const QString& ruta) { return FicheroBanco::IdentidadCarpeta(QFileInfo(ruta).absolutePath()); };
+    pendientes.ReservarTemporales({{m_fichero.rutaGuardada(), carpetaDe(m_fichero.rutaGuardada())},
+                                   {historico.rutaGuardada(), carpetaDe(historico.rutaGuardada())}});
+    paso(PasoFinalExportacion::TemporalesReservados);
+    m_fichero.Guardar_Fichero();
+    historico.Guardar_Fichero();
+    paso(PasoFinalExportacion::TemporalesGuardados);
     ExportacionPendiente pendiente{0,
                                    mstrFicheroExport,
                                    m_fichero.rutaTemporal(),
@@ -746,8 +758,10 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
                                    historico.rutaTemporal(),
                                    m_fichero.bytesEscritos(),
                                    m_fichero.crcEscrito(),
-                                   FicheroBanco::IdentidadCarpeta(QFileInfo(m_fichero.rutaTemporal()).absolutePath()),
-                                   FicheroBanco::IdentidadCarpeta(QFileInfo(historico.rutaTemporal()).absolutePath())};
+                                   carpetaDe(m_fichero.rutaTemporal()),
+                                   carpetaDe(historico.rutaTemporal()),
+                                   false,   // EnvioColocado
+                                   false};  // ColocacionIniciada
     {
         platform::Transaction transaccion(gobjConexion->database());
         CRemesasDB remesasDB;
@@ -776,6 +790,9 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
     bool blnHistoricoColocado = false;
     try {
         paso(PasoFinalExportacion::Confirmada);
+        // From here on the send file may be in place: a recovery never undoes it.
+        pendientes.AnotarColocacionIniciada(pendiente.IdHistorico);
+        paso(PasoFinalExportacion::ColocacionIniciada);
         colocar(historico, mstrFicheroHistorico, m_nombreHistorico, pendiente.IdHistorico, false, mstrFicheroExport);
         blnHistoricoColocado = true;
         paso(PasoFinalExportacion::HistoricoColocado);
@@ -790,6 +807,7 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
             // files its mark names, which stay. The rename's own error is the one reported.
         }
         if (!blnDeshecho) {
+            // Under their kept names, which no sweep removes.
             historico.Soltar();
             m_fichero.Soltar();
         } else if (blnHistoricoColocado) {

@@ -37,10 +37,20 @@ enum class EstadoExportacion {
 };
 
 // The steps that finish a generation once the files are written, in their order: the two
-// temporary files are complete, the history entry and its pending mark are written but not
-// committed, committed, the history copy is in place, the send file is in place (the mark is
-// then cleared).
-enum class PasoFinalExportacion { CopiasTerminadas, Anotada, Confirmada, HistoricoColocado, EnvioColocado };
+// temporary files are complete, their kept names are recorded, they bear their kept names, the
+// history entry and its pending mark are written but not committed, committed, the mark says
+// that placing began, the history copy is in place, the send file is in place (the mark is then
+// cleared).
+enum class PasoFinalExportacion {
+    CopiasTerminadas,
+    TemporalesReservados,
+    TemporalesGuardados,
+    Anotada,
+    Confirmada,
+    ColocacionIniciada,
+    HistoricoColocado,
+    EnvioColocado,
+};
 
 struct ResultadoExportacion
 {
@@ -74,7 +84,8 @@ public:
     // what enviosLeidos says (the window's read of it): another program sent it since
     // (YaEnviadas, saying which send file has it); a batch sent before the read is written
     // again, as asked. The program's stale temporary files in the two folders (those no live
-    // writer holds) are removed before the file is written, and no file is put in place over
+    // writer holds; never the kept files that a pending send file of any database needs) are
+    // removed before the file is written, and no file is put in place over
     // another one: an automatic name taken meanwhile gives way to the next free one. One program
     // at a time exports with a database: while another program's export runs, this one waits a
     // few seconds, then says so and writes nothing (Rechazada); a lock that cannot be taken is

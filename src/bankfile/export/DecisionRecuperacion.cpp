@@ -5,55 +5,58 @@ namespace {
 using E = EstadoFichero;
 using D = DesenlaceRecuperacion;
 
-DecisionRecuperacion pendiente(MotivoPendiente motivo, bool anotar)
+DecisionRecuperacion pendiente(MotivoPendiente motivo)
 {
     DecisionRecuperacion d;
     d.motivo = motivo;
-    d.anotarEnvioColocado = anotar;
     return d;
 }
 
-DecisionRecuperacion acabada(D desenlace, bool anotar)
+DecisionRecuperacion acabada(D desenlace)
 {
     DecisionRecuperacion d;
     d.desenlace = desenlace;
-    d.anotarEnvioColocado = anotar;
     d.olvidar = true;
     return d;
 }
 
-} // namespace
-
-DecisionRecuperacion decidirRecuperacion(const ObservacionRecuperacion& o)
+// The table without the work that every row shares.
+DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
 {
     const VistaFichero& envio = o.envio;
     const VistaFichero& historico = o.historico;
-    // Seen in place now: recorded before any file is written, so that a recovery that dies
-    // rebuilding the history copy never takes the send file for one that was never placed.
-    const bool anotar = envio.estado == E::Colocado && !o.envioVistoColocado;
 
     // A file missing from a folder that is not the one it was written into (a disk not mounted,
     // a folder moved) may still exist there.
     if (historico.estado == E::Perdido && !historico.mismaCarpeta)
-        return pendiente(MotivoPendiente::CarpetaHistorico, anotar);
+        return pendiente(MotivoPendiente::CarpetaHistorico);
     if (envio.estado == E::Perdido && !envio.mismaCarpeta)
-        return pendiente(MotivoPendiente::CarpetaEnvio, anotar);
+        return pendiente(MotivoPendiente::CarpetaEnvio);
 
     const bool envioColocadoAlgunaVez = o.envioVistoColocado || envio.estado == E::Colocado;
     if (!envioColocadoAlgunaVez && historico.estado != E::Colocado) {
-        // Neither file was ever placed: nothing of it can have been sent.
-        if (envio.destinoOcupado)
-            return pendiente(MotivoPendiente::OcupadoEnvio, anotar);
-        if (historico.destinoOcupado)
-            return pendiente(MotivoPendiente::OcupadoHistorico, anotar);
-        if (envio.estado == E::Perdido && historico.estado == E::Perdido) {
-            DecisionRecuperacion d;
-            d.desenlace = D::InterrumpidaYDeshecha;
-            d.deshacer = true;
-            d.sigueExportacion = true;
-            return d;
+        if (!o.colocacionIniciada || historico.estado == E::Temporal) {
+            // Nothing of it was placed: a file at a target is another's, and a file lost is a
+            // temporary one. Without both, or with a target taken, it is undone.
+            if ((envio.estado == E::Perdido && historico.estado == E::Perdido) || envio.destinoOcupado
+                || historico.destinoOcupado) {
+                DecisionRecuperacion d;
+                d.desenlace = D::InterrumpidaYDeshecha;
+                d.deshacer = true;
+                d.sigueExportacion = true;
+                return d;
+            }
+        } else if (envio.estado == E::Perdido) {
+            // The history copy may have been placed and lost since, and the send file placed
+            // after it and sent.
+            return pendiente(MotivoPendiente::QuizaEnviado);
         }
-        DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada, anotar);
+        // The send file was never placed: the send file or its copy is still under its temporary name.
+        if (envio.destinoOcupado)
+            return pendiente(MotivoPendiente::OcupadoEnvio);
+        if (historico.destinoOcupado)
+            return pendiente(MotivoPendiente::OcupadoHistorico);
+        DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada);
         d.reescribirHistorico = historico.estado == E::Perdido;
         d.reescribirEnvio = envio.estado == E::Perdido;
         d.colocarHistorico = true;
@@ -65,13 +68,13 @@ DecisionRecuperacion decidirRecuperacion(const ObservacionRecuperacion& o)
         // The history copy is in place; the send file goes after it.
         if (envio.estado == E::Temporal) {
             if (envio.destinoOcupado)
-                return pendiente(MotivoPendiente::OcupadoEnvio, anotar);
-            DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada, anotar);
+                return pendiente(MotivoPendiente::OcupadoEnvio);
+            DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada);
             d.colocarEnvio = true;
             return d;
         }
         // Gone from the very folder it was placed into, or changed there.
-        return acabada(envio.destinoOcupado ? D::CambiadaTrasColocarse : D::RetiradaTrasColocarse, anotar);
+        return acabada(envio.destinoOcupado ? D::CambiadaTrasColocarse : D::RetiradaTrasColocarse);
     }
 
     // The send file was placed: it is never written or placed again. Only its history copy is
@@ -82,9 +85,24 @@ DecisionRecuperacion decidirRecuperacion(const ObservacionRecuperacion& o)
     const bool reescribir = historico.estado == E::Perdido && envio.estado == E::Colocado;
     const bool colocar = historico.estado == E::Temporal || reescribir;
     if (colocar && historico.destinoOcupado)
-        return pendiente(MotivoPendiente::OcupadoHistorico, anotar);
-    DecisionRecuperacion d = acabada(desenlace, anotar);
+        return pendiente(MotivoPendiente::OcupadoHistorico);
+    DecisionRecuperacion d = acabada(desenlace);
     d.reescribirHistorico = reescribir;
     d.colocarHistorico = colocar;
+    return d;
+}
+
+} // namespace
+
+DecisionRecuperacion decidirRecuperacion(const ObservacionRecuperacion& o)
+{
+    DecisionRecuperacion d = decidir(o);
+    // Seen in place now: recorded before any file is written, so that a recovery that dies
+    // rebuilding the history copy never takes the send file for one that was never placed.
+    d.anotarEnvioColocado = o.envio.estado == E::Colocado && !o.envioVistoColocado;
+    // A file in place under a second name, its temporary one, would be sent twice by a bank
+    // client that sends every file of its folder: that name goes however the rest ends.
+    d.quitarSegundoNombreEnvio = o.envio.estado == E::Colocado && o.envio.segundoNombre;
+    d.quitarSegundoNombreHistorico = o.historico.estado == E::Colocado && o.historico.segundoNombre;
     return d;
 }

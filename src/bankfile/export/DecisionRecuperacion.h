@@ -1,10 +1,12 @@
 #pragma once
 
 // What the recovery of a send file left pending does, decided from what it observed of its two
-// files, in one table (decidirRecuperacion). The export puts the history copy in place before
-// the send file, so a history copy that was never placed means the send file was never placed
-// either; once the send file has been seen in place it may have been sent, and it is never
-// written again.
+// files, in one table (decidirRecuperacion). The export records that it begins to place the
+// files, then puts the history copy in place before the send file: before placing began, or
+// while the history copy is still under its temporary name, nothing of it was placed and nothing
+// can have been sent. Once placing began, a send file missing from its folder may have been
+// placed and sent, and the entry is never undone; once the send file has been seen in place, it
+// is never written again.
 
 // Where one of the two files stands: its temporary file holds its bytes, its target holds them,
 // or neither does.
@@ -15,6 +17,9 @@ struct VistaFichero
     EstadoFichero estado = EstadoFichero::Perdido;
     bool mismaCarpeta = true;     // its folder is the very folder the export wrote into
     bool destinoOcupado = false;  // another file stands at its target (it is not Colocado)
+    // Colocado, and its temporary name still holds it too: a placement by link that died before
+    // it removed that name.
+    bool segundoNombre = false;
 };
 
 struct ObservacionRecuperacion
@@ -22,6 +27,7 @@ struct ObservacionRecuperacion
     VistaFichero envio;
     VistaFichero historico;
     bool envioVistoColocado = false;  // an earlier recovery found the send file in place
+    bool colocacionIniciada = false;  // the export had begun to place the files
 };
 
 // How a send file left pending ended, named by what happened to it.
@@ -30,7 +36,7 @@ enum class DesenlaceRecuperacion {
     HabiaTerminado,           // the send file was in place already; only its history copy or mark was left
     RetiradaTrasColocarse,    // placed, then taken away (sent, most likely): not written again
     CambiadaTrasColocarse,    // placed, then changed or replaced in its folder: not written again
-    InterrumpidaYDeshecha,    // interrupted before its files were placed, which are gone: undone
+    InterrumpidaYDeshecha,    // interrupted before any of its files was placed: undone
     Pendiente,                // nothing can be established or done: it stays pending
 };
 
@@ -41,6 +47,7 @@ enum class MotivoPendiente {
     CarpetaHistorico,   // the same, for the history copy
     OcupadoEnvio,       // another file stands where the send file goes
     OcupadoHistorico,   // another file stands where the history copy goes
+    QuizaEnviado,       // both files are missing once placing had begun: the send file may have been sent
 };
 
 // The work that settles it, in this order.
@@ -49,6 +56,9 @@ struct DecisionRecuperacion
     DesenlaceRecuperacion desenlace = DesenlaceRecuperacion::Pendiente;
     MotivoPendiente motivo = MotivoPendiente::Ninguno;
     bool anotarEnvioColocado = false;  // recorded first: the send file was found in place
+    // The temporary name of a file in place goes (its target keeps the file), pending or not.
+    bool quitarSegundoNombreEnvio = false;
+    bool quitarSegundoNombreHistorico = false;
     bool deshacer = false;             // the history entry, its links and the issue dates are undone
     bool reescribirHistorico = false;  // the history copy's temporary file is written again from the send file
     bool reescribirEnvio = false;      // the send file's temporary file is written again from the history copy

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +80,21 @@ bool esElAbierto(const QByteArray& ruta, int fd)
     struct stat nombrado {};
     return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.constData(), &nombrado) == 0 && abierto.st_dev == nombrado.st_dev
            && abierto.st_ino == nombrado.st_ino;
+}
+
+// Removes the name of the regular file at the path: 0 when done or when no regular file stands
+// there (anything else is left as it is), else the error.
+int quitarNombre(const QByteArray& ruta)
+{
+    struct stat datos {};
+    if (::lstat(ruta.constData(), &datos) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(datos.st_mode))
+        return 0;
+    if (::unlink(ruta.constData()) != 0)
+        return errno == ENOENT ? 0 : errno;
+    sincronizarCarpeta(QFile::decodeName(ruta));
+    return 0;
 }
 
 // Creates a new temporary file for the target in its folder, open for writing and locked (flock)
@@ -143,7 +158,61 @@ int renombrar(const QString& origen, const QString& destino, bool reemplazar)
     return 0;
 }
 
+[[noreturn]] void falloColocar(int error)
+{
+    const long numero = numeroError(error);
+    throw AppError(numero, QStringLiteral("CExportImport.Cerrar_Fichero"), descripcion(numero));
+}
+
 } // namespace
+
+FicheroRetenido::~FicheroRetenido()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+FicheroRetenido::FicheroRetenido(FicheroRetenido&& otro) noexcept
+    : m_descriptor(std::exchange(otro.m_descriptor, -1))
+{
+}
+
+FicheroRetenido& FicheroRetenido::operator=(FicheroRetenido&& otro) noexcept
+{
+    if (this != &otro) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = std::exchange(otro.m_descriptor, -1);
+    }
+    return *this;
+}
+
+FicheroRetenido FicheroRetenido::Tomar(const QString& strRuta)
+{
+    const QByteArray nombre = QFile::encodeName(strRuta);
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // Nothing there, or a symbolic link; a file that cannot be opened is not proof that none is there.
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
+            return {};
+        const long numero = numeroError(errno);
+        throw AppError(numero, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                       QStringLiteral("No se puede abrir el fichero temporal\r\n'") + strRuta + QStringLiteral("'\r\n")
+                           + descripcion(numero));
+    }
+    FicheroRetenido retenido(fd);
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))
+        return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                       QStringLiteral("El fichero temporal\r\n'") + strRuta
+                           + QStringLiteral("'\r\nlo está usando otro programa."));
+    // A sweep that held it before removed its name meanwhile: nothing stands there now.
+    if (!esElAbierto(nombre, fd))
+        return {};
+    return retenido;
+}
 
 FicheroBanco::FicheroBanco() = default;
 
@@ -218,6 +287,40 @@ QString FicheroBanco::rutaTemporal() const
 QString FicheroBanco::prefijoTemporal()
 {
     return QStringLiteral(".quelmar-temporal-");
+}
+
+QString FicheroBanco::prefijoGuardado()
+{
+    return QStringLiteral(".quelmar-guardado-");
+}
+
+QString FicheroBanco::rutaGuardada() const
+{
+    const QFileInfo temporal(m_rutaTemporal);
+    if (m_rutaTemporal.isEmpty() || !temporal.fileName().startsWith(prefijoTemporal()))
+        return m_rutaTemporal;
+    return QDir(temporal.path()).filePath(prefijoGuardado() + temporal.fileName().mid(prefijoTemporal().size()));
+}
+
+bool FicheroBanco::BorrarGuardado(const QString& strRuta)
+{
+    if (!QFileInfo(strRuta).fileName().startsWith(prefijoGuardado()))
+        return true;
+    return quitarNombre(QFile::encodeName(strRuta)) == 0;
+}
+
+void FicheroBanco::BorrarNombre(const QString& strRuta)
+{
+    if (const int error = quitarNombre(QFile::encodeName(strRuta)))
+        falloColocar(error);
+}
+
+bool FicheroBanco::MismoFichero(const QString& strRuta, const QString& strOtra)
+{
+    struct stat uno {};
+    struct stat otro {};
+    return ::lstat(QFile::encodeName(strRuta).constData(), &uno) == 0 && ::lstat(QFile::encodeName(strOtra).constData(), &otro) == 0
+           && S_ISREG(uno.st_mode) && S_ISREG(otro.st_mode) && uno.st_dev == otro.st_dev && uno.st_ino == otro.st_ino;
 }
 
 QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
@@ -333,7 +436,18 @@ void FicheroBanco::Colocar_Fichero(bool blnReemplazar)
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
     colocar(m_rutaTemporal, m_ruta, blnReemplazar);
-    terminar(false);
+    terminar();
+}
+
+void FicheroBanco::Guardar_Fichero()
+{
+    if (m_modo != Modo::Terminado)
+        throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
+    const QString guardada = rutaGuardada();
+    if (guardada == m_rutaTemporal)
+        return;
+    colocar(m_rutaTemporal, guardada, false);
+    m_rutaTemporal = guardada;
 }
 
 void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
@@ -347,27 +461,20 @@ void FicheroBanco::colocar(const QString& strTemporal, const QString& strDestino
     if (error == EEXIST)
         throw AppError(ErrorNumber::FileAlreadyExists, QStringLiteral("CExportImport.Cerrar_Fichero"),
                        QStringLiteral("Ya existe otro fichero con ese nombre: ") + strDestino);
-    if (error != 0) {
-        const long numero = numeroError(error);
-        throw AppError(numero, QStringLiteral("CExportImport.Cerrar_Fichero"), descripcion(numero));
-    }
+    if (error != 0)
+        falloColocar(error);
 }
 
-void FicheroBanco::Soltar()
+FicheroRetenido FicheroBanco::Soltar()
 {
-    terminar(true);
+    FicheroRetenido retenido(std::exchange(m_descriptor, -1));
+    terminar();
+    return retenido;
 }
 
-void FicheroBanco::terminar(bool blnRetener)
+void FicheroBanco::terminar()
 {
     m_fichero.reset();
-    if (blnRetener && m_descriptor >= 0) {
-        // Never closed: the lock goes with the program, and until then no other program's sweep
-        // takes the file from the recovery that is to finish it.
-        static std::vector<int> retenidos;
-        retenidos.push_back(m_descriptor);
-        m_descriptor = -1;
-    }
     cerrarDescriptor();
     m_rutaTemporal.clear();
     m_pendiente.clear();

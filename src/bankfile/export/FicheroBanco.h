@@ -11,6 +11,35 @@
 
 class LectorLineas;
 
+// A finished file held under its lock (flock) by this program until the object goes, so that no
+// other program's sweep removes it meanwhile: a temporary file that is to be placed. Empty when
+// it holds none.
+class FicheroRetenido
+{
+public:
+    FicheroRetenido() = default;
+    ~FicheroRetenido();
+    FicheroRetenido(FicheroRetenido&& otro) noexcept;
+    FicheroRetenido& operator=(FicheroRetenido&& otro) noexcept;
+    FicheroRetenido(const FicheroRetenido&) = delete;
+    FicheroRetenido& operator=(const FicheroRetenido&) = delete;
+
+    // Takes the lock of the regular file at the path: empty when none stands there (a symbolic
+    // link is none). A file whose lock another holds (a live writer, a sweep removing it) is not
+    // taken: AppError ErrorNumber::PermissionDenied, whose description names the file; one that
+    // cannot be opened raises as Colocar_Fichero, naming the file too.
+    static FicheroRetenido Tomar(const QString& strRuta);
+    bool retenido() const { return m_descriptor >= 0; }
+
+private:
+    friend class FicheroBanco;
+    explicit FicheroRetenido(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    int m_descriptor = -1;
+};
+
 // The one file that the bank-file class has open: a bank file being read, or a file being
 // written (the send file, an incidence file). Bank files are Windows-1252 text in lines of CR LF.
 //
@@ -21,7 +50,9 @@ class LectorLineas;
 // prefijoTemporal() and are made with the permissions the process's umask allows, like every
 // file the program writes. The writer holds a lock (flock) on its temporary file until the file
 // is placed or dropped, so that no other program's sweep removes it; a process killed while
-// writing leaves an unlocked one behind, which BorrarTemporales removes later.
+// writing leaves an unlocked one behind, which BorrarTemporales removes later. A finished file
+// that a record is to name takes a kept name first (Guardar_Fichero), which no sweep removes: it
+// outlives the program and its lock, and only what reads the record removes it.
 class FicheroBanco
 {
 public:
@@ -57,10 +88,17 @@ public:
     void Colocar_Fichero(bool blnReemplazar = false);
     // A finished file goes to another target than the one it was opened for.
     void CambiarDestino(const QString& strFichero) { m_ruta = strFichero; }
+    // The finished temporary file takes its kept name (rutaGuardada()), which no sweep removes,
+    // never over another file; rutaTemporal() gives it from then on. Failures raise as
+    // Colocar_Fichero, and the file keeps its temporary name.
+    void Guardar_Fichero();
+    // The kept name of the file being written: its temporary name with prefijoGuardado() in
+    // place of prefijoTemporal() (the temporary name itself once kept).
+    QString rutaGuardada() const;
     // Forgets the finished temporary file without removing it: a record names it, and what reads
-    // the record finishes it later. Its lock is kept for as long as the program lives, so that no
-    // other program's sweep removes it meanwhile.
-    void Soltar();
+    // the record finishes it later (a kept file, which no sweep removes). Its lock is handed to
+    // the caller, who holds it for as long as it keeps the result.
+    FicheroRetenido Soltar();
     // Puts a finished temporary file that no object holds any more at the target, never over
     // another file, as Colocar_Fichero does. Failures raise as Colocar_Fichero, and the files
     // stay as they were.
@@ -100,11 +138,22 @@ public:
 
     // The start of the name of every temporary file this class makes.
     static QString prefijoTemporal();
+    // The start of the name of a kept temporary file: no sweep removes it.
+    static QString prefijoGuardado();
     // Removes from the folder the temporary files this class left behind (regular files whose
     // name begins with prefijoTemporal()) that no live writer holds, in this program or another:
-    // those of writers that died. Never touches another file; a file that cannot be removed is
-    // left. Gives the paths removed.
+    // those of writers that died. Never touches another file, nor a kept one; a file that cannot
+    // be removed is left. Gives the paths removed.
     static QStringList BorrarTemporales(const QString& strCarpeta);
+    // Removes the kept temporary file at the path, which nothing names any more: true once no
+    // kept file of this class stands there (anything else there is never touched), false when it
+    // could not be removed.
+    static bool BorrarGuardado(const QString& strRuta);
+    // Whether two paths name one regular file (the same device and inode), neither a symbolic link.
+    static bool MismoFichero(const QString& strRuta, const QString& strOtra);
+    // Removes the name of the regular file at the path (never a folder or a symbolic link, nor
+    // what it leads to); nothing when none stands there. A failure raises as Colocar_Fichero.
+    static void BorrarNombre(const QString& strRuta);
     // Which folder a path names, as the file system tells folders apart (its device and inode)
     // whatever path leads to it. An empty mount point, a folder moved away or another disk
     // mounted there is another folder. It cannot tell a folder removed and made again at the
@@ -124,8 +173,8 @@ private:
     void volcar();
     [[noreturn]] void fallo(const char* origen, int error);
     void cerrarDescriptor();
-    // Forgets the finished file, placed (its lock goes) or left for its record (blnRetener).
-    void terminar(bool blnRetener);
+    // Forgets the finished file, placed or left for its record.
+    void terminar();
     static void colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar);
 
     enum class Modo { Ninguno, Lectura, Escritura, Terminado };

@@ -35,7 +35,16 @@ bool existe(const QString& ruta)
     return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
 }
 
-// One of the entry's two files, as it stands now.
+// Whether the temporary name of a file in place holds it too: the very file (a placement by
+// link that died before removing that name) or its very bytes.
+bool esSegundoNombre(const QString& temporal, const QString& destino, const ExportacionPendiente& p)
+{
+    return !temporal.isEmpty() && !QFileInfo(temporal).isSymLink()
+           && (FicheroBanco::MismoFichero(temporal, destino) || sonSusBytes(temporal, p));
+}
+
+// One of the entry's two files, as it stands now. A temporary file that is to be placed is held
+// under its lock from here on; one that another program holds raises AppError.
 struct Fichero
 {
     Fichero(const QString& temporal_, const QString& destino_, const QString& carpetaAnotada, const ExportacionPendiente& p)
@@ -45,9 +54,13 @@ struct Fichero
     {
         // Its bytes at the target win: a placement by link that died before removing the
         // temporary name leaves them at both.
-        vista.estado = sonSusBytes(destino, p) ? EstadoFichero::Colocado
-                       : sonSusBytes(temporal, p) ? EstadoFichero::Temporal
-                                                  : EstadoFichero::Perdido;
+        if (sonSusBytes(destino, p)) {
+            vista.estado = EstadoFichero::Colocado;
+            vista.segundoNombre = esSegundoNombre(temporal, destino, p);
+        } else {
+            retenido = FicheroRetenido::Tomar(temporal);
+            vista.estado = retenido.retenido() && sonSusBytes(temporal, p) ? EstadoFichero::Temporal : EstadoFichero::Perdido;
+        }
         vista.mismaCarpeta = !carpetaAnotada.isEmpty() && FicheroBanco::IdentidadCarpeta(carpeta) == carpetaAnotada;
         vista.destinoOcupado = vista.estado != EstadoFichero::Colocado && existe(destino);
     }
@@ -59,6 +72,7 @@ struct Fichero
     QString destino;
     QString carpeta;
     VistaFichero vista;
+    FicheroRetenido retenido;
 };
 
 QString motivoCarpeta(const Fichero& f)
@@ -80,9 +94,9 @@ QString motivoPaso(const QString& paso, const QString& carpeta, const AppError& 
            + error.description();
 }
 
-// Writes the lost temporary file of one file again, from the bytes of its twin; what a failed
-// attempt left in its place is not the entry's and goes first.
-void restaurarTemporal(const QString& origen, const QString& temporal)
+// Writes the lost temporary file of one file again, from the bytes of its twin, and gives it
+// held under its lock; what a failed attempt left in its place is not the entry's and goes first.
+FicheroRetenido restaurarTemporal(const QString& origen, const QString& temporal)
 {
     if (QFileInfo(temporal).isFile())
         QFile::remove(temporal);
@@ -91,7 +105,23 @@ void restaurarTemporal(const QString& origen, const QString& temporal)
         throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
                        strDescripcionError(ErrorNumber::PermissionDenied));
     fichero.CopiarDe(origen);
-    fichero.Cerrar_Fichero();
+    fichero.Terminar_Fichero();
+    const QString escrito = fichero.rutaTemporal();
+    FicheroRetenido retenido = fichero.Soltar();
+    try {
+        FicheroBanco::ColocarTemporal(escrito, temporal);
+    } catch (const AppError&) {
+        QFile::remove(escrito);
+        throw;
+    }
+    return retenido;
+}
+
+// The temporary name of a file in place goes, checked again just before.
+void quitarSegundoNombre(const Fichero& f, const ExportacionPendiente& p)
+{
+    if (esSegundoNombre(f.temporal, f.destino, p))
+        FicheroBanco::BorrarNombre(f.temporal);
 }
 
 void borrarSiExiste(const QString& ruta)
@@ -125,17 +155,34 @@ bool hacer(ExportacionRecuperada& resultado, const QString& paso, const QString&
     }
 }
 
+QString motivoQuizaEnviado()
+{
+    return QStringLiteral("Ni el fichero de envío ni su copia en el histórico se encuentran en sus carpetas, y su "
+                          "generación ya había empezado a colocarlos: el fichero de envío puede haberse enviado ya al "
+                          "banco y haberse movido o eliminado después. No se ha vuelto a escribir ni se ha deshecho, para "
+                          "no enviar dos veces las mismas órdenes.");
+}
+
 ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPendientesDB& pendientes)
 {
-    Fichero envio(p.TemporalExport, p.FicheroExport, p.CarpetaExport, p);
-    Fichero historico(p.TemporalHistorico, p.FicheroHistorico, p.CarpetaHistorico, p);
-    const DecisionRecuperacion d = decidirRecuperacion({envio.vista, historico.vista, p.EnvioColocado});
-
     ExportacionRecuperada r;
     r.IdHistorico = p.IdHistorico;
     r.FicheroExport = p.FicheroExport;
     r.FicheroHistorico = p.FicheroHistorico;
+    std::optional<Fichero> envioVisto;
+    std::optional<Fichero> historicoVisto;
+    if (!hacer(r, {}, {}, [&] {
+            envioVisto.emplace(p.TemporalExport, p.FicheroExport, p.CarpetaExport, p);
+            historicoVisto.emplace(p.TemporalHistorico, p.FicheroHistorico, p.CarpetaHistorico, p);
+        }))
+        return r;
+    Fichero& envio = *envioVisto;
+    Fichero& historico = *historicoVisto;
+    const DecisionRecuperacion d =
+        decidirRecuperacion({envio.vista, historico.vista, p.EnvioColocado, p.ColocacionIniciada});
+
     r.Desenlace = d.desenlace;
+    r.Causa = d.motivo;
     r.SigueExportacion = d.sigueExportacion;
     r.CopiaPerdida = d.desenlace != DesenlaceRecuperacion::Pendiente && historico.vista.estado == EstadoFichero::Perdido
                      && !d.reescribirHistorico;
@@ -154,13 +201,24 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     case MotivoPendiente::OcupadoHistorico:
         r.Motivo = motivoOcupado(historico);
         break;
+    case MotivoPendiente::QuizaEnviado:
+        r.Motivo = motivoQuizaEnviado();
+        break;
     }
 
     // What was done stays done, and the next attempt goes on from there.
     if (d.anotarEnvioColocado && !hacer(r, {}, {}, [&] { pendientes.AnotarEnvioColocado(p.IdHistorico); }))
         return r;
+    if (d.quitarSegundoNombreEnvio
+        && !hacer(r, QStringLiteral("quitar el segundo nombre del fichero de envío"), envio.carpeta,
+                  [&] { quitarSegundoNombre(envio, p); }, PasoRecuperacion::QuitarSegundoNombre))
+        return r;
+    if (d.quitarSegundoNombreHistorico
+        && !hacer(r, QStringLiteral("quitar el segundo nombre de la copia del histórico"), historico.carpeta,
+                  [&] { quitarSegundoNombre(historico, p); }, PasoRecuperacion::QuitarSegundoNombre))
+        return r;
     if (d.deshacer) {
-        // The entry is forgotten first, then what is left of its temporary files, which is not its bytes.
+        // The entry is forgotten first, then its temporary files, which were never placed.
         if (hacer(r, {}, {}, [&] { pendientes.Deshacer(p.IdHistorico); })) {
             borrarSiExiste(p.TemporalExport);
             borrarSiExiste(p.TemporalHistorico);
@@ -171,11 +229,13 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     // it: the history copy first.
     if (d.reescribirHistorico
         && !hacer(r, QStringLiteral("escribir de nuevo la copia del histórico"), historico.carpeta,
-                  [&] { restaurarTemporal(envio.actual(), historico.temporal); }, PasoRecuperacion::ReescribirHistorico))
+                  [&] { historico.retenido = restaurarTemporal(envio.actual(), historico.temporal); },
+                  PasoRecuperacion::ReescribirHistorico))
         return r;
     if (d.reescribirEnvio
         && !hacer(r, QStringLiteral("escribir de nuevo el fichero de envío"), envio.carpeta,
-                  [&] { restaurarTemporal(historico.actual(), envio.temporal); }, PasoRecuperacion::ReescribirEnvio))
+                  [&] { envio.retenido = restaurarTemporal(historico.actual(), envio.temporal); },
+                  PasoRecuperacion::ReescribirEnvio))
         return r;
     if (d.colocarHistorico
         && !hacer(r, QStringLiteral("colocar la copia del histórico"), historico.carpeta,
@@ -208,6 +268,11 @@ QList<ExportacionRecuperada> RecuperacionExportaciones::Recuperar(const BloqueoE
     QList<ExportacionRecuperada> resultados;
     for (const ExportacionPendiente& p : pendientes.Pendientes())
         resultados.append(recuperar(p, pendientes));
+    // Kept files that nothing needs: forgotten once gone, never while their folder is not the
+    // one they were written into (a disk not mounted may hold them still).
+    for (const TemporalGuardado& t : pendientes.TemporalesSinMarca())
+        if (FicheroBanco::IdentidadCarpeta(QFileInfo(t.Ruta).absolutePath()) == t.Carpeta && FicheroBanco::BorrarGuardado(t.Ruta))
+            pendientes.OlvidarTemporal(t.Ruta);
     return resultados;
 }
 
@@ -275,11 +340,17 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
     case DesenlaceRecuperacion::Pendiente:
         break;
     }
+    const QString salida =
+        r.Causa == MotivoPendiente::QuizaEnviado
+            ? QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío. Compruebe con el banco "
+                             "si lo ha recibido. Para olvidarlo, elimine su entrada del histórico de la remesa: sus remesas "
+                             "conservarán la fecha de emisión de ese envío. Si el banco no lo ha recibido, vuelva a generar "
+                             "después esas órdenes.")
+            : QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío, para no enviar dos veces "
+                             "las mismas órdenes. Compruebe que las carpetas de exportación y del histórico están "
+                             "disponibles y vuelva a pulsar Generar o a iniciar la aplicación. Si el fichero se ha perdido "
+                             "sin remedio, elimine su entrada del histórico de la remesa.");
     return QStringLiteral("No se ha podido completar la generación del fichero de envío") + kCrLf + envio + kCrLf
            + QStringLiteral("con su copia en el histórico") + kCrLf + entreComillas(r.FicheroHistorico) + kCrLf + kCrLf + r.Motivo
-           + kCrLf + kCrLf
-           + QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío, para no enviar dos veces "
-                            "las mismas órdenes. Compruebe que las carpetas de exportación y del histórico están "
-                            "disponibles y vuelva a pulsar Generar o a iniciar la aplicación. Si el fichero se ha perdido "
-                            "sin remedio, elimine su entrada del histórico de la remesa.");
+           + kCrLf + kCrLf + salida;
 }

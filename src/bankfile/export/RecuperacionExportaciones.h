@@ -10,7 +10,7 @@
 class BloqueoExportaciones;
 
 // The file steps of a recovery, in their order.
-enum class PasoRecuperacion { ReescribirHistorico, ReescribirEnvio, ColocarHistorico, ColocarEnvio };
+enum class PasoRecuperacion { QuitarSegundoNombre, ReescribirHistorico, ReescribirEnvio, ColocarHistorico, ColocarEnvio };
 
 struct ExportacionRecuperada
 {
@@ -19,6 +19,7 @@ struct ExportacionRecuperada
     QString FicheroHistorico;
     DesenlaceRecuperacion Desenlace = DesenlaceRecuperacion::Pendiente;
     QString Motivo;               // Pendiente: why it could not be settled
+    MotivoPendiente Causa = MotivoPendiente::Ninguno;  // Pendiente: what the table found, when it did
     bool CopiaPerdida = false;    // its history copy is nowhere and could not be written again
     bool SigueExportacion = false;  // a Generar that settled it goes on with its own send file
 };
@@ -30,8 +31,11 @@ struct ExportacionRecuperada
 // into a second send file while the first one stands.
 //
 // What each entry's files show decides what is done (decidirRecuperacion); the files are then
-// worked on in that order, and the user is told what happened. It never asks: the caller tells
-// the user what each result says.
+// worked on in that order, and the user is told what happened. A temporary file to be placed is
+// held under its lock from the moment it is seen, or written again, until it is in place; one
+// that another program holds leaves its entry pending. Kept temporary files that no entry names
+// any more (of an export that died before its entry was committed, or of an entry undone or
+// deleted) are removed. It never asks: the caller tells the user what each result says.
 class RecuperacionExportaciones
 {
 public:
