@@ -3,8 +3,8 @@
 // The counter "items_per_second" of BM_ExportarEnvio gives the orders written per second.
 
 #include "BaseDePrueba.h"
+#include "SinkExportacionNulo.h"
 #include "bankfile/export/CExportImport.h"
-#include "bankfile/export/ExportacionSink.h"
 #include "core/FiltroCaracteres.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
@@ -21,17 +21,6 @@ namespace {
 constexpr int kRemesas = 20;
 constexpr int kOrdenesPorRemesa = 2500;
 constexpr int kBeneficiarios = 500;
-
-class SinkNulo : public ExportacionSink
-{
-public:
-    void TxtRutaExport(const QString&) override {}
-    void TxtRutaHist(const QString&) override {}
-    void txtIncidencias(const QString&) override {}
-    void ProgressBar1(int) override {}
-    int MsgBox(const QString&, int, const QString&) override { return 1; }
-    void DoEvents() override {}
-};
 
 // A database from the source tree's schema with the payer, the beneficiaries and the batches,
 // the bank's character filter and the two folders.
@@ -93,7 +82,7 @@ public:
 
     ResultadoExportacion exportar()
     {
-        SinkNulo sink;
+        SinkExportacionNulo sink;
         CExportImport exportacion(sink, m_filtro);
         bool cambiarNb = false;
         const ResultadoExportacion resultado =

@@ -60,14 +60,18 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
 
 namespace {
 
-// Rows of IdRemesa, FEmision and IdHistorico (null without links), by batch and entry.
+// Rows of IdRemesa, FEmision and IdHistorico, Descripcion and FechaGeneracion (null without
+// links), by batch and entry: the last row of a batch is its last entry.
 void anadirEnvios(platform::Recordset& rs, EnviosRemesas& envios)
 {
     for (; !rs.eof(); rs.moveNext()) {
         EnvioRemesa& envio = envios[static_cast<qint32>(rs.integer("IdRemesa"))];
         envio.FEmision = rs.field("FEmision");
-        if (!rs.isNull("IdHistorico"))
-            envio.Historicos.append(static_cast<qint32>(rs.integer("IdHistorico")));
+        if (rs.isNull("IdHistorico"))
+            continue;
+        envio.Historicos.append(static_cast<qint32>(rs.integer("IdHistorico")));
+        envio.UltimoFichero = rs.text("Descripcion");
+        envio.FechaUltimoFichero = rs.field("FechaGeneracion");
     }
 }
 
@@ -78,8 +82,10 @@ EnviosRemesas CHistoricosDB::GetEnviosRemesas()
     return conFuente(QStringLiteral("CHistoricosDB.GetEnviosRemesas"), [] {
         EnviosRemesas envios;
         platform::Recordset rs = gobjConexion->openrecordset(
-            "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico FROM Remesas R "
-            "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa ORDER BY R.IdRemesa, RH.IdHistorico");
+            "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico, "
+            "H.Descripcion AS Descripcion, H.FechaGeneracion AS FechaGeneracion FROM Remesas R "
+            "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa LEFT JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
+            "ORDER BY R.IdRemesa, RH.IdHistorico");
         anadirEnvios(rs, envios);
         return envios;
     });
@@ -91,8 +97,10 @@ EnviosRemesas CHistoricosDB::GetEnviosRemesas(const QList<qint32>& IdsRemesa)
         EnviosRemesas envios;
         for (const qint32 id : IdsRemesa) {
             platform::Recordset rs = gobjConexion->openrecordset(
-                "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico FROM Remesas R "
-                "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa WHERE R.IdRemesa = ? ORDER BY RH.IdHistorico",
+                "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico, "
+                "H.Descripcion AS Descripcion, H.FechaGeneracion AS FechaGeneracion FROM Remesas R "
+                "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa LEFT JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
+                "WHERE R.IdRemesa = ? ORDER BY RH.IdHistorico",
                 {id});
             anadirEnvios(rs, envios);
         }

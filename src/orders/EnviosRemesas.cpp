@@ -25,3 +25,17 @@ QList<qint32> RemesasEnviadasDesde(const EnviosRemesas& leidos, const EnviosReme
     std::sort(enviadas.begin(), enviadas.end());
     return enviadas;
 }
+
+QList<EnvioAnterior> RemesasEnviadasAntes(const EnviosRemesas& leidos, const QList<qint32>& seleccion)
+{
+    QList<EnvioAnterior> enviadas;
+    QList<qint32> vistas;
+    for (const qint32 id : seleccion) {
+        const auto leido = leidos.constFind(id);
+        if (vistas.contains(id) || leido == leidos.cend() || leido->Historicos.isEmpty())
+            continue;
+        vistas.append(id);
+        enviadas.append({id, leido->UltimoFichero, leido->FechaUltimoFichero});
+    }
+    return enviadas;
+}

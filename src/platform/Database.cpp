@@ -885,13 +885,13 @@ void Database::exportTo(const QString& target)
 
 // ---------------------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Kind kind)
     : m_db(db)
     , m_level(db.m_transactionDepth)
     , m_joined(db.m_transactionDepth > 0 && db.m_joinInner)
 {
     if (m_level == 0)
-        m_db.execute("BEGIN IMMEDIATE");
+        m_db.execute(kind == Kind::Read ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
     else if (!m_joined)
         m_db.execute("SAVEPOINT quelmar_tx");
     ++m_db.m_transactionDepth;

@@ -182,10 +182,16 @@ private:
 // One all-or-nothing change: rolls back in its destructor unless commit() ran. A Transaction
 // opened while another is open on the same database becomes a savepoint inside it, or joins it
 // while a JoinedTransactions scope lives.
+//
+// Kind::Read is one snapshot of several reads: from its first read to its end the connection
+// holds the file's SHARED lock, so no other program's commit lands between them. Other programs'
+// commits wait for it meanwhile (and give up after the busy timeout), so it spans the reads alone.
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    enum class Kind { Write, Read };
+
+    explicit Transaction(Database& db, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -131,4 +131,22 @@ TEST_F(Historicos, ADateRangeIncludesBothBoundsByDay)
     EXPECT_TRUE(ctrl.LoadSpreadHistorico(2, {}, {}).empty());
 }
 
+// The export window asks about a batch by its last send file: the entry added last, whatever
+// the order of their days.
+TEST_F(Historicos, TheSendHistoryOfABatchNamesItsLastSendFile)
+{
+    gobjConexion->Execute("INSERT INTO Remesas (IdRemesa, Descripcion, FEmision) VALUES (1, 'Uno', '2008-03-07'), (2, 'Dos', NULL)");
+    const qint32 primera = entrada(QDate(2008, 3, 6), {QStringLiteral("1")}, QStringLiteral("a.txt"));
+    const qint32 ultima = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("b.txt"));
+    for (const EnviosRemesas& envios : {CHistoricosDB().GetEnviosRemesas(), CHistoricosDB().GetEnviosRemesas({1, 2, 3})}) {
+        ASSERT_EQ(envios.size(), 2);
+        const EnvioRemesa uno = envios.value(1);
+        EXPECT_EQ(uno.Historicos, QList<qint32>({primera, ultima}));
+        EXPECT_EQ(uno.UltimoFichero, carpeta.path(QStringLiteral("b.txt")));
+        EXPECT_EQ(uno.FechaUltimoFichero.toString(), QStringLiteral("2008-03-05"));
+        EXPECT_EQ(uno.FEmision.toString(), QStringLiteral("2008-03-07"));
+        EXPECT_EQ(envios.value(2), EnvioRemesa());
+    }
+}
+
 } // namespace

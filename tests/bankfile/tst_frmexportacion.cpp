@@ -3,6 +3,7 @@
 // page, Cancel.
 
 #include "bankfile/export/FrmExportacion.h"
+#include "bankfile/export/RemesasExportacion.h"
 #include "bankfile/export/frmEnvioHalvern.h"
 #include "core/ClassRegistry.h"
 #include "core/Clock.h"
@@ -11,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
+#include "platform/AppError.h"
 #include "platform/Desktop.h"
 #include "support/WindowFixture.h"
 
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_frm.reset();
+        RemesasExportacion::setGanchoEntreLecturasParaPruebas({});
         alMantener = {};
         FrmExportacion::setMantenimientoOrdenantes({});
         FrmExportacion::setBuscador({});
@@ -264,16 +267,14 @@ private Q_SLOTS:
     }
 
     // Another program sends the batch while this window is open: Generar writes nothing, says
-    // where the batch went and clears the selection. Chosen again, it is sent again, as asked;
-    // and a batch this window sent itself is sent again when chosen again.
+    // where the batch went and clears the selection. Chosen again, it is sent again on a yes to
+    // the question that names that send file; and a batch this window sent itself likewise.
     void aBatchSentElsewhereSinceTheWindowReadItIsNotWrittenAgain()
     {
         const qint32 id = remesa(QStringLiteral("Alfa"), 3);
         abrir();
         const QString copiaDeOtro = m_carpeta->path(QStringLiteral("historico/histOTRO_050308.txt"));
-        sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2008-03-05', ?)", {copiaDeOtro});
-        sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {id});
-        sql("UPDATE Remesas SET FEmision = '2008-03-05' WHERE IdRemesa = ?", {id});
+        enviada(gobjConexion->database(), id, copiaDeOtro);
 
         clicFila(1);
         generar();
@@ -290,14 +291,141 @@ private Q_SLOTS:
         QVERIFY(remesas()->selectedIds().isEmpty());
         QVERIFY(boton("CmdGenera")->isEnabled());
 
+        QString ultimaCopia = copiaDeOtro;
         for (int vez = 1; vez <= 2; ++vez) {
             clicFila(1);
+            m_fixture->messages.queueAnswer(Msg::Yes);
             alAbrirse([](QWidget* modal) { modal->close(); });
             generar();
+            QCOMPARE(m_fixture->messages.shown().size(), 1 + vez);
+            QCOMPARE(m_fixture->messages.last().text, preguntaUna(QStringLiteral("Alfa"), ultimaCopia, QStringLiteral("05/03/2008")));
             QCOMPARE(ficheros(QStringLiteral("envios")).size(), vez);
             QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), 1 + vez);
+            ultimaCopia = caja("TxtRutaHist")->text();
         }
+    }
+
+    // The list shows no send state: a batch in a send file is written again only after a
+    // question that names the batch, that file and its day, with No as the default. No writes
+    // nothing and keeps the selection; several such batches are named in one question.
+    void aBatchSentBeforeIsWrittenAgainOnlyOnYes_data()
+    {
+        QTest::addColumn<QList<int>>("filas");
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("no") << QList<int>{1} << int(Msg::No);
+        QTest::newRow("yes") << QList<int>{1} << int(Msg::Yes);
+        QTest::newRow("two sent, one not, no") << QList<int>{1, 2, 3} << int(Msg::No);
+        QTest::newRow("two sent, one not, yes") << QList<int>{1, 2, 3} << int(Msg::Yes);
+    }
+
+    void aBatchSentBeforeIsWrittenAgainOnlyOnYes()
+    {
+        QFETCH(QList<int>, filas);
+        QFETCH(int, respuesta);
+        const qint32 alfa = remesa(QStringLiteral("Alfa"), 1);
+        const qint32 beta = remesa(QStringLiteral("Beta"), 1);
+        remesa(QStringLiteral("Gamma"), 1);
+        const QString copiaAlfa = m_carpeta->path(QStringLiteral("historico/histACME SA_010308.txt"));
+        const QString copiaBeta = m_carpeta->path(QStringLiteral("historico/histACME SA_020308.txt"));
+        enviada(gobjConexion->database(), alfa, copiaAlfa, QStringLiteral("2008-03-01"));
+        enviada(gobjConexion->database(), beta, copiaBeta, QStringLiteral("2008-03-02"));
+        abrir();
+        for (const int fila : filas)
+            clicFila(fila, fila == filas.first() ? Qt::NoModifier : Qt::ControlModifier);
+        const QList<QVariant> elegidas = remesas()->selectedIds();
+        QCOMPARE(elegidas.size(), filas.size());
+
+        m_fixture->messages.queueAnswer(respuesta);
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        generar();
         QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const auto preguntado = m_fixture->messages.last();
+        QCOMPARE(preguntado.title, QStringLiteral("Exportación"));
+        QCOMPARE(preguntado.buttons(), int(Msg::YesNo));
+        QCOMPARE(preguntado.icon(), int(Msg::Question));
+        QVERIFY(preguntado.style & Msg::DefaultButton2);
+        QCOMPARE(preguntado.text,
+                 filas.size() == 1
+                     ? preguntaUna(QStringLiteral("Alfa"), copiaAlfa, QStringLiteral("01/03/2008"))
+                     : QStringLiteral("Estas remesas ya se enviaron:\r\n\r\n'Alfa': el 01/03/2008 en el fichero de envío cuya "
+                                      "copia en el histórico es\r\n'")
+                           + copiaAlfa
+                           + QStringLiteral("'.\r\n\r\n'Beta': el 02/03/2008 en el fichero de envío cuya copia en el "
+                                            "histórico es\r\n'")
+                           + copiaBeta + QStringLiteral("'.\r\n\r\n¿Desea generarlas de nuevo?"));
+
+        if (respuesta == Msg::No) {
+            QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+            QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 2);
+            QCOMPARE(strGetOrdenanteRegistro(), QString());
+            QCOMPARE(remesas()->selectedIds(), elegidas);
+            QCOMPARE(incidencias(), QString());
+            QVERIFY(boton("CmdGenera")->isEnabled());
+        } else {
+            QCOMPARE(ficheros(QStringLiteral("envios")).size(), 1);
+            QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 3);
+            QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdHistorico = 3"), filas.size());
+        }
+    }
+
+    // Another program's send committed while the window reads its list: the list and the send
+    // history are one snapshot, so the batch is not taken as sent before the read and written
+    // again; Generar refuses it as sent since, naming that send file.
+    void aSendCommittedWhileTheWindowReadsIsRefused()
+    {
+        const qint32 id = remesa(QStringLiteral("Alfa"), 1);
+        const QString copiaDeOtro = m_carpeta->path(QStringLiteral("historico/histOTRO_050308.txt"));
+        std::unique_ptr<platform::Database> otro = platform::Database::open(gstrRutaBBDD, TestDatabase::key());
+        bool enviadaEntreLecturas = false;
+        RemesasExportacion::setGanchoEntreLecturasParaPruebas([&] {
+            try {
+                enviada(*otro, id, copiaDeOtro);
+                enviadaEntreLecturas = true;
+            } catch (const AppError& error) {
+                // The window's read holds the file: the other program's commit waits for it.
+                QCOMPARE(error.number(), long(ErrorNumber::DatabaseInUse));
+            }
+        });
+        abrir();
+        RemesasExportacion::setGanchoEntreLecturasParaPruebas({});
+        QVERIFY(!enviadaEntreLecturas);
+        enviada(*otro, id, copiaDeOtro);
+
+        QCOMPARE(remesas()->selectedIds(), QList<QVariant>{id});
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QVERIFY2(m_fixture->messages.last().text.contains(
+                     QStringLiteral("La remesa 'Alfa' está en el fichero de envío cuya copia en el histórico es\r\n'") + copiaDeOtro),
+                 qPrintable(m_fixture->messages.last().text));
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), 1);
+    }
+
+    // A Generar that writes nothing says so in the incidence box.
+    void aGenerarThatWritesNothingSaysSo_data()
+    {
+        QTest::addColumn<bool>("enviadaDesde");
+        QTest::newRow("sent since the window read it") << true;
+        QTest::newRow("refused: the chosen folder is gone") << false;
+    }
+
+    void aGenerarThatWritesNothingSaysSo()
+    {
+        QFETCH(bool, enviadaDesde);
+        const qint32 id = remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        if (enviadaDesde) {
+            enviada(gobjConexion->database(), id, m_carpeta->path(QStringLiteral("historico/histOTRO_050308.txt")));
+        } else {
+            m_fixture->files.queueAnswer(m_carpeta->path(QStringLiteral("ida/elegido.txt")));
+            QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
+        }
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(incidencias(), QStringLiteral("No se ha generado ningún fichero de envío."));
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), enviadaDesde ? 1 : 0);
     }
 
     void theSendingPage_data()
@@ -495,6 +623,25 @@ private:
     {
         platform::Recordset rs = gobjConexion->openrecordset(sentencia, valores);
         return rs.eof() ? -1 : rs.field(0).toLongLong();
+    }
+
+    // A send of the batch recorded by a program on that connection: its history entry, the link
+    // and the issue date, committed together.
+    static void enviada(platform::Database& db, qint32 idRemesa, const QString& copia,
+                        const QString& dia = QStringLiteral("2008-03-05"))
+    {
+        platform::Transaction tx(db);
+        db.execute("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES (?, ?)", {dia, copia});
+        db.execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)", {idRemesa, db.lastInsertId()});
+        db.execute("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?", {dia, idRemesa});
+        tx.commit();
+    }
+
+    static QString preguntaUna(const QString& remesa, const QString& copia, const QString& dia)
+    {
+        return QStringLiteral("La remesa '") + remesa + QStringLiteral("' ya se envió el ") + dia
+               + QStringLiteral(" en el fichero de envío cuya copia en el histórico es\r\n'") + copia
+               + QStringLiteral("'.\r\n\r\n¿Desea generarla de nuevo?");
     }
 
     // A payer with one account the current user may use; gives the account's id.

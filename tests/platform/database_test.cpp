@@ -357,6 +357,24 @@ TEST_F(DatabaseTest, NestedTransactionsAreSavepoints)
     EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 2);
 }
 
+// Two reads in one read transaction see one state of the file: another connection may start
+// writing meanwhile, but its commit waits for the reads to end.
+TEST_F(DatabaseTest, AReadTransactionIsOneSnapshot)
+{
+    std::unique_ptr<Database> otra = Database::open(path, TestDatabase::key());
+    auto escritura = std::make_unique<Transaction>(*otra);
+    otra->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+    {
+        Transaction lectura(*db, Transaction::Kind::Read);
+        EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
+        EXPECT_EQ(errorNumberOf([&] { escritura->commit(); }), ErrorNumber::DatabaseInUse);
+        EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
+        lectura.commit();
+    }
+    escritura->commit();
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 1);
+}
+
 TEST_F(DatabaseTest, JoinedInnerTransactionsOpenNoSavepointAndReportAnUndoneOne)
 {
     Transaction outer(*db);

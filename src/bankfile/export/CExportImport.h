@@ -83,9 +83,9 @@ public:
     // is in which send file). Nor is anything written when a listed batch's send history is not
     // what enviosLeidos says (the window's read of it): another program sent it since
     // (YaEnviadas, saying which send file has it); a batch sent before the read is written
-    // again, as asked. The program's stale temporary files in the two folders (those no live
-    // writer holds; never the kept files that a pending send file of any database needs) are
-    // removed before the file is written, and no file is put in place over
+    // again (the window asks the user first). The program's stale temporary files in the two
+    // folders (those no live writer holds; never the kept files that a pending send file of any
+    // database needs) are removed before the file is written, and no file is put in place over
     // another one: an automatic name taken meanwhile gives way to the next free one. One program
     // at a time exports with a database: while another program's export runs, this one waits a
     // few seconds, then says so and writes nothing (Rechazada); a lock that cannot be taken is

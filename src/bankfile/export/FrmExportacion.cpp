@@ -19,15 +19,12 @@
 #include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
-#include "orders/COrdenesDB.h"
-#include "orders/CHistoricosDB.h"
 #include "orders/CRemesasCtrl.h"
 #include "payers/COrdenantesCtrl.h"
 #include "payers/frmMantenimientoOrdenantes.h"
 #include "platform/AppError.h"
 #include "platform/FileChooser.h"
 #include "platform/Messages.h"
-#include "reports/CInformesDB.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -436,12 +433,12 @@ void FrmExportacion::Form_Load()
 void FrmExportacion::CargaSprRemesas()
 {
     try {
+        m_remesas.Cargar();
         std::vector<SpreadRow> filas;
-        for (const RemesaInformeRecord& remesa : CInformesDB().LoadRemesasOrdenesInf())
+        for (const RemesaInformeRecord& remesa : m_remesas.Remesas())
             filas.push_back({remesa.IdRemesa,
                              {remesa.Tipo, strRestauraComillas(remesa.Descripcion), QString::number(remesa.IdRemesa)}});
         m_SprRemesas->setRows(std::move(filas));
-        m_enviosLeidos = CHistoricosDB().GetEnviosRemesas();
     } catch (const AppError& error) {
         ::MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::Critical, windowTitle());
     }
@@ -716,7 +713,6 @@ void FrmExportacion::Generar()
 {
     m_ProgressBar1->setValue(0);
     m_txtIncidencias->clear();
-    qint32 lngContSumaOrdenes = 0;
     QString strOficina;
 
     const QString titulo = windowTitle();
@@ -724,7 +720,9 @@ void FrmExportacion::Generar()
         ::MsgBox(QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."), Msg::Exclamation, titulo);
         return;
     }
-    const QList<QVariant> ids = m_SprRemesas->selectedIds();
+    QList<qint32> ids;
+    for (const QVariant& id : m_SprRemesas->selectedIds())
+        ids.append(id.toInt());
     if (ids.isEmpty()) {
         ::MsgBox(QStringLiteral("Seleccione al menos una remesa"), Msg::Exclamation, titulo);
         return;
@@ -751,16 +749,16 @@ void FrmExportacion::Generar()
         strOficina = m_txtOficinaHv->text();
     }
 
-    QString strRemesas;
-    COrdenesDB ordenes;
-    for (const QVariant& id : ids) {
-        strRemesas += QString::number(id.toInt()) + u'~';
-        lngContSumaOrdenes += ordenes.CountOrdenes_remesa(QString::number(id.toInt()), true);
-    }
-    if (!CRemesasCtrl().Comprobar_Remesa_Export(strRemesas)) {
+    const SeleccionExportacion seleccion = RemesasExportacion::Seleccion(ids);
+    if (!CRemesasCtrl().Comprobar_Remesa_Export(seleccion.strRemesas)) {
         m_sink->txtIncidencias(kCrLf + QStringLiteral("Remesa Imposible de exportar"));
         return;
     }
+    // The user sees no send state in the list: a batch sent before is written again only on a yes.
+    const QString pregunta = m_remesas.PreguntaReenvio(ids);
+    if (!pregunta.isEmpty()
+        && ::MsgBox(pregunta, Msg::YesNo | Msg::Question | Msg::DefaultButton2, kTituloExportacion) != Msg::Yes)
+        return;
 
     EstadoGenerando(true);
     const auto restaurar = qScopeGuard([this] { EstadoGenerando(false); });
@@ -777,11 +775,9 @@ void FrmExportacion::Generar()
 
     CExportImport escritor(*m_sink, m_filtro);
     const ResultadoExportacion resultado = escritor.Exportacion_global(
-        colOrdenante, strRemesas, m_dtpFecha->date().toString(Qt::ISODate), m_lblDetCargo->text(),
-        m_TxtRutaExport->text(), mblnCambiarNb, lngContSumaOrdenes, strOficina, m_enviosLeidos);
-    // What the window knows of the batches now includes what this click wrote or was told.
-    for (auto it = resultado.Envios.cbegin(); it != resultado.Envios.cend(); ++it)
-        m_enviosLeidos.insert(it.key(), it.value());
+        colOrdenante, seleccion.strRemesas, m_dtpFecha->date().toString(Qt::ISODate), m_lblDetCargo->text(),
+        m_TxtRutaExport->text(), mblnCambiarNb, seleccion.lngContSumaOrdenes, strOficina, m_remesas.Envios());
+    m_remesas.Anotar(resultado.Envios);
 
     if (resultado.estado == EstadoExportacion::Completa) {
         reanudarInactividad();
@@ -794,17 +790,16 @@ void FrmExportacion::Generar()
     }
 
     switch (resultado.estado) {
+    case EstadoExportacion::YaEnviadas:
+        // The writer said which send file has them: sending them again takes a new choice.
+        m_SprRemesas->clearRowSelection();
+        ComprobarSeleccion();
+        [[fallthrough]];
     case EstadoExportacion::Rechazada:
-        m_txtIncidencias->setPlainText(LoadResString(10734));
+        m_txtIncidencias->setPlainText(QStringLiteral("No se ha generado ningún fichero de envío."));
         break;
     case EstadoExportacion::Fallida:
         // The writer's own lines say why; they stay in the box.
-        break;
-    case EstadoExportacion::YaEnviadas:
-        // The writer said which send file has them: sending them again takes a new choice.
-        m_txtIncidencias->setPlainText(LoadResString(10734));
-        m_SprRemesas->clearRowSelection();
-        ComprobarSeleccion();
         break;
     case EstadoExportacion::Cancelada:
     case EstadoExportacion::Completa:

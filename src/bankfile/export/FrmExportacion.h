@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bankfile/export/ExportacionSink.h"
+#include "bankfile/export/RemesasExportacion.h"
 #include "core/Busqueda.h"
 #include "core/FiltroCaracteres.h"
 #include "core/ui/ControlesFwd.h"
-#include "orders/EnviosRemesas.h"
 #include "payers/FormularioExportacionOrdenante.h"
 
 #include <QDialog>
@@ -15,8 +15,9 @@
 
 // "Generar ficheros de envío": the user picks batches, the payer account to charge, the
 // processing date, the charge detail and, for cheques, the bank office that collects them; the
-// generation checks all of it, remembers the account (registry value "Ordenante"), writes the send
-// file with its history copy (CExportImport) and offers to send it now.
+// generation checks all of it, asks before it writes a batch that is in a send file already
+// (default No), remembers the account (registry value "Ordenante"), writes the send file with its
+// history copy (CExportImport) and offers to send it now.
 //
 // Three states: browsing; picking a payer (the picker panel over the whole window); generating
 // (Cancel shown, Generate, Exit and the payer button disabled; the window cannot be closed).
@@ -88,9 +89,10 @@ private:
     bool mblnCambiarNb = false;
     QString m_strIdOrdenante;
     QString m_strNbOrdenante;
-    // The send history of the listed batches as the window last read it: at load, and after
-    // each of its generations. A batch sent since by another program is not written again.
-    EnviosRemesas m_enviosLeidos;
+    // The listed batches and their send history, read in one snapshot at load and updated by
+    // each generation: a batch sent before is written again only after a question, and one sent
+    // since by another program is refused.
+    RemesasExportacion m_remesas;
 
     QLineEdit* m_TxtRutaExport;
     QLineEdit* m_TxtRutaHist;
