@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -128,6 +129,7 @@ EdicionCeldas::EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* 
         SpreadGrid* grid = m_grid[i];
         EditorCelda* editor = m_editor[i];
         grid->setItemDelegate(editor);
+        grid->viewport()->installEventFilter(this);
         connect(editor, &QAbstractItemDelegate::closeEditor, this,
                 [this, i](QWidget* caja, QAbstractItemDelegate::EndEditHint hint) { AlCerrar(i, caja, hint); });
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, i](const QModelIndex& actual) {
@@ -174,9 +176,37 @@ void EdicionCeldas::CompletarPendiente()
     }
 }
 
+bool EdicionCeldas::RatonRejilla(int index, QEvent* event)
+{
+    const auto* raton = static_cast<QMouseEvent*>(event);
+    if (raton->button() != Qt::LeftButton)
+        return false;
+    SpreadGrid* grid = m_grid[index];
+    const QModelIndex celda = grid->indexAt(raton->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pulsacion[index] = celda.isValid() ? Pulsacion{grid->spreadModel()->rowId(celda.row()), celda.column() + 1} : Pulsacion{};
+        return false;
+    }
+    const Pulsacion pulsacion = std::exchange(m_pulsacion[index], Pulsacion{});
+    if (!pulsacion.id.isValid())
+        return false;
+    // The grid's own double-click would act on the row under the pointer, or on none when the
+    // rows were read again: neither need be the record the user chose.
+    qint32 fila = grid->spreadModel()->rowOfId(pulsacion.id) + 1;
+    if (fila < 1)
+        return true;
+    if (grid->currentId() != pulsacion.id || !grid->rowSelected(fila))
+        SeleccionarFila(index, fila, pulsacion.id);
+    Q_EMIT dobleClic(index, pulsacion.Col, fila);
+    return true;
+}
+
 bool EdicionCeldas::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool raton = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     for (int i = 0; i < 2; ++i) {
+        if (raton && watched == m_grid[i]->viewport())
+            return RatonRejilla(i, event);
         if (!m_editor[i] || watched != m_editor[i]->caja())
             continue;
         if (event->type() == QEvent::MouseButtonDblClick) {

@@ -31,6 +31,10 @@ class QContextMenuEvent;
 // After the end, once the input that ended it has been handled, trasEdicion gives the row the user
 // is on: the edited one, or the row whose click ended the edit, as the user saw it before any
 // reload the edit brings.
+//
+// A double-click on a cell of either grid is told by dobleClic, for the record its first press
+// chose: that press may end an edit whose reload sorts the rows again before the second press
+// comes.
 class EdicionCeldas : public QObject
 {
     Q_OBJECT
@@ -73,12 +77,18 @@ Q_SIGNALS:
     void edicionTerminada(int index, const QVariant& id, const QString& strTexto);
     // The row the user is on after an edit ended other than dropped.
     void trasEdicion(int index, int Row);
+    // A double-click on a cell, on the record and in the column of its first press, at the row
+    // where that record is now; a record that rows moving took from under the pointer is selected
+    // again first, alone. A record gone meanwhile: nothing.
+    void dobleClic(int index, int Col, int Row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CeldaEntrada(int index, int Col, int Row);
+    // A press or a double-click of the left button on a grid's cells.
+    bool RatonRejilla(int index, QEvent* event);
     // A key typed into the amount box: the cell's own rules, then the order editor's amount filter.
     bool TeclaImporte(QLineEdit* caja, const QKeyEvent* event);
     // The cell's own rules for an amount's keys: a minus goes in front of the text and a plus
@@ -108,4 +118,12 @@ private:
     double m_dblImporteAnterior = 0;
     // An edit ended by the focus leaving: trasEdicion waits for the click that took the focus.
     bool m_pendiente[2] = {false, false};
+    // The record and column (from 1) of the last press on each grid's cells, as the rows were
+    // shown at the press.
+    struct Pulsacion
+    {
+        QVariant id;
+        int Col = 0;
+    };
+    Pulsacion m_pulsacion[2];
 };

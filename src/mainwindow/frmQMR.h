@@ -146,8 +146,8 @@ public:
     QString BuscaPrimerSeleccionado() const;
     void ModificaRemesa(qint32 codRemesa);
     void ModificaOrden(qint32 IdOrden);
-    // The in-cell edits and the order states.
-    void SaveDescRemesa(const QString& strDesc, qint32 lngremesa);
+    // The in-cell edits and the order states. A description not stored is told and gives false.
+    bool SaveDescRemesa(const QString& strDesc, qint32 lngremesa);
     void SaveImporteOrdenes(double dblImporte, qint32 lngOrden);
     QVariant GetImporteOrdenes(qint32 lngOrden);
     void CambiaEstado(qint16 IntEstado);

@@ -25,12 +25,11 @@ void frmQMR::ConectarRejillas()
     m_edicion = new EdicionCeldas(m_sprGrid[0], m_sprGrid[1], this);
     connect(m_edicion, &EdicionCeldas::edicionTerminada, this, &frmQMR::FinEdicion);
     connect(m_edicion, &EdicionCeldas::trasEdicion, this, &frmQMR::TrasEdicion);
+    connect(m_edicion, &EdicionCeldas::dobleClic, this, &frmQMR::sprGrid_DblClick);
     for (int i = 0; i < 2; ++i) {
         SpreadGrid* grid = m_sprGrid[i];
         connect(grid, &SpreadGrid::cellClicked, this, [this, i](int col, int row) { sprGrid_Click(i, col, row); });
         connect(grid, &SpreadGrid::headerClicked, this, [this, i](int col) { sprGrid_Click(i, col, 0); });
-        connect(grid, &QAbstractItemView::doubleClicked, this,
-                [this, i](const QModelIndex& index) { sprGrid_DblClick(i, index.column() + 1, index.row() + 1); });
     }
 }
 
@@ -165,11 +164,12 @@ void frmQMR::FinEdicionDescripcion(const QVariant& id, const QString& strTexto)
         strRechazo = LoadResString(10091);
     if (!strRechazo.isEmpty()) {
         MsgBox(strRechazo, Msg::OkOnly | Msg::Information, windowTitle());
-        m_sprGrid[0]->setText(2, fila(), m_edicion->strDescAnterior());
+    } else if (SaveDescRemesa(strDesc, lngremesa)) {
+        m_sprGrid[0]->setText(2, fila(), strRestauraComillas(strDesc));
         return;
     }
-    m_sprGrid[0]->setText(2, fila(), strRestauraComillas(strDesc));
-    SaveDescRemesa(strDesc, lngremesa);
+    // Refused or not stored: the cell shows the stored description again.
+    m_sprGrid[0]->setText(2, fila(), m_edicion->strDescAnterior());
 }
 
 // However the edit ends, the same rules decide: an amount is never stored by one way that another
@@ -217,23 +217,34 @@ void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
 void frmQMR::TrasEdicion(int index, int Row)
 {
     // The row the user is on is the one a reload keeps selected, by its record. The order grid is
-    // read again, and sorted again, to show what is stored.
+    // read again, and sorted again, to show what is stored; the batch grid is sorted again as its
+    // header says.
     if (Row > 0)
         RecordarFila(index == 0 ? RejillaPrincipal::Remesas : RejillaPrincipal::Ordenes, Row);
-    if (index == 1 && blnModoOrdenes())
-        Carga_Spr_ordenes();
+    if (index == 1) {
+        if (blnModoOrdenes())
+            Carga_Spr_ordenes();
+        return;
+    }
+    const QVariant id = m_sprGrid[0]->rowId(lngRowSelRem);
+    OrdenarSpread(m_sprGrid[0], -1, false);
+    if (id.isValid())
+        m_edicion->SeleccionarFila(0, lngRowSelRem, id);
 }
 
-void frmQMR::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
+bool frmQMR::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
 {
+    bool blnGuardada = false;
     try {
         CRemesasCtrl().SaveDescRemesa(strDesc, lngremesa);
+        blnGuardada = true;
         CompExpand();
         CargarArbol();
         ActivarExpand();
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10675));
     }
+    return blnGuardada;
 }
 
 void frmQMR::SaveImporteOrdenes(double dblImporte, qint32 lngOrden)

@@ -25,6 +25,9 @@ namespace {
 // The ways an edit ends.
 enum Fin { Intro, Tabulador, DobleClic, OtroControl, TerminarGuardando, TerminarSinGuardar, Escape };
 
+// What happens to a grid's rows between the two presses of a double-click.
+enum Recarga { Ninguna, Ordenadas, LeidasIguales, SinElRegistro };
+
 SpreadRow filaRemesa(qlonglong id, const QString& descripcion)
 {
     return {id, {QVariant(), descripcion, QVariant(), QVariant(), QVariant(), QString::number(id)}};
@@ -192,6 +195,42 @@ private Q_SLOTS:
         QTest::mouseClick(m_grid[1]->viewport(), Qt::LeftButton, {}, punto);
         QTRY_COMPARE(elegidas, QList<QVariant>{qlonglong(23)});
         QVERIFY(!m_edicion->blnEditando());
+    }
+
+    void aDoubleClickIsToldForTheRecordItsFirstPressChose_data()
+    {
+        QTest::addColumn<int>("recarga");
+        QTest::addColumn<int>("fila");
+        QTest::newRow("rows unmoved") << int(Ninguna) << 3;
+        QTest::newRow("rows sorted again: its new row") << int(Ordenadas) << 1;
+        QTest::newRow("rows read again in the same order") << int(LeidasIguales) << 3;
+        QTest::newRow("the record gone: nothing") << int(SinElRegistro) << 0;
+    }
+    void aDoubleClickIsToldForTheRecordItsFirstPressChose()
+    {
+        QFETCH(int, recarga);
+        QFETCH(int, fila);
+        SpreadGrid* grid = m_grid[1];
+        QSignalSpy dobles(m_edicion, &EdicionCeldas::dobleClic);
+        // The name of order 23, the third row.
+        const QPoint punto = grid->visualRect(grid->model()->index(2, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punto);
+        switch (Recarga(recarga)) {
+        case Ninguna: break;
+        case Ordenadas: grid->spreadModel()->sort(2, Qt::AscendingOrder); break;
+        case LeidasIguales: grid->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)}); break;
+        case SinElRegistro: grid->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5)}); break;
+        }
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, punto);
+        if (fila == 0) {
+            QCOMPARE(dobles.count(), 0);
+            return;
+        }
+        QCOMPARE(dobles.count(), 1);
+        QCOMPARE(dobles.first(), (QList<QVariant>{1, 2, fila}));
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(23)});
+        QCOMPARE(grid->currentId().toLongLong(), 23);
     }
 
     void aReloadSelectsTheRememberedRecordWhereverItWent_data()

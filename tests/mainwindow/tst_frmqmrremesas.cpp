@@ -164,10 +164,20 @@ private:
         return lista;
     }
     const ScriptedMessages::Shown& ultimo() const { return m_ui->messages.last(); }
+    static QPoint centroCelda(SpreadGrid* grid, int col, int fila)
+    {
+        return grid->visualRect(grid->model()->index(fila - 1, col - 1)).center();
+    }
     static void clickCelda(SpreadGrid* grid, int col, int fila)
     {
-        const QPoint punto = grid->visualRect(grid->model()->index(fila - 1, col - 1)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centroCelda(grid, col, fila));
+    }
+    // Sorts a grid by a column as the user does, with a click on the column's header.
+    static void clickCabecera(SpreadGrid* grid, int col)
+    {
+        const QHeaderView* cabecera = grid->horizontalHeader();
+        const QPoint punto(cabecera->sectionViewportPosition(col - 1) + cabecera->sectionSize(col - 1) / 2, cabecera->height() / 2);
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, punto);
     }
 
     // The box of the edit in progress (an ended edit's box is gone first).
@@ -214,8 +224,7 @@ private:
     // whole text selected, or null.
     static QLineEdit* editarCelda(SpreadGrid* grid, int col, int fila)
     {
-        const QPoint punto = grid->visualRect(grid->model()->index(fila - 1, col - 1)).center();
-        dobleClic(grid->viewport(), punto);
+        dobleClic(grid->viewport(), centroCelda(grid, col, fila));
         QLineEdit* caja = cajaCelda(grid);
         if (!caja)
             return nullptr;
@@ -752,6 +761,156 @@ private Q_SLOTS:
         v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
         QCOMPARE(valor("SELECT count(*) FROM Remesas WHERE IdRemesa = ?", {elegida}).toInt(), 0);
         QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 2);
+    }
+
+    // The first press of a double-click on another row ends the edit, and the grid is sorted
+    // again before the second press: the double-click still acts on the record the user chose.
+    void aDoubleClickThatEndsAnEditActsOnTheRecordDoubleClicked_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::addColumn<int>("col");
+        QTest::newRow("orders, name: the order editor") << 1 << 2;
+        QTest::newRow("orders, amount: its amount edited") << 1 << 3;
+        QTest::newRow("batches, description: its description edited") << 0 << 2;
+        QTest::newRow("batches, history picture: its send history") << 0 << 1;
+    }
+    void aDoubleClickThatEndsAnEditActsOnTheRecordDoubleClicked()
+    {
+        QFETCH(int, rejilla);
+        QFETCH(int, col);
+        const bool ordenes = rejilla == 1;
+        QList<qint32> editores;
+        frmQMR::setAbridorEditorOrdenes([&editores](QWidget*, const PeticionEditorOrden& p) { editores << p.IdOrden; });
+        QList<qint32> historicos;
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"),
+                         [&historicos](VentanaPrincipal& ventana) { historicos << ventana.IdRemesaSeleccionada(); });
+        qint32 editada = 0;
+        qint32 elegida = 0;
+        frmQMR* v = mostrarActiva(ordenes, [&] {
+            if (ordenes) {
+                const qint32 r = remesa(QStringLiteral("A"));
+                editada = orden(r, 1, 123.0);
+                elegida = orden(r, 1, 150000.0);
+                return;
+            }
+            editada = remesa(QStringLiteral("A"));
+            elegida = remesa(QStringLiteral("B"));
+            remesa(QStringLiteral("C"));
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {elegida});
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        if (ordenes)
+            clickCabecera(grid, 3);
+        QCOMPARE(grid->rowId(1).toLongLong(), qlonglong(editada));
+        QCOMPARE(grid->rowId(2).toLongLong(), qlonglong(elegida));
+        const int colEditable = ordenes ? 3 : 2;
+        QLineEdit* caja = editarCelda(grid, colEditable, 1);
+        QVERIFY(caja);
+        QTRY_VERIFY(caja->hasFocus());
+        teclear(caja, ordenes ? QStringLiteral("200000") : QStringLiteral("Z"));
+
+        const QPoint punto = centroCelda(grid, col, 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punto);
+        // Sorted again before the second press: another record sits under the pointer.
+        QTRY_VERIFY(grid->rowId(2).toLongLong() != elegida);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, punto);
+
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(elegida)});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(elegida));
+        QCOMPARE(editores, ordenes && col == 2 ? QList<qint32>{elegida} : QList<qint32>());
+        QCOMPARE(historicos, col == 1 ? QList<qint32>{elegida} : QList<qint32>());
+        caja = cajaCelda(grid);
+        const bool editando = col == colEditable;
+        QCOMPARE(caja != nullptr, editando);
+        if (editando) {
+            QCOMPARE(caja->text(), ordenes ? QStringLiteral("150000,00") : QStringLiteral("B"));
+            caja->selectAll();
+            teclear(caja, ordenes ? QStringLiteral("7") : QStringLiteral("Y"));
+            QTest::keyClick(caja, Qt::Key_Return);
+            QTRY_VERIFY(!cajaCelda(grid));
+        }
+        const auto guardado = [ordenes](qint32 id) {
+            if (ordenes)
+                return QString::number(importeGuardado(id), 'f', 0);
+            return valor("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?", {id}).toString();
+        };
+        QCOMPARE(guardado(editada), ordenes ? QStringLiteral("200000") : QStringLiteral("Z"));
+        const char* const elegidaGuardada = ordenes ? (editando ? "7" : "150000") : (editando ? "Y" : "B");
+        QCOMPARE(guardado(elegida), QString::fromLatin1(elegidaGuardada));
+        QCOMPARE(int(m_ui->messages.shown().size()), 0);
+    }
+
+    void anEditedBatchGridIsSortedAgainAsItsHeaderSays_data()
+    {
+        QTest::addColumn<bool>("descendente");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("filas");
+        QTest::newRow("ascending, A becomes Z") << false << QStringLiteral("Z") << QStringList{"B", "C", "Z"};
+        QTest::newRow("descending, C becomes 0") << true << QStringLiteral("0") << QStringList{"B", "A", "0"};
+    }
+    void anEditedBatchGridIsSortedAgainAsItsHeaderSays()
+    {
+        QFETCH(bool, descendente);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, filas);
+        frmQMR* v = mostrarActiva(false, [] {
+            for (const char* descripcion : {"A", "B", "C"})
+                remesa(QString::fromLatin1(descripcion));
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        if (descendente)
+            clickCabecera(grid, 2);
+        QVERIFY(grid->headerText(2).endsWith(descendente ? QStringLiteral(" - DESC") : QStringLiteral(" - ASC")));
+        const qlonglong editada = grid->rowId(1).toLongLong();
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        teclear(caja, texto);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QStringList mostradas;
+        for (int fila = 1; fila <= grid->maxRows(); ++fila)
+            mostradas << grid->text(2, fila);
+        QCOMPARE(mostradas, filas);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{editada});
+        QCOMPARE(grid->currentId().toLongLong(), editada);
+        QCOMPARE(v->IdRemesaSeleccionada(), editada);
+    }
+
+    // Another program holds the database's write lock: the description is not stored, and the
+    // grid shows the stored one again, as after a refusal.
+    void aDescriptionWhoseSaveFailsShowsTheStoredOneAgain_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::newRow("double-click") << int(DobleClic);
+        QTest::newRow("leaving the cell") << int(SalirDeLaCelda);
+        QTest::newRow("Enter") << int(Intro);
+    }
+    void aDescriptionWhoseSaveFailsShowsTheStoredOneAgain()
+    {
+        QFETCH(int, fin);
+        frmQMR* v = mostrarActiva(false, [] { remesa(QStringLiteral("Vieja")); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        QLineEdit* caja = editarCelda(grid, 2, 1);
+        QVERIFY(caja);
+        teclear(caja, QStringLiteral("Nueva"));
+        const std::unique_ptr<platform::Database> otro = platform::Database::open(gstrRutaBBDD, TestDatabase::key());
+        otro->execute("BEGIN IMMEDIATE");
+        terminarEdicion(caja, FinEdicion(fin));
+        QTRY_VERIFY(!cajaCelda(grid));
+        otro->execute("ROLLBACK");
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        // The database's own description of the failure.
+        QVERIFY(!ultimo().text.isEmpty());
+        QCOMPARE(ultimo().title, QStringLiteral("Quelmar"));
+        QCOMPARE(ultimo().icon(), int(Msg::Information));
+        QCOMPARE(grid->text(2, 1), QStringLiteral("Vieja"));
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("Vieja"));
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Vieja"));
     }
 
     void escThenNoLeavesTheEditOpenAndStoresNothing()
