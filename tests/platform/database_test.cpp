@@ -445,6 +445,62 @@ TEST_F(DatabaseTest, AFullDiskDuringExportLeavesNoCopy)
     EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
+// A compacted copy copied back into the file: the file is the same file, smaller, encrypted, and
+// holds the copy's rows.
+TEST_F(DatabaseTest, ReplacingTheContentKeepsTheFile)
+{
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 300; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(200, u'x')});
+        tx.commit();
+    }
+    db->execute("DELETE FROM LogImportaciones");
+    db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    db->exportTo(copy);
+    struct stat before {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+
+    db->replaceContentWith(*Database::open(copy, TestDatabase::key()));
+
+    struct stat after {};
+    ::stat(QFile::encodeName(path).constData(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_LT(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_size, QFileInfo(copy).size());
+    EXPECT_FALSE(TempFolder::read(path).startsWith("SQLite format 3"));
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM LogImportaciones"), 0);
+    db.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
+// A copy that cannot be made leaves the file as it was: refused inside a transaction, and while
+// another connection reads the file.
+TEST_F(DatabaseTest, AContentThatCannotBeReplacedStaysAsItWas)
+{
+    db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    TestDatabase::createFile(copy);
+    const std::unique_ptr<Database> source = Database::open(copy, TestDatabase::key());
+    const QByteArray before = TempFolder::read(path);
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }), ErrorNumber::DatabaseGeneric);
+    }
+    {
+        const std::unique_ptr<Database> reader = Database::open(path, TestDatabase::key());
+        reader->execute("BEGIN");
+        EXPECT_EQ(reader->query("SELECT count(*) FROM Bancos").integer(0), 1);
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }), ErrorNumber::DatabaseInUse);
+        reader->execute("COMMIT");
+    }
+    EXPECT_EQ(TempFolder::read(path), before);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
+}
+
 TEST_F(DatabaseTest, ExportIsRefusedInsideATransaction)
 {
     Transaction tx(*db);
