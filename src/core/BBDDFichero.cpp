@@ -5,170 +5,22 @@
 #include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
-#include "platform/Database.h"
+#include "platform/DatabaseFile.h"
 #include "platform/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const QString kCRLF = QStringLiteral("\r\n");
-
-fs::path toPath(const QString& path)
-{
-    return fs::path(path.toStdU16String());
-}
 
 // Paths may come with "\" as separator, as the configuration of before wrote them.
 QString slashes(const QString& path)
 {
     return QString(path).replace(u'\\', u'/');
-}
-
-bool isFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && info.isFile();
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
-long numberOf(const std::error_code& code)
-{
-    switch (code.value()) {
-    case ENOSPC:
-        return ErrorNumber::DatabaseDiskFull;
-    case EBUSY:
-    case ETXTBSY:
-        return ErrorNumber::DatabaseInUse;
-    case ENOENT:
-        return ErrorNumber::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrorNumber::PermissionDenied;
-    default:
-        return ErrorNumber::DatabaseGeneric;
-    }
-}
-
-AppError fileError(const std::error_code& code, const QString& what)
-{
-    return AppError(numberOf(code), QString(), what + QStringLiteral(": ") + QString::fromLocal8Bit(code.message().c_str()));
-}
-
-// Makes a rename durable: the folder's entry is written to disk.
-void syncFolder(const QString& file)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts `from` in the place of `to` in one step: `to` is at every moment either the old file or
-// the new one.
-void replaceFile(const QString& from, const QString& to)
-{
-    std::error_code code;
-    fs::rename(toPath(from), toPath(to), code);
-    if (code)
-        throw fileError(code, QStringLiteral("No se puede renombrar ") + from + QStringLiteral(" como ") + to);
-    syncFolder(to);
-}
-
-void removeFile(const QString& path)
-{
-    std::error_code code;
-    fs::remove(toPath(path), code);
-    if (code)
-        throw fileError(code, QStringLiteral("No se puede borrar ") + path);
-}
-
-// A name for a new scratch file beside `target`, held by no file: hidden, and unique, so that no
-// file of the folder (a database or backup whose name looks like a scratch name) is ever taken
-// for one.
-QString newScratchBeside(const QString& target)
-{
-    const QFileInfo info(slashes(target));
-    for (;;) {
-        const QString name = QStringLiteral(".") + info.fileName() + u'.'
-                             + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
-        const QString scratch = info.dir().filePath(name);
-        if (!QFileInfo::exists(scratch) && !QFileInfo::exists(scratch + QStringLiteral("-journal")))
-            return scratch;
-    }
-}
-
-// Removes a scratch file this operation made, with its journal.
-void removeOwnScratch(const QString& scratch)
-{
-    std::error_code ignored;
-    fs::remove(toPath(scratch + QStringLiteral("-journal")), ignored);
-    fs::remove(toPath(scratch), ignored);
-}
-
-// Whether a file is a whole database: it opens with the key, its pages check out and it holds
-// tables. An export cut short is rolled back to an empty file by its journal.
-bool isCompleteDatabase(const QString& path)
-{
-    try {
-        const std::unique_ptr<platform::Database> db = platform::Database::open(path, gstrPasswordBD);
-        if (db->integrityCheck() != QStringLiteral("ok"))
-            return false;
-        platform::Recordset tables = db->query("SELECT count(*) AS Tablas FROM sqlite_master WHERE type = 'table'");
-        return tables.integer("Tablas") > 0;
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
-// Writes a compacted copy of the (closed) database `source` and puts it at `target`. With
-// `repair`, the copy must pass the integrity check before it replaces anything.
-QString compactInto(const QString& source, const QString& target, bool repair)
-{
-    const QString scratch = newScratchBeside(target);
-    try {
-        {
-            const std::unique_ptr<platform::Database> db = platform::Database::open(source, gstrPasswordBD);
-            db->exportTo(scratch);
-        }
-        if (repair) {
-            const std::unique_ptr<platform::Database> copy = platform::Database::open(scratch, gstrPasswordBD);
-            const QString check = copy->integrityCheck();
-            if (check != QStringLiteral("ok"))
-                throw AppError(ErrorNumber::NotADatabase, QString(), check);
-        }
-        replaceFile(scratch, target);
-        return scratch;
-    } catch (const AppError&) {
-        removeOwnScratch(scratch);
-        throw;
-    }
-}
-
-// Held while the database file is replaced: refuses (DatabaseInUse) while another program has it
-// open. The program's own connection must be closed first.
-std::unique_ptr<platform::DatabaseFileLock> sinOtrosUsuarios(const QString& ruta)
-{
-    return platform::DatabaseFileLock::exclusive(slashes(ruta));
 }
 
 // The hourglass of the long file operations.
@@ -241,21 +93,19 @@ QString strRutaTemporalDe(const QString& strRuta)
 void PrepararBBDDInicio()
 {
     try {
-        const QString almacen = strNombreAlmacen(gstrRutaBBDD);
-        const QString plantilla = QDir(slashes(strCarpetaDe(gstrRutaBBDD))).filePath(QStringLiteral("inicio.mcr"));
-        const bool plantillaEsLaBase = sameFile(plantilla, gstrRutaBBDD) || sameFile(plantilla, almacen);
+        const platform::DatabaseFile base = FicheroBBDD();
+        const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
+        const platform::DatabaseFile plantilla(QDir(slashes(strCarpetaDe(gstrRutaBBDD))).filePath(QStringLiteral("inicio.mcr")));
+        const bool plantillaEsLaBase = plantilla.isSameFileAs(base) || plantilla.isSameFileAs(almacen);
 
-        if (!isFile(gstrRutaBBDD) && !isFile(almacen)) {
-            const QString temporal = strRutaTemporalDe(almacen);
-            if (isFile(temporal) && isCompleteDatabase(temporal))
-                replaceFile(temporal, almacen);
-            else
-                replaceFile(plantilla, almacen);
+        if (!base.exists() && !almacen.exists()) {
+            const platform::DatabaseFile temporal(strRutaTemporalDe(almacen.path()));
+            almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(), gstrPasswordBD);
         }
-        if (isFile(plantilla) && !plantillaEsLaBase)
-            removeFile(plantilla);
-        if (!isFile(gstrRutaBBDD) && isFile(almacen))
-            gstrRutaBBDD = almacen;
+        if (plantilla.exists() && !plantillaEsLaBase)
+            plantilla.removeName();
+        if (!base.exists() && almacen.exists())
+            gstrRutaBBDD = almacen.path();
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::OkOnly);
     }
@@ -264,12 +114,19 @@ void PrepararBBDDInicio()
 void CompactarAlSalir()
 {
     gdbBaseDatos.reset(); // no connection may stay on the file it replaces
-    const QString almacen = strNombreAlmacen(gstrRutaBBDD);
     try {
-        const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
-        gstrRutaTemporal = compactInto(gstrRutaBBDD, almacen, false);
-        if (!sameFile(almacen, gstrRutaBBDD))
-            removeFile(gstrRutaBBDD);
+        const platform::DatabaseFile base = FicheroBBDD();
+        const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
+        const auto bloqueo = base.lockExclusive();
+        // A configured name that is not the storage name moves there, unless another name of
+        // the file would stay behind on the old data.
+        if (almacen.isSameFileAs(base) || base.hasOtherNames()) {
+            gstrRutaTemporal = base.compact(gstrPasswordBD, false);
+        } else {
+            const auto bloqueoAlmacen = almacen.exists() ? almacen.lockExclusive() : nullptr;
+            gstrRutaTemporal = base.copyTo(almacen, gstrPasswordBD);
+            base.removeName();
+        }
     } catch (const AppError& error) {
         if (error.number() == ErrorNumber::DatabaseDiskFull)
             MsgBox(QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos ") + kCRLF
@@ -286,8 +143,9 @@ void CompactarBBDD(const QString& strModo)
     try {
         gobjConexion->closeConnection();
         {
-            const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
-            compactInto(gstrRutaBBDD, gstrRutaBBDD, !strModo.isEmpty());
+            const platform::DatabaseFile base = FicheroBBDD();
+            const auto bloqueo = base.lockExclusive();
+            base.compact(gstrPasswordBD, !strModo.isEmpty());
         }
         gobjConexion->openConnection(gstrRutaBBDD);
         hourglass.hide();
@@ -304,7 +162,14 @@ void CopiaSeguridadBBDD()
     Hourglass hourglass;
     try {
         gobjConexion->closeConnection();
-        if (isFile(gstrRutaCopiaBBDD) || isFile(strNombreAlmacen(gstrRutaCopiaBBDD))) {
+        const platform::DatabaseFile base = FicheroBBDD();
+        const platform::DatabaseFile copia(gstrRutaCopiaBBDD);
+        const platform::DatabaseFile almacenCopia(strNombreAlmacen(gstrRutaCopiaBBDD));
+        // A backup that would be the database itself is none, and would replace it.
+        if (copia.isSameFileAs(base) || almacenCopia.isSameFileAs(base))
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + gstrRutaCopiaBBDD);
+        if (copia.exists() || almacenCopia.exists()) {
             hourglass.hide();
             const int answer = MsgBox(LoadResString(10821) + gstrRutaCopiaBBDD + LoadResString(10822) + kCRLF + kCRLF
                                           + LoadResString(10823),
@@ -316,16 +181,16 @@ void CopiaSeguridadBBDD()
             hourglass.show();
         }
         {
-            const auto bloqueo = sinOtrosUsuarios(gstrRutaBBDD);
+            const auto bloqueo = base.lockExclusive();
             // The new backup takes the place of an older one only once it is complete.
-            compactInto(gstrRutaBBDD, gstrRutaCopiaBBDD, false);
-            compactInto(gstrRutaBBDD, gstrRutaBBDD, false);
+            base.copyTo(copia, gstrPasswordBD);
+            base.compact(gstrPasswordBD, false);
         }
         RenombrarCopiaSeguridad();
         gobjConexion->openConnection(gstrRutaBBDD);
         // Success only for a backup that is there and opens, under either of its names.
-        const QString almacenCopia = strNombreAlmacen(gstrRutaCopiaBBDD);
-        if (!isCompleteDatabase(isFile(almacenCopia) ? almacenCopia : gstrRutaCopiaBBDD))
+        const platform::DatabaseFile hecha(almacenCopia.exists() ? almacenCopia : copia);
+        if (!hecha.holdsCompleteDatabase(gstrPasswordBD))
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha podido comprobar la copia de seguridad ") + gstrRutaCopiaBBDD);
         hourglass.hide();
@@ -340,10 +205,9 @@ void CopiaSeguridadBBDD()
 void RenombrarCopiaSeguridad()
 {
     try {
-        const QString almacen = strNombreAlmacen(gstrRutaCopiaBBDD);
-        if (sameFile(almacen, gstrRutaCopiaBBDD))
-            return; // the backup already has its storage name
-        replaceFile(gstrRutaCopiaBBDD, almacen);
+        const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaCopiaBBDD));
+        // Nothing to do when the backup already has its storage name.
+        almacen.takeFrom(gstrRutaCopiaBBDD, gstrPasswordBD);
     } catch (const AppError& error) {
         if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);

@@ -5,11 +5,13 @@
 // The database file between runs: the first run, the compaction at every exit, and the
 // compaction, repair and backup of the tools menu.
 //
-// Every new file is written whole under a scratch name of its own in its final folder (hidden and
-// unique, so no other file is ever taken for it) and then renamed over its target, so a failure (a
-// full disk, a file in use) leaves the database as it was; an operation deletes only the scratch
-// files it made. The database is replaced only while no other program has it open (the lock
-// beside it that every connection of the program holds).
+// The database is the file FicheroBBDD() resolved gstrRutaBBDD to, whatever name leads to it: it is
+// compacted into itself, so it stays one file under every name, with its owner and permissions. A
+// new file (the first run's, a backup, the move to the storage name) is written whole under a
+// scratch name of its own beside the file it becomes and then put in place, so a failure (a full
+// disk, a file in use) leaves everything as it was; an operation deletes only the scratch files it
+// made. The database is changed only while no other program has it open (the lock on the file
+// that every connection of the program holds).
 
 // The scratch name that exits of before left beside `strRuta`: "/datos/base.mcr" gives
 // "/datos/basetemp.mcr". Only the first run looks for it.
@@ -22,9 +24,10 @@ QString strRutaTemporalDe(const QString& strRuta);
 void PrepararBBDDInicio();
 
 // Exit: closes the database if it is still open, compacts gstrRutaBBDD, encrypted, into its
-// storage name (gstrRutaTemporal becomes the scratch file it used) and removes a configured ".mdb" file once
-// the ".mcr" one is complete. A full disk and other failures are told to the user and leave the
-// database as it was; a file in use is passed over in silence.
+// storage name (gstrRutaTemporal becomes the scratch file it used) and removes a configured ".mdb"
+// file once the ".mcr" one is complete; a configured name that is a link, or has another hard
+// link, is compacted where it is instead. A full disk and other failures are told to the user and
+// leave the database as it was; a file in use is passed over in silence.
 void CompactarAlSalir();
 
 // Tools menu: compacts ("") or repairs ("R") the database, closing and reopening the connection,
@@ -33,7 +36,8 @@ void CompactarBBDD(const QString& strModo);
 
 // Tools menu: writes a compacted backup to gstrRutaCopiaBBDD (asking before replacing one), makes
 // the live database the compacted copy as well and moves the backup to its storage name. Success is
-// told only once the backup is there and opens; anything else is told as a failure.
+// told only once the backup is there and opens; anything else is told as a failure, a backup path
+// that leads to the database itself included.
 void CopiaSeguridadBBDD();
 
 // Moves the backup to its storage name, over an older backup there. Failures other than a file in

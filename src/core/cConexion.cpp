@@ -3,6 +3,8 @@
 #include "core/Globales.h"
 #include "platform/AppError.h"
 
+#include <optional>
+
 ConexionGlobal gobjConexion;
 std::unique_ptr<platform::Database> gdbBaseDatos;
 
@@ -37,7 +39,8 @@ bool OpenDatabaseAccess(const QString& path)
 {
     try {
         gdbBaseDatos.reset();
-        gdbBaseDatos = platform::Database::openInUse(path, gstrPasswordBD);
+        const platform::DatabaseFile fichero = path == gstrRutaBBDD ? FicheroBBDD() : platform::DatabaseFile(path);
+        gdbBaseDatos = fichero.openInUse(gstrPasswordBD);
         return true;
     } catch (const AppError& error) {
         throw error.withSource(kOpenDatabaseAccess);
@@ -45,6 +48,14 @@ bool OpenDatabaseAccess(const QString& path)
 }
 
 } // namespace
+
+platform::DatabaseFile FicheroBBDD()
+{
+    static std::optional<platform::DatabaseFile> fichero;
+    if (!fichero || fichero->path() != gstrRutaBBDD)
+        fichero.emplace(gstrRutaBBDD);
+    return *fichero;
+}
 
 cConexion& ConexionGlobal::object()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/DatabaseFile.h"
 
 #include <QString>
 #include <QVariantList>
@@ -16,7 +17,8 @@
 class cConexion
 {
 public:
-    // Closes the open database, if any, then opens strPath with gstrPasswordBD; true when opened.
+    // Closes the open database, if any, then opens strPath (through FicheroBBDD() when it is
+    // gstrRutaBBDD) with gstrPasswordBD; true when opened.
     // On failure gdbBaseDatos stays empty and gobjConexion is released (when this object is it),
     // so the next use creates a new object; the error's source is "CConexion.OpenConnection".
     // Never creates a file.
@@ -75,3 +77,9 @@ extern ConexionGlobal gobjConexion;
 
 // The open database, or none. Set by cConexion.openConnection, emptied by closeConnection.
 extern std::unique_ptr<platform::Database> gdbBaseDatos;
+
+// The database file gstrRutaBBDD names, the one owner of its identity: resolved when first asked
+// for after gstrRutaBBDD took its value, and kept while gstrRutaBBDD keeps it, so the connection,
+// the exit compaction and the tools menu all work on the file the program opened, through
+// whatever name.
+platform::DatabaseFile FicheroBBDD();

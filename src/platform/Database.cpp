@@ -883,6 +883,23 @@ void Database::exportTo(const QString& target)
     }
 }
 
+void Database::replaceContentWith(Database& source)
+{
+    if (inTransaction() || source.inTransaction())
+        throw usageError(ErrorNumber::DatabaseGeneric,
+                         QStringLiteral("No se puede copiar la base de datos con una transacción abierta."));
+    sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
+    if (!backup)
+        throw engineError(m_db, sqlite3_errcode(m_db));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    // A failure of the copy is this connection's error once finished; a busy file is not.
+    const int finished = sqlite3_backup_finish(backup);
+    if (finished != SQLITE_OK)
+        throw engineError(m_db, finished);
+    if (stepped != SQLITE_DONE)
+        throw engineError(nullptr, stepped);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Transaction::Transaction(Database& db, Kind kind)

@@ -146,6 +146,11 @@ public:
     // while it copies (DatabaseInUse when another process holds it); on any failure the partial
     // target is removed and the source is untouched. Not allowed inside a Transaction.
     void exportTo(const QString& target);
+    // Makes this database's content that of `source` (the same key and cipher settings), page by
+    // page, in one write transaction on this file: the file stays the same file (its names,
+    // owner, permissions), and a failure or a crash leaves the old content (the journal puts it
+    // back). DatabaseInUse while another connection has the file. Not inside a Transaction.
+    void replaceContentWith(Database& source);
     // "ok" when PRAGMA integrity_check finds nothing, else its first message.
     QString integrityCheck();
 

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using platform::Database;
 
 namespace {
@@ -457,5 +460,266 @@ INSTANTIATE_TEST_SUITE_P(Pares, NombresCopiaTest,
                                            NombresCase{"datos/base.mcr", "datos/basetemp.mdb"},
                                            NombresCase{"datos/Copiatemp.mcr", "copia/Copia.mdb"},
                                            NombresCase{"datos/base.mcr", "copia/copia.mdb"}));
+
+// ---------------------------------------------------------------------------------------------
+// The database reached through another name: a symbolic link or a second hard link.
+
+enum class Enlace { Simbolico, Duro };
+
+void enlazar(Enlace enlace, const QString& fichero, const QString& nombre)
+{
+    if (enlace == Enlace::Simbolico) {
+        ASSERT_TRUE(QFile::link(fichero, nombre));
+    } else {
+        ASSERT_EQ(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(nombre).constData()), 0);
+    }
+}
+
+struct stat estado(const QString& ruta)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(ruta).constData(), &st);
+    return st;
+}
+
+bool mismoFichero(const QString& a, const QString& b)
+{
+    const struct stat sa = estado(a);
+    const struct stat sb = estado(b);
+    return sa.st_ino != 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Whether `nombre` is still the link it was made as, to `fichero`.
+void sigueEnlazado(Enlace enlace, const QString& fichero, const QString& nombre)
+{
+    if (enlace == Enlace::Simbolico) {
+        EXPECT_TRUE(QFileInfo(nombre).isSymLink()) << nombre.toStdString();
+        EXPECT_EQ(QFileInfo(nombre).symLinkTarget(), fichero);
+    } else {
+        EXPECT_EQ(estado(fichero).st_nlink, 2u);
+    }
+    EXPECT_TRUE(mismoFichero(fichero, nombre)) << nombre.toStdString();
+}
+
+void insertarBanco(const QString& ruta, const QString& codigo)
+{
+    const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {codigo, QStringLiteral("Banco ") + codigo});
+}
+
+enum class Tarea { Salida, Compactar, Reparar, Copia };
+
+// Runs the operation as the program does (the menu ones with the connection open) and gives the
+// message it ended with ("" for none).
+QString ejecutar(Tarea tarea, ScriptedMessages& messages)
+{
+    if (tarea != Tarea::Salida)
+        gobjConexion->openConnection(gstrRutaBBDD);
+    switch (tarea) {
+    case Tarea::Salida:
+        CompactarAlSalir();
+        break;
+    case Tarea::Compactar:
+        CompactarBBDD(QString());
+        break;
+    case Tarea::Reparar:
+        CompactarBBDD(QStringLiteral("R"));
+        break;
+    case Tarea::Copia:
+        CopiaSeguridadBBDD();
+        break;
+    }
+    gdbBaseDatos.reset();
+    return messages.shown().isEmpty() ? QString() : messages.last().text;
+}
+
+QString exito(Tarea tarea)
+{
+    switch (tarea) {
+    case Tarea::Salida:
+        return {};
+    case Tarea::Compactar:
+        return LoadResString(10682);
+    case Tarea::Reparar:
+        return LoadResString(10683);
+    case Tarea::Copia:
+        return LoadResString(10825);
+    }
+    return {};
+}
+
+struct EnlaceCase
+{
+    const char* nombre;
+    Enlace enlace;
+    const char* ruta; // the configured name, a link to datos/base.mcr
+    Tarea tarea;
+};
+
+void PrintTo(const EnlaceCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class EnlacesBBDDTest : public BBDDFicheroTest, public ::testing::WithParamInterface<EnlaceCase>
+{
+};
+
+// Whatever the operation, the database stays one file under both names: a row written through
+// either name is read through the other, and the link is still the link it was.
+TEST_P(EnlacesBBDDTest, BothNamesStayOneDatabase)
+{
+    const EnlaceCase& caso = GetParam();
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    const QString enlace = folder.path(QString::fromLatin1(caso.ruta));
+    enlazar(caso.enlace, base, enlace);
+    gstrRutaBBDD = enlace;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    const qint64 antes = QFileInfo(base).size();
+
+    EXPECT_EQ(ejecutar(caso.tarea, ui.messages), exito(caso.tarea));
+
+    sigueEnlazado(caso.enlace, base, enlace);
+    EXPECT_LT(QFileInfo(base).size(), antes);
+    insertarBanco(enlace, QStringLiteral("0081"));
+    insertarBanco(base, QStringLiteral("2100"));
+    const QStringList todos{QStringLiteral("0049"), QStringLiteral("0081"), QStringLiteral("2100")};
+    EXPECT_EQ(banksIn(base), todos);
+    EXPECT_EQ(banksIn(enlace), todos);
+    // Nothing else appeared beside the link: no file under the storage name, no scratch file.
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("otra"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(enlace).fileName()});
+    if (caso.tarea == Tarea::Salida && caso.enlace == Enlace::Simbolico) {
+        EXPECT_EQ(QFileInfo(gstrRutaTemporal).absolutePath(), folder.path(QStringLiteral("datos")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enlaces, EnlacesBBDDTest,
+    ::testing::Values(EnlaceCase{"SymlinkExit", Enlace::Simbolico, "otra/enlace.mcr", Tarea::Salida},
+                      EnlaceCase{"SymlinkCompact", Enlace::Simbolico, "otra/enlace.mcr", Tarea::Compactar},
+                      EnlaceCase{"SymlinkRepair", Enlace::Simbolico, "otra/enlace.mcr", Tarea::Reparar},
+                      EnlaceCase{"SymlinkBackup", Enlace::Simbolico, "otra/enlace.mcr", Tarea::Copia},
+                      EnlaceCase{"HardLinkExit", Enlace::Duro, "otra/enlace.mcr", Tarea::Salida},
+                      EnlaceCase{"HardLinkCompact", Enlace::Duro, "otra/enlace.mcr", Tarea::Compactar},
+                      EnlaceCase{"HardLinkRepair", Enlace::Duro, "otra/enlace.mcr", Tarea::Reparar},
+                      EnlaceCase{"HardLinkBackup", Enlace::Duro, "otra/enlace.mcr", Tarea::Copia},
+                      // A configured ".mdb" name that is a link is compacted where it is, not moved
+                      // to its storage name, which would leave the other name on the old data.
+                      EnlaceCase{"SymlinkMdbExit", Enlace::Simbolico, "otra/enlace.mdb", Tarea::Salida},
+                      EnlaceCase{"HardLinkMdbExit", Enlace::Duro, "otra/enlace.mdb", Tarea::Salida}),
+    [](const ::testing::TestParamInfo<EnlaceCase>& info) { return std::string(info.param.nombre); });
+
+// A configured name that is a link to a database not made yet: the first run makes it behind the
+// link, which stays a link.
+TEST_F(BBDDFicheroTest, FirstRunPutsTheDatabaseBehindALinkToIt)
+{
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    const QString real = folder.path(QStringLiteral("copia/base.mcr"));
+    ASSERT_TRUE(QFile::link(real, base));
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    EXPECT_EQ(gstrRutaBBDD, base);
+    EXPECT_TRUE(QFileInfo(base).isSymLink());
+    EXPECT_EQ(banksIn(real), QStringList{QStringLiteral("0049")});
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("datos/inicio.mcr"))));
+}
+
+// The compacted database is the same file: its owner's permissions stay as they were.
+TEST_F(BBDDFicheroTest, CompactionKeepsThePermissionsOfTheFile)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0604), 0);
+    for (const Tarea tarea : {Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia}) {
+        SCOPED_TRACE(static_cast<int>(tarea));
+        EXPECT_EQ(ejecutar(tarea, ui.messages), exito(tarea));
+        EXPECT_EQ(estado(base).st_mode & 07777, 0604u);
+        EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    }
+}
+
+struct CopiaEnlazadaCase
+{
+    const char* nombre;
+    Enlace enlace;
+    const char* configurada; // gstrRutaCopiaBBDD; its storage name copia/copia.mcr is the link
+};
+
+void PrintTo(const CopiaEnlazadaCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class CopiaEnlazadaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<CopiaEnlazadaCase>
+{
+};
+
+// An older backup that is a link (to a file on another disk, say) gets the new backup behind
+// the link, and stays the one file under both names.
+TEST_P(CopiaEnlazadaTest, TheNewBackupGoesBehindTheLink)
+{
+    const CopiaEnlazadaCase& caso = GetParam();
+    makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("2100")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    const QString real = folder.path(QStringLiteral("otra/antigua.mcr"));
+    makeDatabase(real, {QStringLiteral("9999")});
+    const QString almacen = folder.path(QStringLiteral("copia/copia.mcr"));
+    enlazar(caso.enlace, real, almacen);
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QString::fromLatin1(caso.configurada));
+    gobjConexion->openConnection(base);
+    ui.messages.queueAnswer(Msg::Yes);
+
+    CopiaSeguridadBBDD();
+
+    EXPECT_EQ(ui.messages.last().text, LoadResString(10825));
+    sigueEnlazado(caso.enlace, real, almacen);
+    EXPECT_EQ(banksIn(real), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("otra"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("antigua.mcr")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Copias, CopiaEnlazadaTest,
+                         ::testing::Values(CopiaEnlazadaCase{"Symlink", Enlace::Simbolico, "copia/copia.mcr"},
+                                           CopiaEnlazadaCase{"HardLink", Enlace::Duro, "copia/copia.mcr"},
+                                           CopiaEnlazadaCase{"SymlinkAsStorageName", Enlace::Simbolico, "copia/copia.mdb"},
+                                           CopiaEnlazadaCase{"HardLinkAsStorageName", Enlace::Duro, "copia/copia.mdb"}),
+                         [](const ::testing::TestParamInfo<CopiaEnlazadaCase>& info) { return std::string(info.param.nombre); });
+
+class CopiaSobreLaBaseTest : public BBDDFicheroTest, public ::testing::WithParamInterface<Enlace>
+{
+};
+
+// A backup path that leads to the database itself is no backup: it is refused, and the database
+// stays as it was, one file under both names.
+TEST_P(CopiaSobreLaBaseTest, IsRefusedAndTheDatabaseStaysAsItWas)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    const QString copia = folder.path(QStringLiteral("copia/copia.mcr"));
+    enlazar(GetParam(), base, copia);
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = copia;
+    gobjConexion->openConnection(base);
+
+    CopiaSeguridadBBDD();
+
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    EXPECT_TRUE(ui.messages.last().text.contains(copia)) << ui.messages.last().text.toStdString();
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    gdbBaseDatos.reset();
+    sigueEnlazado(GetParam(), base, copia);
+    EXPECT_EQ(banksIn(copia), QStringList{QStringLiteral("0049")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Enlaces, CopiaSobreLaBaseTest, ::testing::Values(Enlace::Simbolico, Enlace::Duro),
+                         [](const ::testing::TestParamInfo<Enlace>& info) {
+                             return std::string(info.param == Enlace::Simbolico ? "Symlink" : "HardLink");
+                         });
 
 } // namespace

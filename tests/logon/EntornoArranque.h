@@ -17,7 +17,6 @@
 #include <QString>
 
 #include <memory>
-#include <sys/stat.h>
 
 class EntornoArranque
 {
@@ -42,6 +41,14 @@ public:
         const QString config = m_folder.write(QStringLiteral("configuracion.ini"),
                                               ansi(QStringLiteral("[Datos QMR]\r\nValor Minimo Indicador Estado Divisa=50000\r\n"
                                                                   "URLImportacion=https://www.halvern.es/ficheros\r\n")));
+        // Rows written and deleted again leave free pages, which only a compaction gives back.
+        {
+            platform::Transaction tx(gobjConexion->database());
+            for (int i = 0; i < 200; ++i)
+                gobjConexion->Execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'z')});
+            gobjConexion->Execute("DELETE FROM LogImportaciones");
+            tx.commit();
+        }
         registro(QStringLiteral("PathINI"), ini);
         registro(QStringLiteral("PathConfigINI"), config);
         registro(QStringLiteral("InactivityTimer"), QString::number(lngLimite));
@@ -99,11 +106,12 @@ public:
     QString dbPath() const { return m_db->path(); }
     const TempFolder& carpeta() const { return m_folder; }
 
-    // The file's identity: a compaction replaces the file, so it changes.
-    ino_t inodo() const
+    // Whether the database has been compacted since it was made: it has no free page left (it
+    // was made with some).
+    bool compactada() const
     {
-        struct stat info {};
-        return ::stat(QFile::encodeName(m_db->path()).constData(), &info) == 0 ? info.st_ino : 0;
+        const std::unique_ptr<platform::Database> db = platform::Database::open(m_db->path(), TestDatabase::key());
+        return db->query("PRAGMA freelist_count").integer(0) == 0;
     }
 
 private:

@@ -508,7 +508,7 @@ private Q_SLOTS:
     void escapeAsksBeforeLeaving()
     {
         mostrar();
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         m_ui->messages.queueAnswer(Msg::No);
         QTest::keyClick(password(), Qt::Key_Escape);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
@@ -522,19 +522,19 @@ private Q_SLOTS:
         QCOMPARE(m_fin->veces, 1);
         QVERIFY(!frmLogon::instancia());
         QVERIFY(!gobjConexion.exists());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
     }
 
     void cancelLeavesWithoutAQuestion()
     {
         mostrar();
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
         QVERIFY(m_ui->messages.shown().isEmpty());
         QCOMPARE(m_fin->veces, 1);
         QVERIFY(!frmLogon::instancia());
         QVERIFY(!gobjConexion.exists());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         // Unloading it once more changes nothing.
         frmLogon::Descargar();
         liberarVentanas();

@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         frmLogon* logon = cargar(2);
         QPointer<frmLogon> guarda(logon);
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         logon->TmrInactividad_Timer();
         agotarCuentaAtras();
         logon->TmrInactividad_Timer();
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(!frmLogon::instancia());
         QVERIFY(!gobjConexion.exists());
         QVERIFY(!gdbBaseDatos);
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         QVERIFY(!blnGanchoRatonInstalado());
         QVERIFY(m_ui->messages.shown().isEmpty());
         liberarVentanas();
@@ -273,7 +273,7 @@ private Q_SLOTS:
     {
         m_entorno = std::make_unique<EntornoArranque>(1);
         m_entorno->carpeta().write(QStringLiteral("Divisas.ini"), TempFolder::read(QStringLiteral(QUELMAR_FIXTURES_DIR "/catalogs/divisas.ini")));
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         PreguntaSinRespuesta pregunta;
         Messages::install(&pregunta);
         TempFolder runtime;
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(m_fin->veces, 1);
         QVERIFY(!frmLogon::instancia());
         QVERIFY(!gobjConexion.exists());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         liberarVentanas();
         QVERIFY(pregunta.logon.isNull());
         QLockFile otro(runtime.path(QStringLiteral("quelmar.lock")));

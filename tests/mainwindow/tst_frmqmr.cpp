@@ -398,7 +398,7 @@ private Q_SLOTS:
     {
         frmQMR* ventana = mostrar();
         const QPointer<frmQMR> guarda(ventana);
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         m_ui->messages.queueAnswer(Msg::No);
         ventana->accion(QStringLiteral("mnuArchivo_Salir"))->trigger();
         QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(m_fin->veces, 1);
         QVERIFY(!frmQMR::instancia());
         QVERIFY(!gobjConexion.exists());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         liberarVentanas();
         QVERIFY(guarda.isNull());
     }
@@ -430,12 +430,12 @@ private Q_SLOTS:
         QVERIFY(ventana->isVisible());
         QVERIFY(gblnActividad);
 
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         m_ui->messages.queueAnswer(Msg::Yes);
         ventana->close();
         QCOMPARE(m_fin->veces, 1);
         QVERIFY(!ventana->isVisible());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         QVERIFY(!frmQMR::instancia());
     }
 
@@ -443,7 +443,7 @@ private Q_SLOTS:
     {
         frmQMR* ventana = mostrar(2);
         m_entorno->registro(QStringLiteral("Usuario"), QStringLiteral("pedro"));
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         m_ui->messages.queueAnswer(Msg::No);
         ventana->accion(QStringLiteral("USUARIO"))->trigger();
         QCOMPARE(m_ui->messages.last().text, LoadResString(10674) + QStringLiteral(" ") + LoadResString(10051));
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QCOMPARE(logon->findChild<QComboBox*>(QStringLiteral("cboUsuario"))->currentText(), QStringLiteral("pedro"));
         QVERIFY(logon->findChild<QTimer*>(QStringLiteral("TmrInactividad"))->isActive());
         QVERIFY(gdbBaseDatos);
-        QCOMPARE(m_entorno->inodo(), antes);
+        QVERIFY(!m_entorno->compactada());
         QCOMPARE(m_fin->veces, 0);
     }
 
@@ -553,7 +553,7 @@ private Q_SLOTS:
     void noAnswerToTheCountdownClosesTheProgram()
     {
         frmQMR* ventana = mostrar(1);
-        const ino_t antes = m_entorno->inodo();
+        QVERIFY(!m_entorno->compactada());
         QPointer<QDialog> configuracion;
         QTimer::singleShot(0, this, [&configuracion] {
             configuracion = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -572,7 +572,7 @@ private Q_SLOTS:
         QVERIFY(configuracion.isNull() || !configuracion->isVisible());
         QVERIFY(!frmQMR::instancia());
         QVERIFY(!gobjConexion.exists());
-        QVERIFY(m_entorno->inodo() != antes);
+        QVERIFY(m_entorno->compactada());
         QVERIFY(m_ui->messages.shown().isEmpty());
     }
 

@@ -3,10 +3,13 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #define SQLITE_HAS_CODEC
@@ -463,6 +466,62 @@ TEST_F(DatabaseTest, AFullDiskDuringExportLeavesNoCopy)
     EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
+// A compacted copy copied back into the file: the file is the same file, smaller, encrypted, and
+// holds the copy's rows.
+TEST_F(DatabaseTest, ReplacingTheContentKeepsTheFile)
+{
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 300; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(200, u'x')});
+        tx.commit();
+    }
+    db->execute("DELETE FROM LogImportaciones");
+    db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    db->exportTo(copy);
+    struct stat before {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+
+    db->replaceContentWith(*Database::open(copy, TestDatabase::key()));
+
+    struct stat after {};
+    ::stat(QFile::encodeName(path).constData(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_LT(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_size, QFileInfo(copy).size());
+    EXPECT_FALSE(TempFolder::read(path).startsWith("SQLite format 3"));
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM LogImportaciones"), 0);
+    db.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
+// A copy that cannot be made leaves the file as it was: refused inside a transaction, and while
+// another connection reads the file.
+TEST_F(DatabaseTest, AContentThatCannotBeReplacedStaysAsItWas)
+{
+    db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
+    const QString copy = folder.path(QStringLiteral("copia.mcr"));
+    TestDatabase::createFile(copy);
+    const std::unique_ptr<Database> source = Database::open(copy, TestDatabase::key());
+    const QByteArray before = TempFolder::read(path);
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }), ErrorNumber::DatabaseGeneric);
+    }
+    {
+        const std::unique_ptr<Database> reader = Database::open(path, TestDatabase::key());
+        reader->execute("BEGIN");
+        EXPECT_EQ(reader->query("SELECT count(*) FROM Bancos").integer(0), 1);
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }), ErrorNumber::DatabaseInUse);
+        reader->execute("COMMIT");
+    }
+    EXPECT_EQ(TempFolder::read(path), before);
+    EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
+}
+
 TEST_F(DatabaseTest, ExportIsRefusedInsideATransaction)
 {
     Transaction tx(*db);
@@ -594,28 +653,56 @@ TEST_F(DatabaseTest, WhatStandsWhereLockFilesWereDoesNotMatter)
     EXPECT_EQ(errorNumberOf([&] { DatabaseFileLock::exclusive(path); }), ErrorNumber::DatabaseInUse);
 }
 
+// What a program of its own (not a copy of this one's memory, which would answer from SQLite's own
+// bookkeeping) finds when it tries to write the file named by this variable: the child exits
+// with one of the codes below.
+const char* const kVariableBaseAjena = "QUELMAR_PRUEBA_BASE_AJENA";
+constexpr int kAjenaOcupada = 41;
+constexpr int kAjenaLibre = 42;
+
+TEST(DatabaseOtroPrograma, ProcesoHijo)
+{
+    const QByteArray ruta = qgetenv(kVariableBaseAjena);
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "run by the lock tests";
+    sqlite3* otra = nullptr;
+    sqlite3_open_v2(ruta.constData(), &otra, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray clave = TestDatabase::key().toUtf8();
+    sqlite3_key(otra, clave.constData(), static_cast<int>(clave.size()));
+    const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::_Exit(rc == SQLITE_BUSY ? kAjenaOcupada : kAjenaLibre);
+}
+
+// Whether another program, started afresh, finds the file locked against writing.
+bool otroProgramaLaEncuentraOcupada(const QString& ruta)
+{
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableBaseAjena), ruta);
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DatabaseOtroPrograma.ProcesoHijo")});
+    const bool acabado = hijo.waitForFinished(120000) && hijo.exitStatus() == QProcess::NormalExit;
+    EXPECT_TRUE(acabado);
+    EXPECT_TRUE(hijo.exitCode() == kAjenaOcupada || hijo.exitCode() == kAjenaLibre) << hijo.exitCode();
+    return acabado && hijo.exitCode() == kAjenaOcupada;
+}
+
 // Taking and releasing the locks never closes a descriptor of the database file while the
 // program works on it: that would drop SQLite's own locks, and another program could write in
 // the middle of this one's transaction.
 TEST_F(DatabaseTest, TheLocksNeverDropTheEnginesOwnLocks)
 {
+    EXPECT_FALSE(otroProgramaLaEncuentraOcupada(path)); // the check itself sees a free file
     db->execute("BEGIN IMMEDIATE");
     db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a medias')");
+    ASSERT_TRUE(otroProgramaLaEncuentraOcupada(path));
     for (int vez = 0; vez < 3; ++vez) {
         exportLock(path);
         std::unique_ptr<Database> otra = Database::openInUse(path, TestDatabase::key());
+        DatabaseFileLock::shared(path);
     }
-    // Another process finds the file still locked by this transaction.
-    EXPECT_EXIT(
-        {
-            sqlite3* otra = nullptr;
-            sqlite3_open_v2(QFile::encodeName(path).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr);
-            const QByteArray clave = TestDatabase::key().toUtf8();
-            sqlite3_key(otra, clave.constData(), static_cast<int>(clave.size()));
-            const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            std::_Exit(rc == SQLITE_BUSY ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(otroProgramaLaEncuentraOcupada(path));
     db->execute("ROLLBACK");
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+// A database file known by the file its path leads to: the one owner of that file's identity.
+// The path is resolved once, when the object is made (symbolic links, "." and "..", a relative
+// folder; a name that leads to no file yet keeps the place where the file would be, behind a
+// symbolic link there too), and every open, lock, compaction, backup and replacement goes to the
+// resolved file. So a database reached through a symbolic link stays behind the link, and one
+// with several hard links stays one file under all of its names.
+//
+// New content is written whole under a hidden scratch name of its own beside the resolved file,
+// then put in place: by rename over a file that has no other name, else copied into the file
+// itself. A copy into a file is one write transaction of the engine on it: a failure leaves the
+// old content, and so does a crash (its journal puts the old content back at the next open, which
+// goes to the same resolved path). The live database is always compacted into itself, so it keeps
+// its names, owner and permissions. An operation removes only the scratch files it made.
+//
+// Failures raise AppError (DatabaseDiskFull, DatabaseInUse, NotADatabase, PermissionDenied,
+// FileNotFound, DatabaseGeneric) with an empty source and a description that names the file.
+class DatabaseFile
+{
+public:
+    explicit DatabaseFile(const QString& path);
+
+    // The path as given, and the file it leads to.
+    const QString& path() const { return m_path; }
+    const QString& filePath() const { return m_filePath; }
+
+    // Whether a regular file is there.
+    bool exists() const;
+    // Whether both lead to one file: one inode, or one place while neither exists.
+    bool isSameFileAs(const DatabaseFile& other) const;
+    // Whether the file has a name that moving it would leave behind: the path is a symbolic
+    // link, or the file has another hard link.
+    bool hasOtherNames() const;
+
+    // Database::open / openInUse on the file.
+    std::unique_ptr<Database> open(const QString& key) const;
+    std::unique_ptr<Database> openInUse(const QString& key) const;
+    // The lock that keeps every other program out (DatabaseFileLock::exclusive); held by the
+    // caller across the operations below that change the file, with no connection of this
+    // program open on it.
+    std::unique_ptr<DatabaseFileLock> lockExclusive() const;
+
+    // Whether the file is a whole database: it opens with the key, its pages check out and it
+    // holds tables. Never raises.
+    bool holdsCompleteDatabase(const QString& key) const;
+
+    // Compacts the database into itself; with `check`, the compacted copy must pass the
+    // integrity check before it is copied in. Gives the scratch file it used (gone by then).
+    QString compact(const QString& key, bool check) const;
+    // Writes a compacted copy of the database in the place of `target`, as takeFrom() puts a
+    // file there; gives the scratch file it used. Refused (DatabaseGeneric) when `target` leads
+    // to this very file.
+    QString copyTo(const DatabaseFile& target, const QString& key) const;
+    // Puts the complete database file `source` in this place, and `source` is gone: renamed over
+    // the resolved file (or to where it would be), or, when the file here has other names, copied
+    // into it and then removed. Nothing happens when `source` is this file.
+    void takeFrom(const QString& source, const QString& key) const;
+    // Removes the name given (a symbolic link, not what it leads to).
+    void removeName() const;
+
+private:
+    QString m_path;
+    QString m_filePath;
+};
+
+} // namespace platform
