@@ -115,14 +115,58 @@ QString readOnlyMessage(sqlite3* db, int extended)
     return {};
 }
 
+// Whether the failure comes from the connection's file no longer being the one at its path:
+// renamed, removed or replaced by another file while open. Every write then fails, and only
+// opening the path again mends it.
+bool fileMoved(sqlite3* db, int extended)
+{
+    if (extended == SQLITE_READONLY_DBMOVED)
+        return true;
+    switch (extended & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        break;
+    default:
+        return false; // the statement's own fault, wherever the file is
+    }
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+QString movedMessage(sqlite3* db)
+{
+    return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
+           + QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.");
+}
+
+// A lock refused: one that another connection holds (the engine's "database is locked", also as
+// the text of an error inside an SQL function), or a table that a statement of this connection
+// is reading ("database table is locked").
+QString inUseMessage(int extended, const QString& message)
+{
+    if ((extended & 0xFF) == SQLITE_LOCKED || message == QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)))
+        return QStringLiteral("La base de datos está ocupada con otra operación. Vuelva a intentarlo en unos momentos.");
+    return QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
+}
+
 AppError engineError(sqlite3* db, int rc)
 {
-    if (!db)
-        return AppError(numberFor(rc, 0, {}), QString(), QString::fromUtf8(sqlite3_errstr(rc)));
-    const int extended = sqlite3_extended_errcode(db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const QString readOnly = readOnlyMessage(db, extended);
-    return AppError(numberFor(extended, sqlite3_system_errno(db), message), QString(), readOnly.isEmpty() ? message : readOnly);
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (db && fileMoved(db, extended))
+        return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
+    const long number = numberFor(extended, db ? sqlite3_system_errno(db) : 0, message);
+    if (number == ErrorNumber::DatabaseInUse)
+        return AppError(number, QString(), inUseMessage(extended, message));
+    const QString readOnly = db ? readOnlyMessage(db, extended) : QString();
+    return AppError(number, QString(), readOnly.isEmpty() ? message : readOnly);
 }
 
 AppError usageError(long number, const QString& description)

@@ -21,7 +21,8 @@ struct sqlite3_stmt;
 //
 // Every failure throws AppError with a number the callers test (ErrorNumber::DuplicateKey for a
 // unique constraint, DatabaseDiskFull, DatabaseInUse, NotADatabase …), an empty source (the caller
-// sets its own) and the engine's description.
+// sets its own) and the engine's description, or a Spanish one where the engine's would be English:
+// a lock held by another program, a file that cannot be written or is no longer the open one.
 namespace platform {
 
 class Database;

@@ -84,6 +84,15 @@ QString reasonFor(int error)
     }
 }
 
+// Why a file that exists cannot be opened for writing: one that can still be read is protected
+// against writing, as the database's own refusal of a write says.
+QString reasonForWriting(const QByteArray& encoded, int error)
+{
+    if ((error == EACCES || error == EPERM) && ::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) == 0)
+        return QStringLiteral("Está protegido contra escritura.");
+    return reasonFor(error);
+}
+
 [[noreturn]] void unavailable(const QString& path, const QString& reason)
 {
     throw AppError(ErrorNumber::LockUnavailable, QString(),
@@ -171,7 +180,7 @@ Opened openFile(const QString& path, const QByteArray& encoded, bool write)
     if (opened.fd < 0 && !write && (errno == EACCES || errno == EROFS || errno == EPERM))
         opened.fd = ::open(encoded.constData(), O_RDONLY | kFlags);
     if (opened.fd < 0)
-        unavailable(path, reasonFor(errno));
+        unavailable(path, write ? reasonForWriting(encoded, errno) : reasonFor(errno));
     if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(opened.fd); // not a database: no lock of SQLite's is on it
         unavailable(path, notARegularFile());
