@@ -10,12 +10,16 @@
 #include <QDir>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTime>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,9 +34,15 @@ namespace platform {
 
 namespace {
 
-// How long a statement waits for a lock held by another process before it reports the file as
-// in use. Short: the program is single-user and a lock held longer is a real conflict.
-constexpr int kBusyTimeoutMs = 200;
+// How long a statement waits for a lock that another program holds before it reports the
+// database as in use. It must outlast a group of another program's import (a quarter of a second
+// of writes and their commit, on a slow disk too): that program then lets the waiting one in
+// before it writes again.
+constexpr int kBusyTimeoutMs = 5000;
+// The steps of that wait: short, as the program that lets this one in waits for it meanwhile.
+constexpr int kBusyStepsMs[] = {1, 2, 5, 10};
+// How long a commit lets programs that wait for the database take their turn, at most.
+constexpr int kTurnMs = 100;
 
 // Idle prepared statements kept for reuse; beyond this they are finalized.
 constexpr std::size_t kMaxIdleStatements = 256;
@@ -412,6 +422,20 @@ struct Database::Cache
     std::vector<char> texts;
     // States of closed recordsets, for the next ones: a lookup per row allocates none.
     std::vector<std::unique_ptr<Recordset::State>> spareStates;
+    // Since when the statement running waits for another program's lock, and the lock of the
+    // file (the connection's "in use" lock, if it has one) on which the wait is marked until the
+    // statement returns (DatabaseFileLock::markWaiting).
+    QElapsedTimer waiting;
+    DatabaseFileLock* inUse = nullptr;
+    bool waitMarked = false;
+
+    void endWait()
+    {
+        if (waitMarked) {
+            inUse->markWaiting(false);
+            waitMarked = false;
+        }
+    }
 
     void addLive(Recordset::State* state)
     {
@@ -464,6 +488,7 @@ struct Database::Cache
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+        endWait(); // reading the schema may have waited
         if (rc != SQLITE_OK)
             throw engineError(db, rc);
         if (!stmt)
@@ -563,6 +588,7 @@ void Recordset::moveNext()
         throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
     sqlite3_stmt* stmt = m_state->stmt;
     const int rc = sqlite3_step(stmt);
+    m_state->cache->endWait();
     if (rc == SQLITE_ROW)
         return;
     m_state->eof = true;
@@ -698,6 +724,7 @@ Database::Database(sqlite3* db, QString path)
     , m_path(std::move(path))
     , m_cache(std::make_unique<Cache>())
 {
+    sqlite3_busy_handler(m_db, &Database::waitForLock, m_cache.get());
 }
 
 Database::~Database()
@@ -706,6 +733,34 @@ Database::~Database()
         m_cache->finalizeAll();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+int Database::waitForLock(void* cache, int attempts)
+{
+    Cache& self = *static_cast<Cache*>(cache);
+    if (attempts == 0) {
+        self.waiting.start();
+        if (self.inUse && !self.waitMarked) {
+            self.inUse->markWaiting(true);
+            self.waitMarked = true;
+        }
+    }
+    const qint64 left = kBusyTimeoutMs - self.waiting.elapsed();
+    if (left <= 0)
+        return 0;
+    constexpr int kSteps = static_cast<int>(std::size(kBusyStepsMs));
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kBusyStepsMs[std::min(attempts, kSteps - 1)])));
+    return 1;
+}
+
+void Database::letWaitingProgramsIn()
+{
+    if (!m_inUse)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    while (m_inUse->othersWaiting() && turn.elapsed() < kTurnMs)
+        QThread::msleep(1);
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
@@ -739,6 +794,7 @@ std::unique_ptr<Database> Database::openInUse(const QString& path, const QString
         lock = DatabaseFileLock::shared(path);
     std::unique_ptr<Database> database = open(path, key);
     database->m_inUse = std::move(lock);
+    database->m_cache->inUse = database->m_inUse.get();
     return database;
 }
 
@@ -799,6 +855,7 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
         throw;
     }
     const int rc = sqlite3_step(stmt);
+    m_cache->endWait();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const AppError error = engineError(m_db, rc);
         m_cache->release(stmt);
@@ -844,6 +901,7 @@ int Database::run(std::string_view sql, std::span<const QVariant> params, bool f
         do {
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW && !firstRowOnly);
+        m_cache->endWait();
     } catch (...) {
         m_cache->release(stmt, entry);
         throw;
@@ -859,6 +917,7 @@ int Database::run(std::string_view sql, std::span<const QVariant> params, bool f
 
 void Database::executeScript(const QString& sql)
 {
+    const auto waited = qScopeGuard([this] { m_cache->endWait(); });
     execRaw(m_db, sql.toUtf8());
 }
 
@@ -896,6 +955,7 @@ void Database::exportTo(const QString& target)
                              QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + empty.errorString());
     }
     const QString prefix = QString::fromLatin1(kExportSchema) + u'.';
+    const auto waited = qScopeGuard([this] { m_cache->endWait(); });
     bool attached = false;
     try {
         execute("ATTACH DATABASE ? AS quelmar_export KEY ?", {target, m_cache->key});
@@ -971,6 +1031,8 @@ void Transaction::commit()
         m_db.execute("RELEASE quelmar_tx");
     m_done = true;
     --m_db.m_transactionDepth;
+    if (m_level == 0)
+        m_db.letWaitingProgramsIn();
 }
 
 JoinedTransactions::JoinedTransactions(Database& db)

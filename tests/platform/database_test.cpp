@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -622,6 +625,37 @@ TEST_F(DatabaseTest, TheLockGoesWithTheFileWhenItIsReplaced)
     TestDatabase::createFile(path);
     EXPECT_FALSE(exportLock(movida));
     EXPECT_TRUE(exportLock(path));
+}
+
+// A program that commits lets another that waits for the database take its turn before it
+// writes again: the groups of an import, each begun as soon as the last one commits, do not keep
+// another program's save out for as long as the import runs.
+TEST_F(DatabaseTest, ACommitLetsAWaitingProgramInBeforeItWritesAgain)
+{
+    std::unique_ptr<Database> importacion = Database::openInUse(path, TestDatabase::key());
+    std::unique_ptr<Database> otroPrograma = Database::openInUse(path, TestDatabase::key());
+    const std::unique_ptr<DatabaseFileLock> testigo = DatabaseFileLock::shared(path);
+    ASSERT_TRUE(testigo);
+    auto grupo = std::make_unique<Transaction>(*importacion);
+    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 1')");
+    std::thread guardado([&] {
+        Transaction tx(*otroPrograma);
+        otroPrograma->execute("INSERT INTO Remesas (Descripcion) VALUES ('guardado')");
+        tx.commit();
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!testigo->othersWaiting() && reloj.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testigo->othersWaiting());
+
+    grupo->commit();
+    grupo = std::make_unique<Transaction>(*importacion);
+    EXPECT_EQ(importacion->query("SELECT count(*) FROM Remesas WHERE Descripcion = 'guardado'").integer(0), 1);
+    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 2')");
+    grupo->commit();
+    guardado.join();
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 3);
 }
 
 // What stands at the database's path is not a database file: the lock is refused, saying why,
