@@ -10,12 +10,16 @@
 #include <QDir>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTime>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,9 +34,15 @@ namespace platform {
 
 namespace {
 
-// How long a statement waits for a lock held by another process before it reports the file as
-// in use. Short: the program is single-user and a lock held longer is a real conflict.
-constexpr int kBusyTimeoutMs = 200;
+// How long a statement waits for a lock that another program holds before it reports the
+// database as in use. It must outlast a group of another program's import (a quarter of a second
+// of writes and their commit, on a slow disk too): that program then lets the waiting one in
+// before it writes again.
+constexpr int kBusyTimeoutMs = 5000;
+// The steps of that wait: short, as the program that lets this one in waits for it meanwhile.
+constexpr int kBusyStepsMs[] = {1, 2, 5, 10};
+// How long a commit lets programs that wait for the database take their turn, at most.
+constexpr int kTurnMs = 100;
 
 // Idle prepared statements kept for reuse; beyond this they are finalized.
 constexpr std::size_t kMaxIdleStatements = 256;
@@ -115,14 +125,58 @@ QString readOnlyMessage(sqlite3* db, int extended)
     return {};
 }
 
+// Whether the failure comes from the connection's file no longer being the one at its path:
+// renamed, removed or replaced by another file while open. Every write then fails, and only
+// opening the path again mends it.
+bool fileMoved(sqlite3* db, int extended)
+{
+    if (extended == SQLITE_READONLY_DBMOVED)
+        return true;
+    switch (extended & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        break;
+    default:
+        return false; // the statement's own fault, wherever the file is
+    }
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+QString movedMessage(sqlite3* db)
+{
+    return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
+           + QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.");
+}
+
+// A lock refused: one that another connection holds (the engine's "database is locked", also as
+// the text of an error inside an SQL function), or a table that a statement of this connection
+// is reading ("database table is locked").
+QString inUseMessage(int extended, const QString& message)
+{
+    if ((extended & 0xFF) == SQLITE_LOCKED || message == QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)))
+        return QStringLiteral("La base de datos está ocupada con otra operación. Vuelva a intentarlo en unos momentos.");
+    return QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
+}
+
 AppError engineError(sqlite3* db, int rc)
 {
-    if (!db)
-        return AppError(numberFor(rc, 0, {}), QString(), QString::fromUtf8(sqlite3_errstr(rc)));
-    const int extended = sqlite3_extended_errcode(db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const QString readOnly = readOnlyMessage(db, extended);
-    return AppError(numberFor(extended, sqlite3_system_errno(db), message), QString(), readOnly.isEmpty() ? message : readOnly);
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (db && fileMoved(db, extended))
+        return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
+    const long number = numberFor(extended, db ? sqlite3_system_errno(db) : 0, message);
+    if (number == ErrorNumber::DatabaseInUse)
+        return AppError(number, QString(), inUseMessage(extended, message));
+    const QString readOnly = db ? readOnlyMessage(db, extended) : QString();
+    return AppError(number, QString(), readOnly.isEmpty() ? message : readOnly);
 }
 
 AppError usageError(long number, const QString& description)
@@ -368,6 +422,20 @@ struct Database::Cache
     std::vector<char> texts;
     // States of closed recordsets, for the next ones: a lookup per row allocates none.
     std::vector<std::unique_ptr<Recordset::State>> spareStates;
+    // Since when the statement running waits for another program's lock, and the lock of the
+    // file (the connection's "in use" lock, if it has one) on which the wait is marked until the
+    // statement returns (DatabaseFileLock::markWaiting).
+    QElapsedTimer waiting;
+    DatabaseFileLock* inUse = nullptr;
+    bool waitMarked = false;
+
+    void endWait()
+    {
+        if (waitMarked) {
+            inUse->markWaiting(false);
+            waitMarked = false;
+        }
+    }
 
     void addLive(Recordset::State* state)
     {
@@ -420,6 +488,7 @@ struct Database::Cache
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+        endWait(); // reading the schema may have waited
         if (rc != SQLITE_OK)
             throw engineError(db, rc);
         if (!stmt)
@@ -519,6 +588,7 @@ void Recordset::moveNext()
         throw usageError(ErrorNumber::NoCurrentRecord, QStringLiteral("No hay registro activo."));
     sqlite3_stmt* stmt = m_state->stmt;
     const int rc = sqlite3_step(stmt);
+    m_state->cache->endWait();
     if (rc == SQLITE_ROW)
         return;
     m_state->eof = true;
@@ -654,6 +724,7 @@ Database::Database(sqlite3* db, QString path)
     , m_path(std::move(path))
     , m_cache(std::make_unique<Cache>())
 {
+    sqlite3_busy_handler(m_db, &Database::waitForLock, m_cache.get());
 }
 
 Database::~Database()
@@ -662,6 +733,34 @@ Database::~Database()
         m_cache->finalizeAll();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+int Database::waitForLock(void* cache, int attempts)
+{
+    Cache& self = *static_cast<Cache*>(cache);
+    if (attempts == 0) {
+        self.waiting.start();
+        if (self.inUse && !self.waitMarked) {
+            self.inUse->markWaiting(true);
+            self.waitMarked = true;
+        }
+    }
+    const qint64 left = kBusyTimeoutMs - self.waiting.elapsed();
+    if (left <= 0)
+        return 0;
+    constexpr int kSteps = static_cast<int>(std::size(kBusyStepsMs));
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kBusyStepsMs[std::min(attempts, kSteps - 1)])));
+    return 1;
+}
+
+void Database::letWaitingProgramsIn()
+{
+    if (!m_inUse)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    while (m_inUse->othersWaiting() && turn.elapsed() < kTurnMs)
+        QThread::msleep(1);
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
@@ -695,6 +794,7 @@ std::unique_ptr<Database> Database::openInUse(const QString& path, const QString
         lock = DatabaseFileLock::shared(path);
     std::unique_ptr<Database> database = open(path, key);
     database->m_inUse = std::move(lock);
+    database->m_cache->inUse = database->m_inUse.get();
     return database;
 }
 
@@ -755,6 +855,7 @@ Recordset Database::query(std::string_view sql, const QVariantList& params)
         throw;
     }
     const int rc = sqlite3_step(stmt);
+    m_cache->endWait();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const AppError error = engineError(m_db, rc);
         m_cache->release(stmt);
@@ -800,6 +901,7 @@ int Database::run(std::string_view sql, std::span<const QVariant> params, bool f
         do {
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW && !firstRowOnly);
+        m_cache->endWait();
     } catch (...) {
         m_cache->release(stmt, entry);
         throw;
@@ -815,6 +917,7 @@ int Database::run(std::string_view sql, std::span<const QVariant> params, bool f
 
 void Database::executeScript(const QString& sql)
 {
+    const auto waited = qScopeGuard([this] { m_cache->endWait(); });
     execRaw(m_db, sql.toUtf8());
 }
 
@@ -852,6 +955,7 @@ void Database::exportTo(const QString& target)
                              QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + empty.errorString());
     }
     const QString prefix = QString::fromLatin1(kExportSchema) + u'.';
+    const auto waited = qScopeGuard([this] { m_cache->endWait(); });
     bool attached = false;
     try {
         execute("ATTACH DATABASE ? AS quelmar_export KEY ?", {target, m_cache->key});
@@ -944,6 +1048,8 @@ void Transaction::commit()
         m_db.execute("RELEASE quelmar_tx");
     m_done = true;
     --m_db.m_transactionDepth;
+    if (m_level == 0)
+        m_db.letWaitingProgramsIn();
 }
 
 JoinedTransactions::JoinedTransactions(Database& db)

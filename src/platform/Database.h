@@ -21,7 +21,8 @@ struct sqlite3_stmt;
 //
 // Every failure throws AppError with a number the callers test (ErrorNumber::DuplicateKey for a
 // unique constraint, DatabaseDiskFull, DatabaseInUse, NotADatabase …), an empty source (the caller
-// sets its own) and the engine's description.
+// sets its own) and the engine's description, or a Spanish one where the engine's would be English:
+// a lock held by another program, a file that cannot be written or is no longer the open one.
 namespace platform {
 
 class Database;
@@ -58,6 +59,11 @@ public:
     static std::unique_ptr<DatabaseFileLock> exclusive(const QString& databasePath);
     // Held exclusively by `work`. Waits up to waitMs while another holder has it, then gives none.
     static std::unique_ptr<DatabaseFileLock> exclusiveFor(const QString& databasePath, Work work, int waitMs);
+
+    // A program that waits for a lock of the engine's marks so on the file while it waits (a
+    // range held shared), and a program that commits lets it in before it writes again.
+    void markWaiting(bool waiting);
+    bool othersWaiting() const;
 
 private:
     DatabaseFileLock(int fd, qint64 offset, QString path);
@@ -168,6 +174,13 @@ private:
     friend class JoinedTransactions;
     friend class Recordset;
     Database(sqlite3* db, QString path);
+    // The connection's busy handler: waits for a lock that another program holds, in short
+    // steps, and marks on the file that this program waits until the statement returns.
+    static int waitForLock(void* cache, int attempts);
+    // After a commit: a program that waits for the database takes its turn before this one
+    // writes again, so that a program writing without pause (an import's groups) does not keep
+    // another's save out for as long as it writes.
+    void letWaitingProgramsIn();
     // Runs a statement to its end, or with `firstRowOnly` to its first row; gives the last step's
     // result (SQLITE_DONE or SQLITE_ROW).
     int run(std::string_view sql, std::span<const QVariant> params, bool firstRowOnly);

@@ -22,6 +22,7 @@ namespace {
 // the size of the file, and never any other byte; these lie past them.
 constexpr qint64 kInUseByte = 0x40000000LL + 1024;
 constexpr qint64 kExportsByte = kInUseByte + 1;
+constexpr qint64 kWaitingByte = kExportsByte + 1;
 
 constexpr int kStepMs = 20;
 // A file replaced while it is being locked is locked again where it is now, a few times at most.
@@ -84,6 +85,15 @@ QString reasonFor(int error)
     }
 }
 
+// Why a file that exists cannot be opened for writing: one that can still be read is protected
+// against writing, as the database's own refusal of a write says.
+QString reasonForWriting(const QByteArray& encoded, int error)
+{
+    if ((error == EACCES || error == EPERM) && ::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) == 0)
+        return QStringLiteral("Está protegido contra escritura.");
+    return reasonFor(error);
+}
+
 [[noreturn]] void unavailable(const QString& path, const QString& reason)
 {
     throw AppError(ErrorNumber::LockUnavailable, QString(),
@@ -135,13 +145,19 @@ void park(int fd, const FileId& id, bool writable, const QByteArray& path)
     pool().parked.push_back({id, fd, writable, path});
 }
 
-bool setLock(int fd, short type, qint64 offset)
+struct flock rangeAt(short type, qint64 offset)
 {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = static_cast<off_t>(offset);
     range.l_len = 1;
+    return range;
+}
+
+bool setLock(int fd, short type, qint64 offset)
+{
+    struct flock range = rangeAt(type, offset);
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
@@ -171,7 +187,7 @@ Opened openFile(const QString& path, const QByteArray& encoded, bool write)
     if (opened.fd < 0 && !write && (errno == EACCES || errno == EROFS || errno == EPERM))
         opened.fd = ::open(encoded.constData(), O_RDONLY | kFlags);
     if (opened.fd < 0)
-        unavailable(path, reasonFor(errno));
+        unavailable(path, write ? reasonForWriting(encoded, errno) : reasonFor(errno));
     if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(opened.fd); // not a database: no lock of SQLite's is on it
         unavailable(path, notARegularFile());
@@ -275,6 +291,17 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& dat
     if (busy)
         throw inUseError(databasePath);
     return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath));
+}
+
+void DatabaseFileLock::markWaiting(bool waiting)
+{
+    setLock(m_fd, waiting ? F_RDLCK : F_UNLCK, kWaitingByte);
+}
+
+bool DatabaseFileLock::othersWaiting() const
+{
+    struct flock range = rangeAt(F_WRLCK, kWaitingByte);
+    return ::fcntl(m_fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusiveFor(const QString& databasePath, Work work, int waitMs)

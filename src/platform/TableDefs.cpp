@@ -1,21 +1,8 @@
 #include "platform/TableDefs.h"
 
-#include "platform/AppError.h"
 #include "platform/Database.h"
 
-#define SQLITE_HAS_CODEC
-#include <sqlite3.h>
-
 namespace platform {
-
-namespace {
-
-AppError failure(sqlite3* handle)
-{
-    return AppError(ErrorNumber::DatabaseGeneric, QString(), QString::fromUtf8(sqlite3_errmsg(handle)));
-}
-
-} // namespace
 
 FieldDef daoField(const QString& name, const QString& declaredType)
 {
@@ -69,26 +56,9 @@ std::vector<TableDef> tableDefs(Database& db)
         QString quoted = table.name;
         quoted.replace(u'"', QStringLiteral("\"\""));
         const QByteArray sql = "PRAGMA table_info(\"" + quoted.toUtf8() + "\")";
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            const AppError error = failure(db.handle());
-            sqlite3_finalize(stmt);
-            throw error;
-        }
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto text = [stmt](int column) {
-                const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                return chars ? QString::fromUtf8(chars) : QString();
-            };
-            table.fields.push_back(daoField(text(1), text(2)));
-        }
-        if (rc != SQLITE_DONE) {
-            const AppError error = failure(db.handle());
-            sqlite3_finalize(stmt);
-            throw error;
-        }
-        sqlite3_finalize(stmt);
+        for (Recordset columns = db.query(std::string_view(sql.constData(), static_cast<std::size_t>(sql.size())));
+             !columns.eof(); columns.moveNext())
+            table.fields.push_back(daoField(columns.text(std::string_view("name")), columns.text(std::string_view("type"))));
     }
     return tables;
 }

@@ -31,7 +31,7 @@ struct TableDef
 FieldDef daoField(const QString& name, const QString& declaredType);
 
 // Every table of the file, system tables included, by name ignoring case, with its columns. A
-// failed read throws AppError (DatabaseGeneric) with the engine's description.
+// failed read throws AppError as the database's statements do.
 std::vector<TableDef> tableDefs(Database& db);
 
 }

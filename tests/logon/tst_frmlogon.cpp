@@ -172,6 +172,42 @@ private Q_SLOTS:
         QCOMPARE(rs.field(0).toInt(), 1);
     }
 
+    // A database that cannot be written opens without a word while no send file waits to be
+    // settled; one that waits cannot be settled, and the lock's refusal says why.
+    void aWriteProtectedDatabaseStarts_data()
+    {
+        QTest::addColumn<bool>("pendiente");
+        QTest::newRow("nothing pending") << false;
+        QTest::newRow("a send file pending") << true;
+    }
+
+    void aWriteProtectedDatabaseStarts()
+    {
+        QFETCH(bool, pendiente);
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        if (pendiente) {
+            const QString envio = m_entorno->carpeta().path(QStringLiteral("lote.txt"));
+            m_entorno->ejecutar("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (7, '2008-03-05', 'h')");
+            m_entorno->ejecutar("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                                "TemporalHistorico, Bytes, Crc) VALUES (7, ?, ?, ?, ?, 74, '0A0B0C0D')",
+                                {envio, envio + QStringLiteral(".tmp"), envio + QStringLiteral(".h"), envio + QStringLiteral(".htmp")});
+        }
+        const WriteProtectedFile protegida(m_entorno->dbPath());
+        if (!protegida.active())
+            QSKIP("the database file cannot be write-protected here");
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QCOMPARE(items(), QStringList{QStringLiteral("ana")});
+        if (!pendiente) {
+            QVERIFY(m_ui->messages.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No se puede tomar el bloqueo de la base de datos\r\n'")
+                                                  + m_entorno->dbPath() + QStringLiteral("'\r\nEstá protegido contra escritura."));
+    }
+
     void theLastUserPicksTheSelection_data()
     {
         QTest::addColumn<QString>("ultimo");

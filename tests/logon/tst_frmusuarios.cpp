@@ -14,6 +14,7 @@
 #include "logon/frmUsuarios.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -394,6 +395,41 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("CUsuarioDB.GetUsuario"));
         QVERIFY(grid()->updatesEnabled());
         m_ui->database()->reopen();
+        QCOMPARE(column("Activo", m_ana).toInt(), -1);
+    }
+
+    // A change that the database refuses, because another program is writing to it or because
+    // its file was replaced while open, is told in Spanish, and the user stays as stored.
+    void aRefusedChangeIsToldInSpanish_data()
+    {
+        QTest::addColumn<bool>("reemplazada");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("another program writes")
+            << false << QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
+        QTest::newRow("file replaced")
+            << true
+            << QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'%1'\r\n"
+                              "Cierre el programa y vuelva a iniciarlo.");
+    }
+
+    void aRefusedChangeIsToldInSpanish()
+    {
+        QFETCH(bool, reemplazada);
+        QFETCH(QString, dicho);
+        const QString ruta = m_ui->database()->path();
+        std::unique_ptr<platform::Database> otroPrograma;
+        if (reemplazada) {
+            QVERIFY(QFile::rename(ruta, ruta + QStringLiteral(".antes")));
+            QVERIFY(QFile::copy(ruta + QStringLiteral(".antes"), ruta));
+            dicho = dicho.arg(ruta);
+        } else {
+            otroPrograma = platform::Database::open(ruta, TestDatabase::key());
+            otroPrograma->execute("BEGIN IMMEDIATE");
+        }
+        dclickCell(1, rowOf(QStringLiteral("ana")));
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, dicho);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
         QCOMPARE(column("Activo", m_ana).toInt(), -1);
     }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -417,6 +420,100 @@ TEST_F(DatabaseTest, ALockedFileIsInUse)
     EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
 }
 
+const QString kOtroPrograma = QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
+
+// A lock that another connection holds is told in Spanish whichever step of the work meets it,
+// where the engine would say "database is locked" (also from inside an SQL function, which keeps
+// only the engine's text) or "database table is locked".
+TEST_F(DatabaseTest, ALockMetAtAnyStepIsToldInSpanish)
+{
+    db->execute("CREATE TABLE Prueba (x)");
+    db->execute("INSERT INTO Prueba (x) VALUES (1), (2)");
+    const QString otroFichero = folder.path(QStringLiteral("otra.mcr"));
+    TestDatabase::createFile(otroFichero);
+    const auto bloqueada = [](const QString& ruta, const char* inicio) {
+        std::unique_ptr<Database> otra = Database::open(ruta, TestDatabase::key());
+        otra->execute(inicio);
+        otra->query("SELECT count(*) FROM sqlite_master");
+        return otra;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        std::function<std::unique_ptr<Database>()> otra;
+        std::function<void()> accion;
+        QString texto;
+    };
+    const std::vector<Caso> casos = {
+        {"read", [&] { return bloqueada(path, "BEGIN EXCLUSIVE"); }, [&] { db->query("SELECT count(*) FROM Remesas"); }, kOtroPrograma},
+        {"write", [&] { return bloqueada(path, "BEGIN IMMEDIATE"); },
+         [&] { db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')"); }, kOtroPrograma},
+        {"begin", [&] { return bloqueada(path, "BEGIN IMMEDIATE"); }, [&] { Transaction tx(*db); }, kOtroPrograma},
+        {"commit", [&] { return bloqueada(path, "BEGIN"); },
+         [&] {
+             Transaction tx(*db);
+             db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+             tx.commit();
+         },
+         kOtroPrograma},
+        {"copy", [&] { return bloqueada(path, "BEGIN IMMEDIATE"); },
+         [&] { db->exportTo(folder.path(QStringLiteral("copia.mcr"))); }, kOtroPrograma},
+        {"inside an SQL function", [&] { return bloqueada(otroFichero, "BEGIN EXCLUSIVE"); },
+         [&] { db->execute("ATTACH DATABASE ? AS otra KEY ?", {otroFichero, TestDatabase::key()}); }, kOtroPrograma},
+        {"open", [&] { return bloqueada(path, "BEGIN EXCLUSIVE"); }, [&] { Database::open(path, TestDatabase::key()); },
+         kOtroPrograma},
+        {"table read meanwhile", [] { return std::unique_ptr<Database>(); },
+         [&] {
+             Recordset leyendo = db->query("SELECT x FROM Prueba");
+             db->execute("DROP TABLE Prueba");
+         },
+         QStringLiteral("La base de datos está ocupada con otra operación. Vuelva a intentarlo en unos momentos.")},
+    };
+    // This connection gives up at once: what it says, not how long it waits, is checked here.
+    sqlite3_busy_timeout(db->handle(), 0);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::unique_ptr<Database> otra = caso.otra();
+        const AppError error = errorOf(caso.accion);
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseInUse);
+        EXPECT_EQ(error.description().toStdString(), caso.texto.toStdString());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
+}
+
+// A file renamed, replaced or removed while the connection has it open is no longer the one it
+// writes to: a write says so, where the engine would say "attempt to write a readonly database".
+TEST_F(DatabaseTest, AFileReplacedOrMovedWhileOpenIsToldInSpanish)
+{
+    db.reset();
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(const QString& ruta, const QString& movida)> cambiar;
+    };
+    const std::vector<Caso> casos = {
+        {"replaced by a copy",
+         [](const QString& ruta, const QString& movida) {
+             QFile::rename(ruta, movida);
+             QFile::copy(movida, ruta);
+         }},
+        {"renamed", [](const QString& ruta, const QString& movida) { QFile::rename(ruta, movida); }},
+        {"removed", [](const QString& ruta, const QString&) { QFile::remove(ruta); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = folder.path(QString::fromLatin1(caso.nombre) + QStringLiteral(".mcr"));
+        TestDatabase::createFile(ruta);
+        std::unique_ptr<Database> abierta = Database::open(ruta, TestDatabase::key());
+        caso.cambiar(ruta, ruta + QStringLiteral(".movida"));
+        const AppError error = errorOf([&] { abierta->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')"); });
+        EXPECT_EQ(error.description().toStdString(),
+                  (QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'") + ruta
+                   + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo."))
+                      .toStdString());
+    }
+}
+
 TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)
 {
     {
@@ -607,6 +704,37 @@ TEST_F(DatabaseTest, TheLockGoesWithTheFileWhenItIsReplaced)
     EXPECT_TRUE(exportLock(path));
 }
 
+// A program that commits lets another that waits for the database take its turn before it
+// writes again: the groups of an import, each begun as soon as the last one commits, do not keep
+// another program's save out for as long as the import runs.
+TEST_F(DatabaseTest, ACommitLetsAWaitingProgramInBeforeItWritesAgain)
+{
+    std::unique_ptr<Database> importacion = Database::openInUse(path, TestDatabase::key());
+    std::unique_ptr<Database> otroPrograma = Database::openInUse(path, TestDatabase::key());
+    const std::unique_ptr<DatabaseFileLock> testigo = DatabaseFileLock::shared(path);
+    ASSERT_TRUE(testigo);
+    auto grupo = std::make_unique<Transaction>(*importacion);
+    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 1')");
+    std::thread guardado([&] {
+        Transaction tx(*otroPrograma);
+        otroPrograma->execute("INSERT INTO Remesas (Descripcion) VALUES ('guardado')");
+        tx.commit();
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!testigo->othersWaiting() && reloj.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testigo->othersWaiting());
+
+    grupo->commit();
+    grupo = std::make_unique<Transaction>(*importacion);
+    EXPECT_EQ(importacion->query("SELECT count(*) FROM Remesas WHERE Descripcion = 'guardado'").integer(0), 1);
+    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 2')");
+    grupo->commit();
+    guardado.join();
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 3);
+}
+
 // What stands at the database's path is not a database file: the lock is refused, saying why,
 // at once (a FIFO never makes it wait), and never taken on something else.
 TEST_F(DatabaseTest, ALockThatCannotBeTakenIsRefusedSayingWhy)
@@ -760,6 +888,35 @@ TEST(DatabaseReadOnly, AWriteRefusedNamesTheFolderOrTheFileThatCannotBeWritten)
             return false;
         });
         ::chmod(QFile::encodeName(sub).constData(), 0755);
+    }
+}
+
+// The lock between programs refused on a file that can be read but not written says that it is
+// protected against writing, as a refused write does; one that cannot even be read, that there
+// is no permission to open it.
+TEST(DatabaseReadOnly, ALockRefusedOnAProtectedFileSaysWhy)
+{
+    TempFolder folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    struct Caso
+    {
+        const char* nombre;
+        mode_t fichero;
+        const char* motivo;
+    };
+    for (const Caso& caso : {Caso{"read only", 0444, "\r\nEstá protegido contra escritura."},
+                             Caso{"no access", 0000, "\r\nNo tiene permiso para abrirlo."}}) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = folder.path(QString::fromLatin1(caso.nombre) + QStringLiteral(".mcr"));
+        TestDatabase::createFile(ruta);
+        ::chmod(QFile::encodeName(ruta).constData(), caso.fichero);
+        comoOtroUsuario([&] {
+            const AppError error = errorOf([&] { DatabaseFileLock::exclusiveFor(ruta, DatabaseFileLock::Work::Exports, 0); });
+            if (error.number() == ErrorNumber::LockUnavailable && error.description().endsWith(QString::fromUtf8(caso.motivo)))
+                return true;
+            std::fprintf(stderr, "%ld %s\n", error.number(), error.description().toUtf8().constData());
+            return false;
+        });
     }
 }
 

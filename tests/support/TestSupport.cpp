@@ -41,27 +41,12 @@ QByteArray TempFolder::read(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-UndeletableFile::UndeletableFile(const QString& path)
-    : m_path(path)
-{
-    m_immutable = setImmutable(true);
-    if (m_immutable || geteuid() == 0)
-        return;
-    m_folderLocked = QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-}
+namespace {
 
-UndeletableFile::~UndeletableFile()
+// Sets or clears the file's immutable flag; false where the file system or the user cannot.
+bool setImmutable(const QString& path, bool on)
 {
-    if (m_immutable)
-        setImmutable(false);
-    if (m_folderLocked)
-        QFile::setPermissions(QFileInfo(m_path).absolutePath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-bool UndeletableFile::setImmutable(bool on) const
-{
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -72,6 +57,51 @@ bool UndeletableFile::setImmutable(bool on) const
     }
     ::close(fd);
     return done;
+}
+
+} // namespace
+
+UndeletableFile::UndeletableFile(const QString& path)
+    : m_path(path)
+{
+    m_immutable = setImmutable(m_path, true);
+    if (m_immutable || geteuid() == 0)
+        return;
+    m_folderLocked = QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+UndeletableFile::~UndeletableFile()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    if (m_folderLocked)
+        QFile::setPermissions(QFileInfo(m_path).absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+WriteProtectedFile::WriteProtectedFile(const QString& path)
+    : m_path(path)
+    , m_permissions(QFile::permissions(path))
+{
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (geteuid() == 0)
+        m_immutable = setImmutable(m_path, true);
+}
+
+WriteProtectedFile::~WriteProtectedFile()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    QFile::setPermissions(m_path, m_permissions);
+}
+
+bool WriteProtectedFile::active() const
+{
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
 }
 
 ScopedRegistry::ScopedRegistry()

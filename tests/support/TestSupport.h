@@ -5,6 +5,7 @@
 #include "platform/ScriptedMessages.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -50,11 +51,28 @@ public:
     bool active() const { return m_immutable || m_folderLocked; }
 
 private:
-    bool setImmutable(bool on) const;
-
     QString m_path;
     bool m_immutable = false;
     bool m_folderLocked = false;
+};
+
+// Keeps this process from opening a file for writing, root included, for the life of the
+// object: the file is made read-only, and immutable when the tests run as root (whom
+// permissions do not stop). active() is false when the file can still be opened for writing
+// here; the caller then skips.
+class WriteProtectedFile
+{
+public:
+    explicit WriteProtectedFile(const QString& path);
+    ~WriteProtectedFile();
+    WriteProtectedFile(const WriteProtectedFile&) = delete;
+    WriteProtectedFile& operator=(const WriteProtectedFile&) = delete;
+    bool active() const;
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+    bool m_immutable = false;
 };
 
 // Scripted message boxes and file dialogs installed for the life of the object.

@@ -251,10 +251,25 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     return r;
 }
 
+// Whether a recovery has anything to do, read without the lock: a mark to settle, or marks that
+// cannot be read as they are (a database made before them, whose tables the recovery adds). With
+// nothing to do, a database that cannot be written, or whose lock cannot be taken, opens without
+// a word; a mark another program records meanwhile is its own export's, under its lock.
+bool hayQueRecuperar()
+{
+    try {
+        return !CExportacionesPendientesDB().Pendientes().isEmpty();
+    } catch (const AppError&) {
+        return true; // the recovery prepares the marks, or says why it cannot
+    }
+}
+
 } // namespace
 
 QList<ExportacionRecuperada> RecuperacionExportaciones::Recuperar()
 {
+    if (!hayQueRecuperar())
+        return {};
     const std::optional<BloqueoExportaciones> bloqueo = BloqueoExportaciones::Tomar();
     if (!bloqueo)
         return {};

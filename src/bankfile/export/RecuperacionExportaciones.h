@@ -39,9 +39,10 @@ struct ExportacionRecuperada
 class RecuperacionExportaciones
 {
 public:
-    // Takes the export lock and settles every pending send file. While another program holds
-    // the lock its export is live, and its entries are its own: nothing is settled or given. A
-    // lock that cannot be taken raises AppError (ErrorNumber::LockUnavailable), nothing settled.
+    // Takes the export lock and settles every pending send file; with none pending (as read
+    // without the lock) it takes no lock and gives nothing. While another program holds the lock
+    // its export is live, and its entries are its own: nothing is settled or given. A lock that
+    // cannot be taken raises AppError (ErrorNumber::LockUnavailable), nothing settled.
     QList<ExportacionRecuperada> Recuperar();
     // The same, for a caller that holds the lock already.
     QList<ExportacionRecuperada> Recuperar(const BloqueoExportaciones& bloqueo);
