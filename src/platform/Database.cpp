@@ -1009,6 +1009,7 @@ void Database::replaceContentWith(Database& source)
 Transaction::Transaction(Database& db, Kind kind)
     : m_db(db)
     , m_level(db.m_transactionDepth)
+    , m_kind(kind)
     , m_joined(db.m_transactionDepth > 0 && db.m_joinInner)
 {
     if (m_level == 0)
@@ -1042,9 +1043,13 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    if (m_level == 0)
+    if (m_level == 0) {
+        int moved = 0;
+        if (m_kind == Kind::Write
+            && sqlite3_file_control(m_db.m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(m_db.m_db));
         m_db.execute("COMMIT");
-    else if (!m_joined)
+    } else if (!m_joined)
         m_db.execute("RELEASE quelmar_tx");
     m_done = true;
     --m_db.m_transactionDepth;

@@ -214,11 +214,15 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // A write transaction whose file was renamed, removed or replaced since it began is not
+    // committed: the changes would land in a file that no longer has the database's name. It
+    // raises AppError, and the destructor rolls it back.
     void commit();
 
 private:
     Database& m_db;
     int m_level;
+    Kind m_kind;
     bool m_joined = false;
     bool m_done = false;
 };

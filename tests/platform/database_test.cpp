@@ -514,6 +514,32 @@ TEST_F(DatabaseTest, AFileReplacedOrMovedWhileOpenIsToldInSpanish)
     }
 }
 
+// A file taken away while a change is open: the change is not committed into the file that no
+// longer has the database's name, where nobody would find it again.
+TEST_F(DatabaseTest, AChangeWhoseFileWasMovedMeanwhileIsNotCommitted)
+{
+    db.reset();
+    const QString ruta = folder.path(QStringLiteral("movida.mcr"));
+    const QString movida = ruta + QStringLiteral(".antes");
+    TestDatabase::createFile(ruta);
+    {
+        std::unique_ptr<Database> abierta = Database::open(ruta, TestDatabase::key());
+        Transaction tx(*abierta);
+        abierta->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+        ASSERT_TRUE(QFile::rename(ruta, movida));
+        ASSERT_TRUE(QFile::copy(movida, ruta));
+        const AppError error = errorOf([&] { tx.commit(); });
+        EXPECT_EQ(error.description().toStdString(),
+                  (QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
+                   + ruta + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo."))
+                      .toStdString());
+    }
+    for (const QString& fichero : {ruta, movida}) {
+        std::unique_ptr<Database> leida = Database::open(fichero, TestDatabase::key());
+        EXPECT_EQ(leida->query("SELECT count(*) AS n FROM Remesas").integer("n"), 0) << fichero.toStdString();
+    }
+}
+
 TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)
 {
     {
