@@ -209,8 +209,13 @@ CREATE TABLE ExportacionesPendientes (
     CarpetaExport      TEXT,
     CarpetaHistorico   TEXT,
     EnvioColocado      INTEGER DEFAULT 0,  -- -1 once a recovery found the send file in place
-    ColocacionIniciada INTEGER DEFAULT -1  -- 0 until the export begins to place the files; a mark
+    ColocacionIniciada INTEGER DEFAULT -1, -- 0 until the export begins to place the files; a mark
                                            -- that does not say counts as begun
+    NombreAutomaticoExport    TEXT,        -- the automatic names (base and extension) the files are
+    NombreAutomaticoHistorico TEXT,        -- numbered from when another file takes theirs; '' for
+                                           -- the user's own name, which never gives way
+    EnlaceEnvio        INTEGER DEFAULT 0   -- -1 once the send file is being linked at its target
+                                           -- (no rename without replacing): it may be in place
 );
 -- The issue date each batch of a pending send file had before, for undoing it.
 CREATE TABLE ExportacionesPendientes_Remesas (

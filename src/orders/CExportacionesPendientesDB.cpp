@@ -24,7 +24,10 @@ ExportacionPendiente leer(const platform::Recordset& rs)
             rs.text("CarpetaExport"),
             rs.text("CarpetaHistorico"),
             rs.integer("EnvioColocado") != 0,
-            rs.integer("ColocacionIniciada") != 0};
+            rs.integer("ColocacionIniciada") != 0,
+            rs.text("NombreAutomaticoExport"),
+            rs.text("NombreAutomaticoHistorico"),
+            rs.integer("EnlaceEnvio") != 0};
 }
 
 bool tieneColumna(platform::Database& db, const QString& columna)
@@ -74,7 +77,8 @@ void CExportacionesPendientesDB::Preparar()
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
                    "TemporalExport TEXT, FicheroHistorico TEXT, TemporalHistorico TEXT, Bytes INTEGER, Crc TEXT, "
                    "CarpetaExport TEXT, CarpetaHistorico TEXT, EnvioColocado INTEGER DEFAULT 0, "
-                   "ColocacionIniciada INTEGER DEFAULT -1)");
+                   "ColocacionIniciada INTEGER DEFAULT -1, NombreAutomaticoExport TEXT, NombreAutomaticoHistorico TEXT, "
+                   "EnlaceEnvio INTEGER DEFAULT 0)");
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Remesas (IdHistorico INTEGER, IdRemesa INTEGER, "
                    "FEmisionAnterior DATE)");
         db.execute("CREATE TABLE IF NOT EXISTS ExportacionesPendientes_Temporales (Ruta TEXT PRIMARY KEY, Carpeta TEXT)");
@@ -87,6 +91,13 @@ void CExportacionesPendientesDB::Preparar()
         // A mark from before it cannot say whether its files were being placed: it counts as begun.
         if (!tieneColumna(db, QStringLiteral("ColocacionIniciada")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN ColocacionIniciada INTEGER DEFAULT -1");
+        // A mark from before names no automatic name: its files keep the names they have.
+        if (!tieneColumna(db, QStringLiteral("NombreAutomaticoExport")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN NombreAutomaticoExport TEXT");
+        if (!tieneColumna(db, QStringLiteral("NombreAutomaticoHistorico")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN NombreAutomaticoHistorico TEXT");
+        if (!tieneColumna(db, QStringLiteral("EnlaceEnvio")))
+            db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN EnlaceEnvio INTEGER DEFAULT 0");
     });
 }
 
@@ -104,10 +115,11 @@ void CExportacionesPendientesDB::Anotar(const ExportacionPendiente& p, const QLi
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
         db.execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
-                   "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico, ColocacionIniciada) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico, ColocacionIniciada, NombreAutomaticoExport, "
+                   "NombreAutomaticoHistorico, EnlaceEnvio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {p.IdHistorico, p.FicheroExport, p.TemporalExport, p.FicheroHistorico, p.TemporalHistorico, p.Bytes, p.Crc,
-                    p.CarpetaExport, p.CarpetaHistorico, p.ColocacionIniciada ? -1 : 0});
+                    p.CarpetaExport, p.CarpetaHistorico, p.ColocacionIniciada ? -1 : 0, p.NombreAutomaticoExport,
+                    p.NombreAutomaticoHistorico, p.EnlaceEnvio ? -1 : 0});
         for (const FechaAnteriorRemesa& fecha : fechas)
             db.execute("INSERT INTO ExportacionesPendientes_Remesas (IdHistorico, IdRemesa, FEmisionAnterior) VALUES (?, ?, ?)",
                        {p.IdHistorico, fecha.IdRemesa, fecha.FEmision});
@@ -121,7 +133,8 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
         QList<ExportacionPendiente> pendientes;
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado, ColocacionIniciada FROM ExportacionesPendientes ORDER BY IdHistorico");
+            "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
+            "FROM ExportacionesPendientes ORDER BY IdHistorico");
         for (; !rs.eof(); rs.moveNext())
             pendientes.append(leer(rs));
         return pendientes;
@@ -133,7 +146,8 @@ std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado, ColocacionIniciada FROM ExportacionesPendientes WHERE IdHistorico = ?",
+            "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
+            "FROM ExportacionesPendientes WHERE IdHistorico = ?",
             {IdHistorico});
         return rs.eof() ? std::optional<ExportacionPendiente>() : leer(rs);
     });
@@ -170,6 +184,15 @@ void CExportacionesPendientesDB::AnotarColocacionIniciada(qint32 IdHistorico)
     conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarColocacionIniciada"), [IdHistorico] {
         conEspera([IdHistorico](platform::Database& db) {
             db.execute("UPDATE ExportacionesPendientes SET ColocacionIniciada = -1 WHERE IdHistorico = ?", {IdHistorico});
+        });
+    });
+}
+
+void CExportacionesPendientesDB::AnotarEnlaceEnvio(qint32 IdHistorico)
+{
+    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarEnlaceEnvio"), [IdHistorico] {
+        conEspera([IdHistorico](platform::Database& db) {
+            db.execute("UPDATE ExportacionesPendientes SET EnlaceEnvio = -1 WHERE IdHistorico = ?", {IdHistorico});
         });
     });
 }

@@ -27,6 +27,15 @@ struct ExportacionPendiente
     // The export had begun to place the files: the send file may be in place, or have been, and
     // the entry is never undone.
     bool ColocacionIniciada = false;
+    // The automatic names the two files are numbered from when another file takes theirs before
+    // they are placed (their base and extension, as NombreLibre records them): "" for the user's
+    // own name, which never gives way, and in a mark from before, which does not say.
+    QString NombreAutomaticoExport;
+    QString NombreAutomaticoHistorico;
+    // The send file was being put in place by a hard link, its temporary name to be removed after
+    // (a file system that cannot rename without replacing): it may be in place, or have been
+    // and been taken away, though its temporary name still holds it.
+    bool EnlaceEnvio = false;
 };
 
 // A kept temporary file of a send file (its name begins with FicheroBanco::prefijoGuardado(),
@@ -71,6 +80,9 @@ public:
     void AnotarEnvioColocado(qint32 IdHistorico);
     // Records in the mark that the export begins to place its files, waiting as Olvidar does.
     void AnotarColocacionIniciada(qint32 IdHistorico);
+    // Records in the mark that the send file is about to be linked at its target, waiting as
+    // Olvidar does.
+    void AnotarEnlaceEnvio(qint32 IdHistorico);
     // Records kept temporary files before they take their names, in a transaction of their own,
     // waiting as Olvidar does: whatever becomes of the export, this database knows them.
     void ReservarTemporales(const QList<TemporalGuardado>& temporales);

@@ -36,6 +36,11 @@ const char* const kVariableCarpeta = "QUELMAR_EXPORTACION_HIJO_CARPETA";
 const char* const kVariableRemesa = "QUELMAR_EXPORTACION_HIJO_REMESA";
 // "pausa": the child stops at its step until the parent lets it go on, and then finishes.
 const char* const kVariableModo = "QUELMAR_EXPORTACION_HIJO_MODO";
+// The send file's name the user chose; empty: automatic names.
+const char* const kVariableElegido = "QUELMAR_EXPORTACION_HIJO_ELEGIDO";
+// "1": files are placed by a hard link, as where the file system cannot rename without
+// replacing, and the child dies between the link of a send file and the removal of its kept name.
+const char* const kVariableEnlace = "QUELMAR_EXPORTACION_HIJO_ENLACE";
 
 // Waits for a file to appear (another process makes it); false after a minute.
 bool esperarFichero(const QString& ruta)
@@ -76,6 +81,12 @@ TEST(ExportacionInterrumpida, ProcesoHijo)
     Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
     FiltroCaracteres filtro;
     ASSERT_TRUE(filtro.blnCargarFiltroCaracteres());
+    if (qEnvironmentVariable(kVariableEnlace) == QLatin1String("1"))
+        FicheroBanco::setColocarPorEnlaceParaPruebas([](const QString& destino) {
+            const QFileInfo info(destino);
+            if (info.dir().dirName() == QLatin1String("envios") && !info.fileName().startsWith(FicheroBanco::prefijoGuardado()))
+                ::raise(SIGKILL);
+        });
 
     if (qEnvironmentVariable(kVariableModo) == QLatin1String("recuperar")) {
         // A recovery killed before its step.
@@ -103,10 +114,11 @@ TEST(ExportacionInterrumpida, ProcesoHijo)
     });
     SinkCallado sink;
     CExportImport exportacion(sink, filtro);
-    bool cambiarNb = false;
+    const QString elegido = qEnvironmentVariable(kVariableElegido);
+    bool cambiarNb = !elegido.isEmpty();
     const ResultadoExportacion resultado = exportacion.Exportacion_global(
         {QStringLiteral("ACME SA"), QStringLiteral("A28000032"), QStringLiteral("21000418450200051332")},
-        qEnvironmentVariable(kVariableRemesa) + u'~', QStringLiteral("07/03/2008"), QStringLiteral("0"), QString(), cambiarNb, 2,
+        qEnvironmentVariable(kVariableRemesa) + u'~', QStringLiteral("07/03/2008"), QStringLiteral("0"), elegido, cambiarNb, 2,
         QStringLiteral("0418"), CHistoricosDB().GetEnviosRemesas());
     if (!pausa)
         FAIL() << "the export was not killed";
@@ -130,6 +142,7 @@ protected:
     void TearDown() override
     {
         CExportImport::setGanchoPasoParaPruebas({});
+        FicheroBanco::setColocarPorEnlaceParaPruebas({});
         Exportacion::TearDown();
     }
 
@@ -150,6 +163,8 @@ protected:
             lista << QString::number(id);
         entorno.insert(QString::fromLatin1(kVariableRemesa), lista.join(u'~'));
         entorno.insert(QString::fromLatin1(kVariableModo), modo);
+        entorno.insert(QString::fromLatin1(kVariableElegido), elegidoHijo);
+        entorno.insert(QString::fromLatin1(kVariableEnlace), enlaceHijo ? QStringLiteral("1") : QString());
         hijo.setProcessEnvironment(entorno);
         hijo.setProcessChannelMode(QProcess::ForwardedChannels);
         hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionInterrumpida.ProcesoHijo")});
@@ -280,6 +295,8 @@ protected:
 
     qint32 marzo = 0;
     QList<qint32> remesasHijo;  // the batches the child exports
+    QString elegidoHijo;        // the send file's name its user chose; empty: automatic names
+    bool enlaceHijo = false;    // the child places by hard links and dies between a send file's link and unlink
 };
 
 struct Caso
@@ -541,41 +558,79 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another file where the send file goes is never replaced. When nothing of the send file was
 // placed, nothing of it can have been sent, and it is undone; once its history copy was placed,
-// it stays pending and says why.
-TEST_F(Interrumpida, AnotherFileWhereAFileGoesIsNeverReplaced)
+// an automatic name gives way to the next free one, as the export's own would have, while the
+// user's own name stays pending and says why.
+struct OtroEnSuLugar
 {
-    struct Caso
-    {
-        const char* nombre;
-        PasoFinalExportacion paso;
-        DesenlaceRecuperacion desenlace;
-    };
-    for (const Caso& caso : {Caso{"nothing placed", PasoFinalExportacion::Confirmada, DesenlaceRecuperacion::InterrumpidaYDeshecha},
-                             Caso{"history copy placed", PasoFinalExportacion::HistoricoColocado,
-                                  DesenlaceRecuperacion::Pendiente}}) {
-        SCOPED_TRACE(caso.nombre);
-        QFile::remove(envio());
-        ASSERT_TRUE(exportarYMatar(caso.paso));
-        carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
+    const char* nombre;
+    PasoFinalExportacion paso;
+    const char* elegido;  // the send file's name the user chose; nullptr: automatic names
+    DesenlaceRecuperacion desenlace;
+    const char* envioFinal;  // where the send file is at the end, when it was placed
+};
 
-        const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
-        ASSERT_EQ(recuperadas.size(), 1);
-        EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace);
-        EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
-        if (caso.desenlace == DesenlaceRecuperacion::Pendiente) {
-            EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
-            EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
-            sigueRegistrada();
-            continue;
-        }
+class OtroFicheroDondeVa : public Interrumpida, public ::testing::WithParamInterface<OtroEnSuLugar>
+{
+};
+
+TEST_P(OtroFicheroDondeVa, AnotherFileWhereAFileGoesIsNeverReplaced)
+{
+    const OtroEnSuLugar& caso = GetParam();
+    const QByteArray bytes = bytesEsperados();
+    if (caso.elegido)
+        elegidoHijo = carpeta.path(QString::fromUtf8(caso.elegido));
+    ASSERT_TRUE(exportarYMatar(caso.paso));
+    carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
+
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace) << recuperadas[0].Motivo.toStdString();
+    EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
+    const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+    switch (caso.desenlace) {
+    case DesenlaceRecuperacion::Pendiente:
+        EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
+        EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
         EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
-        EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
+        EXPECT_EQ(RecuperacionExportaciones().Recuperar().value(0).Desenlace, DesenlaceRecuperacion::Pendiente);
+        return;
+    case DesenlaceRecuperacion::InterrumpidaYCompletada:
+        // Under the next free name, which the message gives beside the name given up.
+        EXPECT_EQ(recuperadas[0].FicheroExport, carpeta.path(QString::fromUtf8(caso.envioFinal)));
+        EXPECT_EQ(TempFolder::read(recuperadas[0].FicheroExport), bytes);
+        EXPECT_TRUE(mensaje.contains(u'\'' + recuperadas[0].FicheroExport + u'\'')) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(u'\'' + envio() + u'\'')) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("nombre siguiente libre"))) << mensaje.toStdString();
+        EXPECT_EQ(visibles(QStringLiteral("envios")).size(), 2);
+        EXPECT_EQ(TempFolder::read(copia()), bytes);
+        EXPECT_EQ(texto("SELECT Descripcion FROM Historicos"), copia());
         EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
-        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
-        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
         EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+        EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+        return;
+    default:
+        break;
     }
+    EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
+    EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, OtroFicheroDondeVa,
+    ::testing::Values(OtroEnSuLugar{"NothingPlaced", PasoFinalExportacion::Confirmada, nullptr,
+                                    DesenlaceRecuperacion::InterrumpidaYDeshecha, nullptr},
+                      OtroEnSuLugar{"HistoryCopyPlacedAutomaticName", PasoFinalExportacion::HistoricoColocado, nullptr,
+                                    DesenlaceRecuperacion::InterrumpidaYCompletada, "envios/ACME SA_0503081.txt"},
+                      OtroEnSuLugar{"HistoryCopyPlacedTheUsersOwnName", PasoFinalExportacion::HistoricoColocado,
+                                    "envios/ACME SA_050308.txt", DesenlaceRecuperacion::Pendiente, nullptr}),
+    [](const ::testing::TestParamInfo<OtroEnSuLugar>& info) { return std::string(info.param.nombre); });
 
 // Clearing the mark of a send file in place waits for another program's write, as long as a
 // few seconds, instead of leaving the mark for the next recovery.
@@ -988,15 +1043,20 @@ ExportacionPendiente laPendiente()
 
 // Two databases deliver into the same folders. A dies while it finishes its send file; B, another
 // database, then generates its own, sweeping the folders before it writes; A starts again. What
-// A's committed entry names is A's alone: its send file is placed once, or undone when nothing of
-// it was placed, or it stays pending and says why; its orders are never in two send files, nor
-// stamped as sent while in none.
+// A's committed entry names is A's alone: its send file is placed once, under the next free name
+// when B's file took its automatic one, or undone when nothing of it was placed, or it stays
+// pending and says why when B's file took the name A's user chose; its orders are never in two
+// send files, nor stamped as sent while in none, and B's files are never touched.
 struct Compartida
 {
     const char* nombre;
     PasoFinalExportacion paso;        // where A dies
+    const char* elegido;              // the send file's name both users chose; nullptr: automatic names
     bool mismoDia;                    // B's automatic names are the ones A chose (same payer, same day)
+    bool copiaPerdida;                // A's history copy is lost before B generates
     DesenlaceRecuperacion desenlace;  // A's when it starts again
+    const char* envioDeA;             // where A's send file is at the end, when it was placed
+    const char* copiaDeA;             // where its history copy is, as its history entry names it
 };
 
 class CarpetasCompartidas : public Interrumpida, public ::testing::WithParamInterface<Compartida>
@@ -1016,7 +1076,13 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
 {
     const Compartida& caso = GetParam();
     const QByteArray bytes = bytesEsperados();
+    const QString elegido = caso.elegido ? carpeta.path(QString::fromUtf8(caso.elegido)) : QString();
+    elegidoHijo = elegido;
     ASSERT_TRUE(exportarYMatar(caso.paso));
+    const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
+    if (caso.copiaPerdida) {
+        ASSERT_TRUE(QFile::remove(copia()));
+    }
 
     // B: a database of its own, with a batch of its own, delivering into the same folders.
     const QString baseB = carpeta.path(QStringLiteral("otra.mcr"));
@@ -1028,23 +1094,28 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
     orden(abril, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
     if (!caso.mismoDia)
         Clock::set(QDateTime(QDate(2008, 3, 6), QTime(10, 0)));
-    const ResultadoExportacion deB = exportar({abril}, 1);
+    const ResultadoExportacion deB = exportar({abril}, 1, elegido, caso.elegido != nullptr);
     Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
     db.close();
     db.reopen();
     ASSERT_EQ(deB.estado, EstadoExportacion::Completa);
-    const QByteArray bytesB = TempFolder::read(rutaExport);
-    EXPECT_EQ(rutaExport == envio(), caso.mismoDia);
+    const QString envioDeB = rutaExport;
+    const QByteArray bytesB = TempFolder::read(envioDeB);
+    EXPECT_EQ(envioDeB == envio(), caso.mismoDia && !caso.elegido);
 
     // A starts again.
     sink = SinkPrueba();
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     ASSERT_EQ(recuperadas.size(), 1);
     EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace) << RecuperacionExportaciones::strMensaje(recuperadas[0]).toStdString();
+    EXPECT_EQ(TempFolder::read(envioDeB), bytesB);
     if (caso.desenlace == DesenlaceRecuperacion::Pendiente) {
-        // B's send file stands where A's goes: A's is kept, never placed over it.
+        // B's send file stands where A's goes, under the name A's user chose: A's is kept, never
+        // placed over it nor under another name.
         EXPECT_TRUE(recuperadas[0].Motivo.contains(QStringLiteral("otro fichero con el mismo nombre")));
-        sigueRegistrada();
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 1);
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
         EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
         EXPECT_EQ(conBytes(QStringLiteral("envios"), bytes), 0);
         EXPECT_EQ(conBytes(QStringLiteral("envios"), bytesB), 1);
@@ -1057,8 +1128,18 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
         ASSERT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);
         EXPECT_EQ(rutaExport, carpeta.path(QStringLiteral("envios/ACME SA_0503081.txt")));
     } else {
-        EXPECT_EQ(TempFolder::read(envio()), bytes);
-        EXPECT_EQ(TempFolder::read(copia()), bytes);
+        // Once, where the message says, and the history entry names its copy.
+        const QString envioDeA = carpeta.path(QString::fromUtf8(caso.envioDeA));
+        const QString copiaDeA = carpeta.path(QString::fromUtf8(caso.copiaDeA));
+        EXPECT_EQ(recuperadas[0].FicheroExport, envioDeA);
+        EXPECT_EQ(recuperadas[0].FicheroHistorico, copiaDeA);
+        EXPECT_EQ(TempFolder::read(envioDeA), bytes);
+        EXPECT_EQ(TempFolder::read(copiaDeA), bytes);
+        EXPECT_EQ(texto("SELECT Descripcion FROM Historicos WHERE IdHistorico = ?", {idHistorico}), copiaDeA);
+        const QString mensaje = RecuperacionExportaciones::strMensaje(recuperadas[0]);
+        EXPECT_TRUE(mensaje.contains(u'\'' + envioDeA + u'\'')) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(u'\'' + copiaDeA + u'\'')) << mensaje.toStdString();
+        EXPECT_EQ(conBytes(QStringLiteral("historico"), bytes), 1);
     }
     EXPECT_EQ(conBytes(QStringLiteral("envios"), bytes), 1);
     EXPECT_EQ(conBytes(QStringLiteral("envios"), bytesB), 1);
@@ -1070,14 +1151,24 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CarpetasCompartidas,
-    ::testing::Values(Compartida{"ADiesBeforeEitherPlacement", PasoFinalExportacion::Confirmada, false,
-                                 DesenlaceRecuperacion::InterrumpidaYCompletada},
-                      Compartida{"ADiesBetweenItsTwoPlacements", PasoFinalExportacion::HistoricoColocado, false,
-                                 DesenlaceRecuperacion::InterrumpidaYCompletada},
-                      Compartida{"ADiesBeforeEitherPlacementAndBTakesItsNames", PasoFinalExportacion::Confirmada, true,
-                                 DesenlaceRecuperacion::InterrumpidaYDeshecha},
+    ::testing::Values(Compartida{"ADiesBeforeEitherPlacement", PasoFinalExportacion::Confirmada, nullptr, false, false,
+                                 DesenlaceRecuperacion::InterrumpidaYCompletada, "envios/ACME SA_050308.txt",
+                                 "historico/histACME SA_050308.txt"},
+                      Compartida{"ADiesBetweenItsTwoPlacements", PasoFinalExportacion::HistoricoColocado, nullptr, false, false,
+                                 DesenlaceRecuperacion::InterrumpidaYCompletada, "envios/ACME SA_050308.txt",
+                                 "historico/histACME SA_050308.txt"},
+                      Compartida{"ADiesBeforeEitherPlacementAndBTakesItsNames", PasoFinalExportacion::Confirmada, nullptr, true,
+                                 false, DesenlaceRecuperacion::InterrumpidaYDeshecha, nullptr, nullptr},
                       Compartida{"ADiesBetweenItsTwoPlacementsAndBTakesTheSendName", PasoFinalExportacion::HistoricoColocado,
-                                 true, DesenlaceRecuperacion::Pendiente}),
+                                 nullptr, true, false, DesenlaceRecuperacion::InterrumpidaYCompletada,
+                                 "envios/ACME SA_0503081.txt", "historico/histACME SA_050308.txt"},
+                      Compartida{"ADiesBetweenItsTwoPlacementsLosesItsCopyAndBTakesBothNames",
+                                 PasoFinalExportacion::HistoricoColocado, nullptr, true, true,
+                                 DesenlaceRecuperacion::InterrumpidaYCompletada, "envios/ACME SA_0503081.txt",
+                                 "historico/histACME SA_0503081.txt"},
+                      Compartida{"ADiesBetweenItsTwoPlacementsAndBTakesTheNameItsUserChose",
+                                 PasoFinalExportacion::HistoricoColocado, "envios/elegido.txt", true, false,
+                                 DesenlaceRecuperacion::Pendiente, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<Compartida>& info) { return std::string(info.param.nombre); });
 
 // Placing had begun, and now neither file is anywhere: the send file may have been placed and
@@ -1119,6 +1210,109 @@ TEST_F(Interrumpida, AMarkFromBeforePlacingWasRecordedCountsAsBegun)
 
     quedaPendiente({QStringLiteral("puede haberse enviado ya al banco")});
     EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Temporales"), 0);
+}
+
+// A mark from before the automatic names were recorded cannot say whether the send file's name
+// was the user's own: another file at it leaves the send file pending, as it always did.
+TEST_F(Interrumpida, AMarkFromBeforeNamesWereRecordedKeepsItsSendFilesName)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::HistoricoColocado));
+    ejecutar("CREATE TABLE Anteriores AS SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+             "TemporalHistorico, Bytes, Crc, CarpetaExport, CarpetaHistorico, EnvioColocado, ColocacionIniciada "
+             "FROM ExportacionesPendientes");
+    ejecutar("DROP TABLE ExportacionesPendientes");
+    ejecutar("ALTER TABLE Anteriores RENAME TO ExportacionesPendientes");
+    carpeta.write(QStringLiteral("envios/ACME SA_050308.txt"), "de otro");
+
+    quedaPendiente({QStringLiteral("otro fichero con el mismo nombre")});
+    EXPECT_EQ(TempFolder::read(envio()), QByteArray("de otro"));
+    EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
+}
+
+// Where the file system cannot rename without replacing, a file is linked at its target and its
+// kept name removed after. A death between the two leaves the send file under both names; if the
+// send file is then taken from its folder (sent), its kept name alone must not pass for a send
+// file never placed: it may have been sent, and is neither placed again nor undone. The mark
+// records that the send file is being linked, in a commit of its own just before the link.
+struct Enlace
+{
+    const char* nombre;
+    bool enLaRecuperacion;  // the recovery dies so, placing the send file of an export killed between its placements
+    bool retirado;          // the send file is then taken away from its folder
+    DesenlaceRecuperacion desenlace;
+};
+
+class EnlaceInterrumpido : public Interrumpida, public ::testing::WithParamInterface<Enlace>
+{
+};
+
+TEST_P(EnlaceInterrumpido, ASendFileThatMayHaveBeenLinkedIsNeverPlacedAgain)
+{
+    const Enlace& caso = GetParam();
+    const QByteArray bytes = bytesEsperados();
+    // No step of its own kills the child: only the link does.
+    constexpr int kNingunPaso = -1;
+    if (caso.enLaRecuperacion) {
+        ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::HistoricoColocado));
+        enlaceHijo = true;
+        ASSERT_TRUE(matarHijo(kNingunPaso, QStringLiteral("recuperar")));
+    } else {
+        enlaceHijo = true;
+        ASSERT_TRUE(matarHijo(kNingunPaso, {}));
+    }
+    const ExportacionPendiente p = CExportacionesPendientesDB().Pendientes().value(0);
+    EXPECT_TRUE(p.EnlaceEnvio);
+    EXPECT_TRUE(FicheroBanco::MismoFichero(envio(), p.TemporalExport));
+    if (caso.retirado) {
+        ASSERT_TRUE(QFile::remove(envio()));
+    }
+
+    if (caso.desenlace == DesenlaceRecuperacion::Pendiente) {
+        quedaPendiente({QStringLiteral("puede haberse colocado y enviado ya al banco"),
+                        QStringLiteral("elimine su entrada del histórico")});
+        EXPECT_TRUE(visibles(QStringLiteral("envios")).isEmpty());
+        EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+        EXPECT_TRUE(visibles(QStringLiteral("envios")).isEmpty());
+        // The way out: its entry deleted, it is forgotten, and the batch keeps that issue date.
+        EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(p.IdHistorico, marzo));
+        EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+        EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+        EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-03-07"));
+        return;
+    }
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    EXPECT_EQ(recuperadas[0].Desenlace, caso.desenlace);
+    EXPECT_EQ(ficheros(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
+    todoExiste(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EnlaceInterrumpido,
+    ::testing::Values(Enlace{"TheExportDiesBetweenLinkAndUnlink", false, false, DesenlaceRecuperacion::HabiaTerminado},
+                      Enlace{"TheExportDiesBetweenLinkAndUnlinkThenTheSendFileIsTaken", false, true,
+                             DesenlaceRecuperacion::Pendiente},
+                      Enlace{"TheRecoveryDiesBetweenLinkAndUnlinkThenTheSendFileIsTaken", true, true,
+                             DesenlaceRecuperacion::Pendiente}),
+    [](const ::testing::TestParamInfo<Enlace>& info) { return std::string(info.param.nombre); });
+
+// Placed by links, an export that ends well leaves no mark; the mark said that the send file was
+// being linked before its link was made, and said nothing of it while the history copy was linked.
+TEST_F(Interrumpida, ASendFilePlacedByALinkIsRecordedAsBeingLinkedFirst)
+{
+    const QByteArray bytes = bytesEsperados();
+    QStringList vistos;
+    FicheroBanco::setColocarPorEnlaceParaPruebas([&](const QString& destino) {
+        const std::optional<ExportacionPendiente> p = CExportacionesPendientesDB().Pendiente(
+            static_cast<qint32>(entero("SELECT MAX(IdHistorico) FROM Historicos")));
+        if (p && !QFileInfo(destino).fileName().startsWith(FicheroBanco::prefijoGuardado()))
+            vistos << QFileInfo(destino).fileName() + (p->EnlaceEnvio ? QStringLiteral(" enlazando") : QString());
+    });
+    ASSERT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("histACME SA_050308.txt"), QStringLiteral("ACME SA_050308.txt enlazando")}));
+    todoExiste(bytes);
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
 }
 
 // A placement by link that died before it removed the temporary name leaves the file under two

@@ -309,6 +309,67 @@ TEST(FicheroBanco, PlacingNeverReplacesAnotherFile)
     EXPECT_EQ(TempFolder::read(ruta), QByteArray("repetido\r\n"));
 }
 
+// Where the file system cannot rename without replacing, a file is linked at its target and its
+// temporary name removed after; only there is the caller told, just before the link, so that it
+// can record that the file may be in place from then on. What the caller raises then stops the
+// placing with nothing placed. A placement by rename costs the caller nothing.
+struct Colocacion
+{
+    const char* nombre;
+    bool porEnlace;
+    bool falloAntes;  // the caller's recording before the link fails
+    int avisos;       // how often the caller was told
+    bool colocado;
+};
+
+class ColocarPorEnlace : public ::testing::TestWithParam<Colocacion>
+{
+protected:
+    void TearDown() override { FicheroBanco::setColocarPorEnlaceParaPruebas({}); }
+};
+
+TEST_P(ColocarPorEnlace, TellsTheCallerJustBeforeTheLink)
+{
+    const Colocacion& caso = GetParam();
+    TempFolder carpeta;
+    const QString ruta = carpeta.path(QStringLiteral("envio.txt"));
+    QStringList entreAmbos;
+    if (caso.porEnlace)
+        FicheroBanco::setColocarPorEnlaceParaPruebas([&](const QString&) { entreAmbos = entradas(carpeta); });
+    FicheroBanco fichero;
+    ASSERT_TRUE(fichero.Abrir_Fichero_log(ruta));
+    fichero.EscribirRegistro(QStringLiteral("nuevo"));
+    fichero.Terminar_Fichero();
+    const QString temporal = QFileInfo(fichero.rutaTemporal()).fileName();
+    int avisos = 0;
+    const auto antesDeEnlazar = [&] {
+        ++avisos;
+        EXPECT_EQ(entradas(carpeta), QStringList{temporal});
+        if (caso.falloAntes)
+            throw AppError(ErrorNumber::DatabaseInUse, QStringLiteral("prueba"), QStringLiteral("ocupada"));
+    };
+    const AppError error = errorOf([&] { fichero.Colocar_Fichero(false, antesDeEnlazar); });
+    EXPECT_EQ(avisos, caso.avisos);
+    if (!caso.colocado) {
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseInUse);
+        EXPECT_EQ(entradas(carpeta), QStringList{temporal});
+        return;
+    }
+    EXPECT_EQ(error.number(), 0) << error.description().toStdString();
+    EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("envio.txt")});
+    EXPECT_EQ(TempFolder::read(ruta), QByteArray("nuevo\r\n"));
+    if (caso.porEnlace) {
+        // Between the link and the removal, the file stood under both names.
+        EXPECT_EQ(entreAmbos, QStringList({temporal, QStringLiteral("envio.txt")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ColocarPorEnlace,
+                         ::testing::Values(Colocacion{"ByRename", false, false, 0, true},
+                                           Colocacion{"ByLink", true, false, 1, true},
+                                           Colocacion{"ByLinkTheCallerFailsFirst", true, true, 1, false}),
+                         [](const ::testing::TestParamInfo<Colocacion>& info) { return std::string(info.param.nombre); });
+
 // A finished file that a record is to name takes its kept name, which no sweep of any program
 // removes, not even once nothing holds its lock; only what reads the record removes it, and
 // that removal never touches a file of another name.

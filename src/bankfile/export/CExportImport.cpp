@@ -25,7 +25,6 @@
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +32,6 @@
 #include <QSet>
 
 #include <array>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -62,14 +60,6 @@ bool esSeparador(QChar ch)
     return ch == u'/' || ch == u'\\';
 }
 
-// A folder and a file name joined, whether or not the folder ends with a separator.
-QString unir(const QString& carpeta, const QString& nombre)
-{
-    if (carpeta.isEmpty() || esSeparador(carpeta.back()))
-        return carpeta + nombre;
-    return carpeta + u'/' + nombre;
-}
-
 bool existeCarpeta(const QString& carpeta)
 {
     const QString limpia = strTrim(carpeta);
@@ -89,36 +79,6 @@ QString nombreParaFichero(const QString& nombre)
     strQuitaCaracteresFichero(limpio);
     limpio.removeIf([](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.category() == QChar::Other_Control; });
     return limpio;
-}
-
-// Whether two paths name the same file, existing or not: the same name in the same folder,
-// however the folder is spelt.
-bool mismoFichero(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.fileName() != fb.fileName())
-        return false;
-    const QString carpetaA = QFileInfo(fa.absolutePath()).canonicalFilePath();
-    const QString carpetaB = QFileInfo(fb.absolutePath()).canonicalFilePath();
-    if (carpetaA.isEmpty() || carpetaB.isEmpty())
-        return fa.absoluteFilePath() == fb.absoluteFilePath();
-    return carpetaA == carpetaB;
-}
-
-// The first free name base + n + extension in the folder (n empty, then 1, 2, … up to 32767),
-// creating the folder when it is missing. A name that is the file ocupado is not free either.
-QString primerLibre(const QString& carpeta, const QString& base, const QString& extension, const QString& ocupado = {})
-{
-    const QString limpia = strTrim(carpeta);
-    if (!QFileInfo(limpia).isDir())
-        QDir().mkpath(limpia);
-    for (qint32 contador = 0; contador <= std::numeric_limits<qint16>::max(); ++contador) {
-        const QString candidato = unir(limpia, base + (contador == 0 ? QString() : QString::number(contador)) + extension);
-        if (!existe(candidato) && !mismoFichero(candidato, ocupado))
-            return candidato;
-    }
-    throw AppError(6, QStringLiteral("CExportImport"), QStringLiteral("Desbordamiento"));
 }
 
 QString mensajeRutaNoValida(const QString& linea1, const QString& linea2)
@@ -248,7 +208,7 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
     QString rutaElegida;
     bool reemplazar = false;
     if (blnCambiarNb) {
-        rutaElegida = unir(carpetaElegida, nombreElegido);
+        rutaElegida = NombreLibre::Unir(carpetaElegida, nombreElegido);
         if (existe(rutaElegida)) {
             const QString pregunta = LoadResString(11082) + kCrLf + rutaElegida + kCrLf + LoadResString(11083) + kCrLf
                                      + LoadResString(11084);
@@ -274,11 +234,10 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
     } else {
         m_nombreEnvio = {gstrRutaExportacion, ordenante + u'_' + fecha, QStringLiteral(".txt")};
         m_nombreHistorico = {gstrRutaHistorico, QStringLiteral("hist") + ordenante + u'_' + fecha, QStringLiteral(".txt")};
-        mstrFicheroExport = primerLibre(m_nombreEnvio.carpeta, m_nombreEnvio.base, m_nombreEnvio.extension);
+        mstrFicheroExport = m_nombreEnvio.Libre();
     }
     // The history folder may be the chosen folder itself: the copy is never the send file.
-    mstrFicheroHistorico = primerLibre(m_nombreHistorico.carpeta, m_nombreHistorico.base, m_nombreHistorico.extension,
-                                       mstrFicheroExport);
+    mstrFicheroHistorico = m_nombreHistorico.Libre(mstrFicheroExport);
     return true;
 }
 
@@ -760,8 +719,10 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
                                    m_fichero.crcEscrito(),
                                    carpetaDe(m_fichero.rutaTemporal()),
                                    carpetaDe(historico.rutaTemporal()),
-                                   false,   // EnvioColocado
-                                   false};  // ColocacionIniciada
+                                   false,  // EnvioColocado
+                                   false,  // ColocacionIniciada
+                                   m_nombreEnvio.Anotado(),
+                                   m_nombreHistorico.Anotado()};
     {
         platform::Transaction transaccion(gobjConexion->database());
         CRemesasDB remesasDB;
@@ -824,29 +785,28 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
     }
 }
 
-// Puts a finished file at its name. Another file that took an automatic name since it was chosen
-// is never replaced: the file takes the next free name, recorded first in its mark (and, for the
-// history copy, in its entry), so that a program that dies meanwhile leaves a mark that names
-// where the file goes. The user's own name is refused instead (FileAlreadyExists), unless the
-// user agreed to replace the file that stood there.
+// Puts a finished file at its name (NombreLibre::Colocar): another file that took an automatic
+// name since it was chosen is never replaced, the file takes the next free name, recorded first;
+// the user's own name is refused instead, unless the user agreed to replace the file that stood
+// there. Where the send file goes in place by a hard link, its mark first records that it is
+// being linked: from then on it may be in place, though its kept name still holds it.
 void CExportImport::colocar(FicheroBanco& fichero, QString& strDestino, const NombreLibre& nombre, qint32 IdHistorico,
                             bool blnEnvio, const QString& strOcupado)
 {
-    for (;;) {
-        try {
-            fichero.Colocar_Fichero(nombre.reemplazar);
-            return;
-        } catch (const AppError& error) {
-            if (error.number() != ErrorNumber::FileAlreadyExists || !nombre.automatico)
-                throw;
-        }
-        const QString libre = primerLibre(nombre.carpeta, nombre.base, nombre.extension, strOcupado);
-        CExportacionesPendientesDB().CambiarDestino(IdHistorico, blnEnvio, libre);
-        fichero.CambiarDestino(libre);
-        strDestino = libre;
-        if (blnEnvio)
-            m_sink.TxtRutaExport(libre);
-        else
-            m_sink.TxtRutaHist(libre);
-    }
+    std::function<void()> antesDeEnlazar;
+    if (blnEnvio)
+        antesDeEnlazar = [IdHistorico] { CExportacionesPendientesDB().AnotarEnlaceEnvio(IdHistorico); };
+    const QString elegido = strDestino;
+    nombre.Colocar(
+        [&](const QString& destino) {
+            fichero.CambiarDestino(destino);
+            fichero.Colocar_Fichero(nombre.reemplazar, antesDeEnlazar);
+        },
+        strDestino, IdHistorico, blnEnvio, strOcupado);
+    if (strDestino == elegido)
+        return;
+    if (blnEnvio)
+        m_sink.TxtRutaExport(strDestino);
+    else
+        m_sink.TxtRutaHist(strDestino);
 }

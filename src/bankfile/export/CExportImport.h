@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bankfile/export/FicheroBanco.h"
+#include "bankfile/export/NombreLibre.h"
 #include "bankfile/export/RegistrosPago.h"
 #include "orders/EnviosRemesas.h"
 
@@ -140,15 +141,6 @@ public:
 private:
     struct Generacion;
     struct ColumnasOrden;
-    // How a chosen name is numbered again when another file takes it before it is placed.
-    struct NombreLibre
-    {
-        QString carpeta;
-        QString base;
-        QString extension;
-        bool automatico = true;  // false: the user's own name, kept or refused
-        bool reemplazar = false; // the user agreed to replace the file that stood there
-    };
     qint64 rellenarOrden(const platform::Recordset& rs, const ColumnasOrden& columnas);
     ResultadoExportacion generar(Generacion& g);
     void registrarYColocar(FicheroBanco& historico, const QList<qint32>& ids, const QString& strFecha, const QDate& hoy);
@@ -163,6 +155,7 @@ private:
     ExportacionSink& m_sink;
     const FiltroCaracteres& m_filtro;
     FicheroBanco m_fichero;
+    // How each chosen name gives way when another file takes it before it is placed.
     NombreLibre m_nombreEnvio;
     NombreLibre m_nombreHistorico;
     int m_intervaloEventos = 50;

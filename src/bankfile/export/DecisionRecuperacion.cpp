@@ -20,6 +20,12 @@ DecisionRecuperacion acabada(D desenlace)
     return d;
 }
 
+// Another file stands where the file goes, and its name is the user's own: it cannot be placed.
+bool sinNombreLibre(const VistaFichero& f)
+{
+    return f.destinoOcupado && !f.nombreAutomatico;
+}
+
 // The table without the work that every row shares.
 DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
 {
@@ -34,8 +40,17 @@ DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
         return pendiente(MotivoPendiente::CarpetaEnvio);
 
     const bool envioColocadoAlgunaVez = o.envioVistoColocado || envio.estado == E::Colocado;
+    // Once the send file was being linked at its target it may have been placed and sent, even
+    // while its temporary name still holds it (a death before that name was removed): it is
+    // never placed, written or undone again. Gone from both names, it was placed, as the rows
+    // below take it; a history copy still temporary says nothing against that.
+    if (o.enlaceEnvioIniciado && !envioColocadoAlgunaVez
+        && (envio.estado == E::Temporal || historico.estado == E::Temporal))
+        return pendiente(MotivoPendiente::QuizaColocado);
+    const bool iniciada = o.colocacionIniciada || o.enlaceEnvioIniciado;
+
     if (!envioColocadoAlgunaVez && historico.estado != E::Colocado) {
-        if (!o.colocacionIniciada || historico.estado == E::Temporal) {
+        if (!iniciada || historico.estado == E::Temporal) {
             // Nothing of it was placed: a file at a target is another's, and a file lost is a
             // temporary one. Without both, or with a target taken, it is undone.
             if ((envio.estado == E::Perdido && historico.estado == E::Perdido) || envio.destinoOcupado
@@ -52,13 +67,15 @@ DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
             return pendiente(MotivoPendiente::QuizaEnviado);
         }
         // The send file was never placed: the send file or its copy is still under its temporary name.
-        if (envio.destinoOcupado)
+        if (sinNombreLibre(envio))
             return pendiente(MotivoPendiente::OcupadoEnvio);
-        if (historico.destinoOcupado)
+        if (sinNombreLibre(historico))
             return pendiente(MotivoPendiente::OcupadoHistorico);
         DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada);
         d.reescribirHistorico = historico.estado == E::Perdido;
         d.reescribirEnvio = envio.estado == E::Perdido;
+        d.renombrarHistorico = historico.destinoOcupado;
+        d.renombrarEnvio = envio.destinoOcupado;
         d.colocarHistorico = true;
         d.colocarEnvio = true;
         return d;
@@ -67,9 +84,10 @@ DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
     if (!envioColocadoAlgunaVez) {
         // The history copy is in place; the send file goes after it.
         if (envio.estado == E::Temporal) {
-            if (envio.destinoOcupado)
+            if (sinNombreLibre(envio))
                 return pendiente(MotivoPendiente::OcupadoEnvio);
             DecisionRecuperacion d = acabada(D::InterrumpidaYCompletada);
+            d.renombrarEnvio = envio.destinoOcupado;
             d.colocarEnvio = true;
             return d;
         }
@@ -84,10 +102,11 @@ DecisionRecuperacion decidir(const ObservacionRecuperacion& o)
         desenlace = envio.estado == E::Perdido && envio.destinoOcupado ? D::CambiadaTrasColocarse : D::RetiradaTrasColocarse;
     const bool reescribir = historico.estado == E::Perdido && envio.estado == E::Colocado;
     const bool colocar = historico.estado == E::Temporal || reescribir;
-    if (colocar && historico.destinoOcupado)
+    if (colocar && sinNombreLibre(historico))
         return pendiente(MotivoPendiente::OcupadoHistorico);
     DecisionRecuperacion d = acabada(desenlace);
     d.reescribirHistorico = reescribir;
+    d.renombrarHistorico = colocar && historico.destinoOcupado;
     d.colocarHistorico = colocar;
     return d;
 }

@@ -6,7 +6,8 @@
 // while the history copy is still under its temporary name, nothing of it was placed and nothing
 // can have been sent. Once placing began, a send file missing from its folder may have been
 // placed and sent, and the entry is never undone; once the send file has been seen in place, it
-// is never written again.
+// is never written again. A file whose automatic name another file took meanwhile takes the next
+// free one, as the export would have; the user's own name is never given up.
 
 // Where one of the two files stands: its temporary file holds its bytes, its target holds them,
 // or neither does.
@@ -20,6 +21,9 @@ struct VistaFichero
     // Colocado, and its temporary name still holds it too: a placement by link that died before
     // it removed that name.
     bool segundoNombre = false;
+    // Its name is automatic, and its mark says how it is numbered: when another file stands at
+    // its target, it gives way to the next free name. The user's own name never does.
+    bool nombreAutomatico = false;
 };
 
 struct ObservacionRecuperacion
@@ -28,6 +32,10 @@ struct ObservacionRecuperacion
     VistaFichero historico;
     bool envioVistoColocado = false;  // an earlier recovery found the send file in place
     bool colocacionIniciada = false;  // the export had begun to place the files
+    // The send file was being linked at its target, its temporary name to be removed after (a
+    // file system that cannot rename without replacing): it may have been placed, and its target
+    // taken away since, though its temporary name still holds it.
+    bool enlaceEnvioIniciado = false;
 };
 
 // How a send file left pending ended, named by what happened to it.
@@ -48,6 +56,7 @@ enum class MotivoPendiente {
     OcupadoEnvio,       // another file stands where the send file goes
     OcupadoHistorico,   // another file stands where the history copy goes
     QuizaEnviado,       // both files are missing once placing had begun: the send file may have been sent
+    QuizaColocado,      // the send file is not at its target though it was being linked there: it may have been sent
 };
 
 // The work that settles it, in this order.
@@ -62,6 +71,9 @@ struct DecisionRecuperacion
     bool deshacer = false;             // the history entry, its links and the issue dates are undone
     bool reescribirHistorico = false;  // the history copy's temporary file is written again from the send file
     bool reescribirEnvio = false;      // the send file's temporary file is written again from the history copy
+    // Another file took its automatic name: it takes the next free one, recorded before it is placed.
+    bool renombrarHistorico = false;
+    bool renombrarEnvio = false;
     bool colocarHistorico = false;
     bool colocarEnvio = false;
     bool olvidar = false;              // the mark is cleared at the end

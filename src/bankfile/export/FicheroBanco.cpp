@@ -27,6 +27,7 @@ namespace {
 
 constexpr qsizetype kTamanoBloque = 1 << 16;
 qint64 s_limiteBytes = 0;
+std::function<void(const QString&)> s_porEnlace;
 qint16 s_ultimoNumero = 0;
 
 qint16 numeroLibre()
@@ -128,9 +129,10 @@ int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString&
 
 // Puts a finished file at the target and makes the new entry durable; 0 or the error. Without
 // `reemplazar` a file standing at the target is never replaced (EEXIST): renameat2 refuses it
-// where the file system has it; elsewhere a hard link is made and the old name removed; where
-// there are no hard links either, the target is looked for just before a plain rename.
-int renombrar(const QString& origen, const QString& destino, bool reemplazar)
+// where the file system has it; elsewhere a hard link is made (antesDeEnlazar runs just before)
+// and the old name removed; where there are no hard links either, the target is looked for just
+// before a plain rename.
+int renombrar(const QString& origen, const QString& destino, bool reemplazar, const std::function<void()>& antesDeEnlazar)
 {
     const QByteArray desde = QFile::encodeName(origen);
     const QByteArray hasta = QFile::encodeName(destino);
@@ -139,10 +141,14 @@ int renombrar(const QString& origen, const QString& destino, bool reemplazar)
         fs::rename(fs::path(desde.toStdString()), fs::path(hasta.toStdString()), codigo);
         if (codigo)
             return codigo.value();
-    } else if (::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hasta.constData(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    } else if (s_porEnlace || ::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hasta.constData(), RENAME_NOREPLACE) != 0) {
+        if (!s_porEnlace && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return errno;
+        if (antesDeEnlazar)
+            antesDeEnlazar();
         if (::link(desde.constData(), hasta.constData()) == 0) {
+            if (s_porEnlace)
+                s_porEnlace(destino);
             ::unlink(desde.constData());
         } else {
             if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
@@ -224,6 +230,11 @@ FicheroBanco::~FicheroBanco()
 void FicheroBanco::setLimiteBytesParaPruebas(qint64 bytes)
 {
     s_limiteBytes = bytes;
+}
+
+void FicheroBanco::setColocarPorEnlaceParaPruebas(std::function<void(const QString&)> entreEnlaceYBorrado)
+{
+    s_porEnlace = std::move(entreEnlaceYBorrado);
 }
 
 bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
@@ -431,11 +442,11 @@ void FicheroBanco::Terminar_Fichero()
     m_modo = Modo::Terminado;
 }
 
-void FicheroBanco::Colocar_Fichero(bool blnReemplazar)
+void FicheroBanco::Colocar_Fichero(bool blnReemplazar, const std::function<void()>& antesDeEnlazar)
 {
     if (m_modo != Modo::Terminado)
         throw AppError(52, QStringLiteral("CExportImport.Cerrar_Fichero"), QStringLiteral("Nombre o número de archivo incorrecto"));
-    colocar(m_rutaTemporal, m_ruta, blnReemplazar);
+    colocar(m_rutaTemporal, m_ruta, blnReemplazar, antesDeEnlazar);
     terminar();
 }
 
@@ -450,14 +461,16 @@ void FicheroBanco::Guardar_Fichero()
     m_rutaTemporal = guardada;
 }
 
-void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino)
+void FicheroBanco::ColocarTemporal(const QString& strTemporal, const QString& strDestino,
+                                   const std::function<void()>& antesDeEnlazar)
 {
-    colocar(strTemporal, strDestino, false);
+    colocar(strTemporal, strDestino, false, antesDeEnlazar);
 }
 
-void FicheroBanco::colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar)
+void FicheroBanco::colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar,
+                           const std::function<void()>& antesDeEnlazar)
 {
-    const int error = renombrar(strTemporal, strDestino, blnReemplazar);
+    const int error = renombrar(strTemporal, strDestino, blnReemplazar, antesDeEnlazar);
     if (error == EEXIST)
         throw AppError(ErrorNumber::FileAlreadyExists, QStringLiteral("CExportImport.Cerrar_Fichero"),
                        QStringLiteral("Ya existe otro fichero con ese nombre: ") + strDestino);

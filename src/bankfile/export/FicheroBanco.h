@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class LectorLineas;
@@ -81,11 +82,15 @@ public:
     // Writing, in two steps for a caller that puts several files in place together: Terminar
     // writes what is pending and makes it durable but leaves the target untouched; Colocar then
     // puts it at the target. Colocar never replaces a file that stands at the target unless
-    // blnReemplazar says so: it raises AppError ErrorNumber::FileAlreadyExists instead. Other
+    // blnReemplazar says so: it raises AppError ErrorNumber::FileAlreadyExists instead. Where the
+    // file system cannot rename without replacing, the file is linked at the target and its
+    // temporary name removed after: a death in between leaves it under both names, and
+    // antesDeEnlazar, when given, runs just before the link (a caller records that the file may
+    // be in place from then on); what it raises goes through with nothing placed. Other
     // failures raise as Cerrar_Fichero; a failed Colocar leaves the finished temporary file,
     // still locked, to the caller, who drops it (Descartar_Fichero) or keeps it (Soltar).
     void Terminar_Fichero();
-    void Colocar_Fichero(bool blnReemplazar = false);
+    void Colocar_Fichero(bool blnReemplazar = false, const std::function<void()>& antesDeEnlazar = {});
     // A finished file goes to another target than the one it was opened for.
     void CambiarDestino(const QString& strFichero) { m_ruta = strFichero; }
     // The finished temporary file takes its kept name (rutaGuardada()), which no sweep removes,
@@ -100,9 +105,10 @@ public:
     // the caller, who holds it for as long as it keeps the result.
     FicheroRetenido Soltar();
     // Puts a finished temporary file that no object holds any more at the target, never over
-    // another file, as Colocar_Fichero does. Failures raise as Colocar_Fichero, and the files
-    // stay as they were.
-    static void ColocarTemporal(const QString& strTemporal, const QString& strDestino);
+    // another file, as Colocar_Fichero does (antesDeEnlazar too). Failures raise as
+    // Colocar_Fichero, and the files stay as they were.
+    static void ColocarTemporal(const QString& strTemporal, const QString& strDestino,
+                                const std::function<void()>& antesDeEnlazar = {});
 
     // Writing: drops what was written; the target stays as it was. Reading: closes. Never fails.
     void Descartar_Fichero();
@@ -168,6 +174,10 @@ public:
     // Test seam: writes fail as on a full disk once this many bytes were written to one file
     // (0: no limit).
     static void setLimiteBytesParaPruebas(qint64 bytes);
+    // Test seam: while set, files are placed as on a file system that cannot rename without
+    // replacing (a hard link, then the temporary name removed), and entreEnlaceYBorrado is called
+    // between the two with the target (a test kills the process there). Empty: as the system allows.
+    static void setColocarPorEnlaceParaPruebas(std::function<void(const QString& strDestino)> entreEnlaceYBorrado);
 
 private:
     void volcar();
@@ -175,7 +185,8 @@ private:
     void cerrarDescriptor();
     // Forgets the finished file, placed or left for its record.
     void terminar();
-    static void colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar);
+    static void colocar(const QString& strTemporal, const QString& strDestino, bool blnReemplazar,
+                        const std::function<void()>& antesDeEnlazar = {});
 
     enum class Modo { Ninguno, Lectura, Escritura, Terminado };
     Modo m_modo = Modo::Ninguno;

@@ -1,6 +1,7 @@
 #include "bankfile/export/RecuperacionExportaciones.h"
 
 #include "bankfile/export/FicheroBanco.h"
+#include "bankfile/export/NombreLibre.h"
 #include "core/BloqueoExportaciones.h"
 #include "core/Crc32.h"
 #include "core/Tools.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -47,10 +49,12 @@ bool esSegundoNombre(const QString& temporal, const QString& destino, const Expo
 // under its lock from here on; one that another program holds raises AppError.
 struct Fichero
 {
-    Fichero(const QString& temporal_, const QString& destino_, const QString& carpetaAnotada, const ExportacionPendiente& p)
+    Fichero(const QString& temporal_, const QString& destino_, const QString& carpetaAnotada, const QString& nombreAnotado,
+            const ExportacionPendiente& p)
         : temporal(temporal_)
         , destino(destino_)
         , carpeta(QFileInfo(destino_).absolutePath())
+        , nombre(NombreLibre::DeAnotado(destino_, nombreAnotado))
     {
         // Its bytes at the target win: a placement by link that died before removing the
         // temporary name leaves them at both.
@@ -63,14 +67,38 @@ struct Fichero
         }
         vista.mismaCarpeta = !carpetaAnotada.isEmpty() && FicheroBanco::IdentidadCarpeta(carpeta) == carpetaAnotada;
         vista.destinoOcupado = vista.estado != EstadoFichero::Colocado && existe(destino);
+        vista.nombreAutomatico = nombre.automatico;
     }
 
     // Where its bytes are now.
     const QString& actual() const { return vista.estado == EstadoFichero::Temporal ? temporal : destino; }
 
+    // Its automatic name, taken by another file, gives way to the next free one, recorded before
+    // the file is placed there (NombreLibre::Ceder). Its twin's name is never taken.
+    void ceder(const Fichero& gemelo, qint32 IdHistorico, bool blnEnvio)
+    {
+        const QString antes = destino;
+        nombre.Ceder(destino, IdHistorico, blnEnvio, gemelo.destino);
+        if (cedido.isEmpty())
+            cedido = antes;
+    }
+
+    // Puts it in place, never over another file: an automatic name taken meanwhile gives way as
+    // in ceder (NombreLibre::Colocar).
+    void colocar(const Fichero& gemelo, qint32 IdHistorico, bool blnEnvio, const std::function<void()>& antesDeEnlazar = {})
+    {
+        const QString antes = destino;
+        nombre.Colocar([&](const QString& ruta) { FicheroBanco::ColocarTemporal(temporal, ruta, antesDeEnlazar); }, destino,
+                       IdHistorico, blnEnvio, gemelo.destino);
+        if (cedido.isEmpty() && destino != antes)
+            cedido = antes;
+    }
+
     QString temporal;
     QString destino;
     QString carpeta;
+    NombreLibre nombre;  // how its name gives way when another file takes it
+    QString cedido;      // the name it gave up to another file; "" while it keeps its own
     VistaFichero vista;
     FicheroRetenido retenido;
 };
@@ -163,6 +191,14 @@ QString motivoQuizaEnviado()
                           "no enviar dos veces las mismas órdenes.");
 }
 
+QString motivoQuizaColocado()
+{
+    return QStringLiteral("El fichero de envío no está con su nombre en su carpeta, y ya se había empezado a colocar en "
+                          "ella: puede haberse colocado y enviado ya al banco, y haberse movido, eliminado o sustituido "
+                          "después. No se ha vuelto a colocar ni se ha deshecho, para no enviar dos veces las mismas "
+                          "órdenes.");
+}
+
 ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPendientesDB& pendientes)
 {
     ExportacionRecuperada r;
@@ -172,14 +208,14 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     std::optional<Fichero> envioVisto;
     std::optional<Fichero> historicoVisto;
     if (!hacer(r, {}, {}, [&] {
-            envioVisto.emplace(p.TemporalExport, p.FicheroExport, p.CarpetaExport, p);
-            historicoVisto.emplace(p.TemporalHistorico, p.FicheroHistorico, p.CarpetaHistorico, p);
+            envioVisto.emplace(p.TemporalExport, p.FicheroExport, p.CarpetaExport, p.NombreAutomaticoExport, p);
+            historicoVisto.emplace(p.TemporalHistorico, p.FicheroHistorico, p.CarpetaHistorico, p.NombreAutomaticoHistorico, p);
         }))
         return r;
     Fichero& envio = *envioVisto;
     Fichero& historico = *historicoVisto;
     const DecisionRecuperacion d =
-        decidirRecuperacion({envio.vista, historico.vista, p.EnvioColocado, p.ColocacionIniciada});
+        decidirRecuperacion({envio.vista, historico.vista, p.EnvioColocado, p.ColocacionIniciada, p.EnlaceEnvio});
 
     r.Desenlace = d.desenlace;
     r.Causa = d.motivo;
@@ -203,6 +239,9 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
         break;
     case MotivoPendiente::QuizaEnviado:
         r.Motivo = motivoQuizaEnviado();
+        break;
+    case MotivoPendiente::QuizaColocado:
+        r.Motivo = motivoQuizaColocado();
         break;
     }
 
@@ -237,14 +276,42 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
                   [&] { envio.retenido = restaurarTemporal(historico.actual(), envio.temporal); },
                   PasoRecuperacion::ReescribirEnvio))
         return r;
-    if (d.colocarHistorico
-        && !hacer(r, QStringLiteral("colocar la copia del histórico"), historico.carpeta,
-                  [&] { FicheroBanco::ColocarTemporal(historico.temporal, historico.destino); },
-                  PasoRecuperacion::ColocarHistorico))
+    // The names the files take are the ones told from then on, however the step ends.
+    const auto nombres = [&] {
+        r.FicheroExport = envio.destino;
+        r.FicheroHistorico = historico.destino;
+        r.EnvioCedido = envio.cedido;
+        r.HistoricoCedido = historico.cedido;
+    };
+    if (d.renombrarHistorico
+        && !hacer(r, QStringLiteral("dar otro nombre a la copia del histórico"), historico.carpeta, [&] {
+               const auto contar = qScopeGuard(nombres);
+               historico.ceder(envio, p.IdHistorico, false);
+           }))
         return r;
+    if (d.renombrarEnvio && !hacer(r, QStringLiteral("dar otro nombre al fichero de envío"), envio.carpeta, [&] {
+            const auto contar = qScopeGuard(nombres);
+            envio.ceder(historico, p.IdHistorico, true);
+        }))
+        return r;
+    if (d.colocarHistorico
+        && !hacer(
+            r, QStringLiteral("colocar la copia del histórico"), historico.carpeta,
+            [&] {
+                const auto contar = qScopeGuard(nombres);
+                historico.colocar(envio, p.IdHistorico, false);
+            },
+            PasoRecuperacion::ColocarHistorico))
+        return r;
+    // Linked at its target, the send file may be in place from then on: its mark says so first.
     if (d.colocarEnvio
-        && !hacer(r, QStringLiteral("colocar el fichero de envío"), envio.carpeta,
-                  [&] { FicheroBanco::ColocarTemporal(envio.temporal, envio.destino); }, PasoRecuperacion::ColocarEnvio))
+        && !hacer(
+            r, QStringLiteral("colocar el fichero de envío"), envio.carpeta,
+            [&] {
+                const auto contar = qScopeGuard(nombres);
+                envio.colocar(historico, p.IdHistorico, true, [&] { pendientes.AnotarEnlaceEnvio(p.IdHistorico); });
+            },
+            PasoRecuperacion::ColocarEnvio))
         return r;
     if (d.olvidar)
         hacer(r, {}, {}, [&] { pendientes.Olvidar(p.IdHistorico); });
@@ -323,6 +390,25 @@ int RecuperacionExportaciones::intIcono(const ExportacionRecuperada& r)
     return Msg::Critical;
 }
 
+namespace {
+
+// The names another file had taken, which the files gave up for the next free ones.
+QString nombresCedidos(const ExportacionRecuperada& r)
+{
+    QString nota;
+    const auto cedido = [&nota](const QString& anterior, const QString& fichero, const QString& nuevo) {
+        if (!anterior.isEmpty())
+            nota += kCrLf + kCrLf + QStringLiteral("Otro fichero había tomado entretanto el nombre") + kCrLf
+                    + entreComillas(anterior) + kCrLf + QStringLiteral("y no se ha sustituido: ") + fichero
+                    + QStringLiteral(" se ha colocado con el nombre siguiente libre,") + kCrLf + entreComillas(nuevo);
+    };
+    cedido(r.EnvioCedido, QStringLiteral("el fichero de envío"), r.FicheroExport);
+    cedido(r.HistoricoCedido, QStringLiteral("la copia del histórico"), r.FicheroHistorico);
+    return nota;
+}
+
+} // namespace
+
 QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
 {
     const QString envio = entreComillas(r.FicheroExport);
@@ -334,20 +420,20 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
     case DesenlaceRecuperacion::InterrumpidaYCompletada:
         return QStringLiteral("La generación de un fichero de envío se interrumpió después de quedar registrada en el "
                               "histórico. Se ha completado ahora:")
-               + kCrLf + envio + kCrLf + copia;
+               + kCrLf + envio + kCrLf + copia + nombresCedidos(r);
     case DesenlaceRecuperacion::HabiaTerminado:
         return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf + QStringLiteral("terminó completa. ")
-               + copia;
+               + copia + nombresCedidos(r);
     case DesenlaceRecuperacion::RetiradaTrasColocarse:
         return QStringLiteral("El fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se generó completo, pero ya no está en su carpeta: se ha movido o eliminado después, quizá "
                                 "al enviarlo al banco.")
-               + noSeReescribe + copia;
+               + noSeReescribe + copia + nombresCedidos(r);
     case DesenlaceRecuperacion::CambiadaTrasColocarse:
         return QStringLiteral("El fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se generó completo y hay un fichero con su nombre en su carpeta, pero su contenido ya no es "
                                 "el que se generó: se ha modificado o sustituido después.")
-               + noSeReescribe + copia;
+               + noSeReescribe + copia + nombresCedidos(r);
     case DesenlaceRecuperacion::InterrumpidaYDeshecha:
         return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se interrumpió y sus datos no se han encontrado. Se ha deshecho: no existe ese fichero, "
@@ -356,7 +442,7 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
         break;
     }
     const QString salida =
-        r.Causa == MotivoPendiente::QuizaEnviado
+        r.Causa == MotivoPendiente::QuizaEnviado || r.Causa == MotivoPendiente::QuizaColocado
             ? QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío. Compruebe con el banco "
                              "si lo ha recibido. Para olvidarlo, elimine su entrada del histórico de la remesa: sus remesas "
                              "conservarán la fecha de emisión de ese envío. Si el banco no lo ha recibido, vuelva a generar "

@@ -21,6 +21,10 @@ struct ExportacionRecuperada
     QString Motivo;               // Pendiente: why it could not be settled
     MotivoPendiente Causa = MotivoPendiente::Ninguno;  // Pendiente: what the table found, when it did
     bool CopiaPerdida = false;    // its history copy is nowhere and could not be written again
+    // The names another file had taken, which the send file or its history copy gave up for the
+    // next free ones (FicheroExport, FicheroHistorico); "" when it kept its own.
+    QString EnvioCedido;
+    QString HistoricoCedido;
     bool SigueExportacion = false;  // a Generar that settled it goes on with its own send file
 };
 
@@ -31,7 +35,9 @@ struct ExportacionRecuperada
 // into a second send file while the first one stands.
 //
 // What each entry's files show decides what is done (decidirRecuperacion); the files are then
-// worked on in that order, and the user is told what happened. A temporary file to be placed is
+// worked on in that order, and the user is told what happened. A file is never placed over
+// another one: where another file took an automatic name, the file takes the next free one,
+// recorded first, as the export does; the user's own name stays pending. A temporary file to be placed is
 // held under its lock from the moment it is seen, or written again, until it is in place; one
 // that another program holds leaves its entry pending. Kept temporary files that no entry names
 // any more (of an export that died before its entry was committed, or of an entry undone or
