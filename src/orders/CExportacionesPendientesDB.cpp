@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 // How long clearing a mark waits for another program's write before it gives up.
@@ -66,6 +69,19 @@ void conEspera(Cambio&& cambio)
         QThread::msleep(50);
     }
 }
+
+// Records one yes in a mark: `sql` sets a column of the row IdHistorico (its one parameter), in a
+// small commit of its own, waiting as Olvidar does.
+void anotar(const QString& fuente, std::string_view sql, qint32 IdHistorico)
+{
+    conFuente(fuente, [&] { conEspera([&](platform::Database& db) { db.execute(sql, {IdHistorico}); }); });
+}
+
+// Every column of a mark, as leer takes them; a WHERE or an ORDER BY follows.
+const std::string kSelectMarca =
+    "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
+    "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
+    "FROM ExportacionesPendientes ";
 
 } // namespace
 
@@ -132,9 +148,7 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendientes"), [] {
         QList<ExportacionPendiente> pendientes;
         platform::Recordset rs = gobjConexion->openrecordset(
-            "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
-            "FROM ExportacionesPendientes ORDER BY IdHistorico");
+            kSelectMarca + "ORDER BY IdHistorico");
         for (; !rs.eof(); rs.moveNext())
             pendientes.append(leer(rs));
         return pendientes;
@@ -145,9 +159,7 @@ std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32
 {
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
         platform::Recordset rs = gobjConexion->openrecordset(
-            "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-            "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
-            "FROM ExportacionesPendientes WHERE IdHistorico = ?",
+            kSelectMarca + "WHERE IdHistorico = ?",
             {IdHistorico});
         return rs.eof() ? std::optional<ExportacionPendiente>() : leer(rs);
     });
@@ -172,29 +184,20 @@ void CExportacionesPendientesDB::Olvidar(qint32 IdHistorico)
 
 void CExportacionesPendientesDB::AnotarEnvioColocado(qint32 IdHistorico)
 {
-    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarEnvioColocado"), [IdHistorico] {
-        conEspera([IdHistorico](platform::Database& db) {
-            db.execute("UPDATE ExportacionesPendientes SET EnvioColocado = -1 WHERE IdHistorico = ?", {IdHistorico});
-        });
-    });
+    anotar(QStringLiteral("CExportacionesPendientesDB.AnotarEnvioColocado"), "UPDATE ExportacionesPendientes SET EnvioColocado = -1 WHERE IdHistorico = ?",
+           IdHistorico);
 }
 
 void CExportacionesPendientesDB::AnotarColocacionIniciada(qint32 IdHistorico)
 {
-    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarColocacionIniciada"), [IdHistorico] {
-        conEspera([IdHistorico](platform::Database& db) {
-            db.execute("UPDATE ExportacionesPendientes SET ColocacionIniciada = -1 WHERE IdHistorico = ?", {IdHistorico});
-        });
-    });
+    anotar(QStringLiteral("CExportacionesPendientesDB.AnotarColocacionIniciada"), "UPDATE ExportacionesPendientes SET ColocacionIniciada = -1 WHERE IdHistorico = ?",
+           IdHistorico);
 }
 
 void CExportacionesPendientesDB::AnotarEnlaceEnvio(qint32 IdHistorico)
 {
-    conFuente(QStringLiteral("CExportacionesPendientesDB.AnotarEnlaceEnvio"), [IdHistorico] {
-        conEspera([IdHistorico](platform::Database& db) {
-            db.execute("UPDATE ExportacionesPendientes SET EnlaceEnvio = -1 WHERE IdHistorico = ?", {IdHistorico});
-        });
-    });
+    anotar(QStringLiteral("CExportacionesPendientesDB.AnotarEnlaceEnvio"), "UPDATE ExportacionesPendientes SET EnlaceEnvio = -1 WHERE IdHistorico = ?",
+           IdHistorico);
 }
 
 void CExportacionesPendientesDB::ReservarTemporales(const QList<TemporalGuardado>& temporales)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <optional>
+#include <string>
 
 platform::Recordset CHistoricosDB::GetHistoricosRemesa(qint32 IdRemesa)
 {
@@ -60,6 +61,12 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
 
 namespace {
 
+// The batches with their history entries, for anadirEnvios; a WHERE and an ORDER BY follow.
+const std::string kEnviosSelect =
+    "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico, "
+    "H.Descripcion AS Descripcion, H.FechaGeneracion AS FechaGeneracion FROM Remesas R "
+    "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa LEFT JOIN Historicos H ON H.IdHistorico = RH.IdHistorico ";
+
 // Rows of IdRemesa, FEmision and IdHistorico, Descripcion and FechaGeneracion (null without
 // links), by batch and entry: the last row of a batch is its last entry.
 void anadirEnvios(platform::Recordset& rs, EnviosRemesas& envios)
@@ -82,10 +89,7 @@ EnviosRemesas CHistoricosDB::GetEnviosRemesas()
     return conFuente(QStringLiteral("CHistoricosDB.GetEnviosRemesas"), [] {
         EnviosRemesas envios;
         platform::Recordset rs = gobjConexion->openrecordset(
-            "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico, "
-            "H.Descripcion AS Descripcion, H.FechaGeneracion AS FechaGeneracion FROM Remesas R "
-            "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa LEFT JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
-            "ORDER BY R.IdRemesa, RH.IdHistorico");
+            kEnviosSelect + "ORDER BY R.IdRemesa, RH.IdHistorico");
         anadirEnvios(rs, envios);
         return envios;
     });
@@ -97,10 +101,7 @@ EnviosRemesas CHistoricosDB::GetEnviosRemesas(const QList<qint32>& IdsRemesa)
         EnviosRemesas envios;
         for (const qint32 id : IdsRemesa) {
             platform::Recordset rs = gobjConexion->openrecordset(
-                "SELECT R.IdRemesa AS IdRemesa, R.FEmision AS FEmision, RH.IdHistorico AS IdHistorico, "
-                "H.Descripcion AS Descripcion, H.FechaGeneracion AS FechaGeneracion FROM Remesas R "
-                "LEFT JOIN Remesas_Historico RH ON RH.IdRemesa = R.IdRemesa LEFT JOIN Historicos H ON H.IdHistorico = RH.IdHistorico "
-                "WHERE R.IdRemesa = ? ORDER BY RH.IdHistorico",
+                kEnviosSelect + "WHERE R.IdRemesa = ? ORDER BY RH.IdHistorico",
                 {id});
             anadirEnvios(rs, envios);
         }

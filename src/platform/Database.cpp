@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 #include "platform/SqliteTextFunctions.h"
 
 #include <QByteArray>
@@ -25,7 +26,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -378,17 +378,6 @@ struct StringViewHash
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-
-void removeFileQuietly(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
-std::filesystem::path toPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
 
 } // namespace
 
@@ -945,15 +934,13 @@ void Database::exportTo(const QString& target)
     if (target.isEmpty() || QFileInfo::exists(target))
         throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("El fichero ya existe: ") + target);
 
-    const std::filesystem::path targetPath = toPath(target);
-    // The connection may not create files, so the (empty) target is made here; NewOnly also
+    // The connection may not create files, so the (empty) target is made here; O_EXCL also
     // makes sure nothing already there is written over.
-    {
-        QFile empty(target);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw usageError(ErrorNumber::DatabaseGeneric,
-                             QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + empty.errorString());
-    }
+    const int empty = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (empty < 0)
+        throw usageError(ErrorNumber::DatabaseGeneric,
+                         QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + systemErrorText(errno));
+    ::close(empty);
     const QString prefix = QString::fromLatin1(kExportSchema) + u'.';
     const auto waited = qScopeGuard([this] { m_cache->endWait(); });
     bool attached = false;
@@ -981,8 +968,8 @@ void Database::exportTo(const QString& target)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (attached)
             sqlite3_exec(m_db, "DETACH DATABASE quelmar_export", nullptr, nullptr, nullptr);
-        removeFileQuietly(targetPath);
-        removeFileQuietly(toPath(target + QStringLiteral("-journal")));
+        removeQuietly(target);
+        removeQuietly(target + QStringLiteral("-journal"));
         throw;
     }
 }

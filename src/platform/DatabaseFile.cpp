@@ -1,6 +1,7 @@
 #include "platform/DatabaseFile.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
@@ -22,11 +21,6 @@ namespace fs = std::filesystem;
 
 // Symbolic links followed in a row before a path is taken as it stands (the system's own limit).
 constexpr int kMaxLinks = 40;
-
-fs::path toPath(const QString& path)
-{
-    return fs::path(path.toStdU16String());
-}
 
 // Paths may come with "\" as separator, as the configuration of before wrote them.
 QString slashes(const QString& path)
@@ -88,18 +82,7 @@ long numberOf(const std::error_code& code)
 
 AppError fileError(const std::error_code& code, const QString& what)
 {
-    return AppError(numberOf(code), QString(), what + QStringLiteral(": ") + QString::fromLocal8Bit(code.message().c_str()));
-}
-
-// Makes a rename durable: the folder's entry is written to disk.
-void syncFolder(const QString& file)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    return AppError(numberOf(code), QString(), what + QStringLiteral(": ") + systemErrorText(code.value()));
 }
 
 // Puts `from` in the place of `to` in one step: `to` is at every moment either the old file or
@@ -107,16 +90,16 @@ void syncFolder(const QString& file)
 void renameOver(const QString& from, const QString& to)
 {
     std::error_code code;
-    fs::rename(toPath(from), toPath(to), code);
+    fs::rename(toFsPath(from), toFsPath(to), code);
     if (code)
         throw fileError(code, QStringLiteral("No se puede renombrar ") + from + QStringLiteral(" como ") + to);
-    syncFolder(to);
+    syncFolderOf(to);
 }
 
 void removeFile(const QString& path)
 {
     std::error_code code;
-    fs::remove(toPath(path), code);
+    fs::remove(toFsPath(path), code);
     if (code)
         throw fileError(code, QStringLiteral("No se puede borrar ") + path);
 }
@@ -139,9 +122,8 @@ QString newScratchBeside(const QString& file)
 // Removes a scratch file this operation made, with its journal.
 void removeOwnScratch(const QString& scratch)
 {
-    std::error_code ignored;
-    fs::remove(toPath(scratch + QStringLiteral("-journal")), ignored);
-    fs::remove(toPath(scratch), ignored);
+    removeQuietly(scratch + QStringLiteral("-journal"));
+    removeQuietly(scratch);
 }
 
 // Copies the database at `source` into the file at `target`, which stays the same file.
@@ -213,12 +195,13 @@ QString DatabaseFile::compact(const QString& key, bool check) const
     const QString scratch = newScratchBeside(m_filePath);
     try {
         open(key)->exportTo(scratch);
+        const std::unique_ptr<Database> compacted = Database::open(scratch, key);
         if (check) {
-            const QString result = Database::open(scratch, key)->integrityCheck();
+            const QString result = compacted->integrityCheck();
             if (result != QStringLiteral("ok"))
                 throw AppError(ErrorNumber::NotADatabase, QString(), result);
         }
-        copyInto(scratch, m_filePath, key);
+        open(key)->replaceContentWith(*compacted);
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;

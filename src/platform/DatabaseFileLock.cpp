@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 
 #include <QFile>
 
@@ -81,7 +82,7 @@ QString reasonFor(int error)
     case ELOOP:
         return QStringLiteral("Es un enlace simbólico que no lleva a ningún fichero.");
     default:
-        return QStringLiteral("Error del sistema %1.").arg(error);
+        return systemErrorText(error);
     }
 }
 

@@ -66,11 +66,6 @@ bool existeCarpeta(const QString& carpeta)
     return !limpia.isEmpty() && QFileInfo(limpia).isDir();
 }
 
-bool existe(const QString& ruta)
-{
-    return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
-}
-
 // The payer's name as part of a file name: without path separators, the characters a file name
 // cannot hold and control characters, so the name stays inside its folder.
 QString nombreParaFichero(const QString& nombre)
@@ -209,7 +204,7 @@ bool CExportImport::bBuscarArchivos(const QString& str6Ordenante, const QString&
     bool reemplazar = false;
     if (blnCambiarNb) {
         rutaElegida = NombreLibre::Unir(carpetaElegida, nombreElegido);
-        if (existe(rutaElegida)) {
+        if (NombreLibre::Ocupado(rutaElegida)) {
             const QString pregunta = LoadResString(11082) + kCrLf + rutaElegida + kCrLf + LoadResString(11083) + kCrLf
                                      + LoadResString(11084);
             reemplazar = m_sink.MsgBox(pregunta, Msg::YesNo | Msg::Question, LoadResString(11085)) == Msg::Yes;

@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
@@ -63,17 +64,6 @@ QString descripcion(long numero)
     return strDescripcionError(numero);
 }
 
-// The entry of a renamed file is made durable by syncing its folder.
-void sincronizarCarpeta(const QString& ruta)
-{
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(ruta).absolutePath());
-    const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Whether the path names the file open at fd.
 bool esElAbierto(const QByteArray& ruta, int fd)
 {
@@ -94,7 +84,7 @@ int quitarNombre(const QByteArray& ruta)
         return 0;
     if (::unlink(ruta.constData()) != 0)
         return errno == ENOENT ? 0 : errno;
-    sincronizarCarpeta(QFile::decodeName(ruta));
+    platform::syncFolderOf(QFile::decodeName(ruta));
     return 0;
 }
 
@@ -160,7 +150,7 @@ int renombrar(const QString& origen, const QString& destino, bool reemplazar, co
                 return errno;
         }
     }
-    sincronizarCarpeta(destino);
+    platform::syncFolderOf(destino);
     return 0;
 }
 
@@ -438,7 +428,7 @@ void FicheroBanco::Terminar_Fichero()
     if (m_fichero->error() != QFileDevice::NoError)
         fallo("CExportImport.Cerrar_Fichero", EIO);
     // The temporary file's entry is durable too: a caller may record its name before the rename.
-    sincronizarCarpeta(m_rutaTemporal);
+    platform::syncFolderOf(m_rutaTemporal);
     m_modo = Modo::Terminado;
 }
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool existe(const QString& ruta)
-{
-    return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
-}
-
 // Whether two paths name the same file, existing or not: the same name in the same folder,
 // however the folder is spelt.
 bool mismoFichero(const QString& a, const QString& b)
@@ -32,6 +27,11 @@ bool mismoFichero(const QString& a, const QString& b)
 }
 
 } // namespace
+
+bool NombreLibre::Ocupado(const QString& strRuta)
+{
+    return QFileInfo::exists(strRuta) || QFileInfo(strRuta).isSymLink();
+}
 
 QString NombreLibre::Unir(const QString& strCarpeta, const QString& strNombre)
 {
@@ -65,7 +65,7 @@ QString NombreLibre::Libre(const QString& strOcupado) const
         QDir().mkpath(limpia);
     for (qint32 contador = 0; contador <= std::numeric_limits<qint16>::max(); ++contador) {
         const QString candidato = Unir(limpia, base + (contador == 0 ? QString() : QString::number(contador)) + extension);
-        if (!existe(candidato) && !mismoFichero(candidato, strOcupado))
+        if (!Ocupado(candidato) && !mismoFichero(candidato, strOcupado))
             return candidato;
     }
     throw AppError(6, QStringLiteral("CExportImport"), QStringLiteral("Desbordamiento"));

@@ -16,6 +16,9 @@ struct NombreLibre
     bool automatico = true;   // false: the user's own name, kept or refused
     bool reemplazar = false;  // the user agreed to replace the file that stood there
 
+    // Whether anything stands at the path, a symbolic link that leads nowhere included: a name
+    // that is not free.
+    static bool Ocupado(const QString& strRuta);
     // A folder and a file name joined, whether or not the folder ends with a separator.
     static QString Unir(const QString& strCarpeta, const QString& strNombre);
 

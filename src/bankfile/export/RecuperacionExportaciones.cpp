@@ -32,11 +32,6 @@ bool sonSusBytes(const QString& ruta, const ExportacionPendiente& p)
     return !ruta.isEmpty() && info.isFile() && info.size() == p.Bytes && strCRC32Fichero(ruta) == p.Crc;
 }
 
-bool existe(const QString& ruta)
-{
-    return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
-}
-
 // Whether the temporary name of a file in place holds it too: the very file (a placement by
 // link that died before removing that name) or its very bytes.
 bool esSegundoNombre(const QString& temporal, const QString& destino, const ExportacionPendiente& p)
@@ -66,7 +61,7 @@ struct Fichero
             vista.estado = retenido.retenido() && sonSusBytes(temporal, p) ? EstadoFichero::Temporal : EstadoFichero::Perdido;
         }
         vista.mismaCarpeta = !carpetaAnotada.isEmpty() && FicheroBanco::IdentidadCarpeta(carpeta) == carpetaAnotada;
-        vista.destinoOcupado = vista.estado != EstadoFichero::Colocado && existe(destino);
+        vista.destinoOcupado = vista.estado != EstadoFichero::Colocado && NombreLibre::Ocupado(destino);
         vista.nombreAutomatico = nombre.automatico;
     }
 

@@ -1,12 +1,12 @@
 #include "bankfile/export/RemesasExportacion.h"
 
-#include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/cConexion.h"
 #include "orders/CHistoricosDB.h"
 #include "orders/COrdenesDB.h"
 #include "orders/ValoresOrdenes.h"
 #include "platform/Database.h"
+#include "reports/FormatoInforme.h"
 
 #include <QStringList>
 
@@ -27,10 +27,7 @@ std::function<void()>& ganchoEntreLecturas()
 QString dia(const QVariant& fecha)
 {
     const std::optional<QDate> leida = valores_ordenes::fechaDe(fecha, valores_ordenes::blnMesPrimeroLocal());
-    if (!leida)
-        return fecha.toString();
-    const QString formato = QString(gstrFormatoFecha).replace(u'm', u'M');
-    return leida->toString(formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato);
+    return leida ? strFormatoFechaPrograma(*leida) : fecha.toString();
 }
 
 // "el <day> en el fichero de envío cuya copia en el histórico es" and the copy's path.
