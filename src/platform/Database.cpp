@@ -166,17 +166,55 @@ QString inUseMessage(int extended, const QString& message)
     return QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
 }
 
+// The engine's refusal in Spanish where it is about the file, the disk or a key, whatever the
+// statement; "" for a statement's own fault, whose engine text names the table or column.
+QString spanishFailure(int extended, long number, int systemErrno)
+{
+    switch (number) {
+    case ErrorNumber::DatabaseDiskFull:
+        return QStringLiteral("No queda espacio en el disco para la base de datos.");
+    case ErrorNumber::NotADatabase:
+        return QStringLiteral("El fichero no es una base de datos válida: está dañado o su clave no es la de Quelmar.");
+    case ErrorNumber::DuplicateKey:
+        return QStringLiteral("Ya existe un registro con la misma clave.");
+    default:
+        break;
+    }
+    switch (extended & 0xFF) {
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de E/S en el disco al leer o escribir la base de datos.")
+               + (systemErrno != 0 ? u' ' + systemErrorText(systemErrno) : QString());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el fichero de la base de datos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos no se puede modificar: está abierta solo para lectura.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("No hay memoria suficiente.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("No tiene permiso para esta operación en la base de datos.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Un dato es demasiado grande para la base de datos.");
+    default:
+        return {};
+    }
+}
+
 AppError engineError(sqlite3* db, int rc)
 {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     if (db && fileMoved(db, extended))
         return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
-    const long number = numberFor(extended, db ? sqlite3_system_errno(db) : 0, message);
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    const long number = numberFor(extended, systemErrno, message);
     if (number == ErrorNumber::DatabaseInUse)
         return AppError(number, QString(), inUseMessage(extended, message));
     const QString readOnly = db ? readOnlyMessage(db, extended) : QString();
-    return AppError(number, QString(), readOnly.isEmpty() ? message : readOnly);
+    if (!readOnly.isEmpty())
+        return AppError(number, QString(), readOnly);
+    const QString spanish = spanishFailure(extended, number, systemErrno);
+    return AppError(number, QString(), spanish.isEmpty() ? message : spanish);
 }
 
 AppError usageError(long number, const QString& description)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #define SQLITE_HAS_CODEC
@@ -91,6 +92,49 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsRefused)
 {
     const QString text = folder.write(QStringLiteral("texto.mcr"), QByteArray(4096, 'x'));
     EXPECT_EQ(errorNumberOf([&] { Database::open(text, TestDatabase::key()); }), ErrorNumber::NotADatabase);
+}
+
+// The engine's refusals about the file, the disk or a key are told in Spanish, with the number
+// the callers test, where the engine would say "file is not a database", "UNIQUE constraint
+// failed: …" or "database or disk is full".
+TEST_F(DatabaseTest, TheEnginesRefusalsOfTheFileOrAKeyAreToldInSpanish)
+{
+    const QString text = folder.write(QStringLiteral("texto.mcr"), QByteArray(4096, 'x'));
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 200; ++i)
+            db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(300, u'y')});
+        tx.commit();
+    }
+    db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void()> accion;
+        long numero;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"another key", [&] { Database::open(path, QStringLiteral("otra clave")); }, ErrorNumber::NotADatabase,
+         "El fichero no es una base de datos válida: está dañado o su clave no es la de Quelmar."},
+        {"not a database", [&] { Database::open(text, TestDatabase::key()); }, ErrorNumber::NotADatabase,
+         "El fichero no es una base de datos válida: está dañado o su clave no es la de Quelmar."},
+        {"a key taken", [&] { db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')"); }, ErrorNumber::DuplicateKey,
+         "Ya existe un registro con la misma clave."},
+        {"a full disk",
+         [&] {
+             Database::setExportPageLimitForTests(20);
+             const auto sinLimite = qScopeGuard([] { Database::setExportPageLimitForTests(0); });
+             db->exportTo(folder.path(QStringLiteral("copia.mcr")));
+         },
+         ErrorNumber::DatabaseDiskFull, "No queda espacio en el disco para la base de datos."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const AppError error = errorOf(caso.accion);
+        EXPECT_EQ(error.number(), caso.numero);
+        EXPECT_EQ(error.description().toStdString(), caso.texto);
+    }
 }
 
 TEST_F(DatabaseTest, CreateRefusesAnExistingFile)
