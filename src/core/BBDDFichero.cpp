@@ -72,6 +72,30 @@ void informarFallo(const AppError& error, Operacion operacion)
     }
 }
 
+// The scratch copies that killed operations left beside the database, under either of its
+// names: whole copies of the payment data. Only under the database's exclusive lock, which every
+// operation that makes them holds, so that none is a live one.
+void quitarCopiasSueltas(const platform::DatabaseFile& base)
+{
+    base.removeStaleScratch();
+    platform::DatabaseFile(strNombreAlmacen(gstrRutaBBDD)).removeStaleScratch();
+}
+
+// At start, while no other program has the database open; otherwise the next start or
+// compaction does it.
+void quitarCopiasSueltasAlIniciar()
+{
+    const platform::DatabaseFile base = FicheroBBDD();
+    if (!base.exists() || !base.isWritable())
+        return;
+    try {
+        const auto bloqueo = base.lockExclusive();
+        quitarCopiasSueltas(base);
+    } catch (const AppError&) {
+        // In use by another program, or refused: the open that follows says why, if it must.
+    }
+}
+
 // After a failed compaction or backup: one more attempt to open the database.
 void reabrirTrasFallo()
 {
@@ -109,6 +133,7 @@ void PrepararBBDDInicio()
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::OkOnly);
     }
+    quitarCopiasSueltasAlIniciar();
 }
 
 void CompactarAlSalir()
@@ -116,8 +141,12 @@ void CompactarAlSalir()
     gdbBaseDatos.reset(); // no connection may stay on the file it replaces
     try {
         const platform::DatabaseFile base = FicheroBBDD();
+        // A database that cannot be written is left as it is, without a word at every exit.
+        if (!base.isWritable())
+            return;
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const auto bloqueo = base.lockExclusive();
+        quitarCopiasSueltas(base);
         // A configured name that is not the storage name moves there, unless another name of
         // the file would stay behind on the old data.
         if (almacen.isSameFileAs(base) || base.hasOtherNames()) {
@@ -145,6 +174,7 @@ void CompactarBBDD(const QString& strModo)
         {
             const platform::DatabaseFile base = FicheroBBDD();
             const auto bloqueo = base.lockExclusive();
+            quitarCopiasSueltas(base);
             base.compact(gstrPasswordBD, !strModo.isEmpty());
         }
         gobjConexion->openConnection(gstrRutaBBDD);
@@ -163,10 +193,15 @@ void CopiaSeguridadBBDD()
     try {
         gobjConexion->closeConnection();
         const platform::DatabaseFile base = FicheroBBDD();
+        const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const platform::DatabaseFile copia(gstrRutaCopiaBBDD);
         const platform::DatabaseFile almacenCopia(strNombreAlmacen(gstrRutaCopiaBBDD));
-        // A backup that would be the database itself is none, and would replace it.
-        if (copia.isSameFileAs(base) || almacenCopia.isSameFileAs(base))
+        // A backup that would be the database itself is none, and would replace it; so would one
+        // under the storage name that the exit compaction writes the database to.
+        const auto esLaBase = [&](const platform::DatabaseFile& fichero) {
+            return fichero.isSameFileAs(base) || fichero.isSameFileAs(almacen);
+        };
+        if (esLaBase(copia) || esLaBase(almacenCopia))
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + gstrRutaCopiaBBDD);
         if (copia.exists() || almacenCopia.exists()) {
@@ -182,6 +217,7 @@ void CopiaSeguridadBBDD()
         }
         {
             const auto bloqueo = base.lockExclusive();
+            quitarCopiasSueltas(base);
             // The new backup takes the place of an older one only once it is complete.
             base.copyTo(copia, gstrPasswordBD);
             base.compact(gstrPasswordBD, false);

@@ -20,14 +20,18 @@ QString strRutaTemporalDe(const QString& strRuta);
 // First run: when neither gstrRutaBBDD nor its storage name exists, the storage name is made from
 // a complete scratch file a previous exit left, else from the template "inicio.mcr" beside it;
 // a template still present is deleted. When only the storage name exists, gstrRutaBBDD becomes it,
-// so a configured ".mdb" name works on the ".mcr" file. A failure shows its description.
+// so a configured ".mdb" name works on the ".mcr" file. A failure shows its description. Then,
+// while no other program has the database open, the scratch copies that killed compactions and
+// backups left beside it are removed.
+// Every operation below removes them too, before it makes its own.
 void PrepararBBDDInicio();
 
 // Exit: closes the database if it is still open, compacts gstrRutaBBDD, encrypted, into its
 // storage name (gstrRutaTemporal becomes the scratch file it used) and removes a configured ".mdb"
 // file once the ".mcr" one is complete; a configured name that is a link, or has another hard
 // link, is compacted where it is instead. A full disk and other failures are told to the user and
-// leave the database as it was; a file in use is passed over in silence.
+// leave the database as it was; a file in use, or a file or folder that cannot be written, is
+// passed over in silence.
 void CompactarAlSalir();
 
 // Tools menu: compacts ("") or repairs ("R") the database, closing and reopening the connection,
@@ -37,7 +41,8 @@ void CompactarBBDD(const QString& strModo);
 // Tools menu: writes a compacted backup to gstrRutaCopiaBBDD (asking before replacing one), makes
 // the live database the compacted copy as well and moves the backup to its storage name. Success is
 // told only once the backup is there and opens; anything else is told as a failure, a backup path
-// that leads to the database itself included.
+// that leads to the database itself, or to its storage name, included. The backup is never more
+// open to others than the database file.
 void CopiaSeguridadBBDD();
 
 // Moves the backup to its storage name, over an older backup there. Failures other than a file in

@@ -82,3 +82,15 @@ QString strCRC32Fichero(const QString& path)
     }
     return toText(crc);
 }
+
+bool blnFicheroConBytes(const QString& path, qint64 bytes, const QString& crc)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isSymLink() || !info.isFile() || info.size() != bytes)
+        return false;
+    try {
+        return strCRC32Fichero(path) == crc;
+    } catch (const AppError&) {
+        return false;
+    }
+}

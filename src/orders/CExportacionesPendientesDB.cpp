@@ -42,6 +42,13 @@ bool tieneColumna(platform::Database& db, const QString& columna)
     return false;
 }
 
+// Whether the database has the table: one made before it lacks it.
+bool hayTabla(std::string_view tabla)
+{
+    return gobjConexion->blnHayFilas("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                     {QString::fromLatin1(tabla.data(), static_cast<qsizetype>(tabla.size()))});
+}
+
 void borrarMarca(platform::Database& db, qint32 IdHistorico)
 {
     db.execute("DELETE FROM ExportacionesPendientes_Remesas WHERE IdHistorico = ?", {IdHistorico});
@@ -114,6 +121,22 @@ void CExportacionesPendientesDB::Preparar()
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN NombreAutomaticoHistorico TEXT");
         if (!tieneColumna(db, QStringLiteral("EnlaceEnvio")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN EnlaceEnvio INTEGER DEFAULT 0");
+    });
+}
+
+bool CExportacionesPendientesDB::Preparadas()
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.Preparadas"), [] {
+        // The last column and table added; every earlier one came before them.
+        return hayTabla("ExportacionesPendientes_Temporales") && hayTabla("ExportacionesPendientes")
+               && tieneColumna(gobjConexion->database(), QStringLiteral("EnlaceEnvio"));
+    });
+}
+
+bool CExportacionesPendientesDB::HayMarcas()
+{
+    return conFuente(QStringLiteral("CExportacionesPendientesDB.HayMarcas"), [] {
+        return hayTabla("ExportacionesPendientes") && gobjConexion->blnHayFilas("SELECT 1 FROM ExportacionesPendientes");
     });
 }
 
@@ -214,6 +237,8 @@ QList<TemporalGuardado> CExportacionesPendientesDB::TemporalesSinMarca()
 {
     return conFuente(QStringLiteral("CExportacionesPendientesDB.TemporalesSinMarca"), [] {
         QList<TemporalGuardado> temporales;
+        if (!hayTabla("ExportacionesPendientes_Temporales"))
+            return temporales;
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT T.Ruta, T.Carpeta FROM ExportacionesPendientes_Temporales T WHERE NOT EXISTS (SELECT 1 FROM "
             "ExportacionesPendientes P WHERE P.TemporalExport = T.Ruta OR P.TemporalHistorico = T.Ruta) ORDER BY T.Ruta");

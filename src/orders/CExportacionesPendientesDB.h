@@ -59,9 +59,14 @@ struct FechaAnteriorRemesa
 class CExportacionesPendientesDB
 {
 public:
-    // Adds the two tables, or the columns a later version added, to a database made before
-    // them; harmless when they exist.
+    // Adds the tables, or the columns a later version added, to a database made before them;
+    // harmless when they exist.
     void Preparar();
+    // Whether the tables and columns are all there, as Preparar leaves them.
+    bool Preparadas();
+    // Whether any mark is recorded, read in a way that a database made before any of these
+    // tables or columns answers too (none there when it lacks the table).
+    bool HayMarcas();
     // The issue date the batch has now, as stored (Null when none, or no such batch).
     QVariant FechaEmision(qint32 IdRemesa);
     // Records the mark, inside the caller's transaction, with the batches' former dates.
@@ -86,7 +91,8 @@ public:
     // Records kept temporary files before they take their names, in a transaction of their own,
     // waiting as Olvidar does: whatever becomes of the export, this database knows them.
     void ReservarTemporales(const QList<TemporalGuardado>& temporales);
-    // The kept temporary files that no mark names: nothing needs them any more.
+    // The kept temporary files that no mark names: nothing needs them any more. None in a
+    // database made before their table.
     QList<TemporalGuardado> TemporalesSinMarca();
     // Forgets a kept temporary file that is gone.
     void OlvidarTemporal(const QString& strRuta);
@@ -94,7 +100,9 @@ public:
     // for the copy, in its history entry, in one transaction, waiting as Olvidar does: the name
     // chosen was taken by another file before the file was placed.
     void CambiarDestino(qint32 IdHistorico, bool blnEnvio, const QString& strDestino);
-    // Deletes the mark's rows inside the caller's transaction (its history entry is being deleted).
+    // Deletes the mark's rows inside the caller's transaction (its history entry is being
+    // deleted). The records of the kept files it named stay, for the recovery to sweep what the
+    // caller could not remove.
     void Borrar(qint32 IdHistorico);
     // Undoes the send file in one transaction: the batches get their former issue dates back,
     // the history entry and its links are deleted, and so is the mark.

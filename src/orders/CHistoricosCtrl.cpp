@@ -6,11 +6,13 @@
 #include "orders/CRemesasDB.h"
 #include "orders/ValoresOrdenes.h"
 #include "core/BloqueoExportaciones.h"
+#include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -73,7 +75,8 @@ QStringList CHistoricosCtrl::strOtrasRemesas(qint32 lngIdHist, qint32 IdRemesa)
     }
 }
 
-bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados)
+bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados,
+                                            QStringList* conservados)
 {
     try {
         CRemesasDB remesas;
@@ -89,17 +92,21 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
                                QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
                                    + pendiente->FicheroExport + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
         }
+        // The mark that the entry's files must match to be its own, when it has one.
+        std::optional<ExportacionPendiente> marca;
         {
             platform::Transaction transaccion(gobjConexion->database());
             if (!remesas.DeleteRemesasHist(IdRemesa, lngIdHist))
                 return false;
             // Read again under the lock: another program may have settled it meanwhile.
-            if (const std::optional<ExportacionPendiente> pendiente = bloqueo ? pendientes.Pendiente(lngIdHist) : std::nullopt) {
+            if (bloqueo)
+                marca = pendientes.Pendiente(lngIdHist);
+            if (marca) {
                 // The send file is forgotten with the first link that goes, whichever batch it is
                 // of: it is no longer completed, and exports no longer wait for it. The other
                 // batches keep their links.
                 pendientes.Borrar(lngIdHist);
-                archivos << pendiente->TemporalExport << pendiente->TemporalHistorico;
+                archivos << marca->TemporalExport << marca->TemporalHistorico;
             }
             if (remesas.GetRemesasHist(lngIdHist) == 0) {
                 archivos << CHistoricosDB().GetArchivoHistorico(lngIdHist);
@@ -108,7 +115,18 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
             }
             transaccion.commit();
         }
-        // The files go once no entry names them any more.
+        // The files go once no entry names them any more. Those of a pending send file go only
+        // while they hold its bytes: another database may have put its own file at a name this
+        // one gave up (an automatic name that it never placed a file at), and that file stays.
+        if (marca) {
+            const auto ajeno = [&marca](const QString& archivo) {
+                return QFileInfo::exists(archivo) && !blnFicheroConBytes(archivo, marca->Bytes, marca->Crc);
+            };
+            for (const QString& archivo : archivos)
+                if (ajeno(archivo) && conservados)
+                    *conservados << archivo;
+            archivos.removeIf(ajeno);
+        }
         const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico(archivos);
         if (noBorrados)
             *noBorrados << quedan;

@@ -32,10 +32,14 @@ public:
     // The link of an entry whose send file is still pending completion takes the pending mark
     // with it, in the same transaction, whichever of its batches it is, and then its temporary
     // files: the send file is then never completed (the user's way out when its files are lost
-    // for good), and the entry's other batches keep their links. While another program is
-    // finishing a send file, nothing is removed (ErrorNumber::PendingExport, saying so); a lock
-    // that cannot be taken removes nothing either (ErrorNumber::LockUnavailable, saying why).
-    bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados = nullptr);
+    // for good), and the entry's other batches keep their links. Such an entry's files (its
+    // temporary files, its archived copy) are deleted only when they hold the bytes its mark
+    // recorded: another file at one of their names is kept and added to conservados, for the
+    // caller to tell the user. While another program is finishing a send file, nothing is
+    // removed (ErrorNumber::PendingExport, saying so); a lock that cannot be taken removes
+    // nothing either (ErrorNumber::LockUnavailable, saying why).
+    bool DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, QStringList* noBorrados = nullptr,
+                               QStringList* conservados = nullptr);
     // The descriptions of the entry's batches other than IdRemesa. A failure is raised with the
     // source "CHistoricosCtrl.strOtrasRemesas".
     QStringList strOtrasRemesas(qint32 lngIdHist, qint32 IdRemesa);

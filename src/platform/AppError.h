@@ -62,4 +62,5 @@ constexpr long ObjectNotSet = 91;         // no database open (or another object
 constexpr long TypeMismatch = 13;         // a value that cannot become the type needed
 constexpr long PendingExport = 32756;     // a send file of the row is still pending completion
 constexpr long LockUnavailable = 32757;   // the lock between the programs sharing a database cannot be taken
+constexpr long DatabaseHasOtherNames = 32758;  // the database file has another hard link
 }

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
 #include <string>
@@ -973,8 +974,12 @@ void Database::exportTo(const QString& target)
         throw usageError(ErrorNumber::DatabaseGeneric, QStringLiteral("El fichero ya existe: ") + target);
 
     // The connection may not create files, so the (empty) target is made here; O_EXCL also
-    // makes sure nothing already there is written over.
-    const int empty = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // makes sure nothing already there is written over. The copy is never more open to others
+    // than the database file (a backup of a private file stays private), and the umask narrows it.
+    struct stat source {};
+    const mode_t others = ::stat(QFile::encodeName(m_path).constData(), &source) == 0 ? (source.st_mode & 0066) : 0;
+    const mode_t mode = S_IRUSR | S_IWUSR | others;
+    const int empty = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (empty < 0)
         throw usageError(ErrorNumber::DatabaseGeneric,
                          QStringLiteral("No se puede crear el fichero ") + target + QStringLiteral(": ") + systemErrorText(errno));

@@ -53,7 +53,8 @@ public:
     DatabaseFileLock(const DatabaseFileLock&) = delete;
     DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
 
-    // Waits a few seconds while another program replaces the file, then throws DatabaseInUse.
+    // Waits a few seconds while another program replaces the file, then throws DatabaseInUse,
+    // saying that another program is compacting or backing up the database.
     static std::unique_ptr<DatabaseFileLock> shared(const QString& databasePath);
     // Throws DatabaseInUse at once when another program has the file open or is replacing it.
     static std::unique_ptr<DatabaseFileLock> exclusive(const QString& databasePath);

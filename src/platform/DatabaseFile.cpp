@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -59,6 +62,18 @@ bool hasHardLinks(const QString& filePath)
 {
     struct stat st {};
     return statOf(filePath, st) && st.st_nlink > 1;
+}
+
+// A database file is used under one name only: see the class comment.
+void refuseHardLinks(const QString& filePath)
+{
+    if (hasHardLinks(filePath))
+        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
+                       QStringLiteral("El fichero de la base de datos\r\n'") + filePath
+                           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
+                                            "sus nombres no se deshace al abrirla con otro, sino después, sobre lo que se "
+                                            "haya guardado entretanto. No se ha abierto.\r\nDeje al fichero un solo "
+                                            "nombre y, para llegar a él desde otra carpeta, use un enlace simbólico."));
 }
 
 long numberOf(const std::error_code& code)
@@ -126,6 +141,9 @@ void removeOwnScratch(const QString& scratch)
     removeQuietly(scratch);
 }
 
+// Test seam: called with the compacted copy before it is checked.
+std::function<void(const QString&)> s_compactedForTests;
+
 // Copies the database at `source` into the file at `target`, which stays the same file.
 void copyInto(const QString& source, const QString& target, const QString& key)
 {
@@ -148,6 +166,14 @@ bool DatabaseFile::exists() const
     return statOf(m_filePath, st) && S_ISREG(st.st_mode);
 }
 
+bool DatabaseFile::isWritable() const
+{
+    const auto writable = [](const QString& path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    return exists() && writable(m_filePath) && writable(QFileInfo(m_filePath).absolutePath());
+}
+
 bool DatabaseFile::isSameFileAs(const DatabaseFile& other) const
 {
     struct stat mine {};
@@ -164,23 +190,26 @@ bool DatabaseFile::hasOtherNames() const
 
 std::unique_ptr<Database> DatabaseFile::open(const QString& key) const
 {
+    refuseHardLinks(m_filePath);
     return Database::open(m_filePath, key);
 }
 
 std::unique_ptr<Database> DatabaseFile::openInUse(const QString& key) const
 {
+    refuseHardLinks(m_filePath);
     return Database::openInUse(m_filePath, key);
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFile::lockExclusive() const
 {
+    refuseHardLinks(m_filePath);
     return DatabaseFileLock::exclusive(m_filePath);
 }
 
 bool DatabaseFile::holdsCompleteDatabase(const QString& key) const
 {
     try {
-        const std::unique_ptr<Database> db = open(key);
+        const std::unique_ptr<Database> db = Database::open(m_filePath, key);
         if (db->integrityCheck() != QStringLiteral("ok"))
             return false;
         Recordset tables = db->query("SELECT count(*) AS Tablas FROM sqlite_master WHERE type = 'table'");
@@ -195,11 +224,17 @@ QString DatabaseFile::compact(const QString& key, bool check) const
     const QString scratch = newScratchBeside(m_filePath);
     try {
         open(key)->exportTo(scratch);
+        if (s_compactedForTests)
+            s_compactedForTests(scratch);
         const std::unique_ptr<Database> compacted = Database::open(scratch, key);
         if (check) {
             const QString result = compacted->integrityCheck();
             if (result != QStringLiteral("ok"))
-                throw AppError(ErrorNumber::NotADatabase, QString(), result);
+                throw AppError(ErrorNumber::NotADatabase, QString(),
+                               QStringLiteral("La base de datos\r\n'") + m_filePath
+                                   + QStringLiteral("'\r\nestá dañada y no se puede reparar: su copia reparada tampoco supera "
+                                                    "la comprobación. Se ha dejado como estaba.\r\nDetalle: ")
+                                   + result);
         }
         open(key)->replaceContentWith(*compacted);
     } catch (const AppError&) {
@@ -223,6 +258,12 @@ QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key) con
         removeOwnScratch(scratch);
         throw;
     }
+    // An older file copied into keeps its own permissions: no wider for others than the database's.
+    struct stat mine {};
+    struct stat copy {};
+    constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
+    if (statOf(m_filePath, mine) && statOf(target.filePath(), copy) && (copy.st_mode & ~mine.st_mode & kOthers) != 0)
+        ::chmod(QFile::encodeName(target.filePath()).constData(), copy.st_mode & ~(kOthers & ~mine.st_mode) & 07777);
     return scratch;
 }
 
@@ -243,6 +284,34 @@ void DatabaseFile::takeFrom(const QString& source, const QString& key) const
 void DatabaseFile::removeName() const
 {
     removeFile(slashes(m_path));
+}
+
+QStringList DatabaseFile::removeStaleScratch() const
+{
+    QStringList removed;
+    const QFileInfo info(m_filePath);
+    if (m_filePath.isEmpty())
+        return removed;
+    // The names newScratchBeside() gives, and their journals; nothing else of the folder.
+    const QRegularExpression scratchName(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName())
+                                         + QStringLiteral("\\.[0-9a-z]{1,13}\\.tmp(-journal)?$"));
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!scratchName.match(name).hasMatch())
+            continue;
+        std::error_code code;
+        if (fs::remove(toFsPath(folder.filePath(name)), code) && !code)
+            removed << folder.filePath(name);
+    }
+    if (!removed.isEmpty())
+        syncFolderOf(m_filePath);
+    return removed;
+}
+
+void DatabaseFile::setCompactedHookForTests(std::function<void(const QString& scratch)> hook)
+{
+    s_compactedForTests = std::move(hook);
 }
 
 } // namespace platform

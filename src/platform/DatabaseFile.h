@@ -3,7 +3,9 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -12,8 +14,12 @@ namespace platform {
 // The path is resolved once, when the object is made (symbolic links, "." and "..", a relative
 // folder; a name that leads to no file yet keeps the place where the file would be, behind a
 // symbolic link there too), and every open, lock, compaction, backup and replacement goes to the
-// resolved file. So a database reached through a symbolic link stays behind the link, and one
-// with several hard links stays one file under all of its names.
+// resolved file. So a database reached through a symbolic link stays behind the link.
+//
+// A database file with a second hard link is refused before anything reads or writes it: the
+// engine names a change's journal after the path it opened, so a change cut short under one name
+// would not be undone by a program that opens another, and would be undone later, over what was
+// saved meanwhile. Other files (a backup, a template) may have several names.
 //
 // New content is written whole under a hidden scratch name of its own beside the resolved file,
 // then put in place: by rename over a file that has no other name, else copied into the file
@@ -22,8 +28,9 @@ namespace platform {
 // goes to the same resolved path). The live database is always compacted into itself, so it keeps
 // its names, owner and permissions. An operation removes only the scratch files it made.
 //
-// Failures raise AppError (DatabaseDiskFull, DatabaseInUse, NotADatabase, PermissionDenied,
-// FileNotFound, DatabaseGeneric) with an empty source and a description that names the file.
+// Failures raise AppError (DatabaseHasOtherNames, DatabaseDiskFull, DatabaseInUse, NotADatabase,
+// PermissionDenied, FileNotFound, DatabaseGeneric) with an empty source and a description that
+// names the file.
 class DatabaseFile
 {
 public:
@@ -35,18 +42,22 @@ public:
 
     // Whether a regular file is there.
     bool exists() const;
+    // Whether this program may change the file: the file and its folder, where every change
+    // writes its journal, can both be written.
+    bool isWritable() const;
     // Whether both lead to one file: one inode, or one place while neither exists.
     bool isSameFileAs(const DatabaseFile& other) const;
     // Whether the file has a name that moving it would leave behind: the path is a symbolic
     // link, or the file has another hard link.
     bool hasOtherNames() const;
 
-    // Database::open / openInUse on the file.
+    // Database::open / openInUse on the database file; one with another hard link is refused
+    // (DatabaseHasOtherNames), unread.
     std::unique_ptr<Database> open(const QString& key) const;
     std::unique_ptr<Database> openInUse(const QString& key) const;
     // The lock that keeps every other program out (DatabaseFileLock::exclusive); held by the
     // caller across the operations below that change the file, with no connection of this
-    // program open on it.
+    // program open on it. Refused as open() is for a file with another hard link.
     std::unique_ptr<DatabaseFileLock> lockExclusive() const;
 
     // Whether the file is a whole database: it opens with the key, its pages check out and it
@@ -54,11 +65,13 @@ public:
     bool holdsCompleteDatabase(const QString& key) const;
 
     // Compacts the database into itself; with `check`, the compacted copy must pass the
-    // integrity check before it is copied in. Gives the scratch file it used (gone by then).
+    // integrity check before it is copied in (a failed check is NotADatabase, saying in Spanish
+    // that the database is damaged, with the engine's finding as a detail). Gives the scratch
+    // file it used (gone by then).
     QString compact(const QString& key, bool check) const;
     // Writes a compacted copy of the database in the place of `target`, as takeFrom() puts a
-    // file there; gives the scratch file it used. Refused (DatabaseGeneric) when `target` leads
-    // to this very file.
+    // file there, never more open to others than the database file; gives the scratch file it
+    // used. Refused (DatabaseGeneric) when `target` leads to this very file.
     QString copyTo(const DatabaseFile& target, const QString& key) const;
     // Puts the complete database file `source` in this place, and `source` is gone: renamed over
     // the resolved file (or to where it would be), or, when the file here has other names, copied
@@ -66,6 +79,14 @@ public:
     void takeFrom(const QString& source, const QString& key) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;
+    // Removes the scratch files, with their journals, that an operation on this file left when
+    // it was killed: a full copy of the database each. Only for a caller that holds
+    // lockExclusive() of the database they belong to, as every operation that makes them does,
+    // so that none is a live one. Gives the paths removed; one that cannot be removed is left.
+    QStringList removeStaleScratch() const;
+
+    // Test seam: called with the compacted copy, by compact(), before it is checked.
+    static void setCompactedHookForTests(std::function<void(const QString& scratch)> hook);
 
 private:
     QString m_path;

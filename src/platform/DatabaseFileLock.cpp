@@ -280,8 +280,12 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databa
     } catch (const AppError&) {
         return nullptr;
     }
+    // Only a program that replaces the file holds it exclusively: the exit compaction, above all.
     if (busy)
-        throw inUseError(databasePath);
+        throw AppError(ErrorNumber::DatabaseInUse, QString(),
+                       QStringLiteral("Otro programa está compactando la base de datos o haciendo una copia de seguridad "
+                                      "de ella:\r\n'")
+                           + databasePath + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
     return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath));
 }
 

@@ -384,8 +384,12 @@ TEST_P(Matada, TheNextStartCompletesWhatWasRecorded)
     ASSERT_TRUE(exportarYMatar(GetParam().paso));
     const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
     if (!GetParam().registrada) {
+        // Nothing to settle, and nothing of it is left behind: no complete send file stays
+        // hidden in the send folder, under a temporary name or a kept one.
         EXPECT_TRUE(recuperadas.isEmpty());
         nadaExiste();
+        EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty()) << ficheros(QStringLiteral("envios")).join(u' ').toStdString();
+        EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
         return;
     }
     ASSERT_EQ(recuperadas.size(), 1);
@@ -656,13 +660,14 @@ TEST_F(Interrumpida, TheMarkIsClearedWhileAnotherProgramWrites)
     EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
 }
 
-// Two programs on one database, the second one opening it by the same path, through a symbolic
-// link or through a hard link: its start and its Generar never touch the send file the first one
-// is finishing, and nothing is doubled.
+// Two programs on one database, the second one opening it by the same path or through a
+// symbolic link: its start and its Generar never touch the send file the first one is finishing,
+// and nothing is doubled. Through a second hard link the second one cannot open it at all.
 struct OtraRuta
 {
     const char* nombre;
     std::function<QString(const QString& base, const QString& carpeta)> hacer;
+    bool rechazada = false;
 };
 
 class OtroPrograma : public Interrumpida, public ::testing::WithParamInterface<OtraRuta>
@@ -681,12 +686,17 @@ TEST_P(OtroPrograma, NeverSettlesOrSweepsALiveExport)
     QDir(carpeta.path()).mkdir(QStringLiteral("otra"));
     const QString ruta = GetParam().hacer(db.path(), carpeta.path(QStringLiteral("otra")));
     db.close();
-    ASSERT_TRUE(gobjConexion->openConnection(ruta));
-
-    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
-    EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
-    ASSERT_EQ(sink.mensajes.shown().size(), 1);
-    EXPECT_TRUE(sink.mensajes.last().text.startsWith(QStringLiteral("Otro programa está generando un fichero de envío")));
+    if (GetParam().rechazada) {
+        EXPECT_EQ(errorOf([&] { gobjConexion->openConnection(ruta); }).number(), ErrorNumber::DatabaseHasOtherNames);
+        ASSERT_TRUE(QFile::remove(ruta));
+        db.reopen();
+    } else {
+        ASSERT_TRUE(gobjConexion->openConnection(ruta));
+        EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+        EXPECT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Rechazada);
+        ASSERT_EQ(sink.mensajes.shown().size(), 1);
+        EXPECT_TRUE(sink.mensajes.last().text.startsWith(QStringLiteral("Otro programa está generando un fichero de envío")));
+    }
     EXPECT_EQ(temporales(QStringLiteral("envios")), 1);
     EXPECT_EQ(temporales(QStringLiteral("historico")), 1);
     sigueRegistrada();
@@ -716,7 +726,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    const QString enlace = otra + QStringLiteral("/duro.mcr");
                                    EXPECT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0);
                                    return enlace;
-                               }}),
+                               },
+                               true}),
     [](const ::testing::TestParamInfo<OtraRuta>& info) { return std::string(info.param.nombre); });
 
 // Two programs press Generar on the same unsent batch, both windows having read it unsent: the
@@ -1195,6 +1206,134 @@ TEST_F(Interrumpida, BothFilesGoneAfterTheirPlacingBeganStayPendingAsPerhapsSent
         EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
     }
 }
+
+// The kept files of an export that died before its commit are swept at the next start also
+// where their folder is another one now, as a network share mounted again is: they stand at
+// their own kept names, which no mark names. Not seen there, they are remembered, as a disk not
+// mounted yet may hold them still.
+TEST_F(Interrumpida, KeptFilesOfAnUncommittedExportGoEvenWhereTheirFolderWasMountedAgain)
+{
+    ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::TemporalesGuardados));
+    ASSERT_EQ(temporales(QStringLiteral("envios")), 1);
+    // The share is away: its file is not seen, and not forgotten; the history copy's goes.
+    esconder(QStringLiteral("envios"), true);
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Temporales"), 1);
+    // Mounted again: the same files in a folder the system tells apart from the one they were
+    // written into.
+    ASSERT_TRUE(QDir(carpeta.path()).rename(QStringLiteral("envios"), QStringLiteral("vacia")));
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("envios")));
+    for (const QString& nombre : QDir(carpeta.path(QStringLiteral("envios.fuera"))).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(carpeta.path(QStringLiteral("envios.fuera/") + nombre), carpeta.path(QStringLiteral("envios/") + nombre)));
+    ASSERT_EQ(temporales(QStringLiteral("envios")), 1);
+
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+
+    EXPECT_TRUE(ficheros(QStringLiteral("envios")).isEmpty());
+    EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Temporales"), 0);
+    nadaExiste();
+}
+
+// The way out of an entry left pending, its delete from the batch's history, removes a file at
+// the entry's names only when it holds the bytes the entry's mark recorded: another database
+// sharing the folders may have put its own file at a name that this entry's file left free (its
+// history copy lost, say). That file stays, and the user is told; the entry's own files, its mark
+// and its links go.
+// How the entry was left pending.
+enum class Dejada {
+    // Both placed, then the send file sent and the copy lost; another database's copy then takes
+    // the copy's automatic name.
+    EnviadaYCopiaPerdida,
+    // Nothing placed, and the history folder is another one now (a share mounted again), with a
+    // file of the copy's name.
+    CarpetaDeCopiaSustituida,
+    // The send file was being linked when the export died, and was taken away (sent) since: its
+    // kept name and its history copy are the entry's own.
+    EnlazadaYRetirada,
+};
+
+struct BorradoPendiente
+{
+    const char* nombre;
+    Dejada dejada;
+    MotivoPendiente causa;  // why the recovery leaves it pending
+    bool ajenaEnLaCopia;    // another file stands at its history copy's name
+};
+
+class BorradoDePendiente : public Interrumpida, public ::testing::WithParamInterface<BorradoPendiente>
+{
+protected:
+    void dejar(Dejada dejada)
+    {
+        switch (dejada) {
+        case Dejada::EnviadaYCopiaPerdida:
+            ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
+            ASSERT_TRUE(QFile::remove(envio()));
+            ASSERT_TRUE(QFile::remove(copia()));
+            break;
+        case Dejada::CarpetaDeCopiaSustituida:
+            ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
+            esconder(QStringLiteral("historico"), true);
+            break;
+        case Dejada::EnlazadaYRetirada:
+            enlaceHijo = true;
+            ASSERT_TRUE(matarHijo(-1, {})); // only the link kills it
+            ASSERT_TRUE(QFile::remove(envio()));
+            break;
+        }
+    }
+};
+
+TEST_P(BorradoDePendiente, RemovesOnlyTheEntrysOwnFiles)
+{
+    const BorradoPendiente& caso = GetParam();
+    ASSERT_NO_FATAL_FAILURE(dejar(caso.dejada));
+    const QByteArray ajena = "la copia de otra base de datos\r\n";
+    if (caso.ajenaEnLaCopia)
+        carpeta.write(QStringLiteral("historico/histACME SA_050308.txt"), ajena);
+    const ExportacionPendiente p = CExportacionesPendientesDB().Pendientes().value(0);
+    const QList<ExportacionRecuperada> recuperadas = RecuperacionExportaciones().Recuperar();
+    ASSERT_EQ(recuperadas.size(), 1);
+    ASSERT_EQ(recuperadas[0].Desenlace, DesenlaceRecuperacion::Pendiente);
+    ASSERT_EQ(recuperadas[0].Causa, caso.causa) << RecuperacionExportaciones::strMensaje(recuperadas[0]).toStdString();
+
+    QStringList noBorrados;
+    QStringList conservados;
+    EXPECT_TRUE(CHistoricosCtrl().DeleteHistoricoRemesa(p.IdHistorico, marzo, &noBorrados, &conservados));
+
+    EXPECT_TRUE(noBorrados.isEmpty());
+    if (caso.ajenaEnLaCopia) {
+        EXPECT_EQ(conservados, QStringList{copia()});
+        EXPECT_EQ(TempFolder::read(copia()), ajena);
+    } else {
+        EXPECT_TRUE(conservados.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(copia()));
+    }
+    // Nothing of the entry's own is left in the folders it can see, and nothing of it is recorded.
+    EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
+    EXPECT_EQ(temporales(QStringLiteral("historico")), 0);
+    EXPECT_TRUE(visibles(QStringLiteral("envios")).isEmpty());
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM Remesas_Historico"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+    EXPECT_EQ(entero("SELECT COUNT(*) FROM ExportacionesPendientes_Remesas"), 0);
+    EXPECT_TRUE(RecuperacionExportaciones().Recuperar().isEmpty());
+    if (caso.ajenaEnLaCopia) {
+        EXPECT_EQ(TempFolder::read(copia()), ajena);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BorradoDePendiente,
+    ::testing::Values(BorradoPendiente{"PerhapsSentWithAnotherDatabasesCopyAtTheName", Dejada::EnviadaYCopiaPerdida,
+                                       MotivoPendiente::QuizaEnviado, true},
+                      BorradoPendiente{"HistoryFolderReplacedWithAnotherFileOfTheName", Dejada::CarpetaDeCopiaSustituida,
+                                       MotivoPendiente::CarpetaHistorico, true},
+                      BorradoPendiente{"PerhapsPlacedWithItsOwnCopyInPlace", Dejada::EnlazadaYRetirada,
+                                       MotivoPendiente::QuizaColocado, false}),
+    [](const ::testing::TestParamInfo<BorradoPendiente>& info) { return std::string(info.param.nombre); });
 
 // A database made before the marks said whether placing had begun: its marks get the column as
 // begun, since their send files may have been placed, and are never undone for files missing.

@@ -7,6 +7,7 @@
 #include "bankfile/export/FrmDetalleHistorico.h"
 #include "bankfile/export/FrmHistorico.h"
 #include "core/Clock.h"
+#include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
@@ -159,8 +160,8 @@ private Q_SLOTS:
         const QString temporalHist = carpeta.write(FicheroBanco::prefijoTemporal() + QStringLiteral("histlote.txt.ghijkl"), "x");
         QFile::remove(copia);
         gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
-                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, ?, 1, '0' FROM Historicos",
-                              {envio, temporal, copia, temporalHist});
+                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, ?, 1, ? FROM Historicos",
+                              {envio, temporal, copia, temporalHist, strCRC32("x")});
         gobjConexion->Execute("INSERT INTO ExportacionesPendientes_Remesas (IdHistorico, IdRemesa) SELECT IdHistorico, 1 FROM Historicos");
         abrirHistorico(1);
         rejilla()->selectAll();
@@ -200,8 +201,8 @@ private Q_SLOTS:
         const QString envio = carpeta.path(QStringLiteral("lote.txt"));
         const QString temporal = carpeta.write(FicheroBanco::prefijoTemporal() + QStringLiteral("lote.txt.abcdef"), "x");
         gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
-                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, '', 1, '0' FROM Historicos",
-                              {envio, temporal, copia});
+                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, ?, ?, '', 1, ? FROM Historicos",
+                              {envio, temporal, copia, strCRC32("x")});
         abrirHistorico(2);
         rejilla()->selectAll();
         m_fixture->messages.queueAnswer(Msg::Yes);
@@ -217,6 +218,38 @@ private Q_SLOTS:
         QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 1);
         QCOMPARE(cuenta("SELECT COUNT(*) FROM Remesas_Historico WHERE IdRemesa IN (1, 3)"), 2);
         QVERIFY(QFileInfo::exists(copia));
+    }
+
+    // A pending send file's entry removes a file at its names only when it holds the bytes the
+    // entry wrote: another database's copy, which took the name its own left free, stays, and the
+    // user is told.
+    void aPendingEntrysDeleteKeepsAnotherFileAtItsName()
+    {
+        const QByteArray propios = "x";
+        const QByteArray ajenos = "la copia de otra base de datos\r\n";
+        const QString copia = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("histlote.txt"), ajenos);
+        const QString envio = m_fixture->database()->folder().path(QStringLiteral("lote.txt"));
+        gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
+                              "TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, '', ?, '', ?, ? FROM Historicos",
+                              {envio, copia, propios.size(), strCRC32(propios)});
+        abrirHistorico(1);
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::Yes);
+
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+
+        QCOMPARE(m_fixture->messages.shown().size(), 3);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada eliminada pero no es el "
+                                "que generó esa entrada:\r\n")
+                     + copia + QStringLiteral("\r\n\r\nPuede ser de otra base de datos que comparte las carpetas. Se ha conservado."));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
+        QCOMPARE(TempFolder::read(copia), ajenos);
     }
 
     void aCopyThatCannotBeDeletedIsNamed()

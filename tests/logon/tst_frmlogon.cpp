@@ -12,9 +12,11 @@
 #include "core/cConexion.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
+#include "platform/Database.h"
 #include "platform/Desktop.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,21 +178,35 @@ private Q_SLOTS:
     // settled; one that waits cannot be settled, and the lock's refusal says why.
     void aWriteProtectedDatabaseStarts_data()
     {
-        QTest::addColumn<bool>("pendiente");
-        QTest::newRow("nothing pending") << false;
-        QTest::newRow("a send file pending") << true;
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("nothing pending") << QStringLiteral("nada");
+        QTest::newRow("a send file pending") << QStringLiteral("pendiente");
+        // Its marks' tables lack what later versions add, which it cannot be given.
+        QTest::newRow("made before the marks' last columns") << QStringLiteral("antigua");
+        // An export that died before its commit left them: another start sweeps them.
+        QTest::newRow("kept files that no mark names") << QStringLiteral("guardados");
     }
 
     void aWriteProtectedDatabaseStarts()
     {
-        QFETCH(bool, pendiente);
+        QFETCH(QString, estado);
         m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
-        if (pendiente) {
-            const QString envio = m_entorno->carpeta().path(QStringLiteral("lote.txt"));
+        const QString envio = m_entorno->carpeta().path(QStringLiteral("lote.txt"));
+        const QString guardado = m_entorno->carpeta().path(FicheroBanco::prefijoGuardado() + QStringLiteral("lote.txt.a1b2c3"));
+        if (estado == QLatin1String("pendiente")) {
             m_entorno->ejecutar("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (7, '2008-03-05', 'h')");
             m_entorno->ejecutar("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, "
                                 "TemporalHistorico, Bytes, Crc) VALUES (7, ?, ?, ?, ?, 74, '0A0B0C0D')",
                                 {envio, envio + QStringLiteral(".tmp"), envio + QStringLiteral(".h"), envio + QStringLiteral(".htmp")});
+        } else if (estado == QLatin1String("antigua")) {
+            m_entorno->ejecutar("DROP TABLE ExportacionesPendientes");
+            m_entorno->ejecutar("DROP TABLE ExportacionesPendientes_Temporales");
+            m_entorno->ejecutar("CREATE TABLE ExportacionesPendientes (IdHistorico INTEGER PRIMARY KEY, FicheroExport TEXT, "
+                                "TemporalExport TEXT, FicheroHistorico TEXT, TemporalHistorico TEXT, Bytes INTEGER, Crc TEXT)");
+        } else if (estado == QLatin1String("guardados")) {
+            m_entorno->carpeta().write(QFileInfo(guardado).fileName(), QByteArray(72, '0') + "\r\n");
+            m_entorno->ejecutar("INSERT INTO ExportacionesPendientes_Temporales (Ruta, Carpeta) VALUES (?, ?)",
+                                {guardado, FicheroBanco::IdentidadCarpeta(m_entorno->carpeta().path())});
         }
         const WriteProtectedFile protegida(m_entorno->dbPath());
         if (!protegida.active())
@@ -199,13 +215,34 @@ private Q_SLOTS:
         frmLogon* logon = mostrar();
         QVERIFY(logon->isVisible());
         QCOMPARE(items(), QStringList{QStringLiteral("ana")});
-        if (!pendiente) {
-            QVERIFY(m_ui->messages.shown().isEmpty());
+        if (estado != QLatin1String("pendiente")) {
+            QVERIFY2(m_ui->messages.shown().isEmpty(), qPrintable(m_ui->messages.shown().value(0).text));
+            QCOMPARE(QFileInfo::exists(guardado), estado == QLatin1String("guardados"));
             return;
         }
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(m_ui->messages.last().text, QStringLiteral("No se puede tomar el bloqueo de la base de datos\r\n'")
                                                   + m_entorno->dbPath() + QStringLiteral("'\r\nEstá protegido contra escritura."));
+    }
+
+    // A program started while another one compacts the database (a large one takes a while) is
+    // told so, and to try again when it ends.
+    void aStartDuringAnotherProgramsCompactionSaysSo()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const std::unique_ptr<platform::DatabaseFileLock> compactando = platform::DatabaseFileLock::exclusive(m_entorno->dbPath());
+        const QByteArray bytes = TempFolder::read(m_entorno->dbPath());
+
+        frmLogon* logon = frmLogon::Mostrar();
+
+        QVERIFY(gblnErrorInicio);
+        QVERIFY(!logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("Otro programa está compactando la base de datos o haciendo una copia de seguridad de ella:\r\n'")
+                     + m_entorno->dbPath() + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
+        QVERIFY(!gdbBaseDatos);
+        QCOMPARE(TempFolder::read(m_entorno->dbPath()), bytes);
     }
 
     void theLastUserPicksTheSelection_data()

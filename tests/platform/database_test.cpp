@@ -908,20 +908,6 @@ TEST_F(DatabaseTest, TheLocksNeverDropTheEnginesOwnLocks)
 
 namespace {
 
-// Runs `escribir` as a user other than root (root may write anything): in a child process that
-// drops to "nobody" when the tests run as root. The child ends with 0 when the check holds.
-void comoOtroUsuario(const std::function<bool()>& comprobar)
-{
-    EXPECT_EXIT(
-        {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-                                     || ::setresuid(65534, 65534, 65534) != 0))
-                std::_Exit(2);
-            std::_Exit(comprobar() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
 // A write refused because the database's folder or file cannot be written says so in Spanish
 // and names the folder or the file, where the engine would say "attempt to write a readonly
 // database" or "unable to open database file".

@@ -8,8 +8,11 @@
 #include <QTest>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -163,4 +166,16 @@ void teclear(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void comoOtroUsuario(const std::function<bool()>& comprobar)
+{
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                                     || ::setresuid(65534, 65534, 65534) != 0))
+                std::_Exit(2);
+            std::_Exit(comprobar() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -241,6 +241,7 @@ void FrmHistorico::CmdEliminar_Click()
     if (ids.isEmpty() || m_sprHistorico->maxRows() == 0)
         return;
     QStringList noBorrados;
+    QStringList conservados;
     try {
         CHistoricosCtrl ctrl;
         for (const QVariant& id : ids) {
@@ -250,12 +251,13 @@ void FrmHistorico::CmdEliminar_Click()
                           Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
                        != Msg::Yes)
                 continue;
-            ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados);
+            ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados);
         }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
     AvisarArchivosNoBorrados(noBorrados, windowTitle());
+    AvisarArchivosConservados(conservados, windowTitle());
     blnCargaHistorico();
 }
 

@@ -4,9 +4,12 @@
 #include "bankfile/export/NombreLibre.h"
 #include "core/BloqueoExportaciones.h"
 #include "core/Crc32.h"
+#include "core/Globales.h"
 #include "core/Tools.h"
+#include "core/cConexion.h"
 #include "orders/CExportacionesPendientesDB.h"
 #include "platform/AppError.h"
+#include "platform/DatabaseFile.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -313,16 +316,51 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
     return r;
 }
 
-// Whether a recovery has anything to do, read without the lock: a mark to settle, or marks that
-// cannot be read as they are (a database made before them, whose tables the recovery adds). With
-// nothing to do, a database that cannot be written, or whose lock cannot be taken, opens without
-// a word; a mark another program records meanwhile is its own export's, under its lock.
-bool hayQueRecuperar()
+// What a recovery has to do, read without the lock, in a way that every schema answers.
+enum class Trabajo {
+    Nada,
+    // No mark, but the marks' tables lack what this version adds, or kept files that no mark
+    // names stand at their paths: done quietly, and not at all on a database that cannot be
+    // written, whose start says nothing.
+    Preparar,
+    // Marks to settle: a lock that cannot be taken is told.
+    Recuperar,
+};
+
+bool existe(const QString& ruta)
+{
+    return !ruta.isEmpty() && QFileInfo(ruta).isFile() && !QFileInfo(ruta).isSymLink();
+}
+
+Trabajo trabajoPendiente()
 {
     try {
-        return !CExportacionesPendientesDB().Pendientes().isEmpty();
+        CExportacionesPendientesDB pendientes;
+        if (pendientes.HayMarcas())
+            return Trabajo::Recuperar;
+        if (!pendientes.Preparadas())
+            return Trabajo::Preparar;
+        const QList<TemporalGuardado> sinMarca = pendientes.TemporalesSinMarca();
+        return std::any_of(sinMarca.cbegin(), sinMarca.cend(), [](const TemporalGuardado& t) { return existe(t.Ruta); })
+                   ? Trabajo::Preparar
+                   : Trabajo::Nada;
     } catch (const AppError&) {
-        return true; // the recovery prepares the marks, or says why it cannot
+        return Trabajo::Recuperar; // the recovery says why it cannot
+    }
+}
+
+// Kept files that nothing needs any more (of an export that died before its entry was
+// committed, or of an entry undone or deleted): removed where they stand, and forgotten once gone.
+// One not seen is forgotten only while its folder is the one it was written into, as a disk not
+// mounted yet may hold it still; one seen where the folder's identity changed (a share mounted
+// again) is removed all the same: it stands at its own kept name, which no mark names.
+void barrerGuardados(CExportacionesPendientesDB& pendientes)
+{
+    for (const TemporalGuardado& t : pendientes.TemporalesSinMarca()) {
+        if (!existe(t.Ruta) && FicheroBanco::IdentidadCarpeta(QFileInfo(t.Ruta).absolutePath()) != t.Carpeta)
+            continue;
+        if (FicheroBanco::BorrarGuardado(t.Ruta))
+            pendientes.OlvidarTemporal(t.Ruta);
     }
 }
 
@@ -330,8 +368,26 @@ bool hayQueRecuperar()
 
 QList<ExportacionRecuperada> RecuperacionExportaciones::Recuperar()
 {
-    if (!hayQueRecuperar())
+    // What writers that died left half written in the configured folders: a live writer's
+    // temporary file, of this database or another, is locked and stays.
+    FicheroBanco::BorrarTemporales(gstrRutaExportacion);
+    FicheroBanco::BorrarTemporales(gstrRutaHistorico);
+    switch (trabajoPendiente()) {
+    case Trabajo::Nada:
         return {};
+    case Trabajo::Preparar:
+        if (!platform::DatabaseFile(gobjConexion->database().path()).isWritable())
+            return {};
+        try {
+            if (const std::optional<BloqueoExportaciones> bloqueo = BloqueoExportaciones::Tomar())
+                return Recuperar(*bloqueo);
+        } catch (const AppError&) {
+            // Nothing is pending: the next start or export does it.
+        }
+        return {};
+    case Trabajo::Recuperar:
+        break;
+    }
     const std::optional<BloqueoExportaciones> bloqueo = BloqueoExportaciones::Tomar();
     if (!bloqueo)
         return {};
@@ -345,11 +401,7 @@ QList<ExportacionRecuperada> RecuperacionExportaciones::Recuperar(const BloqueoE
     QList<ExportacionRecuperada> resultados;
     for (const ExportacionPendiente& p : pendientes.Pendientes())
         resultados.append(recuperar(p, pendientes));
-    // Kept files that nothing needs: forgotten once gone, never while their folder is not the
-    // one they were written into (a disk not mounted may hold them still).
-    for (const TemporalGuardado& t : pendientes.TemporalesSinMarca())
-        if (FicheroBanco::IdentidadCarpeta(QFileInfo(t.Ruta).absolutePath()) == t.Carpeta && FicheroBanco::BorrarGuardado(t.Ruta))
-            pendientes.OlvidarTemporal(t.Ruta);
+    barrerGuardados(pendientes);
     return resultados;
 }
 

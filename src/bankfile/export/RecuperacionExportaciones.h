@@ -45,10 +45,15 @@ struct ExportacionRecuperada
 class RecuperacionExportaciones
 {
 public:
-    // Takes the export lock and settles every pending send file; with none pending (as read
-    // without the lock) it takes no lock and gives nothing. While another program holds the lock
-    // its export is live, and its entries are its own: nothing is settled or given. A lock that
-    // cannot be taken raises AppError (ErrorNumber::LockUnavailable), nothing settled.
+    // At start: removes the temporary files that writers which died left in the configured
+    // export and history folders, takes the export lock and settles every pending send file.
+    // With none pending (as read
+    // without the lock, in a way every schema answers) it gives nothing, and takes the lock only
+    // to remove kept files that no entry names or to prepare the tables of an older database:
+    // quietly, and never on a database that cannot be written. While another program holds the
+    // lock its export is live, and its entries are its own: nothing is settled or given. A lock
+    // that cannot be taken while something is pending raises AppError
+    // (ErrorNumber::LockUnavailable), nothing settled.
     QList<ExportacionRecuperada> Recuperar();
     // The same, for a caller that holds the lock already.
     QList<ExportacionRecuperada> Recuperar(const BloqueoExportaciones& bloqueo);

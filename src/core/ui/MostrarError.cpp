@@ -26,3 +26,18 @@ void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo
                                                   : QStringLiteral("No se han podido borrar los ficheros del histórico:");
     MsgBox(cabecera + QStringLiteral("\r\n") + archivos.join(QStringLiteral("\r\n")), Msg::OkOnly | Msg::Exclamation, titulo);
 }
+
+void AvisarArchivosConservados(const QStringList& archivos, const QString& titulo)
+{
+    if (archivos.isEmpty())
+        return;
+    const bool uno = archivos.size() == 1;
+    const QString cabecera = uno ? QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada "
+                                                  "eliminada pero no es el que generó esa entrada:")
+                                 : QStringLiteral("No se han borrado estos ficheros, que están con nombres de la entrada "
+                                                  "eliminada pero no son los que generó esa entrada:");
+    const QString pie = uno ? QStringLiteral("Puede ser de otra base de datos que comparte las carpetas. Se ha conservado.")
+                            : QStringLiteral("Pueden ser de otra base de datos que comparte las carpetas. Se han conservado.");
+    MsgBox(cabecera + QStringLiteral("\r\n") + archivos.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + pie,
+           Msg::OkOnly | Msg::Information, titulo);
+}

@@ -23,3 +23,8 @@ void MostrarError(const AppError& error, const QString& titulo);
 // are gone: one path a line, in an exclamation box with the window's own title. Nothing is shown
 // when the list is empty.
 void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo);
+
+// The files at the names of a deleted history entry that were kept because they are not the ones
+// its send file wrote (another database's, say): one path a line, in an information box with the
+// window's own title. Nothing is shown when the list is empty.
+void AvisarArchivosConservados(const QStringList& archivos, const QString& titulo);
