@@ -1262,6 +1262,11 @@ struct BorradoPendiente
     bool ajenaEnLaCopia;    // another file stands at its history copy's name
 };
 
+void PrintTo(const BorradoPendiente& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
 class BorradoDePendiente : public Interrumpida, public ::testing::WithParamInterface<BorradoPendiente>
 {
 protected:

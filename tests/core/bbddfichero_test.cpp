@@ -603,10 +603,20 @@ struct ViaCase
     Tarea tarea;
 };
 
-std::string nombreCaso(const ::testing::TestParamInfo<ViaCase>& info)
+std::string nombreVia(const ViaCase& caso)
 {
     static const char* const vias[] = {"Symlink", "DotDotPath", "HardLinkByTheNewName", "HardLinkByTheFirstName"};
-    return std::string(vias[static_cast<int>(info.param.via)]) + nombreDe(info.param.tarea);
+    return std::string(vias[static_cast<int>(caso.via)]) + nombreDe(caso.tarea);
+}
+
+std::string nombreCaso(const ::testing::TestParamInfo<ViaCase>& info)
+{
+    return nombreVia(info.param);
+}
+
+void PrintTo(const ViaCase& caso, std::ostream* os)
+{
+    *os << nombreVia(caso);
 }
 
 std::vector<ViaCase> casos(std::initializer_list<Via> vias)
@@ -907,6 +917,11 @@ struct MatadaCase
     const char* tarea;  // what was killed: "salida", "compactar" or "copia"
     Despues despues;
 };
+
+void PrintTo(const MatadaCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
 
 class CompactacionMatadaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<MatadaCase>
 {
