@@ -142,7 +142,7 @@ void CompactarAlSalir()
     try {
         const platform::DatabaseFile base = FicheroBBDD();
         // A database that cannot be written is left as it is, without a word at every exit.
-        if (!base.isWritable())
+        if (base.exists() && !base.isWritable())
             return;
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const auto bloqueo = base.lockExclusive();
