@@ -904,8 +904,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!cajaCelda(grid));
         otro->execute("ROLLBACK");
         QCOMPARE(int(m_ui->messages.shown().size()), 1);
-        // The database's own description of the failure.
-        QVERIFY(!ultimo().text.isEmpty());
+        QCOMPARE(ultimo().text, QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos."));
         QCOMPARE(ultimo().title, QStringLiteral("Quelmar"));
         QCOMPARE(ultimo().icon(), int(Msg::Information));
         QCOMPARE(grid->text(2, 1), QStringLiteral("Vieja"));
