@@ -11,6 +11,7 @@
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
 #include "orders/CHistoricosDB.h"
+#include "support/DispositivoGrabador.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -25,76 +26,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QTextItem>
-
-#include <limits>
 #include <memory>
-
-namespace {
-
-// What a widget shows as text: the texts it paints, recorded as it paints them.
-class TextosPintados : public QPaintDevice
-{
-public:
-    explicit TextosPintados(const QWidget* widget)
-        : m_widget(widget)
-    {
-    }
-
-    QPaintEngine* paintEngine() const override { return &m_motor; }
-    QStringList textos() const { return m_motor.textos; }
-
-protected:
-    int metric(PaintDeviceMetric metrica) const override
-    {
-        // The widget's own measures, so that its texts are laid out as on the screen.
-        switch (metrica) {
-        case PdmWidth: return m_widget->width();
-        case PdmHeight: return m_widget->height();
-        case PdmWidthMM: return m_widget->widthMM();
-        case PdmHeightMM: return m_widget->heightMM();
-        case PdmDpiX: return m_widget->logicalDpiX();
-        case PdmDpiY: return m_widget->logicalDpiY();
-        case PdmPhysicalDpiX: return m_widget->physicalDpiX();
-        case PdmPhysicalDpiY: return m_widget->physicalDpiY();
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        case PdmDepth: return 32;
-        case PdmNumColors: return std::numeric_limits<int>::max();
-        }
-        return 0;
-    }
-
-private:
-    class Motor : public QPaintEngine
-    {
-    public:
-        Motor()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawTextItem(const QPointF&, const QTextItem& texto) override { textos << texto.text(); }
-        Type type() const override { return QPaintEngine::User; }
-
-        QStringList textos;
-    };
-
-    const QWidget* m_widget;
-    mutable Motor m_motor;
-};
-
-} // namespace
 
 class TstHistorico : public QObject
 {
@@ -199,9 +131,13 @@ private Q_SLOTS:
         abrirHistorico(1);
         QCOMPARE(archivos(), QStringList({uno, dos}));
         foto(m_historico.get(), QStringLiteral("historico-nombres"));
-        TextosPintados pantalla(rejilla()->viewport());
+        // What the list paints, laid out as on the screen.
+        DispositivoGrabador pantalla(rejilla()->viewport()->logicalDpiX());
         rejilla()->viewport()->render(&pantalla);
-        const QString vistos = pantalla.textos().join(u'|');
+        QStringList textos;
+        for (const TrazoTexto& trazo : pantalla.trazos())
+            textos << trazo.texto;
+        const QString vistos = textos.join(u'|');
         for (const QString& ruta : {uno, dos}) {
             // Longer than the column: the view shows only part of it.
             QVERIFY2(!vistos.contains(ruta), qPrintable(vistos));
