@@ -188,6 +188,18 @@ private:
         v->tvwDatos()->scrollToItem(item);
         QTest::mouseClick(v->tvwDatos()->viewport(), Qt::LeftButton, {}, v->tvwDatos()->visualItemRect(item).center());
     }
+    // Searches the grid in front as the user does: the search command, the text, its Buscar button.
+    void buscar(frmQMR* v, const QString& texto)
+    {
+        QTimer::singleShot(0, this, [texto] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), texto);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
+        });
+        v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
     // Sorts a grid by a column as the user does, with a click on the column's header.
     static void clickCabecera(SpreadGrid* grid, int col)
     {
@@ -965,14 +977,7 @@ private Q_SLOTS:
             break;
         }
         case Busqueda:
-            QTimer::singleShot(0, this, [] {
-                QWidget* dialogo = QApplication::activeModalWidget();
-                QVERIFY(dialogo);
-                QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("b"));
-                QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
-            });
-            v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
-            QTRY_VERIFY(!QApplication::activeModalWidget());
+            buscar(v, QStringLiteral("b"));
             break;
         }
 
@@ -1269,14 +1274,7 @@ private Q_SLOTS:
         v->mnuEdicion_BuscarSig_Click();
         QCOMPARE(int(m_ui->messages.shown().size()), 0);
 
-        QTimer::singleShot(0, this, [] {
-            QWidget* dialogo = QApplication::activeModalWidget();
-            QVERIFY(dialogo);
-            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("pago"));
-            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
-        });
-        v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        buscar(v, QStringLiteral("pago"));
         QCOMPARE(v->lngRowSelRem, 2);
         // Sorted by description: OTRA, PAGO 1, PAGO 2.
         QVERIFY(v->sprGrid(0)->rowSelected(2));
