@@ -463,10 +463,13 @@ void frmQMR::Carga_Spr_remesas()
             AplicarEstados(EstadoComandos::SinRemesas());
         MostrarRejilla(0);
     }
-    if (lngRowSelRem != 0)
-        m_edicion->SeleccionarFila(0, lngRowSelRem, idRecordado);
-    // The batch selected (the first one when none is remembered) is the one counted and acted on.
-    RemesaActual(lngRowSelRem != 0 ? lngRowSelRem : 1);
+    // The remembered batch, found by its record, is selected alone and is the one counted and acted
+    // on. With none remembered, the first row shown is: the loader marked its own first row,
+    // which the sort may have moved.
+    qint32 primera = 1;
+    qint32& lngFila = lngRowSelRem != 0 ? lngRowSelRem : primera;
+    m_edicion->SeleccionarFila(0, lngFila, lngRowSelRem != 0 ? idRecordado : QVariant());
+    RemesaActual(lngFila);
 }
 
 void frmQMR::Carga_Spr_ordenes()

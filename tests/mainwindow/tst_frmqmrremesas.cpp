@@ -1006,6 +1006,39 @@ private Q_SLOTS:
         QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 8);
     }
 
+    // No batch chosen yet: after a reload the first row the user sees is highlighted, counted and
+    // deleted, whatever the order of the rows the list is read in.
+    void withNoBatchChosenTheFirstRowShownIsTheOneActedOn()
+    {
+        // A has one order, B two, C three.
+        frmQMR* v = mostrarActiva(false, [] {
+            int ordenes = 0;
+            for (const char* descripcion : {"A", "B", "C"}) {
+                const qint32 id = remesa(QString::fromLatin1(descripcion));
+                for (int i = 0; i <= ordenes; ++i)
+                    orden(id, 1);
+                ++ordenes;
+            }
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        clickCabecera(grid, 2);
+        QVERIFY(grid->headerText(2).endsWith(QStringLiteral(" - DESC")));
+        remesa(QStringLiteral("AA"));
+        clickNodo(v, QStringLiteral("R"));
+        QCOMPARE(grid->maxRows(), 4);
+        QCOMPARE(grid->text(2, 1), QStringLiteral("C"));
+        const QVariant primera = grid->rowId(1);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{primera});
+        QCOMPARE(grid->currentId(), primera);
+        QCOMPARE(qlonglong(v->IdRemesaSeleccionada()), primera.toLongLong());
+        QCOMPARE(totales(v), QStringList({"3", "3", "0"}));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT group_concat(Descripcion) FROM (SELECT Descripcion FROM Remesas ORDER BY Descripcion)").toString(),
+                 QStringLiteral("A,AA,B"));
+    }
+
     // Another program holds the database's write lock: the description is not stored, and the
     // grid shows the stored one again, as after a refusal.
     void aDescriptionWhoseSaveFailsShowsTheStoredOneAgain_data()
