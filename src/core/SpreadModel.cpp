@@ -322,6 +322,8 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
     case ValueRole:
         return value;
+    case Qt::ToolTipRole:
+        return c.toolTip ? QVariant(cellText(index.row(), index.column())) : QVariant();
     case Qt::DecorationRole:
         if (c.type == SpreadCellType::Picture && value.isValid()) {
             if (isNumberType(value))

@@ -24,6 +24,8 @@ struct SpreadColumn
     int decimals = 2;                 // Number: digits after the separator
     bool grouping = false;            // Number: thousands separator shown
     Qt::Alignment alignment = {};     // default: numbers right, the rest left, both centred vertically
+    Qt::TextElideMode elide = Qt::ElideRight;  // where a text too long for the cell loses characters
+    bool toolTip = false;             // the cell's whole text is its tooltip
 };
 
 struct SpreadRow

@@ -557,11 +557,7 @@ void frmQMR::Form_Load()
             tvwDatos_NodeClick(nodo(1));
             OrdenarSpread(m_sprGrid[0], 2, true);
             AjustaAnchoColumnas();
-            if (m_sprGrid[0]->maxRows() > 0) {
-                m_sprGrid[0]->setActiveCell(2, 1);
-                mlngIdRemesa = IdDeFila(0, 1);
-                RellenaTotalesRemesa();
-            }
+            RemesaActual(1);
         }
         blnRemesasExpand = true;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));

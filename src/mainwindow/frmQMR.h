@@ -129,7 +129,9 @@ public:
     // The window became active again (a modal window closed): the grid of the selected node is
     // shown and reloaded.
     void Form_Activate();
-    // Reload the batch grid (batch mode) or the order grid of the current batch (order mode).
+    // Reload the batch grid (batch mode) or the order grid of the current batch (order mode). Each
+    // grid keeps the sort its header shows and selects the remembered record again; in the batch
+    // grid that batch (the first one when none is remembered) becomes the current one.
     void Carga_Spr_remesas();
     void Carga_Spr_ordenes();
     // The three counts back to "0"; in batch mode the count of the current batch row and the
@@ -243,7 +245,9 @@ private:
     bool blnModoRemesas() const;
     bool blnModoOrdenes() const;
     void AplicarEstados(const EstadoComandos& estado);
-    void EstadosFilaRemesa(int Row);
+    // The batch of a row of the batch grid becomes the current one: the row is the grid's current
+    // row, and the counts and the command states are that batch's. A row outside the grid: nothing.
+    void RemesaActual(int Row);
     void MostrarRejilla(int index);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);

@@ -348,20 +348,26 @@ void frmQMR::ActivarDesactivar(qint16 IntEstado)
 
 void frmQMR::mnuEdicion_Buscar_Click()
 {
-    if (blnModoRemesas())
-        AbrirBusquedaRemesas(*this, m_sprGrid[0]);
-    else if (blnModoOrdenes())
+    if (blnModoRemesas()) {
+        // The batch found is the one counted and acted on.
+        const QPointer<frmQMR> self(this);
+        if (AbrirBusquedaRemesas(*this, m_sprGrid[0]) && self)
+            RemesaActual(lngRowSelRem);
+    } else if (blnModoOrdenes()) {
         AbrirBusquedaOrdenes(*this, m_sprGrid[1]);
+    }
 }
 
 void frmQMR::mnuEdicion_BuscarSig_Click()
 {
     if (strBusqueda.isEmpty() || ColElegida == 0)
         return;
-    if (blnModoRemesas())
+    if (blnModoRemesas()) {
         lngRowSelRem = lngBuscarEnColumna(m_sprGrid[0], strBusqueda, ColElegida, lngRowSelRem + 1);
-    else if (blnModoOrdenes())
+        RemesaActual(lngRowSelRem);
+    } else if (blnModoOrdenes()) {
         lngRowSelOrd = lngBuscarEnColumna(m_sprGrid[1], strBusqueda, ColElegida, lngRowSelOrd + 1);
+    }
 }
 
 void frmQMR::mnuAyuda_AcercaDe_Click()

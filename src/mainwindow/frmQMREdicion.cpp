@@ -63,19 +63,19 @@ void frmQMR::sprGrid_Click(int Index, int Col, int Row)
             return;
         }
         lngRowSelRem = Row;
-        EstadosFilaRemesa(Row);
     } else {
         if (Col == 1)
             return;
+        // The selection follows its records through the sort; the remembered row does too.
+        qint32& lngRowSel = Index == 0 ? lngRowSelRem : lngRowSelOrd;
+        const QVariant idRecordado = grid->rowId(lngRowSel);
         OrdenarSpread(grid, Col, false);
+        if (const int fila = grid->spreadModel()->rowOfId(idRecordado); fila >= 0)
+            lngRowSel = fila + 1;
         if (Index != 0 || grid->maxRows() == 0)
             return;
     }
-    const int activa = m_sprGrid[0]->activeRow();
-    if (activa < 1)
-        return;
-    mlngIdRemesa = IdDeFila(0, activa);
-    RellenaTotalesRemesa();
+    RemesaActual(m_sprGrid[0]->activeRow());
 }
 
 bool frmQMR::TeclaRejilla(int index, QKeyEvent* event)

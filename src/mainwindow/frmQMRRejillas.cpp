@@ -413,11 +413,6 @@ void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
         m_lblRemSel->setText(m_lblMemo->text());
         m_lblMoneda->clear();
         m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(11).pixmap(16, 16));
-        if (m_sprGrid[0]->maxRows() > 0) {
-            mlngIdRemesa = IdDeFila(0, 1);
-            m_sprGrid[0]->setActiveCell(2, 1);
-            RellenaTotalesRemesa();
-        }
     } else {
         mlngIdRemesa = static_cast<qint32>(clave.mid(1).toLongLong());
         RecordarNodo(nod);
@@ -438,12 +433,17 @@ void frmQMR::AplicarEstados(const EstadoComandos& estado)
     CargaMenus(estado);
 }
 
-void frmQMR::EstadosFilaRemesa(int Row)
+void frmQMR::RemesaActual(int Row)
 {
-    const SpreadModel* model = m_sprGrid[0]->spreadModel();
-    const bool historico = Row >= 1 && Row <= model->rowCount()
-                           && model->row(Row - 1).estado.toInt() == int(EstadoRemesa::ConHistorico);
+    SpreadGrid* grid = m_sprGrid[0];
+    if (Row < 1 || Row > grid->maxRows())
+        return;
+    if (grid->activeRow() != Row)
+        grid->setActiveCell(2, Row);
+    mlngIdRemesa = IdDeFila(0, Row);
+    const bool historico = grid->spreadModel()->row(Row - 1).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
+    RellenaTotalesRemesa();
 }
 
 void frmQMR::Carga_Spr_remesas()
@@ -454,21 +454,22 @@ void frmQMR::Carga_Spr_remesas()
     {
         const SinDibujar sinDibujar(grid);
         CargarRejillaRemesas(grid);
+        // The rows come in the loader's order: the sort the user chose by a header click holds.
+        OrdenarSpread(grid, -1, false);
         m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
         VaciaTotales();
         mlngIdRemesa = 0;
         if (grid->maxRows() == 0)
             AplicarEstados(EstadoComandos::SinRemesas());
-        else
-            EstadosFilaRemesa(1);
         MostrarRejilla(0);
     }
-    if (lngRowSelRem != 0)
-        m_edicion->SeleccionarFila(0, lngRowSelRem, idRecordado);
-    if (grid->maxRows() == 0)
-        return;
-    mlngIdRemesa = IdDeFila(0, grid->activeRow() > 0 ? grid->activeRow() : 1);
-    RellenaTotalesRemesa();
+    // The remembered batch, found by its record, is selected alone and is the one counted and acted
+    // on. With none remembered, the first row shown is: the loader marked its own first row,
+    // which the sort may have moved.
+    qint32 primera = 1;
+    qint32& lngFila = lngRowSelRem != 0 ? lngRowSelRem : primera;
+    m_edicion->SeleccionarFila(0, lngFila, lngRowSelRem != 0 ? idRecordado : QVariant());
+    RemesaActual(lngFila);
 }
 
 void frmQMR::Carga_Spr_ordenes()

@@ -130,20 +130,20 @@ void FrmBusquedaRejilla::CmdBuscar_Click()
 
 namespace {
 
-void abrirBusqueda(const BusquedaRejilla& busqueda, VentanaPrincipal& principal, SpreadGrid* rejilla)
+bool abrirBusqueda(const BusquedaRejilla& busqueda, VentanaPrincipal& principal, SpreadGrid* rejilla)
 {
     const QPointer<FrmBusquedaRejilla> ventana = new FrmBusquedaRejilla(busqueda, &principal, rejilla, principal.widget());
-    ventana->exec();
+    return ventana->exec() == QDialog::Accepted;
 }
 
 } // namespace
 
-void AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas)
+bool AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas)
 {
-    abrirBusqueda(busquedaRemesas(), principal, sprRemesas);
+    return abrirBusqueda(busquedaRemesas(), principal, sprRemesas);
 }
 
-void AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes)
+bool AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes)
 {
-    abrirBusqueda(busquedaOrdenes(), principal, sprOrdenes);
+    return abrirBusqueda(busquedaOrdenes(), principal, sprOrdenes);
 }

@@ -51,6 +51,7 @@ private:
     QLineEdit* m_txtBuscar;
 };
 
-// Open the searches modally over the main window, on its batch grid and on its order grid.
-void AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas);
-void AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes);
+// Open the searches modally over the main window, on its batch grid and on its order grid. True
+// when a row was found: it is selected and the main window remembers it.
+bool AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas);
+bool AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes);

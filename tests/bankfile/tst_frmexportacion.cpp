@@ -307,13 +307,17 @@ private Q_SLOTS:
 
     // The list shows no send state: a batch in a send file is written again only after a
     // question that names the batch, that file and its day, with No as the default. No writes
-    // nothing and keeps the selection; several such batches are named in one question.
+    // nothing, says so and keeps the selection; several such batches are named in one question.
+    // Where the selection holds a batch not sent as well, the question says that No writes no
+    // file at all.
     void aBatchSentBeforeIsWrittenAgainOnlyOnYes_data()
     {
         QTest::addColumn<QList<int>>("filas");
         QTest::addColumn<int>("respuesta");
         QTest::newRow("no") << QList<int>{1} << int(Msg::No);
         QTest::newRow("yes") << QList<int>{1} << int(Msg::Yes);
+        QTest::newRow("one sent, one not, no") << QList<int>{1, 3} << int(Msg::No);
+        QTest::newRow("one sent, one not, yes") << QList<int>{1, 3} << int(Msg::Yes);
         QTest::newRow("two sent, one not, no") << QList<int>{1, 2, 3} << int(Msg::No);
         QTest::newRow("two sent, one not, yes") << QList<int>{1, 2, 3} << int(Msg::Yes);
     }
@@ -344,28 +348,70 @@ private Q_SLOTS:
         QCOMPARE(preguntado.buttons(), int(Msg::YesNo));
         QCOMPARE(preguntado.icon(), int(Msg::Question));
         QVERIFY(preguntado.style & Msg::DefaultButton2);
+        const QString noGeneraNada = filas.contains(3) ? QStringLiteral(" Si responde No, no se generará ningún fichero de envío.")
+                                                   : QString();
         QCOMPARE(preguntado.text,
-                 filas.size() == 1
-                     ? preguntaUna(QStringLiteral("Alfa"), copiaAlfa, QStringLiteral("01/03/2008"))
-                     : QStringLiteral("Estas remesas ya se enviaron:\r\n\r\n'Alfa': el 01/03/2008 en el fichero de envío cuya "
-                                      "copia en el histórico es\r\n'")
-                           + copiaAlfa
-                           + QStringLiteral("'.\r\n\r\n'Beta': el 02/03/2008 en el fichero de envío cuya copia en el "
-                                            "histórico es\r\n'")
-                           + copiaBeta + QStringLiteral("'.\r\n\r\n¿Desea generarlas de nuevo?"));
+                 (!filas.contains(2)
+                      ? preguntaUna(QStringLiteral("Alfa"), copiaAlfa, QStringLiteral("01/03/2008"))
+                      : QStringLiteral("Estas remesas ya se enviaron:\r\n\r\n'Alfa': el 01/03/2008 en el fichero de envío cuya "
+                                       "copia en el histórico es\r\n'")
+                            + copiaAlfa
+                            + QStringLiteral("'.\r\n\r\n'Beta': el 02/03/2008 en el fichero de envío cuya copia en el "
+                                             "histórico es\r\n'")
+                            + copiaBeta + QStringLiteral("'.\r\n\r\n¿Desea generarlas de nuevo?"))
+                     + noGeneraNada);
 
         if (respuesta == Msg::No) {
             QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
             QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 2);
             QCOMPARE(strGetOrdenanteRegistro(), QString());
             QCOMPARE(remesas()->selectedIds(), elegidas);
-            QCOMPARE(incidencias(), QString());
+            QCOMPARE(incidencias(), QStringLiteral("No se ha generado ningún fichero de envío."));
             QVERIFY(boton("CmdGenera")->isEnabled());
         } else {
             QCOMPARE(ficheros(QStringLiteral("envios")).size(), 1);
             QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 3);
             QCOMPARE(entero("SELECT COUNT(*) FROM Remesas_Historico WHERE IdHistorico = 3"), filas.size());
         }
+    }
+
+    // Batches sent by another program since the window read them are refused, named with their
+    // send files, in words that agree with their number.
+    void batchesSentSinceTheWindowReadThemAreRefusedInWordsOfTheirNumber_data()
+    {
+        QTest::addColumn<int>("enviadas");
+        QTest::addColumn<QString>("cierre");
+        QTest::newRow("one") << 1 << QStringLiteral("Si desea enviarla de nuevo, vuelva a seleccionarla y pulse Generar.");
+        QTest::newRow("two") << 2 << QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar.");
+    }
+
+    void batchesSentSinceTheWindowReadThemAreRefusedInWordsOfTheirNumber()
+    {
+        QFETCH(int, enviadas);
+        QFETCH(QString, cierre);
+        const QList<qint32> ids{remesa(QStringLiteral("Alfa"), 1), remesa(QStringLiteral("Beta"), 1)};
+        abrir();
+        QString lineas;
+        for (int i = 0; i < enviadas; ++i) {
+            const QString copia = m_carpeta->path(QStringLiteral("historico/histOTRO_050308_%1.txt").arg(i + 1));
+            enviada(gobjConexion->database(), ids[i], copia);
+            lineas += QStringLiteral("La remesa '") + (i == 0 ? QStringLiteral("Alfa") : QStringLiteral("Beta"))
+                      + QStringLiteral("' está en el fichero de envío cuya copia en el histórico es\r\n'") + copia
+                      + QStringLiteral("'\r\n\r\n");
+        }
+        clicFila(1);
+        clicFila(2, Qt::ControlModifier);
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana se han enviado remesas "
+                                "de las seleccionadas.\r\n\r\n")
+                     + lineas + cierre);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Exportación"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(incidencias(), QStringLiteral("No se ha generado ningún fichero de envío."));
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), enviadas);
     }
 
     // Another program's send committed while the window reads its list: the list and the send

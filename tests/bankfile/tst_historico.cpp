@@ -12,6 +12,7 @@
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
 #include "orders/CHistoricosDB.h"
+#include "support/DispositivoGrabador.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -119,6 +120,32 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
         QCOMPARE(fecha("dtpFechaIni")->date(), cambiaInicio ? QDate(2008, 3, 5) : QDate(2008, 3, 1));
         QCOMPARE(fecha("dtpFechaFin")->date(), cambiaInicio ? QDate(2008, 3, 5) : QDate(2008, 3, 1));
+    }
+
+    // Two send files of one day differ only at the end of their long paths: the list shows each
+    // file's name, and the whole path in its tooltip; opening and deleting read the whole path.
+    void sendFilesOfOneDayShowTheirOwnNames()
+    {
+        const QString carpeta = QStringLiteral("envios de ACME SOCIEDAD ANONIMA delegacion de Valladolid y Palencia/historico/");
+        const QString uno = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, carpeta + QStringLiteral("histACME_050308_1.txt"));
+        const QString dos = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, carpeta + QStringLiteral("histACME_050308_2.txt"));
+        abrirHistorico(1);
+        QCOMPARE(archivos(), QStringList({uno, dos}));
+        foto(m_historico.get(), QStringLiteral("historico-nombres"));
+        // What the list paints, laid out as on the screen.
+        DispositivoGrabador pantalla(rejilla()->viewport()->logicalDpiX());
+        rejilla()->viewport()->render(&pantalla);
+        QStringList textos;
+        for (const TrazoTexto& trazo : pantalla.trazos())
+            textos << trazo.texto;
+        const QString vistos = textos.join(u'|');
+        for (const QString& ruta : {uno, dos}) {
+            // Longer than the column: the view shows only part of it.
+            QVERIFY2(!vistos.contains(ruta), qPrintable(vistos));
+            QVERIFY2(vistos.contains(QFileInfo(ruta).fileName()), qPrintable(vistos));
+            const QModelIndex celda = rejilla()->model()->index(int(archivos().indexOf(ruta)), FrmHistorico::ColArchivo - 1);
+            QCOMPARE(celda.data(Qt::ToolTipRole).toString(), ruta);
+        }
     }
 
     void deletingASharedEntryLeavesItsFileAndTheOtherBatch()

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -130,6 +131,11 @@ private:
 // The ways an edit in a cell ends.
 enum FinEdicion { DobleClic, SalirDeLaCelda, Intro };
 
+// The ways the batch list comes back, or moves, after the user chose a batch in it: through the
+// tree (a batch node, then the root), by an activation after another program added batches, or
+// by the search window.
+enum VueltaARemesas { IdaYVueltaPorElArbol, RemesasDeOtroPrograma, Busqueda };
+
 } // namespace
 
 class TstFrmQMRRemesas : public QObject
@@ -171,6 +177,28 @@ private:
     static void clickCelda(SpreadGrid* grid, int col, int fila)
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centroCelda(grid, col, fila));
+    }
+    // Clicks a node of the tree as the user does, its parent expanded first.
+    static void clickNodo(frmQMR* v, const QString& clave)
+    {
+        QTreeWidgetItem* item = nodo(v, clave);
+        QVERIFY(item);
+        if (item->parent())
+            item->parent()->setExpanded(true);
+        v->tvwDatos()->scrollToItem(item);
+        QTest::mouseClick(v->tvwDatos()->viewport(), Qt::LeftButton, {}, v->tvwDatos()->visualItemRect(item).center());
+    }
+    // Searches the grid in front as the user does: the search command, the text, its Buscar button.
+    void buscar(frmQMR* v, const QString& texto)
+    {
+        QTimer::singleShot(0, this, [texto] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), texto);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
+        });
+        v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
     // Sorts a grid by a column as the user does, with a click on the column's header.
     static void clickCabecera(SpreadGrid* grid, int col)
@@ -880,6 +908,137 @@ private Q_SLOTS:
         QCOMPARE(v->IdRemesaSeleccionada(), editada);
     }
 
+    void theBatchGridActsOnTheBatchItHighlights_data()
+    {
+        QTest::addColumn<bool>("descendente");
+        QTest::addColumn<int>("vuelta");
+        for (const auto& [descendente, nombre] : {std::pair{false, "ascending"}, std::pair{true, "descending"}}) {
+            QTest::addRow("%s, a batch node then the root", nombre) << descendente << int(IdaYVueltaPorElArbol);
+            QTest::addRow("%s, another program's batches then an activation", nombre) << descendente << int(RemesasDeOtroPrograma);
+            QTest::addRow("%s, found by Buscar", nombre) << descendente << int(Busqueda);
+        }
+    }
+    void theBatchGridActsOnTheBatchItHighlights()
+    {
+        QFETCH(bool, descendente);
+        QFETCH(int, vuelta);
+        // The history command is on only where it is installed.
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
+        // B, the batch the user ends on, alone has send history; each batch has its own counts.
+        qint32 elegida = 0;
+        qint32 otra = 0;
+        frmQMR* v = mostrarActiva(false, [&] {
+            orden(remesa(QStringLiteral("A")), 1);
+            elegida = remesa(QStringLiteral("B"));
+            orden(elegida, 1);
+            orden(elegida, 2);
+            const qint32 c = remesa(QStringLiteral("C"));
+            for (int i = 0; i < 3; ++i)
+                orden(c, 2);
+            otra = remesa(QStringLiteral("D"));
+            for (int i = 0; i < 4; ++i)
+                orden(otra, 1);
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {elegida});
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        const auto filaDe = [grid](qint32 id) { return grid->spreadModel()->rowOfId(qlonglong(id)) + 1; };
+        // The search moves from another batch to B; the other ways start on B. The batch is chosen
+        // before the user sorts: the sort takes it along.
+        clickCelda(grid, 2, filaDe(vuelta == Busqueda ? otra : elegida));
+        clickCabecera(grid, 2);
+        if (!descendente)
+            clickCabecera(grid, 2);
+        const QString marca = descendente ? QStringLiteral(" - DESC") : QStringLiteral(" - ASC");
+        QVERIFY(grid->headerText(2).endsWith(marca));
+        QStringList descripciones{"A", "B", "C", "D"};
+        switch (VueltaARemesas(vuelta)) {
+        case IdaYVueltaPorElArbol:
+            clickNodo(v, QStringLiteral("R%1").arg(otra));
+            QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+            clickNodo(v, QStringLiteral("R"));
+            QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
+            break;
+        case RemesasDeOtroPrograma: {
+            // One sorts first and one last, so that B moves down whichever way the list is sorted.
+            const std::unique_ptr<platform::Database> otro = platform::Database::open(gstrRutaBBDD, TestDatabase::key());
+            for (const QString& descripcion : {QStringLiteral("AA"), QStringLiteral("ZZ")}) {
+                otro->execute("INSERT INTO Remesas (Descripcion) VALUES (?)", {descripcion});
+                descripciones << descripcion;
+            }
+            QWidget otraVentana;
+            otraVentana.show();
+            otraVentana.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otraVentana));
+            v->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(v));
+            QTRY_COMPARE(grid->maxRows(), 6);
+            break;
+        }
+        case Busqueda:
+            buscar(v, QStringLiteral("b"));
+            break;
+        }
+
+        // Sorted as the header says.
+        QVERIFY(grid->headerText(2).endsWith(marca));
+        std::sort(descripciones.begin(), descripciones.end());
+        if (descendente)
+            std::reverse(descripciones.begin(), descripciones.end());
+        QStringList mostradas;
+        for (int fila = 1; fila <= grid->maxRows(); ++fila)
+            mostradas << grid->text(2, fila);
+        QCOMPARE(mostradas, descripciones);
+        // B highlighted, current, counted, and the commands those of a batch with history.
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(elegida)});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(elegida));
+        QCOMPARE(v->IdRemesaSeleccionada(), elegida);
+        QCOMPARE(totales(v), QStringList({"2", "1", "1"}));
+        for (const char* nombre : {"mnuHerram_Historicos", "HISTORICOS"})
+            QVERIFY2(activo(v, nombre), nombre);
+        // Bajas deletes B and nothing else.
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(ultimo().text, QStringLiteral("Se eliminarán la remesa y sus documentos.\r\n¿Desea continuar?"));
+        QCOMPARE(valor("SELECT count(*) FROM Remesas WHERE IdRemesa = ?", {elegida}).toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), int(descripciones.size()) - 1);
+        QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 8);
+    }
+
+    // No batch chosen yet: after a reload the first row the user sees is highlighted, counted and
+    // deleted, whatever the order of the rows the list is read in.
+    void withNoBatchChosenTheFirstRowShownIsTheOneActedOn()
+    {
+        // A has one order, B two, C three.
+        frmQMR* v = mostrarActiva(false, [] {
+            int ordenes = 0;
+            for (const char* descripcion : {"A", "B", "C"}) {
+                const qint32 id = remesa(QString::fromLatin1(descripcion));
+                for (int i = 0; i <= ordenes; ++i)
+                    orden(id, 1);
+                ++ordenes;
+            }
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        clickCabecera(grid, 2);
+        QVERIFY(grid->headerText(2).endsWith(QStringLiteral(" - DESC")));
+        remesa(QStringLiteral("AA"));
+        clickNodo(v, QStringLiteral("R"));
+        QCOMPARE(grid->maxRows(), 4);
+        QCOMPARE(grid->text(2, 1), QStringLiteral("C"));
+        const QVariant primera = grid->rowId(1);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{primera});
+        QCOMPARE(grid->currentId(), primera);
+        QCOMPARE(qlonglong(v->IdRemesaSeleccionada()), primera.toLongLong());
+        QCOMPARE(totales(v), QStringList({"3", "3", "0"}));
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT group_concat(Descripcion) FROM (SELECT Descripcion FROM Remesas ORDER BY Descripcion)").toString(),
+                 QStringLiteral("A,AA,B"));
+    }
+
     // Another program holds the database's write lock: the description is not stored, and the
     // grid shows the stored one again, as after a refusal.
     void aDescriptionWhoseSaveFailsShowsTheStoredOneAgain_data()
@@ -904,8 +1063,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!cajaCelda(grid));
         otro->execute("ROLLBACK");
         QCOMPARE(int(m_ui->messages.shown().size()), 1);
-        // The database's own description of the failure.
-        QVERIFY(!ultimo().text.isEmpty());
+        QCOMPARE(ultimo().text, QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos."));
         QCOMPARE(ultimo().title, QStringLiteral("Quelmar"));
         QCOMPARE(ultimo().icon(), int(Msg::Information));
         QCOMPARE(grid->text(2, 1), QStringLiteral("Vieja"));
@@ -1149,14 +1307,7 @@ private Q_SLOTS:
         v->mnuEdicion_BuscarSig_Click();
         QCOMPARE(int(m_ui->messages.shown().size()), 0);
 
-        QTimer::singleShot(0, this, [] {
-            QWidget* dialogo = QApplication::activeModalWidget();
-            QVERIFY(dialogo);
-            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), QStringLiteral("pago"));
-            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
-        });
-        v->accion(QStringLiteral("mnuEdicion_Buscar"))->trigger();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        buscar(v, QStringLiteral("pago"));
         QCOMPARE(v->lngRowSelRem, 2);
         // Sorted by description: OTRA, PAGO 1, PAGO 2.
         QVERIFY(v->sprGrid(0)->rowSelected(2));

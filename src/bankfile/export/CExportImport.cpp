@@ -681,7 +681,8 @@ bool CExportImport::enviadasDesdeLaLectura(const EnviosRemesas& enviosLeidos, co
     m_sink.MsgBox(QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana se han enviado "
                                  "remesas de las seleccionadas.")
                       + kCrLf + kCrLf + lineas.join(kCrLf + kCrLf) + kCrLf + kCrLf
-                      + QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar."),
+                      + (enviadas.size() == 1 ? QStringLiteral("Si desea enviarla de nuevo, vuelva a seleccionarla y pulse Generar.")
+                                              : QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar.")),
                   Msg::OkOnly | Msg::Exclamation, kTituloExportacion);
     return true;
 }

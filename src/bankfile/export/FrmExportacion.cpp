@@ -56,6 +56,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTituloExportacion = QStringLiteral("Exportación");
+// What the incidence box says after a Generar that wrote nothing.
+const QString kNingunFichero = QStringLiteral("No se ha generado ningún fichero de envío.");
 
 // The property that holds a frame's top in the window's design units (twips): the two layouts of
 // the office frame.
@@ -757,8 +759,10 @@ void FrmExportacion::Generar()
     // The user sees no send state in the list: a batch sent before is written again only on a yes.
     const QString pregunta = m_remesas.PreguntaReenvio(ids);
     if (!pregunta.isEmpty()
-        && ::MsgBox(pregunta, Msg::YesNo | Msg::Question | Msg::DefaultButton2, kTituloExportacion) != Msg::Yes)
+        && ::MsgBox(pregunta, Msg::YesNo | Msg::Question | Msg::DefaultButton2, kTituloExportacion) != Msg::Yes) {
+        m_txtIncidencias->setPlainText(kNingunFichero);
         return;
+    }
 
     EstadoGenerando(true);
     const auto restaurar = qScopeGuard([this] { EstadoGenerando(false); });
@@ -796,7 +800,7 @@ void FrmExportacion::Generar()
         ComprobarSeleccion();
         [[fallthrough]];
     case EstadoExportacion::Rechazada:
-        m_txtIncidencias->setPlainText(QStringLiteral("No se ha generado ningún fichero de envío."));
+        m_txtIncidencias->setPlainText(kNingunFichero);
         break;
     case EstadoExportacion::Fallida:
         // The writer's own lines say why; they stay in the box.

@@ -51,8 +51,13 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
 
     m_sprHistorico = new SpreadGrid(this);
     m_sprHistorico->setObjectName(QStringLiteral("sprHistorico"));
+    // Send files of one day differ at the end of their paths: a path too long for its cell loses
+    // its middle, and shows whole in its tooltip.
+    SpreadColumn archivo{QStringLiteral("0562")};
+    archivo.elide = Qt::ElideMiddle;
+    archivo.toolTip = true;
     m_sprHistorico->setColumns({
-        {QStringLiteral("0562")},
+        archivo,
         {QStringLiteral("0563")},
         {QString(), SpreadCellType::Text, true},
     });

@@ -86,14 +86,25 @@ QString RemesasExportacion::PreguntaReenvio(const QList<qint32>& seleccion) cons
     const QList<EnvioAnterior> enviadas = EnviadasAntes(seleccion);
     if (enviadas.isEmpty())
         return {};
-    if (enviadas.size() == 1)
-        return QStringLiteral("La remesa ") + descripcion(enviadas.first().IdRemesa) + QStringLiteral(" ya se envió ")
-               + dondeYCuando(enviadas.first()) + u'.' + kCrLf + kCrLf + QStringLiteral("¿Desea generarla de nuevo?");
-    QStringList lineas;
-    for (const EnvioAnterior& envio : enviadas)
-        lineas << descripcion(envio.IdRemesa) + QStringLiteral(": ") + dondeYCuando(envio) + u'.';
-    return QStringLiteral("Estas remesas ya se enviaron:") + kCrLf + kCrLf + lineas.join(kCrLf + kCrLf) + kCrLf + kCrLf
-           + QStringLiteral("¿Desea generarlas de nuevo?");
+    QString pregunta;
+    if (enviadas.size() == 1) {
+        pregunta = QStringLiteral("La remesa ") + descripcion(enviadas.first().IdRemesa) + QStringLiteral(" ya se envió ")
+                   + dondeYCuando(enviadas.first()) + u'.' + kCrLf + kCrLf + QStringLiteral("¿Desea generarla de nuevo?");
+    } else {
+        QStringList lineas;
+        for (const EnvioAnterior& envio : enviadas)
+            lineas << descripcion(envio.IdRemesa) + QStringLiteral(": ") + dondeYCuando(envio) + u'.';
+        pregunta = QStringLiteral("Estas remesas ya se enviaron:") + kCrLf + kCrLf + lineas.join(kCrLf + kCrLf) + kCrLf + kCrLf
+                   + QStringLiteral("¿Desea generarlas de nuevo?");
+    }
+    // With a batch not sent in the selection too, No could be taken for leaving out only those
+    // named: the send file is one, and No writes none.
+    const bool otras = std::any_of(seleccion.cbegin(), seleccion.cend(), [&enviadas](qint32 id) {
+        return std::none_of(enviadas.cbegin(), enviadas.cend(), [id](const EnvioAnterior& envio) { return envio.IdRemesa == id; });
+    });
+    if (otras)
+        pregunta += QStringLiteral(" Si responde No, no se generará ningún fichero de envío.");
+    return pregunta;
 }
 
 SeleccionExportacion RemesasExportacion::Seleccion(const QList<qint32>& seleccion)

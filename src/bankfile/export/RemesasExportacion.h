@@ -38,7 +38,8 @@ public:
 
     // The selected batches that are in a send file already, as read, in the order of the selection.
     QList<EnvioAnterior> EnviadasAntes(const QList<qint32>& seleccion) const;
-    // The question that names each of them with its send file and its day; "" when none is.
+    // The question that names each of them with its send file and its day, and says that No writes
+    // no file when the selection holds others too; "" when none is.
     QString PreguntaReenvio(const QList<qint32>& seleccion) const;
 
     // The ids and active orders of the selection. Raises the count's AppError.

@@ -3,12 +3,40 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+
+namespace {
+
+// Draws the cells of the columns it is given as the grid draws any other, but cuts a text too
+// long for its cell where the column says (SpreadColumn::elide).
+class ElidingDelegate : public QStyledItemDelegate
+{
+public:
+    ElidingDelegate(const SpreadModel* model, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = m_model->column(index.column()).elide;
+    }
+
+private:
+    const SpreadModel* m_model;
+};
+
+} // namespace
 
 SpreadGrid::SpreadGrid(QWidget* parent)
     : QTableView(parent)
     , m_model(new SpreadModel(this))
+    , m_elidingDelegate(new ElidingDelegate(m_model, this))
 {
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,7 +64,13 @@ void SpreadGrid::setColumns(QList<SpreadColumn> columns)
 {
     m_sortColumn = 0;
     m_colHidden.clear();
+    for (int col = 0; col < maxCols(); ++col)
+        setItemDelegateForColumn(col, nullptr);
     m_model->setColumns(std::move(columns));
+    for (int col = 0; col < maxCols(); ++col) {
+        if (m_model->column(col).elide != Qt::ElideRight)
+            setItemDelegateForColumn(col, m_elidingDelegate);
+    }
 }
 
 void SpreadGrid::setRows(std::vector<SpreadRow> rows)

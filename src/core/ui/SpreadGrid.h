@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QTableView>
 
+class QStyledItemDelegate;
+
 // The list grid of the windows: a table view over its own SpreadModel, whole rows selected (several
 // at a time), columns hidden as the model's columns say, no editing unless a column allows it.
 //
@@ -15,6 +17,7 @@
 //
 // Tab leaves the grid (arrows move inside it), and after every load of rows the first row is
 // current (not selected), so a window reading the current row always finds a data row or none.
+// A text too long for its cell loses characters where its column says (at the end unless told).
 class SpreadGrid : public QTableView
 {
     Q_OBJECT
@@ -75,6 +78,8 @@ private:
     void applyColumnVisibility();
 
     SpreadModel* m_model;
+    // Draws the columns that cut their texts other than at the end.
+    QStyledItemDelegate* m_elidingDelegate;
     // What setColHidden() asked, by 0-based column; other columns follow the model's columns.
     QHash<int, bool> m_colHidden;
     int m_sortColumn = 0;
