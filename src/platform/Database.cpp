@@ -166,9 +166,10 @@ QString inUseMessage(int extended, const QString& message)
     return QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
 }
 
-// The engine's refusal in Spanish where it is about the file, the disk or a key, whatever the
-// statement; "" for a statement's own fault, whose engine text names the table or column.
-QString spanishFailure(int extended, long number, int systemErrno)
+// The engine's refusal in Spanish where it is about the file, the disk, a key or the locks,
+// whatever the statement, or a value missing where the table needs one (named as the engine
+// names it, "Tabla.Columna"); "" for another fault of a statement, a mistake of the program's own.
+QString spanishFailure(int extended, long number, int systemErrno, const QString& message)
 {
     switch (number) {
     case ErrorNumber::DatabaseDiskFull:
@@ -179,6 +180,10 @@ QString spanishFailure(int extended, long number, int systemErrno)
         return QStringLiteral("Ya existe un registro con la misma clave.");
     default:
         break;
+    }
+    if (extended == SQLITE_CONSTRAINT_NOTNULL) {
+        const qsizetype names = message.indexOf(QLatin1String(": "));
+        return QStringLiteral("Falta un dato obligatorio") + (names < 0 ? QString() : message.mid(names)) + u'.';
     }
     switch (extended & 0xFF) {
     case SQLITE_IOERR:
@@ -195,6 +200,9 @@ QString spanishFailure(int extended, long number, int systemErrno)
         return QStringLiteral("No tiene permiso para esta operación en la base de datos.");
     case SQLITE_TOOBIG:
         return QStringLiteral("Un dato es demasiado grande para la base de datos.");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("Ha fallado el bloqueo de la base de datos entre los programas que la usan. "
+                              "Vuelva a intentarlo en unos momentos.");
     default:
         return {};
     }
@@ -213,7 +221,7 @@ AppError engineError(sqlite3* db, int rc)
     const QString readOnly = db ? readOnlyMessage(db, extended) : QString();
     if (!readOnly.isEmpty())
         return AppError(number, QString(), readOnly);
-    const QString spanish = spanishFailure(extended, number, systemErrno);
+    const QString spanish = spanishFailure(extended, number, systemErrno, message);
     return AppError(number, QString(), spanish.isEmpty() ? message : spanish);
 }
 

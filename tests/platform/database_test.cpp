@@ -9,10 +9,15 @@
 #define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -101,6 +106,123 @@ TEST_F(DatabaseTest, TheEnginesRefusalsOfTheFileOrAKeyAreToldInSpanish)
         EXPECT_EQ(error.description().toStdString(), caso.texto);
     }
 }
+
+// The system's VFS, but for the locks of its files, which fail as a broken locking protocol makes
+// them fail while failing() is set. It is the default VFS while it lives, so that the connections
+// opened meanwhile use it; they must be closed before it goes.
+class LocksThatFail
+{
+public:
+    LocksThatFail()
+        : m_vfs(*system())
+    {
+        m_vfs.zName = "quelmar_cerrojos_que_fallan";
+        m_vfs.xOpen = &LocksThatFail::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~LocksThatFail()
+    {
+        sqlite3_vfs_register(system(), 1);
+        sqlite3_vfs_unregister(&m_vfs);
+        failing() = false;
+    }
+    LocksThatFail(const LocksThatFail&) = delete;
+    LocksThatFail& operator=(const LocksThatFail&) = delete;
+
+    static bool& failing()
+    {
+        static bool value = false;
+        return value;
+    }
+
+private:
+    // The methods of the system's files with their lock replaced, and the system's own, kept for
+    // the life of the program as open files point at them.
+    struct Methods
+    {
+        sqlite3_io_methods replaced;
+        const sqlite3_io_methods* system;
+    };
+
+    static sqlite3_vfs* system()
+    {
+        static sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
+        return vfs;
+    }
+
+    static int lock(sqlite3_file* file, int level)
+    {
+        return failing() ? SQLITE_PROTOCOL : reinterpret_cast<const Methods*>(file->pMethods)->system->xLock(file, level);
+    }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        static std::vector<std::unique_ptr<Methods>> known;
+        const int rc = system()->xOpen(system(), name, file, flags, outFlags);
+        if (file->pMethods) {
+            auto found = std::find_if(known.begin(), known.end(), [&](const auto& m) { return m->system == file->pMethods; });
+            if (found == known.end()) {
+                known.push_back(std::make_unique<Methods>(Methods{*file->pMethods, file->pMethods}));
+                known.back()->replaced.xLock = &LocksThatFail::lock;
+                found = std::prev(known.end());
+            }
+            file->pMethods = &(*found)->replaced;
+        }
+        return rc;
+    }
+
+    sqlite3_vfs m_vfs;
+};
+
+struct StatementRefusal
+{
+    const char* name;
+    const char* tables; // what the statement meets, made before it runs
+    const char* statement;
+    bool locksFail;
+    const char* text;
+};
+
+void PrintTo(const StatementRefusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+// A statement refused for a value missing where its table needs one, or for the locks failing,
+// is told in Spanish, where the engine would say "NOT NULL constraint failed: Tabla.Columna" or
+// "locking protocol"; the number stays the generic one.
+class StatementRefusalTest : public DatabaseTest, public ::testing::WithParamInterface<StatementRefusal>
+{
+protected:
+    void TearDown() override { db.reset(); }
+    LocksThatFail locks;
+};
+
+TEST_P(StatementRefusalTest, IsToldInSpanish)
+{
+    const StatementRefusal& refusal = GetParam();
+    db->executeScript(QString::fromUtf8(refusal.tables));
+    LocksThatFail::failing() = refusal.locksFail;
+    const AppError error = errorOf([&] { db->execute(refusal.statement); });
+    LocksThatFail::failing() = false;
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(error.description().toStdString(), refusal.text);
+}
+
+const StatementRefusal kStatementRefusals[] = {
+    {"MissingOnInsert", "CREATE TABLE Prueba (Nombre TEXT NOT NULL, Importe REAL NOT NULL)",
+     "INSERT INTO Prueba (Nombre) VALUES ('a')", false, "Falta un dato obligatorio: Prueba.Importe."},
+    {"ClearedOnUpdate",
+     "CREATE TABLE Prueba (Nombre TEXT NOT NULL, Importe REAL NOT NULL); INSERT INTO Prueba VALUES ('a', 1)",
+     "UPDATE Prueba SET Nombre = NULL", false, "Falta un dato obligatorio: Prueba.Nombre."},
+    {"MissingInTheSchema", "", "INSERT INTO Usuarios (CodUsuario) VALUES (NULL)", false,
+     "Falta un dato obligatorio: Usuarios.CodUsuario."},
+    {"LocksFail", "", "SELECT count(*) FROM Remesas", true,
+     "Ha fallado el bloqueo de la base de datos entre los programas que la usan. Vuelva a intentarlo en unos momentos."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Database, StatementRefusalTest, ::testing::ValuesIn(kStatementRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseTest, CreateRefusesAnExistingFile)
 {
