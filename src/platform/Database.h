@@ -21,8 +21,10 @@ struct sqlite3_stmt;
 //
 // Every failure throws AppError with a number the callers test (ErrorNumber::DuplicateKey for a
 // unique constraint, DatabaseDiskFull, DatabaseInUse, NotADatabase …), an empty source (the caller
-// sets its own) and the engine's description, or a Spanish one where the engine's would be English:
-// a lock held by another program, a file that cannot be written or is no longer the open one.
+// sets its own) and a description in Spanish: a lock held by another program or failing, a file
+// that cannot be written, is damaged, has another key or is no longer the open one, a full disk, a
+// key taken, a value missing where a table needs one. A statement the program got wrong keeps the
+// engine's own text.
 namespace platform {
 
 class Database;

@@ -1,65 +1,35 @@
-#include "support/TestDatabase.h"
+#include "DatabaseTest.h"
 
-#include "platform/AppError.h"
-#include "platform/Database.h"
-
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScopeGuard>
-#include <gtest/gtest.h>
 
 #define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
-#include <chrono>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <utility>
 
 using platform::Database;
+using platform::DatabaseFileLock;
 using platform::Recordset;
 using platform::Transaction;
 
 namespace {
-
-long errorNumberOf(const std::function<void()>& action)
-{
-    return errorOf(action).number();
-}
-
-class DatabaseTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        path = folder.path(QStringLiteral("base.mcr"));
-        TestDatabase::createFile(path);
-        db = Database::open(path, TestDatabase::key());
-    }
-
-    qlonglong count(std::string_view sql, const QVariantList& params = {})
-    {
-        Recordset rs = db->query(sql, params);
-        return rs.field(0).toLongLong();
-    }
-
-    TempFolder folder;
-    QString path;
-    std::unique_ptr<Database> db;
-};
 
 TEST_F(DatabaseTest, FileIsEncryptedAndNeedsItsKey)
 {
@@ -136,6 +106,123 @@ TEST_F(DatabaseTest, TheEnginesRefusalsOfTheFileOrAKeyAreToldInSpanish)
         EXPECT_EQ(error.description().toStdString(), caso.texto);
     }
 }
+
+// The system's VFS, but for the locks of its files, which fail as a broken locking protocol makes
+// them fail while failing() is set. It is the default VFS while it lives, so that the connections
+// opened meanwhile use it; they must be closed before it goes.
+class LocksThatFail
+{
+public:
+    LocksThatFail()
+        : m_vfs(*system())
+    {
+        m_vfs.zName = "quelmar_cerrojos_que_fallan";
+        m_vfs.xOpen = &LocksThatFail::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~LocksThatFail()
+    {
+        sqlite3_vfs_register(system(), 1);
+        sqlite3_vfs_unregister(&m_vfs);
+        failing() = false;
+    }
+    LocksThatFail(const LocksThatFail&) = delete;
+    LocksThatFail& operator=(const LocksThatFail&) = delete;
+
+    static bool& failing()
+    {
+        static bool value = false;
+        return value;
+    }
+
+private:
+    // The methods of the system's files with their lock replaced, and the system's own, kept for
+    // the life of the program as open files point at them.
+    struct Methods
+    {
+        sqlite3_io_methods replaced;
+        const sqlite3_io_methods* system;
+    };
+
+    static sqlite3_vfs* system()
+    {
+        static sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
+        return vfs;
+    }
+
+    static int lock(sqlite3_file* file, int level)
+    {
+        return failing() ? SQLITE_PROTOCOL : reinterpret_cast<const Methods*>(file->pMethods)->system->xLock(file, level);
+    }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        static std::vector<std::unique_ptr<Methods>> known;
+        const int rc = system()->xOpen(system(), name, file, flags, outFlags);
+        if (file->pMethods) {
+            auto found = std::find_if(known.begin(), known.end(), [&](const auto& m) { return m->system == file->pMethods; });
+            if (found == known.end()) {
+                known.push_back(std::make_unique<Methods>(Methods{*file->pMethods, file->pMethods}));
+                known.back()->replaced.xLock = &LocksThatFail::lock;
+                found = std::prev(known.end());
+            }
+            file->pMethods = &(*found)->replaced;
+        }
+        return rc;
+    }
+
+    sqlite3_vfs m_vfs;
+};
+
+struct StatementRefusal
+{
+    const char* name;
+    const char* tables; // what the statement meets, made before it runs
+    const char* statement;
+    bool locksFail;
+    const char* text;
+};
+
+void PrintTo(const StatementRefusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+// A statement refused for a value missing where its table needs one, or for the locks failing,
+// is told in Spanish, where the engine would say "NOT NULL constraint failed: Tabla.Columna" or
+// "locking protocol"; the number stays the generic one.
+class StatementRefusalTest : public DatabaseTest, public ::testing::WithParamInterface<StatementRefusal>
+{
+protected:
+    void TearDown() override { db.reset(); }
+    LocksThatFail locks;
+};
+
+TEST_P(StatementRefusalTest, IsToldInSpanish)
+{
+    const StatementRefusal& refusal = GetParam();
+    db->executeScript(QString::fromUtf8(refusal.tables));
+    LocksThatFail::failing() = refusal.locksFail;
+    const AppError error = errorOf([&] { db->execute(refusal.statement); });
+    LocksThatFail::failing() = false;
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseGeneric);
+    EXPECT_EQ(error.description().toStdString(), refusal.text);
+}
+
+const StatementRefusal kStatementRefusals[] = {
+    {"MissingOnInsert", "CREATE TABLE Prueba (Nombre TEXT NOT NULL, Importe REAL NOT NULL)",
+     "INSERT INTO Prueba (Nombre) VALUES ('a')", false, "Falta un dato obligatorio: Prueba.Importe."},
+    {"ClearedOnUpdate",
+     "CREATE TABLE Prueba (Nombre TEXT NOT NULL, Importe REAL NOT NULL); INSERT INTO Prueba VALUES ('a', 1)",
+     "UPDATE Prueba SET Nombre = NULL", false, "Falta un dato obligatorio: Prueba.Nombre."},
+    {"MissingInTheSchema", "", "INSERT INTO Usuarios (CodUsuario) VALUES (NULL)", false,
+     "Falta un dato obligatorio: Usuarios.CodUsuario."},
+    {"LocksFail", "", "SELECT count(*) FROM Remesas", true,
+     "Ha fallado el bloqueo de la base de datos entre los programas que la usan. Vuelva a intentarlo en unos momentos."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Database, StatementRefusalTest, ::testing::ValuesIn(kStatementRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseTest, CreateRefusesAnExistingFile)
 {
@@ -705,208 +792,6 @@ TEST_F(DatabaseTest, EveryConnectionSyncsTheFolderOfItsJournal)
     for (Database* conexion : {db.get(), creada.get(), enUso.get()})
         EXPECT_EQ(conexion->query("PRAGMA synchronous").integer(0), 3) << conexion->path().toStdString();
 }
-
-using platform::DatabaseFileLock;
-
-std::unique_ptr<DatabaseFileLock> exportLock(const QString& ruta, int waitMs = 0)
-{
-    return DatabaseFileLock::exclusiveFor(ruta, DatabaseFileLock::Work::Exports, waitMs);
-}
-
-TEST_F(DatabaseTest, ANamedLockIsHeldByOneHolderAtATime)
-{
-    auto primero = exportLock(path);
-    ASSERT_TRUE(primero);
-
-    // Another holder waits as long as it is told, then gives up.
-    EXPECT_FALSE(exportLock(path, 60));
-    // The database's own lock, which keeps compaction out, is not this one.
-    EXPECT_TRUE(DatabaseFileLock::exclusive(path));
-
-    primero.reset();
-    EXPECT_TRUE(exportLock(path));
-    // No file beside the database holds it.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("base.mcr")});
-}
-
-// A symbolic link, a hard link or another spelling of the folder leads to the same file, and so
-// to the same lock.
-TEST_F(DatabaseTest, EveryPathToTheFileTakesTheSameLock)
-{
-    QDir(folder.path()).mkdir(QStringLiteral("otra"));
-    const QString simbolico = folder.path(QStringLiteral("otra/enlace.mcr"));
-    ASSERT_TRUE(QFile::link(path, simbolico));
-    const QString duro = folder.path(QStringLiteral("otra/duro.mcr"));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(duro).constData()), 0);
-    const QString rodeo = folder.path(QStringLiteral("otra/../base.mcr"));
-
-    for (const QString& otraRuta : {simbolico, duro, rodeo}) {
-        SCOPED_TRACE(otraRuta.toStdString());
-        {
-            auto primero = exportLock(path);
-            ASSERT_TRUE(primero);
-            EXPECT_FALSE(exportLock(otraRuta));
-        }
-        {
-            auto primero = exportLock(otraRuta);
-            ASSERT_TRUE(primero);
-            EXPECT_FALSE(exportLock(path));
-        }
-        {
-            // A program that has the file open through one path keeps out a compaction through another.
-            std::unique_ptr<Database> enUso = Database::openInUse(otraRuta, TestDatabase::key());
-            EXPECT_EQ(errorNumberOf([&] { DatabaseFileLock::exclusive(path); }), ErrorNumber::DatabaseInUse);
-        }
-        EXPECT_TRUE(DatabaseFileLock::exclusive(otraRuta));
-    }
-}
-
-// The lock belongs to the file: a file put in its place is another file, with a lock of its own.
-TEST_F(DatabaseTest, TheLockGoesWithTheFileWhenItIsReplaced)
-{
-    auto primero = exportLock(path);
-    ASSERT_TRUE(primero);
-    const QString movida = folder.path(QStringLiteral("movida.mcr"));
-    ASSERT_TRUE(QFile::rename(path, movida));
-    TestDatabase::createFile(path);
-    EXPECT_FALSE(exportLock(movida));
-    EXPECT_TRUE(exportLock(path));
-}
-
-// A program that commits lets another that waits for the database take its turn before it
-// writes again: the groups of an import, each begun as soon as the last one commits, do not keep
-// another program's save out for as long as the import runs.
-TEST_F(DatabaseTest, ACommitLetsAWaitingProgramInBeforeItWritesAgain)
-{
-    std::unique_ptr<Database> importacion = Database::openInUse(path, TestDatabase::key());
-    std::unique_ptr<Database> otroPrograma = Database::openInUse(path, TestDatabase::key());
-    const std::unique_ptr<DatabaseFileLock> testigo = DatabaseFileLock::shared(path);
-    ASSERT_TRUE(testigo);
-    auto grupo = std::make_unique<Transaction>(*importacion);
-    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 1')");
-    std::thread guardado([&] {
-        Transaction tx(*otroPrograma);
-        otroPrograma->execute("INSERT INTO Remesas (Descripcion) VALUES ('guardado')");
-        tx.commit();
-    });
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!testigo->othersWaiting() && reloj.elapsed() < 60000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(testigo->othersWaiting());
-
-    grupo->commit();
-    grupo = std::make_unique<Transaction>(*importacion);
-    EXPECT_EQ(importacion->query("SELECT count(*) FROM Remesas WHERE Descripcion = 'guardado'").integer(0), 1);
-    importacion->execute("INSERT INTO Remesas (Descripcion) VALUES ('grupo 2')");
-    grupo->commit();
-    guardado.join();
-    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 3);
-}
-
-// What stands at the database's path is not a database file: the lock is refused, saying why,
-// at once (a FIFO never makes it wait), and never taken on something else.
-TEST_F(DatabaseTest, ALockThatCannotBeTakenIsRefusedSayingWhy)
-{
-    db.reset();
-    struct Caso
-    {
-        const char* nombre;
-        std::function<void(const QString&)> poner;
-        const char* motivo;
-    };
-    const std::vector<Caso> casos = {
-        {"folder", [](const QString& ruta) { QDir().mkdir(ruta); }, "carpeta"},
-        {"fifo", [](const QString& ruta) { ::mkfifo(QFile::encodeName(ruta).constData(), 0666); }, "FIFO"},
-        {"dangling symlink", [this](const QString& ruta) { QFile::link(folder.path(QStringLiteral("falta.mcr")), ruta); }, "No existe"},
-        {"nothing", [](const QString&) {}, "No existe"},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        const QString ruta = folder.path(QStringLiteral("otra-") + QString::fromLatin1(caso.nombre) + QStringLiteral(".mcr"));
-        caso.poner(ruta);
-        for (const auto& tomar : std::vector<std::function<void()>>{[&] { exportLock(ruta); },
-                                                                     [&] { DatabaseFileLock::exclusive(ruta); }}) {
-            const AppError error = errorOf(tomar);
-            EXPECT_EQ(error.number(), ErrorNumber::LockUnavailable);
-            EXPECT_TRUE(error.description().contains(ruta)) << error.description().toStdString();
-            EXPECT_TRUE(error.description().contains(QString::fromUtf8(caso.motivo))) << error.description().toStdString();
-        }
-        // A program only opening the file goes on without the lock, as it always could.
-        EXPECT_FALSE(DatabaseFileLock::shared(ruta));
-    }
-}
-
-// The lock files of earlier versions beside the database are nothing to the lock now, whatever
-// stands there.
-TEST_F(DatabaseTest, WhatStandsWhereLockFilesWereDoesNotMatter)
-{
-    ::mkfifo(QFile::encodeName(folder.path(QStringLiteral(".base.mcr.exportacion.lock"))).constData(), 0666);
-    QDir(folder.path()).mkdir(QStringLiteral(".base.mcr.lock"));
-    auto cerrojo = exportLock(path);
-    ASSERT_TRUE(cerrojo);
-    EXPECT_FALSE(exportLock(path));
-    std::unique_ptr<Database> enUso = Database::openInUse(path, TestDatabase::key());
-    EXPECT_EQ(errorNumberOf([&] { DatabaseFileLock::exclusive(path); }), ErrorNumber::DatabaseInUse);
-}
-
-// What a program of its own (not a copy of this one's memory, which would answer from SQLite's own
-// bookkeeping) finds when it tries to write the file named by this variable: the child exits
-// with one of the codes below.
-const char* const kVariableBaseAjena = "QUELMAR_PRUEBA_BASE_AJENA";
-constexpr int kAjenaOcupada = 41;
-constexpr int kAjenaLibre = 42;
-
-TEST(DatabaseOtroPrograma, ProcesoHijo)
-{
-    const QByteArray ruta = qgetenv(kVariableBaseAjena);
-    if (ruta.isEmpty())
-        GTEST_SKIP() << "run by the lock tests";
-    sqlite3* otra = nullptr;
-    sqlite3_open_v2(ruta.constData(), &otra, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray clave = TestDatabase::key().toUtf8();
-    sqlite3_key(otra, clave.constData(), static_cast<int>(clave.size()));
-    const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    std::_Exit(rc == SQLITE_BUSY ? kAjenaOcupada : kAjenaLibre);
-}
-
-// Whether another program, started afresh, finds the file locked against writing.
-bool otroProgramaLaEncuentraOcupada(const QString& ruta)
-{
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QString::fromLatin1(kVariableBaseAjena), ruta);
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::ForwardedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DatabaseOtroPrograma.ProcesoHijo")});
-    const bool acabado = hijo.waitForFinished(120000) && hijo.exitStatus() == QProcess::NormalExit;
-    EXPECT_TRUE(acabado);
-    EXPECT_TRUE(hijo.exitCode() == kAjenaOcupada || hijo.exitCode() == kAjenaLibre) << hijo.exitCode();
-    return acabado && hijo.exitCode() == kAjenaOcupada;
-}
-
-// Taking and releasing the locks never closes a descriptor of the database file while the
-// program works on it: that would drop SQLite's own locks, and another program could write in
-// the middle of this one's transaction.
-TEST_F(DatabaseTest, TheLocksNeverDropTheEnginesOwnLocks)
-{
-    EXPECT_FALSE(otroProgramaLaEncuentraOcupada(path)); // the check itself sees a free file
-    db->execute("BEGIN IMMEDIATE");
-    db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a medias')");
-    ASSERT_TRUE(otroProgramaLaEncuentraOcupada(path));
-    for (int vez = 0; vez < 3; ++vez) {
-        exportLock(path);
-        std::unique_ptr<Database> otra = Database::openInUse(path, TestDatabase::key());
-        DatabaseFileLock::shared(path);
-    }
-    EXPECT_TRUE(otroProgramaLaEncuentraOcupada(path));
-    db->execute("ROLLBACK");
-}
-
-} // namespace
-
-namespace {
 
 // A write refused because the database's folder or file cannot be written says so in Spanish
 // and names the folder or the file, where the engine would say "attempt to write a readonly

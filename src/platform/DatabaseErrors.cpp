@@ -1,0 +1,180 @@
+// The engine's failures as the program's errors: the numbers callers test, told in Spanish.
+#define SQLITE_HAS_CODEC
+#include <sqlite3.h>
+
+#include "platform/DatabaseErrors.h"
+
+#include "platform/FileSystem.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+long numberFor(int extended, int systemErrno, const QString& message)
+{
+    switch (extended & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return ErrorNumber::DuplicateKey;
+        return ErrorNumber::DatabaseGeneric;
+    case SQLITE_FULL:
+        return ErrorNumber::DatabaseDiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorNumber::DatabaseInUse;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ErrorNumber::NotADatabase;
+    case SQLITE_IOERR:
+        if (systemErrno == ENOSPC)
+            return ErrorNumber::DatabaseDiskFull;
+        return ErrorNumber::DatabaseGeneric;
+    case SQLITE_ERROR:
+        // Errors raised inside SQL functions (the export) keep only the engine's text.
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+            return ErrorNumber::DatabaseDiskFull;
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))
+            || message == QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)))
+            return ErrorNumber::DatabaseInUse;
+        if (message == QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)))
+            return ErrorNumber::NotADatabase;
+        return ErrorNumber::DatabaseGeneric;
+    default:
+        return ErrorNumber::DatabaseGeneric;
+    }
+}
+
+// A write refused because the database's file, or its folder, where every change writes its
+// journal beside the file, cannot be written; "" for another failure.
+QString readOnlyMessage(sqlite3* db, int extended)
+{
+    const int primary = extended & 0xFF;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)
+        return {};
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name)
+        return {};
+    const QFileInfo file(QString::fromUtf8(name));
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral("No se puede escribir en la carpeta de la base de datos:\r\n'") + folder
+               + QStringLiteral("'\r\nCada cambio escribe su diario junto al fichero de la base de datos: se necesita "
+                                "permiso de escritura en esa carpeta.");
+    if (primary == SQLITE_READONLY && file.exists() && !file.isWritable())
+        return QStringLiteral("No se puede escribir en el fichero de la base de datos:\r\n'") + file.absoluteFilePath()
+               + QStringLiteral("'\r\nEstá protegido contra escritura.");
+    return {};
+}
+
+// Whether the failure comes from the connection's file no longer being the one at its path:
+// renamed, removed or replaced by another file while open. Every write then fails, and only
+// opening the path again mends it.
+bool fileMoved(sqlite3* db, int extended)
+{
+    if (extended == SQLITE_READONLY_DBMOVED)
+        return true;
+    switch (extended & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        break;
+    default:
+        return false; // the statement's own fault, wherever the file is
+    }
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+// A lock refused: one that another connection holds (the engine's "database is locked", also as
+// the text of an error inside an SQL function), or a table that a statement of this connection
+// is reading ("database table is locked").
+QString inUseMessage(int extended, const QString& message)
+{
+    if ((extended & 0xFF) == SQLITE_LOCKED || message == QString::fromUtf8(sqlite3_errstr(SQLITE_LOCKED)))
+        return QStringLiteral("La base de datos está ocupada con otra operación. Vuelva a intentarlo en unos momentos.");
+    return QStringLiteral("Otro programa está usando la base de datos. Vuelva a intentarlo en unos momentos.");
+}
+
+// The engine's refusal in Spanish where it is about the file, the disk, a key or the locks,
+// whatever the statement, or a value missing where the table needs one (named as the engine
+// names it, "Tabla.Columna"); "" for another fault of a statement, a mistake of the program's own.
+QString spanishFailure(int extended, long number, int systemErrno, const QString& message)
+{
+    switch (number) {
+    case ErrorNumber::DatabaseDiskFull:
+        return QStringLiteral("No queda espacio en el disco para la base de datos.");
+    case ErrorNumber::NotADatabase:
+        return QStringLiteral("El fichero no es una base de datos válida: está dañado o su clave no es la de Quelmar.");
+    case ErrorNumber::DuplicateKey:
+        return QStringLiteral("Ya existe un registro con la misma clave.");
+    default:
+        break;
+    }
+    if (extended == SQLITE_CONSTRAINT_NOTNULL) {
+        const qsizetype names = message.indexOf(QLatin1String(": "));
+        return QStringLiteral("Falta un dato obligatorio") + (names < 0 ? QString() : message.mid(names)) + u'.';
+    }
+    switch (extended & 0xFF) {
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de E/S en el disco al leer o escribir la base de datos.")
+               + (systemErrno != 0 ? u' ' + systemErrorText(systemErrno) : QString());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el fichero de la base de datos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos no se puede modificar: está abierta solo para lectura.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("No hay memoria suficiente.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("No tiene permiso para esta operación en la base de datos.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Un dato es demasiado grande para la base de datos.");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("Ha fallado el bloqueo de la base de datos entre los programas que la usan. "
+                              "Vuelva a intentarlo en unos momentos.");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString movedMessage(sqlite3* db)
+{
+    return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
+           + QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.");
+}
+
+AppError engineError(sqlite3* db, int rc)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (db && fileMoved(db, extended))
+        return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    const long number = numberFor(extended, systemErrno, message);
+    if (number == ErrorNumber::DatabaseInUse)
+        return AppError(number, QString(), inUseMessage(extended, message));
+    const QString readOnly = db ? readOnlyMessage(db, extended) : QString();
+    if (!readOnly.isEmpty())
+        return AppError(number, QString(), readOnly);
+    const QString spanish = spanishFailure(extended, number, systemErrno, message);
+    return AppError(number, QString(), spanish.isEmpty() ? message : spanish);
+}
+
+AppError usageError(long number, const QString& description)
+{
+    return AppError(number, QString(), description);
+}
+
+} // namespace platform
