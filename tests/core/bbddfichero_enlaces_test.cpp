@@ -1,0 +1,297 @@
+// The database reached through another name: a symbolic link, a path through "..", or a second
+// hard link, which is refused.
+
+#include "BBDDFicheroPrueba.h"
+
+#include "core/StringTable.h"
+#include "platform/AppError.h"
+
+#include <functional>
+#include <vector>
+
+using platform::Database;
+
+namespace {
+
+void insertarBanco(const QString& ruta, const QString& codigo)
+{
+    const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {codigo, QStringLiteral("Banco ") + codigo});
+}
+
+// Abrir: the start's open, then a row saved through the program's connection.
+enum class Tarea { Abrir, Salida, Compactar, Reparar, Copia };
+
+// Runs the operation as the program does (the menu ones with the connection open, through
+// `abierta`, else the configured name) and gives the first message it showed ("" for none).
+// `antes` runs once the connection is open, before the operation: a name given to the file while
+// the program runs.
+QString ejecutar(Tarea tarea, ScriptedMessages& messages, const std::function<void()>& antes = {},
+                 const QString& abierta = {})
+{
+    const qsizetype antesDeEjecutar = messages.shown().size();
+    if (tarea != Tarea::Salida && tarea != Tarea::Abrir)
+        gobjConexion->openConnection(abierta.isEmpty() ? gstrRutaBBDD : abierta);
+    if (antes)
+        antes();
+    switch (tarea) {
+    case Tarea::Abrir:
+        try {
+            gobjConexion->openConnection(gstrRutaBBDD);
+            gobjConexion->Execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('0128', 'Banco 0128')");
+        } catch (const AppError& error) {
+            MsgBox(error.description(), Msg::OkOnly, QStringLiteral("Quelmar"));
+        }
+        break;
+    case Tarea::Salida:
+        CompactarAlSalir();
+        break;
+    case Tarea::Compactar:
+        CompactarBBDD(QString());
+        break;
+    case Tarea::Reparar:
+        CompactarBBDD(QStringLiteral("R"));
+        break;
+    case Tarea::Copia:
+        CopiaSeguridadBBDD();
+        break;
+    }
+    gdbBaseDatos.reset();
+    return messages.shown().size() > antesDeEjecutar ? messages.shown().at(antesDeEjecutar).text : QString();
+}
+
+QString exito(Tarea tarea)
+{
+    switch (tarea) {
+    case Tarea::Abrir:
+    case Tarea::Salida:
+        return {};
+    case Tarea::Compactar:
+        return LoadResString(10682);
+    case Tarea::Reparar:
+        return LoadResString(10683);
+    case Tarea::Copia:
+        return LoadResString(10825);
+    }
+    return {};
+}
+
+const char* nombreDe(Tarea tarea)
+{
+    switch (tarea) {
+    case Tarea::Abrir:
+        return "OpenAndWrite";
+    case Tarea::Salida:
+        return "Exit";
+    case Tarea::Compactar:
+        return "Compact";
+    case Tarea::Reparar:
+        return "Repair";
+    case Tarea::Copia:
+        return "Backup";
+    }
+    return "";
+}
+
+const Tarea kTareas[] = {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia};
+
+// How the configured name leads to datos/base.mcr.
+enum class Via { Simbolico, Puntos, DuroPorElOtro, DuroPorElSuyo };
+
+struct ViaCase
+{
+    Via via;
+    Tarea tarea;
+};
+
+std::string nombreVia(const ViaCase& caso)
+{
+    static const char* const vias[] = {"Symlink", "DotDotPath", "HardLinkByTheNewName", "HardLinkByTheFirstName"};
+    return std::string(vias[static_cast<int>(caso.via)]) + nombreDe(caso.tarea);
+}
+
+std::string nombreCaso(const ::testing::TestParamInfo<ViaCase>& info)
+{
+    return nombreVia(info.param);
+}
+
+void PrintTo(const ViaCase& caso, std::ostream* os)
+{
+    *os << nombreVia(caso);
+}
+
+std::vector<ViaCase> casos(std::initializer_list<Via> vias)
+{
+    std::vector<ViaCase> todos;
+    for (const Via via : vias)
+        for (const Tarea tarea : kTareas)
+            todos.push_back({via, tarea});
+    return todos;
+}
+
+class UnNombreTest : public BBDDFicheroTest, public ::testing::WithParamInterface<ViaCase>
+{
+protected:
+    // The configured name: the database under the path of the case.
+    QString nombre() const
+    {
+        switch (GetParam().via) {
+        case Via::Simbolico:
+        case Via::DuroPorElOtro:
+            return folder.path(QStringLiteral("otra/enlace.mcr"));
+        case Via::Puntos:
+            return folder.path(QStringLiteral("otra/../datos/base.mcr"));
+        case Via::DuroPorElSuyo:
+            break;
+        }
+        return base;
+    }
+
+    void SetUp() override
+    {
+        BBDDFicheroTest::SetUp();
+        makeDatabase(base, {QStringLiteral("0049")});
+        QDir().mkpath(folder.path(QStringLiteral("otra")));
+        gstrRutaBBDD = nombre();
+        gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    }
+
+    // Every file of a folder, hidden ones included.
+    QStringList todosEn(const QString& sub) const
+    {
+        return QDir(folder.path(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+// Whatever the operation, the database stays one file under both names: a row written through
+// either name is read through the other, and the link is still the link it was.
+class UnaBaseTest : public UnNombreTest
+{
+};
+
+TEST_P(UnaBaseTest, StaysOneDatabaseUnderEveryName)
+{
+    const Tarea tarea = GetParam().tarea;
+    if (GetParam().via == Via::Simbolico)
+        enlazar(Enlace::Simbolico, base, gstrRutaBBDD);
+    const qint64 antes = QFileInfo(base).size();
+
+    EXPECT_EQ(ejecutar(tarea, ui.messages), exito(tarea));
+
+    if (GetParam().via == Via::Simbolico)
+        sigueEnlazado(Enlace::Simbolico, base, gstrRutaBBDD);
+    if (tarea != Tarea::Abrir) {
+        EXPECT_LT(QFileInfo(base).size(), antes);
+    }
+    insertarBanco(gstrRutaBBDD, QStringLiteral("0081"));
+    insertarBanco(base, QStringLiteral("2100"));
+    QStringList todos{QStringLiteral("0049"), QStringLiteral("0081"), QStringLiteral("2100")};
+    if (tarea == Tarea::Abrir)
+        todos.insert(2, QStringLiteral("0128"));
+    EXPECT_EQ(banksIn(base), todos);
+    EXPECT_EQ(banksIn(gstrRutaBBDD), todos);
+    // Nothing else appeared: no file under the storage name, no scratch file.
+    EXPECT_EQ(todosEn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(todosEn(QStringLiteral("otra")),
+              GetParam().via == Via::Simbolico ? QStringList{QStringLiteral("enlace.mcr")} : QStringList());
+    if (tarea == Tarea::Salida) {
+        EXPECT_EQ(QFileInfo(gstrRutaTemporal).absolutePath(), folder.path(QStringLiteral("datos")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nombres, UnaBaseTest, ::testing::ValuesIn(casos({Via::Simbolico, Via::Puntos})), nombreCaso);
+
+// A database file with a second hard link is refused whichever name opens it, before anything
+// reads or writes it: the engine's journal of a change cut short under one name would not be seen
+// under the other. At the start it cannot be opened; given the link while the program runs, the
+// compactions and the backup refuse it. Its bytes stay as they were, and no copy is left.
+class DosNombresTest : public UnNombreTest
+{
+};
+
+TEST_P(DosNombresTest, ASecondHardLinkIsRefusedAndTheFileKeepsItsBytes)
+{
+    const Tarea tarea = GetParam().tarea;
+    const QString otro = folder.path(QStringLiteral("otra/enlace.mcr"));
+    const auto darOtroNombre = [&] { enlazar(Enlace::Duro, base, otro); };
+    QByteArray bytes;
+    const QString dicho = ejecutar(
+        tarea, ui.messages,
+        [&] {
+            darOtroNombre();
+            bytes = TempFolder::read(base);
+        },
+        base);
+
+    ASSERT_FALSE(ui.messages.shown().isEmpty());
+    EXPECT_NE(ui.messages.shown().first().icon(), Msg::Information);
+    const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+    EXPECT_EQ(dicho, QStringLiteral("El fichero de la base de datos\r\n'") + fichero
+                         + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
+                                          "sus nombres no se deshace al abrirla con otro, sino después, sobre lo que se "
+                                          "haya guardado entretanto. No se ha abierto.\r\nDeje al fichero un solo nombre "
+                                          "y, para llegar a él desde otra carpeta, use un enlace simbólico."));
+    EXPECT_EQ(TempFolder::read(base), bytes);
+    sigueEnlazado(Enlace::Duro, base, otro);
+    EXPECT_EQ(todosEn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+    EXPECT_EQ(todosEn(QStringLiteral("otra")), QStringList{QStringLiteral("enlace.mcr")});
+    EXPECT_TRUE(todosEn(QStringLiteral("copia")).isEmpty());
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest, ::testing::ValuesIn(casos({Via::DuroPorElOtro, Via::DuroPorElSuyo})),
+                         nombreCaso);
+
+// A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
+// storage name, which would leave the link on the old data.
+TEST_F(BBDDFicheroTest, ASymlinkedMdbNameIsCompactedWhereItIs)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    const QString enlace = folder.path(QStringLiteral("otra/enlace.mdb"));
+    enlazar(Enlace::Simbolico, base, enlace);
+    gstrRutaBBDD = enlace;
+    const qint64 antes = QFileInfo(base).size();
+
+    CompactarAlSalir();
+
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    sigueEnlazado(Enlace::Simbolico, base, enlace);
+    EXPECT_LT(QFileInfo(base).size(), antes);
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("otra"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("enlace.mdb")});
+    EXPECT_EQ(banksIn(enlace), QStringList{QStringLiteral("0049")});
+}
+
+// A configured name that is a link to a database not made yet: the first run makes it behind the
+// link, which stays a link.
+TEST_F(BBDDFicheroTest, FirstRunPutsTheDatabaseBehindALinkToIt)
+{
+    makeDatabase(folder.path(QStringLiteral("datos/inicio.mcr")), {QStringLiteral("0049")});
+    const QString real = folder.path(QStringLiteral("copia/base.mcr"));
+    ASSERT_TRUE(QFile::link(real, base));
+    gstrRutaBBDD = base;
+    PrepararBBDDInicio();
+    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    EXPECT_EQ(gstrRutaBBDD, base);
+    EXPECT_TRUE(QFileInfo(base).isSymLink());
+    EXPECT_EQ(banksIn(real), QStringList{QStringLiteral("0049")});
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("datos/inicio.mcr"))));
+}
+
+// The compacted database is the same file: its owner's permissions stay as they were.
+TEST_F(BBDDFicheroTest, CompactionKeepsThePermissionsOfTheFile)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0604), 0);
+    for (const Tarea tarea : {Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia}) {
+        SCOPED_TRACE(static_cast<int>(tarea));
+        EXPECT_EQ(ejecutar(tarea, ui.messages), exito(tarea));
+        EXPECT_EQ(estado(base).st_mode & 07777, 0604u);
+        EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    }
+}
+
+} // namespace
