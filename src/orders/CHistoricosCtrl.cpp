@@ -119,13 +119,12 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
         // while they hold its bytes: another database may have put its own file at a name this
         // one gave up (an automatic name that it never placed a file at), and that file stays.
         if (marca) {
-            const auto ajeno = [&marca](const QString& archivo) {
-                return QFileInfo::exists(archivo) && !blnFicheroConBytes(archivo, marca->Bytes, marca->Crc);
-            };
-            for (const QString& archivo : archivos)
-                if (ajeno(archivo) && conservados)
+            archivos.removeIf([&](const QString& archivo) {
+                const bool ajeno = QFileInfo::exists(archivo) && !blnFicheroConBytes(archivo, marca->Bytes, marca->Crc);
+                if (ajeno && conservados)
                     *conservados << archivo;
-            archivos.removeIf(ajeno);
+                return ajeno;
+            });
         }
         const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico(archivos);
         if (noBorrados)

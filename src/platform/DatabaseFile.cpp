@@ -286,27 +286,23 @@ void DatabaseFile::removeName() const
     removeFile(slashes(m_path));
 }
 
-QStringList DatabaseFile::removeStaleScratch() const
+void DatabaseFile::removeStaleScratch() const
 {
-    QStringList removed;
-    const QFileInfo info(m_filePath);
     if (m_filePath.isEmpty())
-        return removed;
+        return;
+    const QFileInfo info(m_filePath);
     // The names newScratchBeside() gives, and their journals; nothing else of the folder.
     const QRegularExpression scratchName(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName())
                                          + QStringLiteral("\\.[0-9a-z]{1,13}\\.tmp(-journal)?$"));
     const QDir folder = info.dir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (!scratchName.match(name).hasMatch())
-            continue;
+    bool removed = false;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
         std::error_code code;
-        if (fs::remove(toFsPath(folder.filePath(name)), code) && !code)
-            removed << folder.filePath(name);
+        if (scratchName.match(name).hasMatch() && fs::remove(toFsPath(folder.filePath(name)), code) && !code)
+            removed = true;
     }
-    if (!removed.isEmpty())
+    if (removed)
         syncFolderOf(m_filePath);
-    return removed;
 }
 
 void DatabaseFile::setCompactedHookForTests(std::function<void(const QString& scratch)> hook)

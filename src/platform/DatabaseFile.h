@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -82,8 +81,8 @@ public:
     // Removes the scratch files, with their journals, that an operation on this file left when
     // it was killed: a full copy of the database each. Only for a caller that holds
     // lockExclusive() of the database they belong to, as every operation that makes them does,
-    // so that none is a live one. Gives the paths removed; one that cannot be removed is left.
-    QStringList removeStaleScratch() const;
+    // so that none is a live one. One that cannot be removed is left.
+    void removeStaleScratch() const;
 
     // Test seam: called with the compacted copy, by compact(), before it is checked.
     static void setCompactedHookForTests(std::function<void(const QString& scratch)> hook);
