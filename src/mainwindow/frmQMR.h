@@ -248,6 +248,9 @@ private:
     // The batch of a row of the batch grid becomes the current one: the row is the grid's current
     // row, and the counts and the command states are that batch's. A row outside the grid: nothing.
     void RemesaActual(int Row);
+    // The row becomes the grid's current row, where the commands that take the current row, and
+    // the reload after them, find it (a row the search found). A row outside the grid: false.
+    bool FilaActual(int index, int Row);
     void MostrarRejilla(int index);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);

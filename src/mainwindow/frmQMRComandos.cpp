@@ -348,13 +348,14 @@ void frmQMR::ActivarDesactivar(qint16 IntEstado)
 
 void frmQMR::mnuEdicion_Buscar_Click()
 {
+    // The record found is the one counted and acted on.
+    const QPointer<frmQMR> self(this);
     if (blnModoRemesas()) {
-        // The batch found is the one counted and acted on.
-        const QPointer<frmQMR> self(this);
         if (AbrirBusquedaRemesas(*this, m_sprGrid[0]) && self)
             RemesaActual(lngRowSelRem);
     } else if (blnModoOrdenes()) {
-        AbrirBusquedaOrdenes(*this, m_sprGrid[1]);
+        if (AbrirBusquedaOrdenes(*this, m_sprGrid[1]) && self)
+            FilaActual(1, lngRowSelOrd);
     }
 }
 
@@ -367,6 +368,7 @@ void frmQMR::mnuEdicion_BuscarSig_Click()
         RemesaActual(lngRowSelRem);
     } else if (blnModoOrdenes()) {
         lngRowSelOrd = lngBuscarEnColumna(m_sprGrid[1], strBusqueda, ColElegida, lngRowSelOrd + 1);
+        FilaActual(1, lngRowSelOrd);
     }
 }
 

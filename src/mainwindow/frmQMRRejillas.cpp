@@ -435,15 +435,23 @@ void frmQMR::AplicarEstados(const EstadoComandos& estado)
 
 void frmQMR::RemesaActual(int Row)
 {
-    SpreadGrid* grid = m_sprGrid[0];
-    if (Row < 1 || Row > grid->maxRows())
+    if (!FilaActual(0, Row))
         return;
-    if (grid->activeRow() != Row)
-        grid->setActiveCell(2, Row);
+    const SpreadGrid* grid = m_sprGrid[0];
     mlngIdRemesa = IdDeFila(0, Row);
     const bool historico = grid->spreadModel()->row(Row - 1).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
     RellenaTotalesRemesa();
+}
+
+bool frmQMR::FilaActual(int index, int Row)
+{
+    SpreadGrid* grid = m_sprGrid[index];
+    if (Row < 1 || Row > grid->maxRows())
+        return false;
+    if (grid->activeRow() != Row)
+        grid->setActiveCell(2, Row);
+    return true;
 }
 
 void frmQMR::Carga_Spr_remesas()

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,12 +103,15 @@ protected:
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centroCelda(grid, col, fila));
     }
-    // Searches the grid in front as the user does: the search command, the text, its Buscar button.
-    void buscar(frmQMR* v, const QString& texto)
+    // Searches the grid in front as the user does: the search command, the field when given, the
+    // text, its Buscar button.
+    void buscar(frmQMR* v, const QString& texto, const QString& campo = {})
     {
-        QTimer::singleShot(0, this, [texto] {
+        QTimer::singleShot(0, this, [texto, campo] {
             QWidget* dialogo = QApplication::activeModalWidget();
             QVERIFY(dialogo);
+            if (!campo.isEmpty())
+                dialogo->findChild<QComboBox*>(QStringLiteral("CboCampos"))->setCurrentText(campo);
             QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("txtBuscar")), texto);
             QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdBuscar")), Qt::LeftButton);
         });

@@ -343,6 +343,35 @@ private Q_SLOTS:
         QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 8);
     }
 
+    // In the order grid the order that the search finds, and the next one that F3 finds, is the
+    // current one too: the edit opens that order, and the reload after it keeps it highlighted.
+    void theOrderTheSearchFindsIsTheOneActedOn()
+    {
+        QList<qint32> abiertas;
+        frmQMR::setAbridorEditorOrdenes([&abiertas](QWidget*, const PeticionEditorOrden& p) { abiertas << p.IdOrden; });
+        QList<qint32> ids;
+        frmQMR* v = mostrarActiva(true, [&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            for (const double importe : {10.0, 30.0, 20.0, 30.0})
+                ids << orden(r, 1, importe);
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(1);
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[0]));
+
+        buscar(v, QStringLiteral("30"), QStringLiteral("Importe"));
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(ids[1])});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[1]));
+        v->accion(QStringLiteral("mnuEdicion_BuscarSig"))->trigger();
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(ids[3])});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[3]));
+
+        v->accion(QStringLiteral("mnuEdicion_Modificacion"))->trigger();
+        QCOMPARE(abiertas, QList<qint32>{ids[3]});
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(ids[3])});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[3]));
+    }
+
     // No batch chosen yet: after a reload the first row the user sees is highlighted, counted and
     // deleted, whatever the order of the rows the list is read in.
     void withNoBatchChosenTheFirstRowShownIsTheOneActedOn()
