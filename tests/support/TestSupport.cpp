@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -170,6 +172,11 @@ void teclear(QWidget* widget, const QString& text)
 
 void comoOtroUsuario(const std::function<bool()>& comprobar)
 {
+    // The child is this test program started afresh up to this check, not a fork of a process
+    // that holds threads, locks and open databases.
+    const std::string estilo = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto restaurar = qScopeGuard([&estilo] { GTEST_FLAG_SET(death_test_style, estilo); });
     EXPECT_EXIT(
         {
             if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0

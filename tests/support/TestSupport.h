@@ -98,8 +98,9 @@ void pulsarControl(QWidget* widget, int letra);
 // Windows-1252 bytes of a text, for fixtures written in the test's source.
 QByteArray ansi(const QString& text);
 
-// Runs the check as a user other than root (whom permissions do not stop): in a child process
-// that drops to "nobody" when the tests run as root. Fails the test unless the check holds there.
+// Runs the check as a user other than root (whom permissions do not stop): in a child process,
+// this test program started again and run up to the check, that drops to "nobody" when the tests
+// run as root. Fails the test unless the check holds there.
 void comoOtroUsuario(const std::function<bool()>& comprobar);
 
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
