@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "core/Globales.h"
+#include "platform/OrdenTextos.h"
 
 #include <QCollator>
 #include <QDate>
@@ -247,9 +248,7 @@ void SpreadModel::sort(int column, Qt::SortOrder order)
     // Keys are built once: comparing collation keys is much cheaper than collating texts.
     std::vector<std::optional<double>> numbers;
     std::vector<QCollatorSortKey> texts;
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
+    const QCollator collator = platform::collatorDeOrden();
     if (type == SpreadCellType::Number || type == SpreadCellType::Check) {
         numbers.reserve(count);
         for (size_t r = 0; r < count; ++r) {

@@ -70,7 +70,7 @@ platform::Recordset CRemesasDB::GetRemesas()
 {
     return consulta(QStringLiteral("  GetRemesas  "),
                     "SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FEmision AS FEmision "
-                    "FROM Remesas R ORDER BY R.Descripcion");
+                    "FROM Remesas R ORDER BY R.Descripcion COLLATE ORDEN_U");
 }
 
 platform::Recordset CRemesasDB::GetRemesasSpr()
@@ -82,7 +82,7 @@ platform::Recordset CRemesasDB::GetRemesasSpr()
                     "WHERE RH.IdRemesa = R.IdRemesa) AS Historico "
                     "FROM Remesas R LEFT JOIN (SELECT IdRemesa, Sum(Importe) AS SumaImporte, count(IdOrden) AS NumOrdenes "
                     "FROM Ordenes GROUP BY IdRemesa) T ON R.IdRemesa = T.IdRemesa "
-                    "ORDER BY R.Descripcion");
+                    "ORDER BY R.Descripcion COLLATE ORDEN_U");
 }
 
 platform::Recordset CRemesasDB::GetRemesa(qint32 IdRemesa)
@@ -138,7 +138,7 @@ platform::Recordset CRemesasDB::GetRemesaOpcion()
                     "(SELECT Sum(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1) AS sumimporte, "
                     "(SELECT count(O.Importe) FROM Ordenes O WHERE O.IdRemesa = R.IdRemesa AND O.Estado = 1 "
                     "AND O.IdTipoProducto = '2') AS CuentaCheques "
-                    "FROM Remesas R ORDER BY R.Descripcion");
+                    "FROM Remesas R ORDER BY R.Descripcion COLLATE ORDEN_U");
 }
 
 bool CRemesasDB::Comprobar_Remesa_Export(const QString& strIdRemesa)

@@ -4,6 +4,9 @@
 
 #include "platform/SqliteTextFunctions.h"
 
+#include "platform/OrdenTextos.h"
+
+#include <QLocale>
 #include <QString>
 
 #include <string>
@@ -46,6 +49,27 @@ int collateNoCaseU(void*, int lengthA, const void* a, int lengthB, const void* b
     const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(x + i), lengthA - i);
     const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(y + i), lengthB - i);
     const int order = QString::compare(restA, restB, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// The lists' alphabetical order (OrdenTextos.h). The collator is made again only when the
+// program's language changes: making one costs far more than a comparison.
+int collateOrdenU(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    struct Cache
+    {
+        QString locale;
+        QCollator collator;
+    };
+    thread_local Cache cache{QString(), collatorDeOrden()};
+    const QString locale = QLocale().name();
+    if (cache.locale != locale) {
+        cache.collator = collatorDeOrden();
+        cache.locale = locale;
+    }
+    const QString textA = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString textB = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int order = cache.collator.compare(textA, textB);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
@@ -123,6 +147,8 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 int registerTextFunctions(sqlite3* db)
 {
     int rc = sqlite3_create_collation_v2(db, "NOCASE_U", SQLITE_UTF8, nullptr, collateNoCaseU, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "ORDEN_U", SQLITE_UTF8, nullptr, collateOrdenU, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
                                         nullptr, nullptr, nullptr);

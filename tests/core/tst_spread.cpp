@@ -173,7 +173,7 @@ private Q_SLOTS:
         grid->setActiveCell(2, 4);
         QCOMPARE(grid->activeRow(), 4);
         QCOMPARE(grid->currentId(), QVariant(44));
-        DeseleccionarSpread(grid.get());
+        grid->clearRowSelection();
         QVERIFY(selectedRows(*grid).isEmpty());
     }
 
@@ -316,7 +316,8 @@ private Q_SLOTS:
         BuscarEnSpread(grid.get(), QStringLiteral("zzz"), col, row);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10836));
         QCOMPARE(row, qint32(3));
-        QVERIFY(selectedRows(*grid).isEmpty());
+        // What the user had highlighted stays so.
+        QCOMPARE(selectedRows(*grid), QList<int>{1});
     }
 
     void anEmptyTextMatchesTheFirstShownCell()
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("-3"), 4, 1), 4);
         QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("12,5"), 4, 2), 0);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10836));
-        QVERIFY(selectedRows(*grid).isEmpty());
+        QCOMPARE(selectedRows(*grid), QList<int>{4});
         QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("  "), 2, 1), 0);
         QCOMPARE(m_ui->messages.last().text, LoadResString(10751));
         QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("Ana"), 0, 1), 0);
@@ -425,7 +426,144 @@ private Q_SLOTS:
         QVERIFY(m_ui->messages.shown().isEmpty());
     }
 
+    // In a grid whose commands act on the highlighted rows, every key that moves the current row
+    // moves the highlight with it, and the record told is the one highlighted.
+    void aMovingKeyMovesTheHighlightWithTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("expectedRow");
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << 6;
+        QTest::newRow("Up") << int(Qt::Key_Up) << none << 4;
+        QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << 6;
+        QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << 4;
+        QTest::newRow("PgDn") << int(Qt::Key_PageDown) << none << -1;
+        QTest::newRow("PgUp") << int(Qt::Key_PageUp) << none << 1;
+        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl << -1;
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << 1;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << 1;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << 40;
+    }
+
+    void aMovingKeyMovesTheHighlightWithTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, expectedRow);
+        auto grid = longGrid();
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        QVERIFY(grid->setCurrentRecord(105));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(selectedRows(*grid), QList<int>{5});
+        QTest::keyClick(grid.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const int row = grid->activeRow();
+        if (expectedRow > 0)
+            QCOMPARE(row, expectedRow);
+        else
+            QVERIFY(row > 6);
+        QCOMPARE(selectedRows(*grid), QList<int>{row});
+        QVERIFY(told.count() >= 2);
+        QCOMPARE(told.last().first(), grid->rowId(row));
+    }
+
+    // Shift extends the highlight; the current row stays inside it. A Ctrl+click that takes the
+    // highlight from the current row moves the current row to the nearest highlighted one; the last
+    // highlighted row keeps its highlight.
+    void extendingAndTakingTheHighlightKeepTheCurrentRowHighlighted()
+    {
+        auto grid = longGrid();
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        grid->setCurrentRecord(105);
+        QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(*grid), (QList<int>{5, 6, 7}));
+        QCOMPARE(grid->activeRow(), 7);
+        QCOMPARE(told.last().first(), QVariant(107));
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(grid->model()->index(6, 1)).center());
+        QCOMPARE(selectedRows(*grid), (QList<int>{5, 6}));
+        QCOMPARE(grid->activeRow(), 6);
+        QCOMPARE(told.last().first(), QVariant(106));
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(9, 1)).center());
+        QCOMPARE(selectedRows(*grid), QList<int>{10});
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(grid->model()->index(9, 1)).center());
+        QCOMPARE(selectedRows(*grid), QList<int>{10});
+        QCOMPARE(grid->activeRow(), 10);
+        QCOMPARE(told.last().first(), QVariant(110));
+    }
+
+    // A search that finds nothing leaves the highlight and the current record; one that finds a
+    // row makes it the current record alone.
+    void aSearchMovesTheCurrentRecordOnlyWhenItFindsOne()
+    {
+        auto grid = longGrid();
+        grid->setCurrentRecord(103);
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        qint32 col = 1;
+        qint32 row = 4;
+        BuscarEnSpread(grid.get(), QStringLiteral("ninguno"), col, row);
+        QCOMPARE(selectedRows(*grid), QList<int>{3});
+        QCOMPARE(grid->activeRow(), 3);
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("ninguno"), 2, 4), 0);
+        QCOMPARE(selectedRows(*grid), QList<int>{3});
+        QCOMPARE(grid->activeRow(), 3);
+        QCOMPARE(lngBuscarEnColumna(grid.get(), QStringLiteral("fila 12"), 2, 4), 12);
+        QCOMPARE(selectedRows(*grid), QList<int>{12});
+        QCOMPARE(grid->activeRow(), 12);
+        QCOMPARE(told.last().first(), QVariant(112));
+    }
+
+    // A sort and a reload keep the current record where the rows still hold it, highlighted alone
+    // when reloaded; a reload without it leaves no row current and none highlighted. Each is told.
+    void sortsAndReloadsKeepTheCurrentRecord()
+    {
+        auto grid = longGrid();
+        grid->setCurrentRecord(107);
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        OrdenarSpread(grid.get(), 2, true);
+        OrdenarSpread(grid.get(), 2, false);
+        QCOMPARE(grid->currentId(), QVariant(107));
+        QCOMPARE(selectedRows(*grid), QList<int>{grid->activeRow()});
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(told.last().first(), QVariant(107));
+
+        grid->setRows({SpreadRow{120, {QStringLiteral("otra")}}, SpreadRow{107, {QStringLiteral("fila 7")}}});
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(selectedRows(*grid), QList<int>{2});
+        QCOMPARE(told.last().first(), QVariant(107));
+
+        grid->setRows({SpreadRow{120, {QStringLiteral("otra")}}});
+        QCOMPARE(grid->activeRow(), 0);
+        QVERIFY(selectedRows(*grid).isEmpty());
+        QVERIFY(!told.last().first().isValid());
+        QVERIFY(!grid->setCurrentRecord(107));
+        QCOMPARE(grid->activeRow(), 0);
+    }
+
 private:
+    // 40 rows (ids 101…140, "fila 1"…) shown in a grid of a dozen rows, whose commands act on its
+    // highlighted rows.
+    static std::unique_ptr<SpreadGrid> longGrid()
+    {
+        auto grid = std::make_unique<SpreadGrid>();
+        grid->setColumns({SpreadColumn{QStringLiteral("Id"), SpreadCellType::Number, true, false, 0},
+                          SpreadColumn{QStringLiteral("Nombre")}});
+        grid->setCommandsOnHighlightedRows(true);
+        std::vector<SpreadRow> rows;
+        for (int row = 1; row <= 40; ++row)
+            rows.push_back({100 + row, {100 + row, QStringLiteral("fila %1").arg(row)}});
+        grid->setRows(std::move(rows));
+        grid->resize(300, 12 * grid->verticalHeader()->defaultSectionSize() + grid->horizontalHeader()->height());
+        grid->show();
+        if (!QTest::qWaitForWindowExposed(grid.get()))
+            return nullptr;
+        return grid;
+    }
+
     std::unique_ptr<WindowFixture> m_ui;
 };
 

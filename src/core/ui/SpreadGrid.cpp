@@ -1,6 +1,7 @@
 #include "core/ui/SpreadGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -31,6 +32,24 @@ private:
     const SpreadModel* m_model;
 };
 
+// The keys that move the current cell.
+bool isMovingKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SpreadGrid::SpreadGrid(QWidget* parent)
@@ -50,6 +69,14 @@ SpreadGrid::SpreadGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyColumnVisibility);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &SpreadGrid::rowsAboutToBeReplaced);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::rowsReplaced);
+    // A sort: the selection and the current row follow their records.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        settleCurrent(true);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         Q_EMIT headerClicked(section + 1);
     });
@@ -76,12 +103,15 @@ void SpreadGrid::setColumns(QList<SpreadColumn> columns)
 void SpreadGrid::setRows(std::vector<SpreadRow> rows)
 {
     m_model->setRows(std::move(rows));
+    if (m_commandsOnHighlight)
+        return;
     for (int col = 0; col < maxCols() && maxRows() > 0; ++col) {
         if (!isColumnHidden(col)) {
             selectionModel()->setCurrentIndex(m_model->index(0, col), QItemSelectionModel::NoUpdate);
             break;
         }
     }
+    settleCurrent(true);
 }
 
 void SpreadGrid::applyColumnVisibility()
@@ -233,4 +263,126 @@ QList<QVariant> SpreadGrid::selectedIds() const
 QVariant SpreadGrid::currentId() const
 {
     return rowId(activeRow());
+}
+
+void SpreadGrid::setCommandsOnHighlightedRows(bool on)
+{
+    m_commandsOnHighlight = on;
+    settleCurrent(false);
+}
+
+bool SpreadGrid::setCurrentRecord(const QVariant& id)
+{
+    const int row = id.isValid() ? m_model->rowOfId(id) : -1;
+    if (row < 0)
+        return false;
+    setCurrentRow(row + 1);
+    return true;
+}
+
+void SpreadGrid::setCurrentRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    int col = currentIndex().isValid() && !isColumnHidden(currentIndex().column()) ? currentIndex().column() : -1;
+    for (int c = 0; c < maxCols() && col < 0; ++c) {
+        if (!isColumnHidden(c))
+            col = c;
+    }
+    const QModelIndex index = m_model->index(row - 1, std::max(col, 0));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    settleCurrent(true);
+}
+
+QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Ctrl with a moving key would move the current row alone, away from the rows the commands
+    // act on.
+    if (m_commandsOnHighlight && event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (isMovingKey(key->key()) && !(key->modifiers() & Qt::ShiftModifier))
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    settleCurrent(false);
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    settleCurrent(false);
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    settleCurrent(false);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    settleCurrent(false);
+}
+
+void SpreadGrid::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    // The view makes its first cell current when the keyboard brings the focus; in a grid whose
+    // commands act on the highlighted rows that would choose a record for the user.
+    if (m_commandsOnHighlight && !hadCurrent && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    settleCurrent(false);
+}
+
+void SpreadGrid::settleCurrent(bool always)
+{
+    if (m_commandsOnHighlight)
+        keepCurrentHighlighted();
+    const QVariant id = currentId();
+    if (!always && id == m_toldRecord && id.isValid() == m_toldRecord.isValid())
+        return;
+    m_toldRecord = id;
+    Q_EMIT currentRecordChanged(id);
+}
+
+void SpreadGrid::keepCurrentHighlighted()
+{
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selection->rowIntersectsSelection(current.row(), QModelIndex()))
+        return;
+    // The highlighted row nearest to the current one (or the first, with none current).
+    int nearest = -1;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (nearest < 0 || (current.isValid() && std::abs(row - current.row()) < std::abs(nearest - current.row()))
+                || (!current.isValid() && row < nearest))
+                nearest = row;
+        }
+    }
+    if (nearest >= 0)
+        selection->setCurrentIndex(m_model->index(nearest, current.isValid() ? current.column() : 0), QItemSelectionModel::NoUpdate);
+    else if (current.isValid())
+        selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void SpreadGrid::rowsAboutToBeReplaced()
+{
+    m_recordBeforeReload = currentId();
+}
+
+void SpreadGrid::rowsReplaced()
+{
+    if (!m_commandsOnHighlight)
+        return; // setRows() makes its first row current and tells it
+    if (!setCurrentRecord(m_recordBeforeReload))
+        settleCurrent(true);
 }

@@ -18,6 +18,19 @@ class QStyledItemDelegate;
 // Tab leaves the grid (arrows move inside it), and after every load of rows the first row is
 // current (not selected), so a window reading the current row always finds a data row or none.
 // A text too long for its cell loses characters where its column says (at the end unless told).
+//
+// The current record. A window knows the record the user is on by its id, never by a row number:
+// setCurrentRecord() makes a record current, highlighted alone and visible in one call, and
+// currentRecordChanged() tells the record after whatever moved it: a key, a click, a sort, a
+// reload, a search (given also when the record stayed, for a reload, a sort and a search).
+//
+// In a grid whose commands act on the highlighted rows (setCommandsOnHighlightedRows), the
+// current row is always a highlighted one: a key that moves the current row moves the highlight
+// with it (Ctrl with the key too) unless Shift extends it; a Ctrl+click that takes the highlight
+// from the current row moves the current row to the nearest highlighted one, and the last
+// highlighted row keeps its highlight; a reload keeps the current record when the new rows hold it,
+// and otherwise leaves no row current and none highlighted. The grid keeps this after the user's
+// input and its own operations; a window choosing a row itself does it with setCurrentRecord().
 class SpreadGrid : public QTableView
 {
     Q_OBJECT
@@ -68,14 +81,43 @@ public:
     QList<QVariant> selectedIds() const;
     QVariant currentId() const;
 
+    // See the class comment. Off at first: the grid then leaves the highlight to the user and the
+    // window, as a plain list does.
+    void setCommandsOnHighlightedRows(bool on);
+    bool commandsOnHighlightedRows() const { return m_commandsOnHighlight; }
+    // The record becomes current, highlighted alone and shown, and currentRecordChanged() is
+    // given. False, with nothing changed, when no row holds it (an invalid id included).
+    bool setCurrentRecord(const QVariant& id);
+    // The same for a row (grid terms), as a search finds it; a row outside the data: nothing.
+    void setCurrentRow(int row);
+    // The record of the current row; invalid when no row is current.
+    QVariant currentRecord() const { return currentId(); }
+
 Q_SIGNALS:
+    // The record the user is on: see the class comment. Invalid when no row is current.
+    void currentRecordChanged(const QVariant& id);
     // A click on a column header, in grid terms (the windows sort by it).
     void headerClicked(int col);
     // A click on a data cell, in grid terms (the windows remember it as the next search start).
     void cellClicked(int col, int row);
 
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void applyColumnVisibility();
+    // After the user's input or an operation of the grid: the current row is made a highlighted
+    // one (commands on highlighted rows only), and the current record told when it changed, or
+    // always when `always`.
+    void settleCurrent(bool always);
+    void keepCurrentHighlighted();
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
 
     SpreadModel* m_model;
     // Draws the columns that cut their texts other than at the end.
@@ -84,4 +126,8 @@ private:
     QHash<int, bool> m_colHidden;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_commandsOnHighlight = false;
+    // The record last told by currentRecordChanged(), and the current one before a reload.
+    QVariant m_toldRecord;
+    QVariant m_recordBeforeReload;
 };

@@ -68,7 +68,6 @@ void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset)
 
 void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qint32& intFila)
 {
-    DeseleccionarSpread(spr);
     const QString buscado = strTexto.toUpper();
     const int filas = spr->maxRows();
     const int columnas = spr->maxCols();
@@ -98,9 +97,7 @@ void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qi
         avisoSinResultados(intFila);
         return;
     }
-    spr->setActiveCell(1, encontrada);
-    spr->setRowSelected(encontrada, true);
-    spr->showRow(encontrada);
+    spr->setCurrentRow(encontrada);
     intCol = 1;
     intFila = encontrada == filas ? 1 : encontrada + 1;
 }
@@ -111,7 +108,6 @@ qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint32 intCo
         avisoSinResultados(intFila);
         return 0;
     }
-    DeseleccionarSpread(spr);
     const bool numero = spr->isNumberCell(intCol);
     const QString buscado = numero ? aCentimos(leerImporte(strTexto)) : strTexto.toUpper();
     for (int fila = qMax<int>(intFila, 1); fila <= spr->maxRows(); ++fila) {
@@ -123,16 +119,10 @@ qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint32 intCo
             acierto = spr->text(intCol, fila).toUpper().contains(buscado);
         }
         if (acierto) {
-            spr->setRowSelected(fila, true);
-            spr->showRow(fila);
+            spr->setCurrentRow(fila);
             return fila;
         }
     }
     avisoSinResultados(intFila);
     return 0;
-}
-
-void DeseleccionarSpread(SpreadGrid* spr)
-{
-    spr->clearRowSelection();
 }

@@ -15,17 +15,16 @@ class SpreadGrid;
 void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset);
 
 // Selects the first row holding the text (ignoring case, in any column shown) from the cell
-// (intCol, intFila) on, wrapping once to the top. On a hit, that row becomes current and selected
-// and the next search starts on the following row (row 1 after the last); otherwise a message says
-// there is none (text 10751 when the search began at row 1, else 10836) and the start stays.
+// (intCol, intFila) on, wrapping once to the top. On a hit, that row becomes current, highlighted
+// alone and shown, and the next search starts on the following row (row 1 after the last);
+// otherwise a message says there is none (text 10751 when the search began at row 1, else 10836)
+// and the start, the highlight and the current row stay.
 // Callers pass gintColBusqueda and gintFilaBusqueda.
 void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qint32& intFila);
 
 // The first row from intFila down whose cell in column intCol holds the text (ignoring case); in a
 // number column, whose value equals the text read as an amount in the user's notation, to the
-// cent. The row is selected and shown. 0 (after the message) when none is found, when intCol is 0
-// or the text is blank.
+// cent. The row becomes current, highlighted alone and shown. 0 (after the message, nothing else
+// changed) when none is found, when intCol is 0 or the text is blank.
 qint32 lngBuscarEnColumna(SpreadGrid* spr, const QString& strTexto, qint32 intCol, qint32 intFila);
 
-// No row selected.
-void DeseleccionarSpread(SpreadGrid* spr);
