@@ -298,10 +298,14 @@ bool frmLogon::blnInicializar()
             return false;
         CargarUsuarios();
         if (!strUsuario.trimmed().isEmpty()) {
-            if (CUsuariosCtrl().ExisteUsuario(strUsuario))
+            if (CUsuariosCtrl().ExisteUsuario(strUsuario)) {
                 SeleccionarUsuario(strUsuario);
-            else if (m_cboUsuario->count() > 0)
+                // The user types his password at once: in the list, its first letter would
+                // choose another user.
+                m_txtPassword->setFocus();
+            } else if (m_cboUsuario->count() > 0) {
                 m_cboUsuario->setCurrentIndex(0);
+            }
         }
         TraducirFormulario(this);
         m_strHelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quelmar.chm"));

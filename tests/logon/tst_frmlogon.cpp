@@ -267,6 +267,36 @@ private Q_SLOTS:
         QCOMPARE(combo()->currentText(), seleccionado);
     }
 
+    // With the last user chosen for him, the user types his password at once: the keys go to the
+    // password box, never to the list, where a first letter would choose another user. With no
+    // last user, he chooses one first.
+    void theFocusStartsWhereTheUserTypesFirst_data()
+    {
+        QTest::addColumn<QString>("ultimo");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("last user chosen") << QStringLiteral("pedro") << QStringLiteral("txtPassword");
+        QTest::newRow("no last user") << QString() << QStringLiteral("cboUsuario");
+    }
+
+    void theFocusStartsWhereTheUserTypesFirst()
+    {
+        QFETCH(QString, ultimo);
+        QFETCH(QString, foco);
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("uno"), QStringLiteral("Ana"));
+        const qint32 pedro = m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("abc"), QStringLiteral("Pedro"));
+        m_entorno->registro(QStringLiteral("Usuario"), ultimo);
+        mostrar();
+        QVERIFY(QTest::qWaitForWindowActive(m_logon));
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+        if (ultimo.isEmpty())
+            return;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QCOMPARE(glngIdUsuario, pedro);
+        QVERIFY(frmQMR::instancia());
+    }
+
     void anEmptyUsersTableRefusesEveryLogon()
     {
         mostrar();
