@@ -733,9 +733,7 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
             remesasDB.UpdateFechaRemesa(strFecha, id);
             idsTexto.append(QString::number(id));
         }
-        HistoricoRecord colHistorico;
-        colHistorico.FechaGeneracion = hoy;
-        colHistorico.Descripcion = mstrFicheroHistorico;
+        const HistoricoRecord colHistorico(hoy, mstrFicheroHistorico, pendiente.Bytes, pendiente.Crc);
         qlonglong idHistorico = 0;
         CHistoricosDB().UpdateHistorico(colHistorico, idsTexto, &idHistorico);
         pendiente.IdHistorico = static_cast<qint32>(idHistorico);
