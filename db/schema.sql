@@ -177,11 +177,15 @@ CREATE INDEX Ordenes_Cuenta ON Ordenes (IdCuenta);
 -- Bank file export and send history
 -- ---------------------------------------------------------------------------------------------
 
--- One entry per generated send file: its day and the path of its history copy.
+-- One entry per generated send file: its day, the path of its history copy, and the size and CRC
+-- of the copy's bytes, which tell the entry's own copy from another file at its name before the
+-- entry's delete removes it (Null in an entry recorded before they were kept).
 CREATE TABLE Historicos (
     IdHistorico      INTEGER PRIMARY KEY AUTOINCREMENT,
     FechaGeneracion  TEXT,
-    Descripcion      TEXT COLLATE NOCASE_U
+    Descripcion      TEXT COLLATE NOCASE_U,
+    Bytes            INTEGER,
+    Crc              TEXT
 );
 
 -- Which batches a send file carried; no key of its own.

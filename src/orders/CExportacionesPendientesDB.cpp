@@ -1,6 +1,7 @@
 #include "orders/CExportacionesPendientesDB.h"
 
 #include "core/cConexion.h"
+#include "orders/ColumnaOpcional.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
@@ -15,8 +16,14 @@ namespace {
 // How long clearing a mark waits for another program's write before it gives up.
 constexpr int kEsperaOlvidarMs = 10000;
 
+// A mark as "SELECT *" reads it: a column that a database made before it lacks reads as
+// Preparar would have added it.
 ExportacionPendiente leer(const platform::Recordset& rs)
 {
+    const auto texto = [&rs](std::string_view columna) { return columnaOpcional(rs, columna).toString(); };
+    const auto si = [&rs](std::string_view columna, int siFalta) {
+        return columnaOpcional(rs, columna, siFalta).toLongLong() != 0;
+    };
     return {static_cast<qint32>(rs.integer("IdHistorico")),
             rs.text("FicheroExport"),
             rs.text("TemporalExport"),
@@ -24,22 +31,31 @@ ExportacionPendiente leer(const platform::Recordset& rs)
             rs.text("TemporalHistorico"),
             rs.integer("Bytes"),
             rs.text("Crc"),
-            rs.text("CarpetaExport"),
-            rs.text("CarpetaHistorico"),
-            rs.integer("EnvioColocado") != 0,
-            rs.integer("ColocacionIniciada") != 0,
-            rs.text("NombreAutomaticoExport"),
-            rs.text("NombreAutomaticoHistorico"),
-            rs.integer("EnlaceEnvio") != 0};
+            texto("CarpetaExport"),
+            texto("CarpetaHistorico"),
+            si("EnvioColocado", 0),
+            si("ColocacionIniciada", -1),
+            texto("NombreAutomaticoExport"),
+            texto("NombreAutomaticoHistorico"),
+            si("EnlaceEnvio", 0)};
 }
 
-bool tieneColumna(platform::Database& db, const QString& columna)
+// The tables whose later columns Preparar adds.
+enum class Tabla { Marcas, Historicos };
+
+bool tieneColumna(platform::Database& db, Tabla tabla, const QString& columna)
 {
-    platform::Recordset rs = db.query("PRAGMA table_info(ExportacionesPendientes)");
+    platform::Recordset rs = tabla == Tabla::Marcas ? db.query("PRAGMA table_info(ExportacionesPendientes)")
+                                                    : db.query("PRAGMA table_info(Historicos)");
     for (; !rs.eof(); rs.moveNext())
         if (rs.text("name").compare(columna, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool tieneColumna(platform::Database& db, const QString& columna)
+{
+    return tieneColumna(db, Tabla::Marcas, columna);
 }
 
 // Whether the database has the table: one made before it lacks it.
@@ -49,8 +65,15 @@ bool hayTabla(std::string_view tabla)
                                      {QString::fromLatin1(tabla.data(), static_cast<qsizetype>(tabla.size()))});
 }
 
+// The mark goes, and its entry, when it was recorded without them, keeps the bytes of its files,
+// which its delete checks later. A database made before the entries kept them stays as it was.
 void borrarMarca(platform::Database& db, qint32 IdHistorico)
 {
+    if (tieneColumna(db, Tabla::Historicos, QStringLiteral("Crc")))
+        db.execute("UPDATE Historicos SET Bytes = (SELECT P.Bytes FROM ExportacionesPendientes P WHERE P.IdHistorico = "
+                   "Historicos.IdHistorico), Crc = (SELECT P.Crc FROM ExportacionesPendientes P WHERE P.IdHistorico = "
+                   "Historicos.IdHistorico) WHERE IdHistorico = ? AND Bytes IS NULL",
+                   {IdHistorico});
     db.execute("DELETE FROM ExportacionesPendientes_Remesas WHERE IdHistorico = ?", {IdHistorico});
     db.execute("DELETE FROM ExportacionesPendientes WHERE IdHistorico = ?", {IdHistorico});
 }
@@ -84,11 +107,9 @@ void anotar(const QString& fuente, std::string_view sql, qint32 IdHistorico)
     conFuente(fuente, [&] { conEspera([&](platform::Database& db) { db.execute(sql, {IdHistorico}); }); });
 }
 
-// Every column of a mark, as leer takes them; a WHERE or an ORDER BY follows.
-const std::string kSelectMarca =
-    "SELECT IdHistorico, FicheroExport, TemporalExport, FicheroHistorico, TemporalHistorico, Bytes, Crc, CarpetaExport, "
-    "CarpetaHistorico, EnvioColocado, ColocacionIniciada, NombreAutomaticoExport, NombreAutomaticoHistorico, EnlaceEnvio "
-    "FROM ExportacionesPendientes ";
+// Every column of a mark, as leer takes them, whichever the database has; a WHERE or an ORDER BY
+// follows.
+const std::string kSelectMarca = "SELECT * FROM ExportacionesPendientes ";
 
 } // namespace
 
@@ -121,15 +142,21 @@ void CExportacionesPendientesDB::Preparar()
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN NombreAutomaticoHistorico TEXT");
         if (!tieneColumna(db, QStringLiteral("EnlaceEnvio")))
             db.execute("ALTER TABLE ExportacionesPendientes ADD COLUMN EnlaceEnvio INTEGER DEFAULT 0");
+        // An entry from before has no bytes: its delete removes any file at its copy's name, as it did.
+        if (!tieneColumna(db, Tabla::Historicos, QStringLiteral("Bytes")))
+            db.execute("ALTER TABLE Historicos ADD COLUMN Bytes INTEGER");
+        if (!tieneColumna(db, Tabla::Historicos, QStringLiteral("Crc")))
+            db.execute("ALTER TABLE Historicos ADD COLUMN Crc TEXT");
     });
 }
 
 bool CExportacionesPendientesDB::Preparadas()
 {
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Preparadas"), [] {
-        // The last column and table added; every earlier one came before them.
+        // The last columns and table added; every earlier one came before them.
+        platform::Database& db = gobjConexion->database();
         return hayTabla("ExportacionesPendientes_Temporales") && hayTabla("ExportacionesPendientes")
-               && tieneColumna(gobjConexion->database(), QStringLiteral("EnlaceEnvio"));
+               && tieneColumna(db, QStringLiteral("EnlaceEnvio")) && tieneColumna(db, Tabla::Historicos, QStringLiteral("Crc"));
     });
 }
 
@@ -181,6 +208,8 @@ QList<ExportacionPendiente> CExportacionesPendientesDB::Pendientes()
 std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32 IdHistorico)
 {
     return conFuente(QStringLiteral("CExportacionesPendientesDB.Pendiente"), [IdHistorico] {
+        if (!hayTabla("ExportacionesPendientes"))
+            return std::optional<ExportacionPendiente>();
         platform::Recordset rs = gobjConexion->openrecordset(
             kSelectMarca + "WHERE IdHistorico = ?",
             {IdHistorico});
@@ -191,6 +220,8 @@ std::optional<ExportacionPendiente> CExportacionesPendientesDB::Pendiente(qint32
 QString CExportacionesPendientesDB::FicheroPendienteDeRemesa(qint32 IdRemesa)
 {
     return conFuente(QStringLiteral("CExportacionesPendientesDB.FicheroPendienteDeRemesa"), [IdRemesa] {
+        if (!hayTabla("ExportacionesPendientes") || !hayTabla("ExportacionesPendientes_Remesas"))
+            return QString();
         platform::Recordset rs = gobjConexion->openrecordset(
             "SELECT P.FicheroExport FROM ExportacionesPendientes P INNER JOIN ExportacionesPendientes_Remesas R "
             "ON R.IdHistorico = P.IdHistorico WHERE R.IdRemesa = ? ORDER BY P.IdHistorico LIMIT 1",

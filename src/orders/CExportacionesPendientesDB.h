@@ -59,8 +59,9 @@ struct FechaAnteriorRemesa
 class CExportacionesPendientesDB
 {
 public:
-    // Adds the tables, or the columns a later version added, to a database made before them;
-    // harmless when they exist.
+    // Adds the tables, or the columns a later version added (to the marks, and the bytes of the
+    // history entries' copies to Historicos), to a database made before them; harmless when they
+    // exist.
     void Preparar();
     // Whether the tables and columns are all there, as Preparar leaves them.
     bool Preparadas();
@@ -73,11 +74,14 @@ public:
     void Anotar(const ExportacionPendiente& pendiente, const QList<FechaAnteriorRemesa>& fechas);
     // Every mark, oldest first.
     QList<ExportacionPendiente> Pendientes();
-    // The mark of one history entry, if it has one.
+    // The mark of one history entry, if it has one. Read in a way that every schema answers: none
+    // in a database made before the marks, and a column it lacks as Preparar would add it.
     std::optional<ExportacionPendiente> Pendiente(qint32 IdHistorico);
-    // The send file of a pending mark that the batch is part of; "" when none.
+    // The send file of a pending mark that the batch is part of; "" when none, or in a database
+    // made before the marks.
     QString FicheroPendienteDeRemesa(qint32 IdRemesa);
-    // The file is in place: forgets the mark. A database busy with another program's write is
+    // The file is in place: forgets the mark, and its history entry, when it was recorded without
+    // them, keeps the bytes the mark recorded. A database busy with another program's write is
     // waited for, a few seconds at most, before it raises: a mark left behind keeps every later
     // export waiting for recovery.
     void Olvidar(qint32 IdHistorico);
@@ -101,7 +105,8 @@ public:
     // chosen was taken by another file before the file was placed.
     void CambiarDestino(qint32 IdHistorico, bool blnEnvio, const QString& strDestino);
     // Deletes the mark's rows inside the caller's transaction (its history entry is being
-    // deleted). The records of the kept files it named stay, for the recovery to sweep what the
+    // deleted from a batch); the entry, while other batches keep it, keeps the bytes as Olvidar
+    // does. The records of the kept files it named stay, for the recovery to sweep what the
     // caller could not remove.
     void Borrar(qint32 IdHistorico);
     // Undoes the send file in one transaction: the batches get their former issue dates back,

@@ -6,13 +6,11 @@
 #include "orders/CRemesasDB.h"
 #include "orders/ValoresOrdenes.h"
 #include "core/BloqueoExportaciones.h"
-#include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +79,6 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
     try {
         CRemesasDB remesas;
         CExportacionesPendientesDB pendientes;
-        QStringList archivos;
         // Held until the temporary files of a pending send file are gone: no program finishes or
         // settles it meanwhile. Taken before anything is written.
         std::optional<BloqueoExportaciones> bloqueo;
@@ -92,8 +89,9 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
                                QStringLiteral("Otro programa está completando ahora el fichero de envío\r\n'")
                                    + pendiente->FicheroExport + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
         }
-        // The mark that the entry's files must match to be its own, when it has one.
+        // The mark whose bytes the entry's temporary files must hold to be its own, when it has one.
         std::optional<ExportacionPendiente> marca;
+        QList<ArchivoRegistrado> archivos;
         {
             platform::Transaction transaccion(gobjConexion->database());
             if (!remesas.DeleteRemesasHist(IdRemesa, lngIdHist))
@@ -104,29 +102,28 @@ bool CHistoricosCtrl::DeleteHistoricoRemesa(qint32 lngIdHist, qint32 IdRemesa, Q
             if (marca) {
                 // The send file is forgotten with the first link that goes, whichever batch it is
                 // of: it is no longer completed, and exports no longer wait for it. The other
-                // batches keep their links.
+                // batches keep their links, and the entry keeps the bytes of its copy.
                 pendientes.Borrar(lngIdHist);
-                archivos << marca->TemporalExport << marca->TemporalHistorico;
+                archivos << ArchivoRegistrado{marca->TemporalExport, marca->Bytes, marca->Crc}
+                         << ArchivoRegistrado{marca->TemporalHistorico, marca->Bytes, marca->Crc};
             }
             if (remesas.GetRemesasHist(lngIdHist) == 0) {
-                archivos << CHistoricosDB().GetArchivoHistorico(lngIdHist);
+                ArchivoRegistrado copia = CHistoricosDB().GetCopiaHistorico(lngIdHist);
+                if (!copia.Bytes && marca) {
+                    copia.Bytes = marca->Bytes;
+                    copia.Crc = marca->Crc;
+                }
+                archivos << copia;
                 if (!remesas.DeleteHist(lngIdHist))
                     return false;
             }
             transaccion.commit();
         }
-        // The files go once no entry names them any more. Those of a pending send file go only
-        // while they hold its bytes: another database may have put its own file at a name this
-        // one gave up (an automatic name that it never placed a file at), and that file stays.
-        if (marca) {
-            archivos.removeIf([&](const QString& archivo) {
-                const bool ajeno = QFileInfo::exists(archivo) && !blnFicheroConBytes(archivo, marca->Bytes, marca->Crc);
-                if (ajeno && conservados)
-                    *conservados << archivo;
-                return ajeno;
-            });
-        }
-        const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico(archivos);
+        // The files go once no entry names them any more, and only while they hold the entry's
+        // bytes: another database may have put its own file at a name this one gave up or lost
+        // (an automatic name that it never placed a file at, a copy removed by hand), and that
+        // file stays.
+        const QStringList quedan = CRemesasCtrl::BorrarArchivosHistorico(archivos, conservados);
         if (noBorrados)
             *noBorrados << quedan;
         return true;

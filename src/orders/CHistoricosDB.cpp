@@ -2,6 +2,7 @@
 
 #include "core/IdFila.h"
 #include "core/cConexion.h"
+#include "orders/ColumnaOpcional.h"
 #include "orders/ValoresOrdenes.h"
 #include "platform/AppError.h"
 
@@ -32,6 +33,22 @@ QString CHistoricosDB::GetArchivoHistorico(qint32 IdHistorico)
     }
 }
 
+ArchivoRegistrado CHistoricosDB::GetCopiaHistorico(qint32 IdHistorico)
+{
+    return conFuente(QStringLiteral("CHistoricosDB.GetCopiaHistorico"), [IdHistorico] {
+        platform::Recordset rs = gobjConexion->openrecordset("SELECT * FROM Historicos WHERE IdHistorico = ?", {IdHistorico});
+        ArchivoRegistrado copia;
+        if (rs.eof())
+            return copia;
+        copia.Ruta = rs.text("Descripcion");
+        if (const QVariant bytes = columnaOpcional(rs, "Bytes"); !bytes.isNull()) {
+            copia.Bytes = bytes.toLongLong();
+            copia.Crc = columnaOpcional(rs, "Crc").toString();
+        }
+        return copia;
+    });
+}
+
 bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const QStringList& strArrayRemesas,
                                     qlonglong* lngIdHistorico)
 {
@@ -45,8 +62,12 @@ bool CHistoricosDB::UpdateHistorico(const HistoricoRecord& colHistorico, const Q
         }
         platform::Database& db = gobjConexion->database();
         platform::Transaction transaccion(db);
-        db.execute("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES (?, ?)",
-                   {valores_ordenes::fechaISO(colHistorico.FechaGeneracion), colHistorico.Descripcion});
+        const QString fecha = valores_ordenes::fechaISO(colHistorico.FechaGeneracion);
+        if (colHistorico.Bytes)
+            db.execute("INSERT INTO Historicos (FechaGeneracion, Descripcion, Bytes, Crc) VALUES (?, ?, ?, ?)",
+                       {fecha, colHistorico.Descripcion, *colHistorico.Bytes, colHistorico.Crc});
+        else
+            db.execute("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES (?, ?)", {fecha, colHistorico.Descripcion});
         const qlonglong idHistorico = db.lastInsertId();
         for (const qlonglong id : std::as_const(ids))
             db.execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)", {id, idHistorico});

@@ -1,6 +1,7 @@
 #include "orders/CRemesasCtrl.h"
 
 #include "core/Clock.h"
+#include "core/Crc32.h"
 #include "core/SpreadModel.h"
 #include "core/VentanaPrincipal.h"
 #include "orders/ValoresOrdenes.h"
@@ -140,28 +141,28 @@ bool CRemesasCtrl::UpdateRemesa(const FormularioRemesa& frm, qint32* lngIdRemesa
     }
 }
 
-QStringList CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir)
+QStringList CRemesasCtrl::DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir, QStringList* conservados)
 {
-    const QStringList archivos = DeleteRemesaDatos(IdRemesa, blnSobreescribir);
+    const QList<ArchivoRegistrado> archivos = DeleteRemesaDatos(IdRemesa, blnSobreescribir);
     // The entries are gone: their archived copies go too.
-    return BorrarArchivosHistorico(archivos);
+    return BorrarArchivosHistorico(archivos, conservados);
 }
 
-QStringList CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids)
+QStringList CRemesasCtrl::DeleteRemesas(const QList<qint32>& ids, QStringList* conservados)
 {
-    QStringList archivos;
+    QList<ArchivoRegistrado> archivos;
     {
         platform::Transaction tx(gobjConexion->database());
         for (const qint32 id : ids)
             archivos << DeleteRemesaDatos(id, false);
         tx.commit();
     }
-    return BorrarArchivosHistorico(archivos);
+    return BorrarArchivosHistorico(archivos, conservados);
 }
 
-QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir)
+QList<ArchivoRegistrado> CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir)
 {
-    QStringList archivos;
+    QList<ArchivoRegistrado> archivos;
     try {
         CRemesasDB remesas;
         platform::Transaction tx(gobjConexion->database());
@@ -183,7 +184,7 @@ QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescrib
         for (const qint32 IdHistorico : historicos) {
             if (remesas.GetRemesasHist(IdHistorico) == 1) {
                 remesas.DeleteRemesasHist(IdRemesa, IdHistorico);
-                archivos << historicosDb.GetArchivoHistorico(IdHistorico);
+                archivos << historicosDb.GetCopiaHistorico(IdHistorico);
                 remesas.DeleteHist(IdHistorico);
             } else {
                 remesas.DeleteRemesasHist(IdRemesa, IdHistorico);
@@ -198,16 +199,37 @@ QStringList CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescrib
     return archivos;
 }
 
-QStringList CRemesasCtrl::BorrarArchivosHistorico(const QStringList& archivos)
+QStringList CRemesasCtrl::BorrarArchivosHistorico(const QList<ArchivoRegistrado>& archivos, QStringList* conservados)
 {
-    // A path naming a folder, a link (or nothing) is left alone.
     QStringList noBorrados;
-    for (const QString& archivo : archivos) {
-        const QFileInfo info(archivo);
-        if (!archivo.isEmpty() && info.isFile() && !info.isSymLink() && !QFile::remove(archivo))
-            noBorrados << archivo;
+    for (const ArchivoRegistrado& archivo : archivos) {
+        const QFileInfo info(archivo.Ruta);
+        if (archivo.Ruta.isEmpty() || !info.exists())
+            continue;
+        if (archivo.Bytes) {
+            // Another database sharing the folders may have put its own file at a name this
+            // record left free: what does not hold the recorded bytes, a link or a folder
+            // included, is not the record's and stays.
+            if (!blnFicheroConBytes(archivo.Ruta, *archivo.Bytes, archivo.Crc)) {
+                if (conservados)
+                    *conservados << archivo.Ruta;
+                continue;
+            }
+        } else if (!info.isFile() || info.isSymLink()) {
+            // A path naming a folder or a link is left alone.
+            continue;
+        }
+        if (!QFile::remove(archivo.Ruta))
+            noBorrados << archivo.Ruta;
     }
     return noBorrados;
+}
+
+QString CRemesasCtrl::strArchivoConservado(const QString& strArchivo)
+{
+    return QStringLiteral("No se ha borrado el fichero ") + strArchivo
+           + QStringLiteral(", que está con el nombre de una entrada eliminada del histórico pero no es el que generó esa "
+                            "entrada: puede ser de otra base de datos que comparte las carpetas.");
 }
 
 bool CRemesasCtrl::GetRemesa(qint32 IdRemesa, FormularioRemesa& frm)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/FormularioRemesa.h"
+#include "orders/HistoricoRecord.h"
 #include "orders/RemesaRecord.h"
 
 #include <QString>
@@ -58,22 +59,26 @@ public:
     // Deletes the batch with its import-log lines, its orders, its links to send-history entries
     // and every entry that no other batch uses, with that entry's archived file; the batch's own
     // row stays when blnSobreescribir. The database steps run in one transaction (joining the
-    // caller's, when one is open); files are deleted after it, regular files only, a missing one
-    // passed over. Gives the archived files that could not be deleted (their entries are gone
-    // all the same), for the caller to tell the user. A batch whose send file is still pending
-    // completion is not deleted (ErrorNumber::PendingExport, saying so). On failure nothing is
-    // deleted and the error is raised with the source " CRemesasCtrl.DeleteRemesa ".
-    QStringList DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false);
+    // caller's, when one is open); files are deleted after it, as BorrarArchivosHistorico does.
+    // Gives the archived files that could not be deleted (their entries are gone all the same),
+    // and adds to conservados the files at their names that were kept, not being theirs, for the
+    // caller to tell the user. A batch whose send file is still pending completion is not
+    // deleted (ErrorNumber::PendingExport, saying so). On failure nothing is deleted and the
+    // error is raised with the source " CRemesasCtrl.DeleteRemesa ".
+    QStringList DeleteRemesa(qint32 IdRemesa, bool blnSobreescribir = false, QStringList* conservados = nullptr);
     // Deletes every batch of the list as DeleteRemesa does, all in one transaction: on failure
     // none is deleted and the error is raised as DeleteRemesa raises it.
-    QStringList DeleteRemesas(const QList<qint32>& ids);
+    QStringList DeleteRemesas(const QList<qint32>& ids, QStringList* conservados = nullptr);
     // The database steps of DeleteRemesa alone, for a caller whose transaction is still open (an
     // import): gives the archived files of the entries deleted, which the caller removes with
     // BorrarArchivosHistorico once its transaction is committed, and forgets when it is rolled back.
-    QStringList DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir);
-    // Deletes the archived copies (regular files only; a missing one, a folder or a link is
-    // passed over) and gives those that could not be deleted.
-    static QStringList BorrarArchivosHistorico(const QStringList& archivos);
+    QList<ArchivoRegistrado> DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir);
+    // Deletes the files of deleted records: regular files only (a missing one, a folder or a link
+    // is passed over), and only while they hold the bytes recorded with them; a file there that
+    // does not is kept and added to conservados. Gives those that could not be deleted.
+    static QStringList BorrarArchivosHistorico(const QList<ArchivoRegistrado>& archivos, QStringList* conservados = nullptr);
+    // What an import's incidences say of a file kept by BorrarArchivosHistorico.
+    static QString strArchivoConservado(const QString& strArchivo);
     // Loads the batch into the dialog; false, after the message "La remesa no existe.", when it
     // does not exist. Raises with the source "CRemesasCtrl.GetRemesa".
     bool GetRemesa(qint32 IdRemesa, FormularioRemesa& frm);

@@ -100,10 +100,13 @@ void RemesaSecuencial::Grabar()
             strEleccion = QStringLiteral("2");
         e.mintOpcRemImport = strEleccion;
         if (strEleccion == QLatin1String("1")) {
-            const QStringList archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);
+            const QList<ArchivoRegistrado> archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);
             m_motor.TrasConfirmar([archivos, sink = &m_motor.sink()] {
-                for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(archivos))
+                QStringList conservados;
+                for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(archivos, &conservados))
                     sink->AnadirIncidencia(QStringLiteral("\r\nNo se ha podido borrar el fichero del histórico: ") + archivo);
+                for (const QString& archivo : std::as_const(conservados))
+                    sink->AnadirIncidencia(QStringLiteral("\r\n") + CRemesasCtrl::strArchivoConservado(archivo));
             });
         } else if (strEleccion == QLatin1String("3")) {
             lngIdRemesa = 0;

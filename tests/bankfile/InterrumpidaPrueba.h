@@ -103,6 +103,28 @@ protected:
         return muerto;
     }
 
+    // Another database of its own, with a batch of its own, delivering into the same folders,
+    // generates its send file (on `dia`; under the name its user chose when `elegido` is given)
+    // and is closed; this database is open again after. Gives its result; rutaExport and rutaHist
+    // name its files.
+    ResultadoExportacion exportarDesdeOtraBase(const QString& elegido = {}, const QDate& dia = QDate(2008, 3, 5))
+    {
+        const QString base = carpeta.path(QStringLiteral("otra.mcr"));
+        TestDatabase::createFile(base);
+        db.close();
+        EXPECT_TRUE(gobjConexion->openConnection(base));
+        ordenanteYPaises();
+        const qint32 abril = remesa(QStringLiteral("Abril"));
+        orden(abril, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
+        const QDateTime antes = Clock::now();
+        Clock::set(QDateTime(dia, QTime(10, 0)));
+        const ResultadoExportacion resultado = exportar({abril}, 1, elegido, !elegido.isEmpty());
+        Clock::set(antes);
+        db.close();
+        db.reopen();
+        return resultado;
+    }
+
     // Lets a paused child go on.
     void continuar() const { carpeta.write(QStringLiteral("pausa.sigue"), {}); }
 

@@ -409,19 +409,7 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
     }
 
     // B: a database of its own, with a batch of its own, delivering into the same folders.
-    const QString baseB = carpeta.path(QStringLiteral("otra.mcr"));
-    TestDatabase::createFile(baseB);
-    db.close();
-    ASSERT_TRUE(gobjConexion->openConnection(baseB));
-    ordenanteYPaises();
-    const qint32 abril = remesa(QStringLiteral("Abril"));
-    orden(abril, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
-    if (!caso.mismoDia)
-        Clock::set(QDateTime(QDate(2008, 3, 6), QTime(10, 0)));
-    const ResultadoExportacion deB = exportar({abril}, 1, elegido, caso.elegido != nullptr);
-    Clock::set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
-    db.close();
-    db.reopen();
+    const ResultadoExportacion deB = exportarDesdeOtraBase(elegido, caso.mismoDia ? QDate(2008, 3, 5) : QDate(2008, 3, 6));
     ASSERT_EQ(deB.estado, EstadoExportacion::Completa);
     const QString envioDeB = rutaExport;
     const QByteArray bytesB = TempFolder::read(envioDeB);

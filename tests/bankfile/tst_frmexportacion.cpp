@@ -379,15 +379,22 @@ private Q_SLOTS:
     // send files, in words that agree with their number.
     void batchesSentSinceTheWindowReadThemAreRefusedInWordsOfTheirNumber_data()
     {
+        QTest::addColumn<int>("seleccionadas");
         QTest::addColumn<int>("enviadas");
+        QTest::addColumn<QString>("cuales");
         QTest::addColumn<QString>("cierre");
-        QTest::newRow("one") << 1 << QStringLiteral("Si desea enviarla de nuevo, vuelva a seleccionarla y pulse Generar.");
-        QTest::newRow("two") << 2 << QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar.");
+        const QString una = QStringLiteral("Si desea enviarla de nuevo, vuelva a seleccionarla y pulse Generar.");
+        QTest::newRow("the one selected") << 1 << 1 << QStringLiteral("se ha enviado la remesa seleccionada.") << una;
+        QTest::newRow("one of two selected") << 2 << 1 << QStringLiteral("se ha enviado una de las remesas seleccionadas.") << una;
+        QTest::newRow("two") << 2 << 2 << QStringLiteral("se han enviado remesas de las seleccionadas.")
+                             << QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar.");
     }
 
     void batchesSentSinceTheWindowReadThemAreRefusedInWordsOfTheirNumber()
     {
+        QFETCH(int, seleccionadas);
         QFETCH(int, enviadas);
+        QFETCH(QString, cuales);
         QFETCH(QString, cierre);
         const QList<qint32> ids{remesa(QStringLiteral("Alfa"), 1), remesa(QStringLiteral("Beta"), 1)};
         abrir();
@@ -400,13 +407,13 @@ private Q_SLOTS:
                       + QStringLiteral("'\r\n\r\n");
         }
         clicFila(1);
-        clicFila(2, Qt::ControlModifier);
+        if (seleccionadas > 1)
+            clicFila(2, Qt::ControlModifier);
         generar();
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         QCOMPARE(m_fixture->messages.last().text,
-                 QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana se han enviado remesas "
-                                "de las seleccionadas.\r\n\r\n")
-                     + lineas + cierre);
+                 QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana ") + cuales
+                     + QStringLiteral("\r\n\r\n") + lineas + cierre);
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Exportación"));
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
         QCOMPARE(incidencias(), QStringLiteral("No se ha generado ningún fichero de envío."));

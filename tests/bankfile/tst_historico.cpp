@@ -1,6 +1,7 @@
 // The history window and the payment viewer as the user meets them: the list of a batch's send
 // files, its date range, deleting entries, and a file opened in the viewer.
 
+#include "EsquemaAnteriorPrueba.h"
 #include "FicheroEnvioPrueba.h"
 
 #include "bankfile/export/FicheroBanco.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class TstHistorico : public QObject
 {
@@ -279,6 +281,127 @@ private Q_SLOTS:
         QCOMPARE(TempFolder::read(copia), ajenos);
     }
 
+    // A settled entry removes a file at its copy's name only when it holds the bytes the entry
+    // recorded: the files kept are named in words that agree with their number and with the
+    // number of entries deleted at once.
+    void keptFilesAreToldInWordsOfTheirNumber_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::addColumn<int>("ajenas");
+        QTest::addColumn<QString>("cabecera");
+        QTest::addColumn<QString>("pie");
+        const QString unaConservada = QStringLiteral("Puede ser de otra base de datos que comparte las carpetas. Se ha conservado.");
+        QTest::newRow("one entry, its file kept")
+            << 1 << 1
+            << QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada eliminada pero no es el que "
+                              "generó esa entrada:")
+            << unaConservada;
+        QTest::newRow("two entries, one file kept")
+            << 2 << 1
+            << QStringLiteral("No se ha borrado este fichero, que está con un nombre de una de las entradas eliminadas pero no "
+                              "es el que generó esa entrada:")
+            << unaConservada;
+        QTest::newRow("two entries, both files kept")
+            << 2 << 2
+            << QStringLiteral("No se han borrado estos ficheros, que están con nombres de las entradas eliminadas pero no son "
+                              "los que generaron esas entradas:")
+            << QStringLiteral("Pueden ser de otra base de datos que comparte las carpetas. Se han conservado.");
+    }
+
+    void keptFilesAreToldInWordsOfTheirNumber()
+    {
+        QFETCH(int, entradas);
+        QFETCH(int, ajenas);
+        QFETCH(QString, cabecera);
+        QFETCH(QString, pie);
+        const QByteArray propios = "la copia que generó la entrada\r\n";
+        QStringList kept;
+        QStringList gone;
+        for (int i = 0; i < entradas; ++i) {
+            const bool ajena = i < ajenas;
+            const QString ruta = entrada(QDate(2008, 3, 5 + i), {QStringLiteral("1")}, QStringLiteral("hist%1.txt").arg(i),
+                                         ajena ? QByteArray("la copia de otra base de datos\r\n") : propios, propios);
+            (ajena ? kept : gone) << ruta;
+        }
+        abrirHistorico(1);
+        const QStringList enLaLista = archivos();
+        QCOMPARE(enLaLista.size(), entradas);
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+
+        QCOMPARE(m_fixture->messages.shown().size(), 2);
+        QStringList nombrados;
+        for (const QString& ruta : enLaLista)
+            if (kept.contains(ruta))
+                nombrados << ruta;
+        QCOMPARE(m_fixture->messages.last().text,
+                 cabecera + QStringLiteral("\r\n") + nombrados.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + pie);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(rejilla()->maxRows(), 0);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 0);
+        for (const QString& ruta : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(ruta), qPrintable(ruta));
+        for (const QString& ruta : std::as_const(gone))
+            QVERIFY2(!QFileInfo::exists(ruta), qPrintable(ruta));
+    }
+
+    // A write-protected database made by an earlier version (it starts without a word): the delete
+    // reads what every schema answers, and says in Spanish why it cannot write.
+    void anOldWriteProtectedDatabaseSaysWhyNothingIsDeleted_data()
+    {
+        QTest::addColumn<bool>("conMarcas");
+        QTest::addColumn<bool>("pendiente");
+        QTest::newRow("marks without their last columns") << true << false;
+        QTest::newRow("a pending mark without its last columns") << true << true;
+        QTest::newRow("no marks at all") << false << false;
+    }
+
+    void anOldWriteProtectedDatabaseSaysWhyNothingIsDeleted()
+    {
+        QFETCH(bool, conMarcas);
+        QFETCH(bool, pendiente);
+        TestDatabase& base = *m_fixture->database();
+        const QString copia = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("histlote.txt"));
+        const QString envio = base.folder().path(QStringLiteral("lote.txt"));
+        historicosSinBytes(base.db());
+        if (conMarcas)
+            marcasSinUltimasColumnas(base.db());
+        else
+            sinMarcas(base.db());
+        if (pendiente)
+            gobjConexion->Execute("INSERT INTO ExportacionesPendientes (IdHistorico, FicheroExport, TemporalExport, "
+                                  "FicheroHistorico, TemporalHistorico, Bytes, Crc) SELECT IdHistorico, ?, '', ?, '', 1, ? "
+                                  "FROM Historicos",
+                                  {envio, copia, strCRC32("x")});
+        base.close();
+        const WriteProtectedFile protegida(base.path());
+        if (!protegida.active())
+            QSKIP("the database file cannot be write-protected here");
+        base.reopen();
+        abrirHistorico(1);
+        rejilla()->selectAll();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        if (pendiente)
+            m_fixture->messages.queueAnswer(Msg::Yes);
+
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+
+        QCOMPARE(m_fixture->messages.shown().size(), pendiente ? 3 : 2);
+        if (pendiente)
+            QVERIFY(m_fixture->messages.shown().at(1).text.contains(envio));
+        const auto& aviso = m_fixture->messages.last();
+        QVERIFY2(aviso.text.contains(QStringLiteral("'\r\nEstá protegido contra escritura.")), qPrintable(aviso.text));
+        QVERIFY2(!aviso.text.contains(QStringLiteral("no such")), qPrintable(aviso.text));
+        QCOMPARE(aviso.title, QStringLiteral("Relación de Históricos"));
+        QCOMPARE(aviso.icon(), int(Msg::Exclamation));
+        QCOMPARE(archivos(), QStringList{copia});
+        QVERIFY(QFileInfo::exists(copia));
+        base.close();
+    }
+
     void aCopyThatCannotBeDeletedIsNamed()
     {
         const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("copias/a.txt"));
@@ -381,12 +504,15 @@ private Q_SLOTS:
     }
 
 private:
-    // A history entry of the batches for a copy written with those bytes; gives the copy's path.
+    // A history entry of the batches for a copy written with those bytes, recording `registrados`
+    // as its copy's bytes when given; gives the copy's path.
     QString entrada(const QDate& dia, const QStringList& remesas, const QString& nombre,
-                    const QByteArray& bytes = "copia\r\n")
+                    const QByteArray& bytes = "copia\r\n", const std::optional<QByteArray>& registrados = std::nullopt)
     {
         const QString ruta = m_fixture->database()->folder().write(nombre, bytes);
-        CHistoricosDB().UpdateHistorico({dia, ruta}, remesas);
+        const HistoricoRecord registro = registrados ? HistoricoRecord(dia, ruta, registrados->size(), strCRC32(*registrados))
+                                                     : HistoricoRecord(dia, ruta);
+        CHistoricosDB().UpdateHistorico(registro, remesas);
         return ruta;
     }
 

@@ -1,6 +1,7 @@
 #include "ImportacionBancoSupport.h"
 
 #include "core/Clock.h"
+#include "core/Crc32.h"
 #include "core/LoteImportacion.h"
 #include "platform/AppError.h"
 
@@ -216,6 +217,37 @@ TEST_F(Importacion, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
     segunda.importar(entorno, ficheroRegular().bytes());
     EXPECT_EQ(contar("SELECT count(*) FROM Historicos"), 0);
     EXPECT_TRUE(segunda.sink.incidencias.contains(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + copia))
+        << segunda.sink.incidencias.toStdString();
+}
+
+// The overwritten batch's entry recorded its copy's bytes: another file at the copy's name
+// (another database's, which took the name the copy left free) is kept, and named.
+TEST_F(Importacion, AnOverwrittenBatchsEntryKeepsAnotherFileAtItsCopysName)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes());
+    }
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    const QString copia = entorno.ruta(QStringLiteral("histABC.txt"));
+    QFile fichero(copia);
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    fichero.write("la copia de otra base de datos\r\n");
+    fichero.close();
+    const QByteArray propia = "copia\r\n";
+    entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion, Bytes, Crc) VALUES (5, '2008-03-05', ?, ?, ?)",
+                         {copia, propia.size(), strCRC32(propia)});
+    entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1")};
+    segunda.importar(entorno, ficheroRegular().bytes());
+    EXPECT_EQ(contar("SELECT count(*) FROM Historicos"), 0);
+    EXPECT_TRUE(QFile::exists(copia));
+    EXPECT_TRUE(segunda.sink.incidencias.contains(
+        QStringLiteral("No se ha borrado el fichero ") + copia
+        + QStringLiteral(", que está con el nombre de una entrada eliminada del histórico pero no es el que generó esa entrada: "
+                         "puede ser de otra base de datos que comparte las carpetas.")))
         << segunda.sink.incidencias.toStdString();
 }
 

@@ -3,6 +3,7 @@
 
 #include "SecuencialSupport.h"
 
+#include "core/Crc32.h"
 #include "core/Globales.h"
 #include "core/Validadores.h"
 #include "platform/Database.h"
@@ -261,6 +262,28 @@ TEST_F(Registros, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
     importarOrden(Orden());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Historicos"), 0);
     EXPECT_TRUE(dice(QStringLiteral("\r\nNo se ha podido borrar el fichero del histórico: ") + copia)) << sink.incidencias.toStdString();
+}
+
+// The overwritten batch's entry recorded its copy's bytes: another file at the copy's name
+// (another database's, which took the name the copy left free) is kept, and named.
+TEST_F(Registros, AnOverwrittenBatchsEntryKeepsAnotherFileAtItsCopysName)
+{
+    importarOrden(Orden());
+    const qlonglong id = contar("SELECT MIN(IdRemesa) FROM Remesas");
+    const QString copia = m_carpeta.write(QStringLiteral("histENERO.txt"), "la copia de otra base de datos\r\n");
+    const QByteArray propia = "copia\r\n";
+    m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion, Bytes, Crc) VALUES (5, '2008-03-05', ?, ?, ?)",
+                            {copia, propia.size(), strCRC32(propia)});
+    m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    sink.incidencias.clear();
+    sink.respuestas = {QStringLiteral("1")};
+    importarOrden(Orden());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Historicos"), 0);
+    EXPECT_TRUE(QFile::exists(copia));
+    EXPECT_TRUE(dice(QStringLiteral("\r\nNo se ha borrado el fichero ") + copia
+                     + QStringLiteral(", que está con el nombre de una entrada eliminada del histórico pero no es el que generó "
+                                      "esa entrada: puede ser de otra base de datos que comparte las carpetas.")))
+        << sink.incidencias.toStdString();
 }
 
 const CasoExistente kExistentes[] = {

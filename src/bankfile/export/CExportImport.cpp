@@ -678,8 +678,14 @@ bool CExportImport::enviadasDesdeLaLectura(const EnviosRemesas& enviosLeidos, co
                           + QStringLiteral(" está en el fichero de envío cuya copia en el histórico es") + kCrLf + u'\''
                           + historicos.GetArchivoHistorico(idHistorico) + u'\'';
     }
-    m_sink.MsgBox(QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana se han enviado "
-                                 "remesas de las seleccionadas.")
+    QString enviadasDesde;
+    if (enviadas.size() > 1)
+        enviadasDesde = QStringLiteral("se han enviado remesas de las seleccionadas.");
+    else if (ahora.size() > 1)
+        enviadasDesde = QStringLiteral("se ha enviado una de las remesas seleccionadas.");
+    else
+        enviadasDesde = QStringLiteral("se ha enviado la remesa seleccionada.");
+    m_sink.MsgBox(QStringLiteral("No se ha generado el fichero de envío: desde que se abrió esta ventana ") + enviadasDesde
                       + kCrLf + kCrLf + lineas.join(kCrLf + kCrLf) + kCrLf + kCrLf
                       + (enviadas.size() == 1 ? QStringLiteral("Si desea enviarla de nuevo, vuelva a seleccionarla y pulse Generar.")
                                               : QStringLiteral("Si desea enviarlas de nuevo, vuelva a seleccionarlas y pulse Generar.")),
@@ -733,9 +739,7 @@ void CExportImport::registrarYColocar(FicheroBanco& historico, const QList<qint3
             remesasDB.UpdateFechaRemesa(strFecha, id);
             idsTexto.append(QString::number(id));
         }
-        HistoricoRecord colHistorico;
-        colHistorico.FechaGeneracion = hoy;
-        colHistorico.Descripcion = mstrFicheroHistorico;
+        const HistoricoRecord colHistorico(hoy, mstrFicheroHistorico, pendiente.Bytes, pendiente.Crc);
         qlonglong idHistorico = 0;
         CHistoricosDB().UpdateHistorico(colHistorico, idsTexto, &idHistorico);
         pendiente.IdHistorico = static_cast<qint32>(idHistorico);

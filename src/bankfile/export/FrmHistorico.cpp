@@ -247,6 +247,7 @@ void FrmHistorico::CmdEliminar_Click()
         return;
     QStringList noBorrados;
     QStringList conservados;
+    int eliminadas = 0;
     try {
         CHistoricosCtrl ctrl;
         for (const QVariant& id : ids) {
@@ -256,13 +257,14 @@ void FrmHistorico::CmdEliminar_Click()
                           Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
                        != Msg::Yes)
                 continue;
-            ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados);
+            if (ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados))
+                ++eliminadas;
         }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
     AvisarArchivosNoBorrados(noBorrados, windowTitle());
-    AvisarArchivosConservados(conservados, windowTitle());
+    AvisarArchivosConservados(conservados, eliminadas, windowTitle());
     blnCargaHistorico();
 }
 

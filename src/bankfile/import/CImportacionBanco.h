@@ -9,6 +9,7 @@
 #include "beneficiaries/CatalogoPaises.h"
 #include "core/LoteImportacion.h"
 #include "core/RitmoRefresco.h"
+#include "orders/HistoricoRecord.h"
 #include "payers/OrdenanteRecord.h"
 #include "platform/AppError.h"
 
@@ -169,7 +170,7 @@ private:
     ClavesLeidas mstrBenefLeidos;
     ClavesLeidas mstrOrdenantesLeidos;
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
-    QStringList m_archivosPendientes;
+    QList<ArchivoRegistrado> m_archivosPendientes;
     FicheroBanco m_ficheroIncidencias;
     // The counters as the last committed document left them.
     ContadoresImportacion m_contadoresConfirmados;

@@ -109,11 +109,15 @@ void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString
     BorrarArchivosPendientes();
 }
 
-// The archived copies of the batches the run overwrote; one that stays is named in the incidences.
+// The archived copies of the batches the run overwrote; one that stays, or another file kept at
+// its name, is named in the incidences.
 void CImportacionBanco::BorrarArchivosPendientes()
 {
-    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {})))
+    QStringList conservados;
+    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {}), &conservados))
         AnadirIncidencia(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + archivo + kCrLf);
+    for (const QString& archivo : std::as_const(conservados))
+        AnadirIncidencia(CRemesasCtrl::strArchivoConservado(archivo) + kCrLf);
 }
 
 void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& strRemesa)

@@ -27,17 +27,25 @@ void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo
     MsgBox(cabecera + QStringLiteral("\r\n") + archivos.join(QStringLiteral("\r\n")), Msg::OkOnly | Msg::Exclamation, titulo);
 }
 
-void AvisarArchivosConservados(const QStringList& archivos, const QString& titulo)
+void AvisarArchivosConservados(const QStringList& archivos, int entradas, const QString& titulo)
 {
     if (archivos.isEmpty())
         return;
-    const bool uno = archivos.size() == 1;
-    const QString cabecera = uno ? QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada "
-                                                  "eliminada pero no es el que generó esa entrada:")
-                                 : QStringLiteral("No se han borrado estos ficheros, que están con nombres de la entrada "
-                                                  "eliminada pero no son los que generó esa entrada:");
-    const QString pie = uno ? QStringLiteral("Puede ser de otra base de datos que comparte las carpetas. Se ha conservado.")
-                            : QStringLiteral("Pueden ser de otra base de datos que comparte las carpetas. Se han conservado.");
+    const bool unFichero = archivos.size() == 1;
+    const bool unaEntrada = entradas <= 1;
+    QString cabecera;
+    if (unFichero)
+        cabecera = unaEntrada ? QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada "
+                                               "eliminada pero no es el que generó esa entrada:")
+                              : QStringLiteral("No se ha borrado este fichero, que está con un nombre de una de las "
+                                               "entradas eliminadas pero no es el que generó esa entrada:");
+    else
+        cabecera = unaEntrada ? QStringLiteral("No se han borrado estos ficheros, que están con nombres de la entrada "
+                                               "eliminada pero no son los que generó esa entrada:")
+                              : QStringLiteral("No se han borrado estos ficheros, que están con nombres de las entradas "
+                                               "eliminadas pero no son los que generaron esas entradas:");
+    const QString pie = unFichero ? QStringLiteral("Puede ser de otra base de datos que comparte las carpetas. Se ha conservado.")
+                                  : QStringLiteral("Pueden ser de otra base de datos que comparte las carpetas. Se han conservado.");
     MsgBox(cabecera + QStringLiteral("\r\n") + archivos.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + pie,
            Msg::OkOnly | Msg::Information, titulo);
 }

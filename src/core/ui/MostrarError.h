@@ -24,7 +24,8 @@ void MostrarError(const AppError& error, const QString& titulo);
 // when the list is empty.
 void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo);
 
-// The files at the names of a deleted history entry that were kept because they are not the ones
-// its send file wrote (another database's, say): one path a line, in an information box with the
-// window's own title. Nothing is shown when the list is empty.
-void AvisarArchivosConservados(const QStringList& archivos, const QString& titulo);
+// The files at the names of deleted history entries (`entradas` of them deleted at once) that
+// were kept because they are not the ones their send files wrote (another database's, say): one
+// path a line, in an information box with the window's own title, worded by the number of files
+// and of entries. Nothing is shown when the list is empty.
+void AvisarArchivosConservados(const QStringList& archivos, int entradas, const QString& titulo);
