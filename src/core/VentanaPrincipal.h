@@ -46,9 +46,10 @@ public:
     // with the counts and the command states that follow from them.
     virtual void RecargarRemesas() = 0;
     virtual void RecargarOrdenes() = 0;
-    // The remembered row (1 the first) of a grid; 0 none. A reload selects it again.
-    virtual qint32 FilaRecordada(RejillaPrincipal rejilla) const = 0;
-    virtual void RecordarFila(RejillaPrincipal rejilla, qint32 fila) = 0;
+    // The record (its id) a grid remembers, the one it is on; 0 none. A reload makes it current
+    // again wherever the rows put it. Remembering a record the grid does not hold changes nothing.
+    virtual qint32 IdRecordado(RejillaPrincipal rejilla) const = 0;
+    virtual void RecordarId(RejillaPrincipal rejilla, qint32 id) = 0;
 
     // The three counts shown under the grids.
     virtual TotalesRemesa Totales() const = 0;

@@ -157,7 +157,7 @@ void EdicionCeldas::AlCerrar(int index, QWidget* caja, QAbstractItemDelegate::En
         return;
     Q_EMIT edicionTerminada(index, id, texto);
     if (!porFoco) {
-        Q_EMIT trasEdicion(index, m_grid[index]->activeRow());
+        Q_EMIT trasEdicion(index, m_grid[index]->currentRecord());
         return;
     }
     // The focus left for a click, on another row perhaps, that the grid handles once this is done:
@@ -172,7 +172,7 @@ void EdicionCeldas::CompletarPendiente()
         if (!m_pendiente[i])
             continue;
         m_pendiente[i] = false;
-        Q_EMIT trasEdicion(i, m_grid[i]->activeRow());
+        Q_EMIT trasEdicion(i, m_grid[i]->currentRecord());
     }
 }
 
@@ -192,11 +192,11 @@ bool EdicionCeldas::RatonRejilla(int index, QEvent* event)
         return false;
     // The grid's own double-click would act on the row under the pointer, or on none when the
     // rows were read again: neither need be the record the user chose.
-    qint32 fila = grid->spreadModel()->rowOfId(pulsacion.id) + 1;
+    const int fila = grid->spreadModel()->rowOfId(pulsacion.id) + 1;
     if (fila < 1)
         return true;
     if (grid->currentId() != pulsacion.id || !grid->rowSelected(fila))
-        SeleccionarFila(index, fila, pulsacion.id);
+        grid->setCurrentRecord(pulsacion.id);
     Q_EMIT dobleClic(index, pulsacion.Col, fila);
     return true;
 }
@@ -251,6 +251,9 @@ void EdicionCeldas::Iniciar(int index, int Row)
     Row = grid->spreadModel()->rowOfId(id) + 1;
     if (Row < 1)
         return;
+    // The row edited is the one the user is on.
+    if (grid->currentId() != id)
+        grid->setCurrentRecord(id);
     const QModelIndex celda = grid->spreadModel()->index(Row - 1, kColEditable[index] - 1);
     grid->setActiveCell(kColEditable[index], Row);
     CeldaEntrada(index, kColEditable[index], Row);
@@ -274,21 +277,6 @@ void EdicionCeldas::Terminar(bool blnGuardar)
         if (editor && editor->editando())
             editor->terminar(!blnGuardar);
     }
-}
-
-void EdicionCeldas::SeleccionarFila(int index, qint32& lngFila, const QVariant& id) const
-{
-    SpreadGrid* grid = m_grid[index];
-    if (const int fila = id.isValid() ? grid->spreadModel()->rowOfId(id) : -1; fila >= 0)
-        lngFila = fila + 1;
-    if (lngFila > grid->maxRows())
-        lngFila = 1;
-    if (lngFila < 1 || lngFila > grid->maxRows())
-        return;
-    grid->clearRowSelection();
-    grid->setActiveCell(2, lngFila);
-    grid->setRowSelected(lngFila, true);
-    grid->showRow(lngFila);
 }
 
 bool EdicionCeldas::TeclaImporte(QLineEdit* caja, const QKeyEvent* event)

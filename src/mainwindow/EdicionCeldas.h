@@ -28,9 +28,9 @@ class QContextMenuEvent;
 // kLargoDescripcion characters; an amount takes the keys of the order editor's amount, and a
 // paste only as those keys would go in.
 //
-// After the end, once the input that ended it has been handled, trasEdicion gives the row the user
-// is on: the edited one, or the row whose click ended the edit, as the user saw it before any
-// reload the edit brings.
+// After the end, once the input that ended it has been handled, trasEdicion gives the record the
+// user is on: the edited one, or the one whose click ended the edit on the rows as the user saw
+// them, before any reload the edit brings. The row edited is made the grid's current one.
 //
 // A double-click on a cell of either grid is told by dobleClic, for the record its first press
 // chose: that press may end an edit whose reload sorts the rows again before the second press
@@ -46,7 +46,8 @@ public:
     EdicionCeldas(SpreadGrid* remesas, SpreadGrid* ordenes, QObject* parent = nullptr);
     ~EdicionCeldas() override;
 
-    // Opens the box on the editable cell of a row (as the grid shows it now).
+    // Opens the box on the editable cell of a row (as the grid shows it now), whose record becomes
+    // the current one.
     void Iniciar(int index, int Row);
     // A cell of that grid, or of either grid, is being edited.
     bool blnEditando(int index) const;
@@ -66,20 +67,14 @@ public:
     // read. Nothing when a character would be refused. Blanks around are ignored; no text is 0.
     static std::optional<double> dblImporteCelda(const QString& strTexto);
 
-    // After a reload of the grid: selects the row of the record whose id was taken before it (from
-    // the row to select, grid->rowId), or row lngFila when the grid no longer holds that record;
-    // past the last row, row 1. The row is selected alone, current and shown, and lngFila says
-    // which it is. No rows: nothing.
-    void SeleccionarFila(int index, qint32& lngFila, const QVariant& id) const;
-
 Q_SIGNALS:
     // An edit ended other than dropped: the record's id and the text of the box.
     void edicionTerminada(int index, const QVariant& id, const QString& strTexto);
-    // The row the user is on after an edit ended other than dropped.
-    void trasEdicion(int index, int Row);
+    // The record the user is on (its id; none: invalid) after an edit ended other than dropped.
+    void trasEdicion(int index, const QVariant& id);
     // A double-click on a cell, on the record and in the column of its first press, at the row
-    // where that record is now; a record that rows moving took from under the pointer is selected
-    // again first, alone. A record gone meanwhile: nothing.
+    // where that record is now; a record that rows moving took from under the pointer is made
+    // current again first, highlighted alone. A record gone meanwhile: nothing.
     void dobleClic(int index, int Col, int Row);
 
 protected:

@@ -557,7 +557,8 @@ void frmQMR::Form_Load()
             tvwDatos_NodeClick(nodo(1));
             OrdenarSpread(m_sprGrid[0], 2, true);
             AjustaAnchoColumnas();
-            RemesaActual(1);
+            // No batch is chosen yet: the first row shown is the current one.
+            ElegirRegistro(0, 0);
         }
         blnRemesasExpand = true;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));

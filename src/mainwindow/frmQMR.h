@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -109,8 +110,8 @@ public:
     qint32 lngNodeSeleccionado = 0;    // index of the selected tree node (1 the root), 0 none
     QString strDescNewRemesa;          // description of the batch the batch dialog just created
     QString strBusqueda;               // text of the last grid search
-    qint32 lngRowSelOrd = 0;           // remembered row of the order grid
-    qint32 lngRowSelRem = 0;           // remembered row of the batch grid
+    qint32 lngIdSelOrd = 0;            // the order grid's current order (IdOrden), 0 none
+    qint32 lngIdSelRem = 0;            // the batch grid's current batch (IdRemesa), 0 none
     qint16 ColElegida = 0;             // column of the last grid search
     bool blnBusqueda = false;          // a search window positioned a grid
 
@@ -130,8 +131,8 @@ public:
     // shown and reloaded.
     void Form_Activate();
     // Reload the batch grid (batch mode) or the order grid of the current batch (order mode). Each
-    // grid keeps the sort its header shows and selects the remembered record again; in the batch
-    // grid that batch (the first one when none is remembered) becomes the current one.
+    // grid keeps the sort its header shows, and its remembered record, or the first row shown when
+    // the rows do not hold it, becomes current and highlighted alone.
     void Carga_Spr_remesas();
     void Carga_Spr_ordenes();
     // The three counts back to "0"; in batch mode the count of the current batch row and the
@@ -153,8 +154,10 @@ public:
     void SaveImporteOrdenes(double dblImporte, qint32 lngOrden);
     QVariant GetImporteOrdenes(qint32 lngOrden);
     void CambiaEstado(qint16 IntEstado);
-    // The grid events (index 0 the batch grid, 1 the order grid; columns and rows from 1).
-    void sprGrid_Click(int Index, int Col, int Row);
+    // The grid events (index 0 the batch grid, 1 the order grid; columns and rows from 1). A click
+    // on a column header sorts by that column (not the picture column); the record a click on a
+    // row chooses reaches the window as every other move of a grid's current record does.
+    void sprGrid_Click(int Index, int Col);
     void sprGrid_DblClick(int Index, int Col, int Row);
     // Sets the column widths of both grids from the width table, in proportion to their widths.
     void AjustaAnchoColumnas();
@@ -169,8 +172,8 @@ public:
     void SeleccionarRemesa(qint32 idRemesa) override;
     void RecargarRemesas() override { Carga_Spr_remesas(); }
     void RecargarOrdenes() override { Carga_Spr_ordenes(); }
-    qint32 FilaRecordada(RejillaPrincipal rejilla) const override;
-    void RecordarFila(RejillaPrincipal rejilla, qint32 fila) override;
+    qint32 IdRecordado(RejillaPrincipal rejilla) const override;
+    void RecordarId(RejillaPrincipal rejilla, qint32 id) override;
     TotalesRemesa Totales() const override;
     void MostrarTotales(const TotalesRemesa& totales) override;
     QString UltimaBusqueda() const override { return strBusqueda; }
@@ -245,12 +248,16 @@ private:
     bool blnModoRemesas() const;
     bool blnModoOrdenes() const;
     void AplicarEstados(const EstadoComandos& estado);
-    // The batch of a row of the batch grid becomes the current one: the row is the grid's current
-    // row, and the counts and the command states are that batch's. A row outside the grid: nothing.
-    void RemesaActual(int Row);
-    // The row becomes the grid's current row, where the commands that take the current row, and
-    // the reload after them, find it (a row the search found). A row outside the grid: false.
-    bool FilaActual(int index, int Row);
+    // The grids' current records, as the grids tell them after whatever moved them (a key, a
+    // click, a sort, a reload, a search, the window's own choice): the only place the window
+    // learns them. The batch grid's is remembered and, in batch mode, is the current batch, whose
+    // counts and command states are shown (none: no batch, the counts 0); the order grid's is
+    // remembered.
+    void RemesaActual(const QVariant& id);
+    void OrdenActual(const QVariant& id);
+    // The record becomes the grid's current one, highlighted alone and shown; when the grid does
+    // not hold it, the first row shown does. With no rows the grid's handler is told none.
+    void ElegirRegistro(int index, qint32 id);
     void MostrarRejilla(int index);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);
@@ -265,7 +272,7 @@ private:
     void FinEdicion(int index, const QVariant& id, const QString& strTexto);
     void FinEdicionDescripcion(const QVariant& id, const QString& strTexto);
     void FinEdicionImporte(int Row, const QString& strTexto);
-    void TrasEdicion(int index, int Row);
+    void TrasEdicion(int index, const QVariant& id);
     bool TeclaRejilla(int index, QKeyEvent* event);
     bool blnCambiaEstadoOrden(qint32 lngOrden, qint16 IntEstado);
     void ActivarDesactivar(qint16 IntEstado);
@@ -289,6 +296,9 @@ private:
     QLabel* m_Gif89 = nullptr;
     QTimer* m_TmrInactividad = nullptr;
     qint32 mlngIdRemesa = 0;
+    // Per grid, the record on which a search next found nothing more: while it stays current, the
+    // next one starts again at the top.
+    QVariant m_finBusqueda[2];
     qint32 mlngIdNuevaRemesa = 0;
     bool m_descargando = false;
     QString m_strClaveNodo;            // key of the selected tree node; "" none

@@ -309,14 +309,15 @@ QString frmQMR::BuscaPrimerSeleccionado() const
 void frmQMR::ModificaRemesa(qint32 codRemesa)
 {
     TerminarEdicion(true);
-    lngRowSelRem = m_sprGrid[0]->activeRow();
+    // The batch edited is the one the reload after the dialog keeps.
+    m_sprGrid[0]->setCurrentRecord(qlonglong(codRemesa));
     AbrirMantenimientoRemesas(*this, codRemesa);
 }
 
 void frmQMR::ModificaOrden(qint32 IdOrden)
 {
     TerminarEdicion(true);
-    lngRowSelOrd = m_sprGrid[1]->activeRow();
+    m_sprGrid[1]->setCurrentRecord(qlonglong(IdOrden));
     if (!blnHayPaises())
         return;
     const qint16 tipo = COrdenesCtrl().GetTipoOrden(IdOrden);
@@ -348,28 +349,29 @@ void frmQMR::ActivarDesactivar(qint16 IntEstado)
 
 void frmQMR::mnuEdicion_Buscar_Click()
 {
-    // The record found is the one counted and acted on.
+    // The record found is made current by the search, and so counted and acted on.
+    const int index = blnModoRemesas() ? 0 : (blnModoOrdenes() ? 1 : -1);
+    if (index < 0)
+        return;
     const QPointer<frmQMR> self(this);
-    if (blnModoRemesas()) {
-        if (AbrirBusquedaRemesas(*this, m_sprGrid[0]) && self)
-            RemesaActual(lngRowSelRem);
-    } else if (blnModoOrdenes()) {
-        if (AbrirBusquedaOrdenes(*this, m_sprGrid[1]) && self)
-            FilaActual(1, lngRowSelOrd);
-    }
+    const bool encontrado = index == 0 ? AbrirBusquedaRemesas(*this, m_sprGrid[0]) : AbrirBusquedaOrdenes(*this, m_sprGrid[1]);
+    if (encontrado && self)
+        m_finBusqueda[index] = QVariant();
 }
 
 void frmQMR::mnuEdicion_BuscarSig_Click()
 {
     if (strBusqueda.isEmpty() || ColElegida == 0)
         return;
-    if (blnModoRemesas()) {
-        lngRowSelRem = lngBuscarEnColumna(m_sprGrid[0], strBusqueda, ColElegida, lngRowSelRem + 1);
-        RemesaActual(lngRowSelRem);
-    } else if (blnModoOrdenes()) {
-        lngRowSelOrd = lngBuscarEnColumna(m_sprGrid[1], strBusqueda, ColElegida, lngRowSelOrd + 1);
-        FilaActual(1, lngRowSelOrd);
-    }
+    const int index = blnModoRemesas() ? 0 : (blnModoOrdenes() ? 1 : -1);
+    if (index < 0)
+        return;
+    // From the row after the current one; after a search next that found nothing more, from the
+    // top. A miss leaves the current record.
+    SpreadGrid* grid = m_sprGrid[index];
+    const bool desdeArriba = m_finBusqueda[index].isValid() && m_finBusqueda[index] == grid->currentId();
+    const qint32 lngFila = lngBuscarEnColumna(grid, strBusqueda, ColElegida, desdeArriba ? 1 : grid->activeRow() + 1);
+    m_finBusqueda[index] = lngFila == 0 ? grid->currentId() : QVariant();
 }
 
 void frmQMR::mnuAyuda_AcercaDe_Click()

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-// The grid events of the main window: selection of a batch row, the keys of the grids, what an
+// The grid events of the main window: the header sorts, the keys of the grids, what an
 // ended in-cell edit of a batch's description or an order's amount saves, and the order states.
 
 void frmQMR::ConectarRejillas()
@@ -26,11 +26,10 @@ void frmQMR::ConectarRejillas()
     connect(m_edicion, &EdicionCeldas::edicionTerminada, this, &frmQMR::FinEdicion);
     connect(m_edicion, &EdicionCeldas::trasEdicion, this, &frmQMR::TrasEdicion);
     connect(m_edicion, &EdicionCeldas::dobleClic, this, &frmQMR::sprGrid_DblClick);
-    for (int i = 0; i < 2; ++i) {
-        SpreadGrid* grid = m_sprGrid[i];
-        connect(grid, &SpreadGrid::cellClicked, this, [this, i](int col, int row) { sprGrid_Click(i, col, row); });
-        connect(grid, &SpreadGrid::headerClicked, this, [this, i](int col) { sprGrid_Click(i, col, 0); });
-    }
+    connect(m_sprGrid[0], &SpreadGrid::currentRecordChanged, this, &frmQMR::RemesaActual);
+    connect(m_sprGrid[1], &SpreadGrid::currentRecordChanged, this, &frmQMR::OrdenActual);
+    for (int i = 0; i < 2; ++i)
+        connect(m_sprGrid[i], &SpreadGrid::headerClicked, this, [this, i](int col) { sprGrid_Click(i, col); });
 }
 
 bool frmQMR::eventFilter(QObject* watched, QEvent* event)
@@ -41,7 +40,7 @@ bool frmQMR::eventFilter(QObject* watched, QEvent* event)
     }
     for (int i = 0; i < 2; ++i) {
         if (watched == m_sprGrid[i]) {
-            if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            if (event->type() == QEvent::KeyPress)
                 return TeclaRejilla(i, static_cast<QKeyEvent*>(event));
             if (event->type() == QEvent::Resize)
                 AjustaAnchoColumnas();
@@ -52,46 +51,22 @@ bool frmQMR::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Selection and keys
+// Sort and keys
 
-void frmQMR::sprGrid_Click(int Index, int Col, int Row)
+void frmQMR::sprGrid_Click(int Index, int Col)
 {
-    SpreadGrid* grid = m_sprGrid[Index];
-    if (Row > 0) {
-        if (Index == 1 || !m_sprGrid[0]->isVisible()) {
-            lngRowSelOrd = Row;
-            return;
-        }
-        lngRowSelRem = Row;
-    } else {
-        if (Col == 1)
-            return;
-        // The selection follows its records through the sort; the remembered row does too.
-        qint32& lngRowSel = Index == 0 ? lngRowSelRem : lngRowSelOrd;
-        const QVariant idRecordado = grid->rowId(lngRowSel);
-        OrdenarSpread(grid, Col, false);
-        if (const int fila = grid->spreadModel()->rowOfId(idRecordado); fila >= 0)
-            lngRowSel = fila + 1;
-        if (Index != 0 || grid->maxRows() == 0)
-            return;
-    }
-    RemesaActual(m_sprGrid[0]->activeRow());
+    // The grid keeps its current record, and its highlight, through the sort and tells it again.
+    if (Col != 1)
+        OrdenarSpread(m_sprGrid[Index], Col, false);
 }
 
 bool frmQMR::TeclaRejilla(int index, QKeyEvent* event)
 {
-    SpreadGrid* grid = m_sprGrid[index];
     const int mods = int(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     const int tecla = event->key();
     // While a cell is edited its keys belong to the edit.
-    if (event->type() == QEvent::KeyPress && m_edicion->blnEditando(index))
+    if (m_edicion->blnEditando(index))
         return false;
-    if (event->type() == QEvent::KeyRelease) {
-        const bool movimiento = tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown;
-        if (index == 0 && movimiento && grid->isVisible() && grid->activeRow() > 0)
-            sprGrid_Click(0, grid->currentIndex().column() + 1, grid->activeRow());
-        return false;
-    }
     if (mods == 0) {
         // Delete and Enter reach their commands whatever the commands' states.
         if (tecla == Qt::Key_Delete) {
@@ -214,22 +189,15 @@ void frmQMR::FinEdicionImporte(int Row, const QString& strTexto)
     }
 }
 
-void frmQMR::TrasEdicion(int index, int Row)
+void frmQMR::TrasEdicion(int index, const QVariant& id)
 {
-    // The row the user is on is the one a reload keeps selected, by its record. The order grid is
-    // read again, and sorted again, to show what is stored; the batch grid is sorted again as its
-    // header says.
-    if (Row > 0)
-        RecordarFila(index == 0 ? RejillaPrincipal::Remesas : RejillaPrincipal::Ordenes, Row);
-    if (index == 1) {
-        if (blnModoOrdenes())
-            Carga_Spr_ordenes();
-        return;
-    }
-    const QVariant id = m_sprGrid[0]->rowId(lngRowSelRem);
-    OrdenarSpread(m_sprGrid[0], -1, false);
-    if (id.isValid())
-        m_edicion->SeleccionarFila(0, lngRowSelRem, id);
+    // The order grid is read again, and sorted again, to show what is stored; the batch grid is
+    // sorted again as its header says. The record the user is on stays current, highlighted alone.
+    if (index == 0)
+        OrdenarSpread(m_sprGrid[0], -1, false);
+    else if (blnModoOrdenes())
+        Carga_Spr_ordenes();
+    m_sprGrid[index]->setCurrentRecord(id);
 }
 
 bool frmQMR::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
@@ -305,7 +273,6 @@ void frmQMR::sprGrid_DblClick(int Index, int Col, int Row)
     }
     const int imagen = grid->spreadModel()->cellValue(Row - 1, 0).toInt();
     if (Index == 1) {
-        lngRowSelOrd = Row;
         const qint32 lngOrden = IdDeFila(1, Row);
         const qint16 nuevo = imagen == 7 ? 2 : (imagen == 8 ? 1 : 0);
         if (nuevo != 0 && blnCambiaEstadoOrden(lngOrden, nuevo))
@@ -313,10 +280,8 @@ void frmQMR::sprGrid_DblClick(int Index, int Col, int Row)
         return;
     }
     if (grid->spreadModel()->row(Row - 1).estado.toInt() == int(EstadoRemesa::ConHistorico)) {
-        // The history window reads the current batch.
-        mlngIdRemesa = IdDeFila(0, Row);
-        grid->clearRowSelection();
-        grid->setRowSelected(Row, true);
+        // The history window reads the current batch, highlighted alone.
+        grid->setCurrentRecord(grid->rowId(Row));
         EjecutarComando(QStringLiteral("mnuHerram_Historicos"));
     }
 }
@@ -324,7 +289,8 @@ void frmQMR::sprGrid_DblClick(int Index, int Col, int Row)
 bool frmQMR::blnCambiaEstadoOrden(qint32 lngOrden, qint16 IntEstado)
 {
     if (IntEstado == 1) {
-        const double importe = m_sprGrid[1]->spreadModel()->cellNumber(lngRowSelOrd - 1, 2).value_or(0.0);
+        const SpreadModel* model = m_sprGrid[1]->spreadModel();
+        const double importe = model->cellNumber(model->rowOfId(qlonglong(lngOrden)), 2).value_or(0.0);
         if (!(importe > 0)) {
             MsgBox(QStringLiteral("No se puede Activar/Desactivar el Pago porque generaría Pagos\rcon importe inferior o igual a 0 €."),
                    Msg::OkOnly | Msg::Information, windowTitle());

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -151,6 +152,9 @@ void frmQMR::CrearPaneles()
     for (int i = 0; i < 2; ++i) {
         m_sprGrid[i]->spreadModel()->setImages(m_ilsMoreIcons);
         m_sprGrid[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The commands act on the highlighted rows: the record the window counts, remembers and
+        // acts on is always a highlighted one.
+        m_sprGrid[i]->setCommandsOnHighlightedRows(true);
         m_sprGrid[i]->setColumnWidth(0, 24);
         m_sprGrid[i]->installEventFilter(this);
     }
@@ -433,59 +437,66 @@ void frmQMR::AplicarEstados(const EstadoComandos& estado)
     CargaMenus(estado);
 }
 
-void frmQMR::RemesaActual(int Row)
+void frmQMR::RemesaActual(const QVariant& id)
 {
-    if (!FilaActual(0, Row))
-        return;
     const SpreadGrid* grid = m_sprGrid[0];
-    mlngIdRemesa = IdDeFila(0, Row);
-    const bool historico = grid->spreadModel()->row(Row - 1).estado.toInt() == int(EstadoRemesa::ConHistorico);
+    const int fila = id.isValid() ? grid->spreadModel()->rowOfId(id) : -1;
+    lngIdSelRem = fila < 0 ? 0 : static_cast<qint32>(id.toLongLong());
+    if (id != m_finBusqueda[0])
+        m_finBusqueda[0] = QVariant();
+    if (!blnModoRemesas())
+        return;
+    mlngIdRemesa = lngIdSelRem;
+    if (fila < 0) {
+        VaciaTotales();
+        AplicarEstados(EstadoComandos::SinRemesas());
+        return;
+    }
+    const bool historico = grid->spreadModel()->row(fila).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
     RellenaTotalesRemesa();
 }
 
-bool frmQMR::FilaActual(int index, int Row)
+void frmQMR::OrdenActual(const QVariant& id)
+{
+    lngIdSelOrd = id.isValid() && m_sprGrid[1]->spreadModel()->rowOfId(id) >= 0 ? static_cast<qint32>(id.toLongLong()) : 0;
+    if (id != m_finBusqueda[1])
+        m_finBusqueda[1] = QVariant();
+}
+
+void frmQMR::ElegirRegistro(int index, qint32 id)
 {
     SpreadGrid* grid = m_sprGrid[index];
-    if (Row < 1 || Row > grid->maxRows())
-        return false;
-    if (grid->activeRow() != Row)
-        grid->setActiveCell(2, Row);
-    return true;
+    if (grid->setCurrentRecord(qlonglong(id)) || grid->setCurrentRecord(grid->rowId(1)))
+        return;
+    if (index == 0)
+        RemesaActual(QVariant());
+    else
+        OrdenActual(QVariant());
 }
 
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
-    // The batch the remembered row shows is the one selected after the reload, wherever it goes.
-    const QVariant idRecordado = grid->rowId(lngRowSelRem);
     {
         const SinDibujar sinDibujar(grid);
+        // The grid tells the record it is on once, when the window has chosen it.
+        const QSignalBlocker sinAvisos(grid);
+        m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
         CargarRejillaRemesas(grid);
         // The rows come in the loader's order: the sort the user chose by a header click holds.
         OrdenarSpread(grid, -1, false);
-        m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
-        VaciaTotales();
-        mlngIdRemesa = 0;
-        if (grid->maxRows() == 0)
-            AplicarEstados(EstadoComandos::SinRemesas());
         MostrarRejilla(0);
     }
-    // The remembered batch, found by its record, is selected alone and is the one counted and acted
-    // on. With none remembered, the first row shown is: the loader marked its own first row,
-    // which the sort may have moved.
-    qint32 primera = 1;
-    qint32& lngFila = lngRowSelRem != 0 ? lngRowSelRem : primera;
-    m_edicion->SeleccionarFila(0, lngFila, lngRowSelRem != 0 ? idRecordado : QVariant());
-    RemesaActual(lngFila);
+    ElegirRegistro(0, lngIdSelRem);
 }
 
 void frmQMR::Carga_Spr_ordenes()
 {
     SpreadGrid* grid = m_sprGrid[1];
-    const QVariant idRecordado = grid->rowId(lngRowSelOrd);
     {
         const SinDibujar sinDibujar(grid);
+        const QSignalBlocker sinAvisos(grid);
         qint32 resultado = 0;
         const QTreeWidgetItem* seleccionado = nodoSeleccionado();
         if (seleccionado && seleccionado->parent())
@@ -498,7 +509,7 @@ void frmQMR::Carga_Spr_ordenes()
         }
         MostrarRejilla(1);
     }
-    m_edicion->SeleccionarFila(1, lngRowSelOrd, idRecordado);
+    ElegirRegistro(1, lngIdSelOrd);
 }
 
 void frmQMR::VaciaTotales()
@@ -558,14 +569,14 @@ void frmQMR::SeleccionarRemesa(qint32 idRemesa)
         tvwDatos_NodeClick(nod);
 }
 
-qint32 frmQMR::FilaRecordada(RejillaPrincipal rejilla) const
+qint32 frmQMR::IdRecordado(RejillaPrincipal rejilla) const
 {
-    return rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd;
+    return rejilla == RejillaPrincipal::Remesas ? lngIdSelRem : lngIdSelOrd;
 }
 
-void frmQMR::RecordarFila(RejillaPrincipal rejilla, qint32 fila)
+void frmQMR::RecordarId(RejillaPrincipal rejilla, qint32 id)
 {
-    (rejilla == RejillaPrincipal::Remesas ? lngRowSelRem : lngRowSelOrd) = fila;
+    m_sprGrid[rejilla == RejillaPrincipal::Remesas ? 0 : 1]->setCurrentRecord(qlonglong(id));
 }
 
 void frmQMR::RecordarBusqueda(const QString& texto, qint16 columna)

@@ -6,6 +6,7 @@
 #include "core/ui/FiltroTeclas.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
@@ -121,7 +122,7 @@ void FrmBusquedaRejilla::CmdBuscar_Click()
         return;
     if (m_principal) {
         m_principal->RecordarBusqueda(strTexto, COL_ELEGIDA);
-        m_principal->RecordarFila(m_busqueda.rejilla, lngFila);
+        m_principal->RecordarId(m_busqueda.rejilla, static_cast<qint32>(m_rejilla->rowId(lngFila).toLongLong()));
         if (blnEnRemesas())
             gblnOmitirRefresco = true;
     }

@@ -14,17 +14,17 @@ struct BusquedaRejilla
     QString nombre;                        // the window's control name
     QList<QPair<QString, qint16>> campos;  // the field texts with their grid columns, in list order
     int intMaxTexto = 0;                   // the longest text the search box takes
-    RejillaPrincipal rejilla = RejillaPrincipal::Remesas;  // whose row the main window remembers
+    RejillaPrincipal rejilla = RejillaPrincipal::Remesas;  // whose record the main window remembers
 };
 
-// The batch grid searched by description; a hit keeps the found row selected over the refresh.
+// The batch grid searched by description; a hit keeps the found batch selected over the refresh.
 const BusquedaRejilla& busquedaRemesas();
 // The order grid of the current batch searched by beneficiary or by amount.
 const BusquedaRejilla& busquedaOrdenes();
 
 // The search window over one of the main window's grids ("Buscador"): a field chosen from a fixed
-// list and a text; the first matching row from row 1 is selected in the grid and handed back to
-// the main window, which then closes this window. A miss leaves the window open. The window
+// list and a text; the first matching row from row 1 becomes the grid's current row, highlighted
+// alone, and its record is handed back to the main window; then this window closes. A miss leaves the window open. The window
 // deletes itself when it closes.
 class FrmBusquedaRejilla : public QDialog
 {
@@ -52,6 +52,6 @@ private:
 };
 
 // Open the searches modally over the main window, on its batch grid and on its order grid. True
-// when a row was found: it is selected and the main window remembers it.
+// when a row was found: it is current and highlighted, and the main window remembers its record.
 bool AbrirBusquedaRemesas(VentanaPrincipal& principal, SpreadGrid* sprRemesas);
 bool AbrirBusquedaOrdenes(VentanaPrincipal& principal, SpreadGrid* sprOrdenes);

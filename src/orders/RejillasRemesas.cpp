@@ -70,31 +70,14 @@ QTreeWidgetItem* NodoDeClave(QTreeWidget* tvw, const QString& strClave)
     return nullptr;
 }
 
-namespace {
-
-void SeleccionarPrimera(SpreadGrid* spr)
-{
-    if (spr->maxRows() < 1)
-        return;
-    spr->setActiveCell(1, 1);
-    spr->setRowSelected(1, true);
-}
-
-} // namespace
-
 qint32 CargarRejillaRemesas(SpreadGrid* spr)
 {
-    const qint32 resultado = CRemesasCtrl().LoadSprRemesas(*spr->spreadModel());
-    SeleccionarPrimera(spr);
-    return resultado;
+    return CRemesasCtrl().LoadSprRemesas(*spr->spreadModel());
 }
 
 qint32 CargarRejillaOrdenes(SpreadGrid* spr, qint32 IdRemesa, const QString& strTipo)
 {
-    const qint32 resultado = COrdenesCtrl().LoadSprOrdenes(*spr->spreadModel(), IdRemesa, strTipo);
-    if (resultado == 0)
-        SeleccionarPrimera(spr);
-    return resultado;
+    return COrdenesCtrl().LoadSprOrdenes(*spr->spreadModel(), IdRemesa, strTipo);
 }
 
 void CargarListaRemesas(SpreadGrid* spr)

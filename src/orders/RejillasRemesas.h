@@ -28,9 +28,9 @@ void LlenarArbolRemesas(QTreeWidget* tvw, const QHash<int, QIcon>& imagenes);
 // The node with that key; null when the tree has none.
 QTreeWidgetItem* NodoDeClave(QTreeWidget* tvw, const QString& strClave);
 
-// Fill a grid in one pass and select its first row (none when it has no rows). The batch grid
-// gives 0 or raises; the order grid gives 0 or the error number and never raises (the rows read
-// before a failure stay, unselected).
+// Fill a grid in one pass; the row it is on is the window's choice. The batch grid gives 0 or
+// raises; the order grid gives 0 or the error number and never raises (the rows read before a
+// failure stay).
 qint32 CargarRejillaRemesas(SpreadGrid* spr);
 qint32 CargarRejillaOrdenes(SpreadGrid* spr, qint32 IdRemesa, const QString& strTipo);
 // Fills and locks a batch pick list; nothing selected. Raises as CRemesasCtrl does.

@@ -78,7 +78,9 @@ protected:
     frmQMR* mostrar(const std::function<void()>& datos = {})
     {
         m_entorno = std::make_unique<EntornoArranque>(0);
-        m_entorno->usuario(QStringLiteral("pedro"), QStringLiteral("clave"), QStringLiteral("Pedro"));
+        // No one logs on here: a password, whose hash costs each window more than the rest of
+        // its start, would serve nothing.
+        m_entorno->usuario(QStringLiteral("pedro"), QString(), QStringLiteral("Pedro"));
         glngIdUsuario = 1;
         glngInactivityTimer = 0;
         gstrPasswordBD = TestDatabase::key();

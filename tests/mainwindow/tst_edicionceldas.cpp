@@ -171,7 +171,7 @@ private Q_SLOTS:
         // edited row.
         QCOMPARE(m_grid[0]->text(2, 2), QStringLiteral("FEBRERO"));
         QTRY_COMPARE(despues.count(), 1);
-        QCOMPARE(despues.first(), (QList<QVariant>{0, 2}));
+        QCOMPARE(despues.first(), (QList<QVariant>{0, qlonglong(12)}));
         QCOMPARE(m_grid[0]->activeRow(), 2);
     }
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         connect(m_edicion, &EdicionCeldas::edicionTerminada, this, [this] {
             QCOMPARE(m_grid[1]->rowId(3).toLongLong(), 23);
         });
-        connect(m_edicion, &EdicionCeldas::trasEdicion, this, [this, &elegidas](int index, int Row) {
-            elegidas << m_grid[index]->rowId(Row);
+        connect(m_edicion, &EdicionCeldas::trasEdicion, this, [this, &elegidas](int, const QVariant& id) {
+            elegidas << id;
             m_grid[1]->spreadModel()->sort(2, Qt::DescendingOrder);
         });
         m_edicion->Iniciar(1, 1);
@@ -231,31 +231,6 @@ private Q_SLOTS:
         QCOMPARE(dobles.first(), (QList<QVariant>{1, 2, fila}));
         QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(23)});
         QCOMPARE(grid->currentId().toLongLong(), 23);
-    }
-
-    void aReloadSelectsTheRememberedRecordWhereverItWent_data()
-    {
-        QTest::addColumn<qlonglong>("id");
-        QTest::addColumn<int>("recordada");
-        QTest::addColumn<int>("seleccionada");
-        QTest::newRow("moved by the sort") << qlonglong(22) << 2 << 1;
-        QTest::newRow("gone: the same row") << qlonglong(99) << 2 << 2;
-        QTest::newRow("gone, past the end: the first row") << qlonglong(99) << 5 << 1;
-        QTest::newRow("no record") << qlonglong(0) << 2 << 2;
-    }
-    void aReloadSelectsTheRememberedRecordWhereverItWent()
-    {
-        QFETCH(qlonglong, id);
-        QFETCH(int, recordada);
-        QFETCH(int, seleccionada);
-        SpreadGrid* grid = m_grid[1];
-        grid->setRowSelected(1, true);
-        grid->spreadModel()->sort(2, Qt::DescendingOrder);
-        qint32 fila = recordada;
-        m_edicion->SeleccionarFila(1, fila, id == 0 ? QVariant() : QVariant(id));
-        QCOMPARE(fila, seleccionada);
-        QCOMPARE(grid->selectedIds(), QList<QVariant>{grid->rowId(seleccionada)});
-        QCOMPARE(grid->activeRow(), seleccionada);
     }
 
     // As the batch dialog's box: a 51st character typed or pasted is refused.

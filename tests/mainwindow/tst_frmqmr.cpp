@@ -224,9 +224,10 @@ private Q_SLOTS:
         QCOMPARE(principal->IdRemesaSeleccionada(), 0);
         QCOMPARE(ventana->lblMemo(), QStringLiteral("Remesas"));
 
-        principal->RecordarFila(RejillaPrincipal::Ordenes, 4);
-        QCOMPARE(ventana->lngRowSelOrd, 4);
-        QCOMPARE(principal->FilaRecordada(RejillaPrincipal::Remesas), 0);
+        // A record the grid does not hold is not remembered.
+        principal->RecordarId(RejillaPrincipal::Ordenes, 4);
+        QCOMPARE(principal->IdRecordado(RejillaPrincipal::Ordenes), 0);
+        QCOMPARE(principal->IdRecordado(RejillaPrincipal::Remesas), 0);
         principal->RecordarBusqueda(QStringLiteral("PEREZ"), 2);
         QCOMPARE(ventana->strBusqueda, QStringLiteral("PEREZ"));
         QCOMPARE(ventana->ColElegida, qint16(2));

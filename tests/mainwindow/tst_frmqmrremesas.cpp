@@ -33,8 +33,8 @@ private Q_SLOTS:
         for (const char* nombre : {"mnuEdicion_Baja", "BORRAR", "mnuEdicion_Modificacion", "mnuEdicion_Buscar", "BUSCAR"})
             QVERIFY2(!activo(v, nombre), nombre);
         // Header clicks on empty grids.
-        v->sprGrid_Click(0, 2, 0);
-        v->sprGrid_Click(1, 3, 0);
+        v->sprGrid_Click(0, 2);
+        v->sprGrid_Click(1, 3);
         QCOMPARE(v->sprGrid(0)->maxRows(), 0);
     }
 
@@ -112,8 +112,8 @@ private Q_SLOTS:
         });
         v->tvwDatos_NodeClick(nodo(v, QStringLiteral("R%1").arg(uno)));
         QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
-        v->sprGrid_Click(1, 3, 0);
-        v->sprGrid_Click(1, 3, 0);
+        v->sprGrid_Click(1, 3);
+        v->sprGrid_Click(1, 3);
         QCOMPARE(v->sprGrid(1)->text(3, 1), QStringLiteral("50,00"));
         // Still its orders after an activation.
         v->Form_Activate();
@@ -312,22 +312,27 @@ private Q_SLOTS:
         v->mnuEdicion_BuscarSig_Click();
         QCOMPARE(int(m_ui->messages.shown().size()), 0);
 
+        SpreadGrid* grid = v->sprGrid(0);
         buscar(v, QStringLiteral("pago"));
-        QCOMPARE(v->lngRowSelRem, 2);
         // Sorted by description: OTRA, PAGO 1, PAGO 2.
-        QVERIFY(v->sprGrid(0)->rowSelected(2));
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(v->lngIdSelRem, grid->rowId(2).toInt());
+        QVERIFY(grid->rowSelected(2));
         v->Form_Activate();
-        QVERIFY(v->sprGrid(0)->rowSelected(2));
+        QVERIFY(grid->rowSelected(2));
         QVERIFY(!v->blnBusqueda);
 
         v->mnuEdicion_BuscarSig_Click();
-        QCOMPARE(v->lngRowSelRem, 3);
+        QCOMPARE(grid->activeRow(), 3);
+        // Nothing more: the user stays on PAGO 2, and the next search next starts at the top.
         v->mnuEdicion_BuscarSig_Click();
         QCOMPARE(ultimo().text, QStringLiteral("No hay más registros que cumplan la condición."));
         QCOMPARE(ultimo().title, QStringLiteral("Buscador"));
-        QCOMPARE(v->lngRowSelRem, 0);
+        QCOMPARE(grid->activeRow(), 3);
+        QCOMPARE(v->lngIdSelRem, grid->rowId(3).toInt());
         v->mnuEdicion_BuscarSig_Click();
-        QCOMPARE(v->lngRowSelRem, 2);
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(v->lngIdSelRem, grid->rowId(2).toInt());
 
         // A later activation reloads the list again.
         sql("INSERT INTO Remesas (Descripcion) VALUES ('NUEVA')");

@@ -14,6 +14,21 @@ namespace {
 // by the search window.
 enum VueltaARemesas { IdaYVueltaPorElArbol, RemesasDeOtroPrograma, Busqueda };
 
+// Four batches, or four orders named after their beneficiaries, whose names the database's old
+// case-blind order (nube, Zona, Ágata, Ñu) and the grid's (Ágata, nube, Ñu, Zona) put apart; they
+// are stored in neither. A batch's count of orders and its send history tell it in the counts and
+// the command states.
+struct Registro
+{
+    const char* nombre;
+    int ordenes;
+    bool historico;
+};
+constexpr Registro kRegistros[] = {{"Zona", 4, true}, {"Ágata", 1, false}, {"nube", 2, true}, {"Ñu", 3, false}};
+
+// What the user does on a grid sorted by name, after a click on nube, its second row.
+enum Gesto { Tecla, Clic, Buscar, F3Encuentra, F3SinMas, Cabecera, Recarga, AlInicio, ModificarTrasCtrlFin };
+
 } // namespace
 
 class TstFrmQMRSeleccion : public VentanaRemesas
@@ -60,7 +75,7 @@ private Q_SLOTS:
         });
         QVERIFY(v);
         SpreadGrid* grid = v->sprGrid(1);
-        v->sprGrid_Click(1, 3, 0);
+        v->sprGrid_Click(1, 3);
         QCOMPARE(grid->rowId(1).toLongLong(), qlonglong(maria));
         QLineEdit* caja = editarCelda(grid, 3, 1);
         QVERIFY(caja);
@@ -372,9 +387,9 @@ private Q_SLOTS:
         QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[3]));
     }
 
-    // No batch chosen yet: after a reload the first row the user sees is highlighted, counted and
-    // deleted, whatever the order of the rows the list is read in.
-    void withNoBatchChosenTheFirstRowShownIsTheOneActedOn()
+    // The batch the user was on is gone: after a reload the first row the user sees is highlighted,
+    // counted and deleted, whatever the order of the rows the list is read in.
+    void withTheBatchChosenGoneTheFirstRowShownIsTheOneActedOn()
     {
         // A has one order, B two, C three.
         frmQMR* v = mostrarActiva(false, [] {
@@ -390,7 +405,11 @@ private Q_SLOTS:
         SpreadGrid* grid = v->sprGrid(0);
         clickCabecera(grid, 2);
         QVERIFY(grid->headerText(2).endsWith(QStringLiteral(" - DESC")));
+        QCOMPARE(grid->currentId(), grid->rowId(3));
+        sql("DELETE FROM Ordenes WHERE IdRemesa = ?", {grid->currentId()});
+        sql("DELETE FROM Remesas WHERE IdRemesa = ?", {grid->currentId()});
         remesa(QStringLiteral("AA"));
+        remesa(QStringLiteral("AB"));
         clickNodo(v, QStringLiteral("R"));
         QCOMPARE(grid->maxRows(), 4);
         QCOMPARE(grid->text(2, 1), QStringLiteral("C"));
@@ -402,9 +421,188 @@ private Q_SLOTS:
         m_ui->messages.queueAnswer(Msg::Yes);
         v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
         QCOMPARE(valor("SELECT group_concat(Descripcion) FROM (SELECT Descripcion FROM Remesas ORDER BY Descripcion)").toString(),
-                 QStringLiteral("A,AA,B"));
+                 QStringLiteral("AA,AB,B"));
     }
 
+    // Whatever moves a grid's row, the record highlighted is the one current, the one counted and
+    // whose commands are offered, the one Modificar opens and the one Bajas deletes.
+    void everyGestureLeavesOneRecordHighlightedAndActedOn_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::addColumn<int>("gesto");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("esperado");
+        struct Fila
+        {
+            const char* nombre;
+            Gesto gesto;
+            int tecla;
+            int mods;
+            const char* esperado[2]; // batches, orders
+        };
+        const int ctrl = Qt::ControlModifier;
+        const Fila filas[] = {
+            {"Down", Tecla, Qt::Key_Down, 0, {"Ñu", "Ñu"}},
+            {"Up", Tecla, Qt::Key_Up, 0, {"Ágata", "Ágata"}},
+            {"PgDn", Tecla, Qt::Key_PageDown, 0, {"Zona", "Zona"}},
+            {"PgUp", Tecla, Qt::Key_PageUp, 0, {"Ágata", "Ágata"}},
+            {"Ctrl+Down", Tecla, Qt::Key_Down, ctrl, {"Ñu", "Ñu"}},
+            {"Ctrl+Up", Tecla, Qt::Key_Up, ctrl, {"Ágata", "Ágata"}},
+            {"Ctrl+PgDn", Tecla, Qt::Key_PageDown, ctrl, {"Zona", "Zona"}},
+            {"Ctrl+PgUp", Tecla, Qt::Key_PageUp, ctrl, {"Ágata", "Ágata"}},
+            {"Ctrl+Home", Tecla, Qt::Key_Home, ctrl, {"Ágata", "Ágata"}},
+            {"Ctrl+End", Tecla, Qt::Key_End, ctrl, {"Zona", "Zona"}},
+            {"a click", Clic, 0, 0, {"Ñu", "Ñu"}},
+            {"Buscar", Buscar, 0, 0, {"Zona", "Zona"}},
+            {"F3 finding", F3Encuentra, 0, 0, {"Ñu", "Ñu"}},
+            {"F3 finding nothing more", F3SinMas, 0, 0, {"Ñu", "Ñu"}},
+            {"a header sort", Cabecera, 0, 0, {"nube", "nube"}},
+            {"a reload", Recarga, 0, 0, {"nube", "nube"}},
+            // Batches sorted by name at start; orders as they are read.
+            {"at start, before any activation", AlInicio, 0, 0, {"Ágata", "Zona"}},
+            {"Modificar after Ctrl+End", ModificarTrasCtrlFin, 0, 0, {"Zona", "Zona"}},
+        };
+        for (int rejilla = 0; rejilla < 2; ++rejilla) {
+            for (const Fila& fila : filas) {
+                QTest::addRow("%s, %s", rejilla == 0 ? "batches" : "orders", fila.nombre)
+                    << rejilla << int(fila.gesto) << fila.tecla << fila.mods << QString::fromUtf8(fila.esperado[rejilla]);
+            }
+        }
+    }
+    void everyGestureLeavesOneRecordHighlightedAndActedOn()
+    {
+        QFETCH(int, rejilla);
+        QFETCH(int, gesto);
+        QFETCH(int, tecla);
+        QFETCH(int, mods);
+        QFETCH(QString, esperado);
+        const bool ordenes = rejilla == 1;
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
+        QList<qint32> abiertas;
+        frmQMR::setAbridorEditorOrdenes([&abiertas](QWidget*, const PeticionEditorOrden& p) { abiertas << p.IdOrden; });
+        QHash<QString, qint32> ids;
+        qint32 idRemesa = 0;
+        // A batch, or an order of the batch, named so.
+        const auto registro = [&](const QString& nombre) {
+            if (!ordenes)
+                return ids[nombre] = remesa(nombre);
+            sql("INSERT INTO Beneficiarios (Nombre) VALUES (?)", {nombre});
+            const QVariant beneficiario = gobjConexion->database().lastInsertId();
+            const qint32 id = orden(idRemesa, 1, 10.0 * double(ids.size() + 1));
+            sql("UPDATE Ordenes SET IdBeneficiario = ? WHERE IdOrden = ?", {beneficiario, id});
+            return ids[nombre] = id;
+        };
+        const auto datos = [&] {
+            // In one commit: each costs the durable file a few flushes to disk.
+            platform::Transaction tx(gobjConexion->database());
+            if (ordenes)
+                idRemesa = remesa(QStringLiteral("Pagos"));
+            for (const Registro& r : kRegistros) {
+                const qint32 id = registro(QString::fromUtf8(r.nombre));
+                for (int i = 0; i < r.ordenes && !ordenes; ++i)
+                    orden(id, 1);
+                if (r.historico && !ordenes) {
+                    sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+                    sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)",
+                        {id, gobjConexion->database().lastInsertId()});
+                }
+            }
+            tx.commit();
+        };
+        frmQMR* v = nullptr;
+        if (gesto == AlInicio) {
+            v = mostrar(datos);
+            if (ordenes)
+                v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        } else {
+            v = mostrarActiva(ordenes, datos);
+        }
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        if (gesto != AlInicio) {
+            if (ordenes)
+                clickCabecera(grid, 2);
+            clickCelda(grid, 2, 2);
+            QCOMPARE(grid->text(2, 2), QStringLiteral("nube"));
+        }
+
+        const auto buscarSiguiente = [v] { v->accion(QStringLiteral("mnuEdicion_BuscarSig"))->trigger(); };
+        // Modificar by Enter; the batch dialog, cancelled, tells the batch it showed.
+        QString modificada;
+        const auto modificar = [this, grid, ordenes, &modificada] {
+            if (!ordenes) {
+                QTimer::singleShot(0, this, [&modificada] {
+                    QWidget* dialogo = QApplication::activeModalWidget();
+                    QVERIFY(dialogo);
+                    modificada = dialogo->findChild<QLineEdit*>(QStringLiteral("TxtDescRemesa"))->text();
+                    QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("cmdXCancelar")), Qt::LeftButton);
+                });
+            }
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        };
+        switch (Gesto(gesto)) {
+        case Tecla: QTest::keyClick(grid, Qt::Key(tecla), Qt::KeyboardModifiers(mods)); break;
+        case Clic: clickCelda(grid, 2, 3); break;
+        case Buscar: buscar(v, QStringLiteral("zon")); break;
+        case F3Encuentra:
+        case F3SinMas:
+            buscar(v, QStringLiteral("u"));
+            buscarSiguiente();
+            if (gesto == F3SinMas) {
+                buscarSiguiente();
+                QCOMPARE(ultimo().text, QStringLiteral("No hay más registros que cumplan la condición."));
+            }
+            break;
+        case Cabecera: clickCabecera(grid, 2); break;
+        case Recarga:
+            // A record that sorts first moves nube down.
+            registro(QStringLiteral("Ábaco"));
+            clickNodo(v, ordenes ? QStringLiteral("R%1").arg(idRemesa) : QStringLiteral("R"));
+            QCOMPARE(grid->text(2, 1), QStringLiteral("Ábaco"));
+            break;
+        case AlInicio: break;
+        case ModificarTrasCtrlFin:
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+            if (const QString capturas = qEnvironmentVariable("QUELMAR_SCREENSHOTS"); !capturas.isEmpty())
+                QVERIFY(v->grab().save(capturas + QStringLiteral("/frmQMR_ctrlfin_%1.png").arg(rejilla)));
+            modificar();
+            break;
+        }
+
+        const qint32 id = ids.value(esperado);
+        QVERIFY(id != 0);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(id)});
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(id));
+        if (ordenes) {
+            if (gesto != ModificarTrasCtrlFin)
+                modificar();
+            QCOMPARE(abiertas, QList<qint32>{id});
+            QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(id)});
+            QCOMPARE(grid->currentId().toLongLong(), qlonglong(id));
+        } else {
+            const Registro* r = std::find_if(std::begin(kRegistros), std::end(kRegistros),
+                                             [&esperado](const Registro& x) { return QString::fromUtf8(x.nombre) == esperado; });
+            QCOMPARE(v->IdRemesaSeleccionada(), id);
+            QCOMPARE(totales(v), QStringList({QString::number(r->ordenes), QString::number(r->ordenes), "0"}));
+            QCOMPARE(activo(v, "mnuHerram_Historicos"), r->historico);
+            QCOMPARE(modificada, gesto == ModificarTrasCtrlFin ? esperado : QString());
+        }
+
+        // Bajas deletes that record and nothing else.
+        QList<qint32> quedan = ids.values();
+        quedan.removeOne(id);
+        std::sort(quedan.begin(), quedan.end());
+        QStringList textos;
+        for (const qint32 otro : quedan)
+            textos << QString::number(otro);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        const char* consulta = ordenes ? "SELECT group_concat(IdOrden) FROM (SELECT IdOrden FROM Ordenes ORDER BY IdOrden)"
+                                       : "SELECT group_concat(IdRemesa) FROM (SELECT IdRemesa FROM Remesas ORDER BY IdRemesa)";
+        QCOMPARE(valor(consulta).toString(), textos.join(u','));
+    }
 };
 
 QTEST_MAIN(TstFrmQMRSeleccion)

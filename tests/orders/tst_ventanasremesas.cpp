@@ -318,7 +318,7 @@ private Q_SLOTS:
     void theBatchSearchFindsInsideDescriptionsIgnoringCase()
     {
         remesa(QStringLiteral("COBROS"));
-        remesa(QStringLiteral("PAGOS ENERO"));
+        const qint32 pagos = remesa(QStringLiteral("PAGOS ENERO"));
         m_rejilla->setColumns(ColumnasRejillaRemesas());
         QCOMPARE(CargarRejillaRemesas(m_rejilla.get()), 0);
         gblnOmitirRefresco = false;
@@ -332,8 +332,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_abierta.isNull());
         QCOMPARE(m_principal->columnaBusqueda, qint16(2));
         QCOMPARE(m_principal->busqueda, QStringLiteral("pago"));
-        QCOMPARE(m_principal->filaRemesas, 2);
-        QCOMPARE(m_principal->filaOrdenes, 0);
+        QCOMPARE(m_principal->idRemesaRecordada, pagos);
+        QCOMPARE(m_principal->idOrdenRecordada, 0);
         QVERIFY(m_principal->busquedaPosiciono);
         QVERIFY(gblnOmitirRefresco);
         QVERIFY(m_rejilla->rowSelected(2));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QFETCH(int, fila);
         const qint32 id = remesa(QStringLiteral("R"));
         orden(id, 10.0, QStringLiteral("ANA"));
-        orden(id, 1234.5, QStringLiteral("LUIS"));
+        const qint32 luis = orden(id, 1234.5, QStringLiteral("LUIS"));
         m_rejilla->setColumns(ColumnasRejillaOrdenes());
         QCOMPARE(CargarRejillaOrdenes(m_rejilla.get(), id, QString()), 0);
         QCOMPARE(m_rejilla->text(3, 2), QStringLiteral("1.234,50"));
@@ -370,8 +370,8 @@ private Q_SLOTS:
         click(frm, "CmdBuscar");
         if (fila > 0) {
             QTRY_VERIFY(m_abierta.isNull());
-            QCOMPARE(m_principal->filaOrdenes, fila);
-            QCOMPARE(m_principal->filaRemesas, 0);
+            QCOMPARE(m_principal->idOrdenRecordada, luis);
+            QCOMPARE(m_principal->idRemesaRecordada, 0);
             QVERIFY(!gblnOmitirRefresco);
         } else {
             QCOMPARE(ultimo().text, QStringLiteral("No se ha encontrado ningún registro que cumpla la condición."));

@@ -10,14 +10,14 @@ FakeVentanaPrincipal::~FakeVentanaPrincipal()
     setBuscadorVentanaPrincipal({});
 }
 
-qint32 FakeVentanaPrincipal::FilaRecordada(RejillaPrincipal rejilla) const
+qint32 FakeVentanaPrincipal::IdRecordado(RejillaPrincipal rejilla) const
 {
-    return rejilla == RejillaPrincipal::Remesas ? filaRemesas : filaOrdenes;
+    return rejilla == RejillaPrincipal::Remesas ? idRemesaRecordada : idOrdenRecordada;
 }
 
-void FakeVentanaPrincipal::RecordarFila(RejillaPrincipal rejilla, qint32 fila)
+void FakeVentanaPrincipal::RecordarId(RejillaPrincipal rejilla, qint32 id)
 {
-    (rejilla == RejillaPrincipal::Remesas ? filaRemesas : filaOrdenes) = fila;
+    (rejilla == RejillaPrincipal::Remesas ? idRemesaRecordada : idOrdenRecordada) = id;
 }
 
 void FakeVentanaPrincipal::RecordarBusqueda(const QString& texto, qint16 columna)

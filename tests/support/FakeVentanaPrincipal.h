@@ -18,8 +18,8 @@ public:
     void SeleccionarRemesa(qint32 id) override { idRemesa = id; }
     void RecargarRemesas() override { ++recargasRemesas; }
     void RecargarOrdenes() override { ++recargasOrdenes; }
-    qint32 FilaRecordada(RejillaPrincipal rejilla) const override;
-    void RecordarFila(RejillaPrincipal rejilla, qint32 fila) override;
+    qint32 IdRecordado(RejillaPrincipal rejilla) const override;
+    void RecordarId(RejillaPrincipal rejilla, qint32 id) override;
     TotalesRemesa Totales() const override { return totales; }
     void MostrarTotales(const TotalesRemesa& nuevos) override { totales = nuevos; }
     QString UltimaBusqueda() const override { return busqueda; }
@@ -38,8 +38,8 @@ public:
     int recargasRemesas = 0;
     int recargasOrdenes = 0;
     qint32 idRemesa = 0;
-    qint32 filaRemesas = 0;
-    qint32 filaOrdenes = 0;
+    qint32 idRemesaRecordada = 0;
+    qint32 idOrdenRecordada = 0;
     TotalesRemesa totales;
     QString busqueda;
     qint16 columnaBusqueda = 0;
