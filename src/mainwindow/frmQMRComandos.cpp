@@ -235,8 +235,9 @@ void frmQMR::EliminaRemesas()
 {
     const QList<qint32> ids = idsSeleccionados(m_sprGrid[0]);
     QStringList noBorrados;
+    QStringList conservados;
     try {
-        noBorrados = CRemesasCtrl().DeleteRemesas(ids);
+        noBorrados = CRemesasCtrl().DeleteRemesas(ids, &conservados);
     } catch (const AppError& error) {
         MostrarFallo(error);
     }
@@ -256,6 +257,8 @@ void frmQMR::EliminaRemesas()
     m_tvwDatos->setCurrentItem(nod);
     RefrescaGrid();
     AvisarArchivosNoBorrados(noBorrados, LoadResString(10047));
+    // Each kept file stands at the name of one deleted entry's copy.
+    AvisarArchivosConservados(conservados, int(conservados.size()), LoadResString(10047));
 }
 
 void frmQMR::EliminaOrdenes()

@@ -3,6 +3,9 @@
 
 #include "VentanaRemesas.h"
 
+#include "core/Crc32.h"
+
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -95,6 +98,45 @@ private Q_SLOTS:
         QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
         QCOMPARE(v->IdRemesaSeleccionada(), a);
         QCOMPARE(historicos, 0);
+    }
+
+    // Bajas takes the batch's history entry, and the copy at its name only while it holds the
+    // bytes the entry recorded: another database's file there is kept and named to the user.
+    void deletingABatchKeepsAnotherFileAtItsHistoryCopysName_data()
+    {
+        QTest::addColumn<bool>("propia");
+        QTest::newRow("the entry's own copy") << true;
+        QTest::newRow("another database's file") << false;
+    }
+
+    void deletingABatchKeepsAnotherFileAtItsHistoryCopysName()
+    {
+        QFETCH(bool, propia);
+        TempFolder carpeta;
+        const QByteArray suyos("0100 registro de la remesa\r\n");
+        const QByteArray otros("0100 registro de otra base\r\n");
+        const QString copia = carpeta.write(QStringLiteral("hist20240115.txt"), propia ? suyos : otros);
+        qint32 a = 0;
+        frmQMR* v = mostrar([&] {
+            a = remesa(QStringLiteral("A"));
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion, Bytes, Crc) VALUES ('2024-01-15', ?, ?, ?)",
+                {copia, qlonglong(suyos.size()), strCRC32(suyos)});
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 1)", {a});
+        });
+        clickCelda(v->sprGrid(0), 2, 1);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 0);
+        QCOMPARE(valor("SELECT count(*) FROM Historicos").toInt(), 0);
+        QCOMPARE(QFileInfo::exists(copia), !propia);
+        if (propia) {
+            QCOMPARE(m_ui->messages.shown().size(), 1);
+            return;
+        }
+        QCOMPARE(TempFolder::read(copia), otros);
+        QVERIFY(ultimo().text.startsWith(QStringLiteral("No se ha borrado este fichero, que está con un nombre de la entrada eliminada")));
+        QVERIFY(ultimo().text.contains(copia));
+        QCOMPARE(ultimo().icon(), int(Msg::Information));
     }
 
     void theOrderSortAndABatchNamedLikeTheRootSurviveReloads()
