@@ -96,9 +96,13 @@ void quitarCopiasSueltasAlIniciar()
     }
 }
 
-// After a failed compaction or backup: one more attempt to open the database.
+// After a failed compaction or backup that closed the connection: one more attempt to open the
+// database. When it fails too the program goes on without one, and every window that needs it
+// says so.
 void reabrirTrasFallo()
 {
+    if (gdbBaseDatos)
+        return;
     try {
         gobjConexion->openConnection(gstrRutaBBDD);
     } catch (const AppError&) {
@@ -144,6 +148,7 @@ void CompactarAlSalir()
         // A database that cannot be written is left as it is, without a word at every exit.
         if (base.exists() && !base.isWritable())
             return;
+        base.refuseHardLinks(QStringLiteral("Al salir no se ha compactado: se ha dejado como estaba."));
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const auto bloqueo = base.lockExclusive();
         quitarCopiasSueltas(base);
@@ -161,6 +166,8 @@ void CompactarAlSalir()
             MsgBox(QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos ") + kCRLF
                        + QStringLiteral("Libere espacio y proceda a su compactación desde el menú de la pantalla principal."),
                    Msg::OkOnly);
+        else if (error.number() == ErrorNumber::DatabaseHasOtherNames)
+            MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation);
         else if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);
     }
@@ -170,9 +177,11 @@ void CompactarBBDD(const QString& strModo)
 {
     Hourglass hourglass;
     try {
+        const platform::DatabaseFile base = FicheroBBDD();
+        // Refused before the connection closes: the file could not be opened again.
+        base.refuseHardLinks(strModo.isEmpty() ? QStringLiteral("No se ha compactado.") : QStringLiteral("No se ha reparado."));
         gobjConexion->closeConnection();
         {
-            const platform::DatabaseFile base = FicheroBBDD();
             const auto bloqueo = base.lockExclusive();
             quitarCopiasSueltas(base);
             base.compact(gstrPasswordBD, !strModo.isEmpty());
@@ -191,7 +200,6 @@ void CopiaSeguridadBBDD()
 {
     Hourglass hourglass;
     try {
-        gobjConexion->closeConnection();
         const platform::DatabaseFile base = FicheroBBDD();
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const platform::DatabaseFile copia(gstrRutaCopiaBBDD);
@@ -204,17 +212,18 @@ void CopiaSeguridadBBDD()
         if (esLaBase(copia) || esLaBase(almacenCopia))
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + gstrRutaCopiaBBDD);
+        // Refused while the connection is open: the file could not be opened again.
+        base.refuseHardLinks(QStringLiteral("No se ha hecho la copia de seguridad."));
         if (copia.exists() || almacenCopia.exists()) {
             hourglass.hide();
             const int answer = MsgBox(LoadResString(10821) + gstrRutaCopiaBBDD + LoadResString(10822) + kCRLF + kCRLF
                                           + LoadResString(10823),
                                       Msg::YesNo, LoadResString(10824));
-            if (answer != Msg::Yes) {
-                gobjConexion->openConnection(gstrRutaBBDD);
+            if (answer != Msg::Yes)
                 return;
-            }
             hourglass.show();
         }
+        gobjConexion->closeConnection();
         {
             const auto bloqueo = base.lockExclusive();
             quitarCopiasSueltas(base);

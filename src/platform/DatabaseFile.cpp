@@ -1,6 +1,7 @@
 #include "platform/DatabaseFile.h"
 
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/FileSystem.h"
 
 #include <QDir>
@@ -65,15 +66,16 @@ bool hasHardLinks(const QString& filePath)
 }
 
 // A database file is used under one name only: see the class comment.
-void refuseHardLinks(const QString& filePath)
+void refuseHardLinks(const QString& filePath, const QString& outcome)
 {
     if (hasHardLinks(filePath))
-        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
-                       QStringLiteral("El fichero de la base de datos\r\n'") + filePath
-                           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
-                                            "sus nombres no se deshace al abrirla con otro, sino después, sobre lo que se "
-                                            "haya guardado entretanto. No se ha abierto.\r\nDeje al fichero un solo "
-                                            "nombre y, para llegar a él desde otra carpeta, use un enlace simbólico."));
+        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(), otherNamesMessage(filePath, outcome));
+}
+
+const QString& notOpened()
+{
+    static const QString outcome = QStringLiteral("No se ha abierto.");
+    return outcome;
 }
 
 long numberOf(const std::error_code& code)
@@ -188,21 +190,26 @@ bool DatabaseFile::hasOtherNames() const
     return QFileInfo(slashes(m_path)).isSymLink() || hasHardLinks(m_filePath);
 }
 
+void DatabaseFile::refuseHardLinks(const QString& outcome) const
+{
+    platform::refuseHardLinks(m_filePath, outcome);
+}
+
 std::unique_ptr<Database> DatabaseFile::open(const QString& key) const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, notOpened());
     return Database::open(m_filePath, key);
 }
 
 std::unique_ptr<Database> DatabaseFile::openInUse(const QString& key) const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, notOpened());
     return Database::openInUse(m_filePath, key);
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFile::lockExclusive() const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, QStringLiteral("Se ha dejado como estaba."));
     return DatabaseFileLock::exclusive(m_filePath);
 }
 

@@ -49,6 +49,9 @@ public:
     // Whether the file has a name that moving it would leave behind: the path is a symbolic
     // link, or the file has another hard link.
     bool hasOtherNames() const;
+    // Raises DatabaseHasOtherNames when the file has another hard link, saying why and how to
+    // mend it, with `outcome` (what was not done, "No se ha compactado.") in its text.
+    void refuseHardLinks(const QString& outcome) const;
 
     // Database::open / openInUse on the database file; one with another hard link is refused
     // (DatabaseHasOtherNames), unread.
