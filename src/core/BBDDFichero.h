@@ -8,7 +8,7 @@
 // The database is the file FicheroBBDD() resolved gstrRutaBBDD to, whatever name leads to it: it is
 // compacted into itself, so it stays one file under every name, with its owner and permissions. A
 // new file (the first run's, a backup, the move to the storage name) is written whole under a
-// scratch name of its own beside the file it becomes and then put in place, so a failure (a full disk, a file in use) leaves
+// scratch name of its own and then put in place, so a failure (a full disk, a file in use) leaves
 // everything as it was; an operation deletes only the scratch files it made. The database is
 // changed only while no other program has it open (the lock on the file that every connection of
 // the program holds). A database file with a second hard link is left as it is, and said so.
@@ -20,10 +20,12 @@ QString strRutaTemporalDe(const QString& strRuta);
 // First run: when neither gstrRutaBBDD nor its storage name exists, the storage name is made from
 // a complete scratch file a previous exit left, else from the template "inicio.mcr" beside it;
 // a template still present is deleted. When only the storage name exists, gstrRutaBBDD becomes it,
-// so a configured ".mdb" name works on the ".mcr" file. A failure shows its description. Then,
-// while no other program has the database open, the scratch copies that killed compactions and
-// backups left beside it are removed.
-// Every operation below removes them too, before it makes its own.
+// so a configured ".mdb" name works on the ".mcr" file. A failure shows its description. Then
+// what killed compactions and backups left is removed, each name under the lock of its own file:
+// the scratch copies beside the database while no other program has it open, those of its storage
+// name (another file) while no other program has that one open, and the copies that a backup to
+// another disk left beside the backup while no live backup holds them.
+// Every operation below removes the scratch copies too, before it makes its own.
 void PrepararBBDDInicio();
 
 // Exit: closes the database if it is still open, compacts gstrRutaBBDD, encrypted, into its

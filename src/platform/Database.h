@@ -72,11 +72,15 @@ public:
     void markWaiting(bool waiting);
     bool othersWaiting() const;
 
+    // Whether this is the lock exclusive() gives, held on the file now at `filePath`.
+    bool isExclusiveOf(const QString& filePath) const;
+
 private:
-    DatabaseFileLock(int fd, qint64 offset, QString path);
+    DatabaseFileLock(int fd, qint64 offset, QString path, bool exclusive);
     int m_fd;
     qint64 m_offset;
     QString m_path;
+    bool m_exclusive;
 };
 
 // A forward-only result: positioned on the first row after query(); eof() once past the last.
