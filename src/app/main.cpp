@@ -7,15 +7,15 @@
 #include "orders/FrmMantenimientoOrdenes.h"
 #include "seqimport/frmImportar.h"
 #include "mainwindow/frmQMR.h"
+#include "core/ui/Aplicacion.h"
 #include "core/ui/QtFileChooser.h"
 #include "core/ui/QtMessages.h"
 
-#include <QApplication>
 #include <QLockFile>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     // Every way out of the program ends it explicitly (after closing and compacting the
     // database); hiding the logon window on the way to the main window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -73,32 +73,59 @@ void informarFallo(const AppError& error, Operacion operacion)
 }
 
 // The scratch copies that killed operations left beside the database, under either of its
-// names: whole copies of the payment data. Only under the database's exclusive lock, which every
-// operation that makes them holds, so that none is a live one.
-void quitarCopiasSueltas(const platform::DatabaseFile& base)
+// names: whole copies of the payment data. Each name is swept under the exclusive lock of its own
+// file, which every operation that makes them holds, so that none is a live one: the database's,
+// held by the caller, and the storage name's when it is another file, held by the caller too
+// (`bloqueoAlmacen`) or taken here; that one is passed over while another program holds it
+// (compacting it, say), or while no file is there to lock.
+void quitarCopiasSueltas(const platform::DatabaseFile& base, const platform::DatabaseFileLock& bloqueo,
+                         const platform::DatabaseFileLock* bloqueoAlmacen = nullptr)
 {
-    base.removeStaleScratch();
-    platform::DatabaseFile(strNombreAlmacen(gstrRutaBBDD)).removeStaleScratch();
+    base.removeStaleScratch(bloqueo);
+    const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
+    if (almacen.isSameFileAs(base))
+        return;
+    if (bloqueoAlmacen) {
+        almacen.removeStaleScratch(*bloqueoAlmacen);
+        return;
+    }
+    if (!almacen.exists())
+        return;
+    try {
+        const auto propio = almacen.lockExclusive();
+        almacen.removeStaleScratch(*propio);
+    } catch (const AppError&) {
+        // Held by another program: its own start or compaction sweeps them.
+    }
 }
 
 // At start, while no other program has the database open; otherwise the next start or
-// compaction does it.
+// compaction does it. The copies that a backup to another disk left beside the backup go
+// whenever no live backup holds them.
 void quitarCopiasSueltasAlIniciar()
 {
+    if (!gstrRutaCopiaBBDD.isEmpty()) {
+        platform::DatabaseFile(gstrRutaCopiaBBDD).removeStaleCopiesAcross();
+        platform::DatabaseFile(strNombreAlmacen(gstrRutaCopiaBBDD)).removeStaleCopiesAcross();
+    }
     const platform::DatabaseFile base = FicheroBBDD();
     if (!base.exists() || !base.isWritable())
         return;
     try {
         const auto bloqueo = base.lockExclusive();
-        quitarCopiasSueltas(base);
+        quitarCopiasSueltas(base, *bloqueo);
     } catch (const AppError&) {
         // In use by another program, or refused: the open that follows says why, if it must.
     }
 }
 
-// After a failed compaction or backup: one more attempt to open the database.
+// After a failed compaction or backup that closed the connection: one more attempt to open the
+// database. When it fails too the program goes on without one, and every window that needs it
+// says so.
 void reabrirTrasFallo()
 {
+    if (gdbBaseDatos)
+        return;
     try {
         gobjConexion->openConnection(gstrRutaBBDD);
     } catch (const AppError&) {
@@ -144,16 +171,18 @@ void CompactarAlSalir()
         // A database that cannot be written is left as it is, without a word at every exit.
         if (base.exists() && !base.isWritable())
             return;
+        base.refuseHardLinks(QStringLiteral("Al salir no se ha compactado: se ha dejado como estaba."));
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const auto bloqueo = base.lockExclusive();
-        quitarCopiasSueltas(base);
         // A configured name that is not the storage name moves there, unless another name of
         // the file would stay behind on the old data.
         if (almacen.isSameFileAs(base) || base.hasOtherNames()) {
-            gstrRutaTemporal = base.compact(gstrPasswordBD, false);
+            quitarCopiasSueltas(base, *bloqueo);
+            gstrRutaTemporal = base.compact(gstrPasswordBD, false, *bloqueo);
         } else {
             const auto bloqueoAlmacen = almacen.exists() ? almacen.lockExclusive() : nullptr;
-            gstrRutaTemporal = base.copyTo(almacen, gstrPasswordBD);
+            quitarCopiasSueltas(base, *bloqueo, bloqueoAlmacen.get());
+            gstrRutaTemporal = base.copyTo(almacen, gstrPasswordBD, *bloqueo);
             base.removeName();
         }
     } catch (const AppError& error) {
@@ -161,6 +190,8 @@ void CompactarAlSalir()
             MsgBox(QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos ") + kCRLF
                        + QStringLiteral("Libere espacio y proceda a su compactación desde el menú de la pantalla principal."),
                    Msg::OkOnly);
+        else if (error.number() == ErrorNumber::DatabaseHasOtherNames)
+            MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation);
         else if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);
     }
@@ -170,12 +201,14 @@ void CompactarBBDD(const QString& strModo)
 {
     Hourglass hourglass;
     try {
+        const platform::DatabaseFile base = FicheroBBDD();
+        // Refused before the connection closes: the file could not be opened again.
+        base.refuseHardLinks(strModo.isEmpty() ? QStringLiteral("No se ha compactado.") : QStringLiteral("No se ha reparado."));
         gobjConexion->closeConnection();
         {
-            const platform::DatabaseFile base = FicheroBBDD();
             const auto bloqueo = base.lockExclusive();
-            quitarCopiasSueltas(base);
-            base.compact(gstrPasswordBD, !strModo.isEmpty());
+            quitarCopiasSueltas(base, *bloqueo);
+            base.compact(gstrPasswordBD, !strModo.isEmpty(), *bloqueo);
         }
         gobjConexion->openConnection(gstrRutaBBDD);
         hourglass.hide();
@@ -191,7 +224,6 @@ void CopiaSeguridadBBDD()
 {
     Hourglass hourglass;
     try {
-        gobjConexion->closeConnection();
         const platform::DatabaseFile base = FicheroBBDD();
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
         const platform::DatabaseFile copia(gstrRutaCopiaBBDD);
@@ -204,23 +236,24 @@ void CopiaSeguridadBBDD()
         if (esLaBase(copia) || esLaBase(almacenCopia))
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + gstrRutaCopiaBBDD);
+        // Refused while the connection is open: the file could not be opened again.
+        base.refuseHardLinks(QStringLiteral("No se ha hecho la copia de seguridad."));
         if (copia.exists() || almacenCopia.exists()) {
             hourglass.hide();
             const int answer = MsgBox(LoadResString(10821) + gstrRutaCopiaBBDD + LoadResString(10822) + kCRLF + kCRLF
                                           + LoadResString(10823),
                                       Msg::YesNo, LoadResString(10824));
-            if (answer != Msg::Yes) {
-                gobjConexion->openConnection(gstrRutaBBDD);
+            if (answer != Msg::Yes)
                 return;
-            }
             hourglass.show();
         }
+        gobjConexion->closeConnection();
         {
             const auto bloqueo = base.lockExclusive();
-            quitarCopiasSueltas(base);
+            quitarCopiasSueltas(base, *bloqueo);
             // The new backup takes the place of an older one only once it is complete.
-            base.copyTo(copia, gstrPasswordBD);
-            base.compact(gstrPasswordBD, false);
+            base.copyTo(copia, gstrPasswordBD, *bloqueo);
+            base.compact(gstrPasswordBD, false, *bloqueo);
         }
         RenombrarCopiaSeguridad();
         gobjConexion->openConnection(gstrRutaBBDD);

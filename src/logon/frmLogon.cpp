@@ -314,7 +314,9 @@ bool frmLogon::blnInicializar()
         CentrarFormulario(this);
         return true;
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly, programTitle());
+        // A database file with a second name is refused with the warning its other refusals carry.
+        const int icono = error.number() == ErrorNumber::DatabaseHasOtherNames ? Msg::Exclamation : 0;
+        MsgBox(error.description(), Msg::OkOnly | icono, programTitle());
         hide();
         return false;
     }

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -79,6 +81,30 @@ Database::Database(sqlite3* db, QString path)
     , m_cache(std::make_unique<Cache>())
 {
     sqlite3_busy_handler(m_db, &Database::waitForLock, m_cache.get());
+    const char* opened = sqlite3_db_filename(m_db, "main");
+    m_cache->filePath = QByteArray(opened ? opened : "");
+    struct stat st {};
+    if (!m_cache->filePath.isEmpty() && ::stat(m_cache->filePath.constData(), &st) == 0) {
+        m_cache->fileDevice = st.st_dev;
+        m_cache->fileInode = st.st_ino;
+        m_cache->fileKnown = true;
+    }
+    sqlite3_commit_hook(m_db, &Database::refuseCommitElsewhere, m_cache.get());
+}
+
+Database::Cache::Names Database::Cache::names() const
+{
+    struct stat st {};
+    if (!fileKnown)
+        return Names::One;
+    if (::stat(filePath.constData(), &st) != 0 || st.st_dev != fileDevice || st.st_ino != fileInode)
+        return Names::Moved;
+    return st.st_nlink > 1 ? Names::Others : Names::One;
+}
+
+int Database::refuseCommitElsewhere(void* cache)
+{
+    return static_cast<const Cache*>(cache)->names() == Cache::Names::One ? 0 : 1;
 }
 
 Database::~Database()

@@ -25,6 +25,10 @@ struct sqlite3_stmt;
 // that cannot be written, is damaged, has another key or is no longer the open one, a full disk, a
 // key taken, a value missing where a table needs one. A statement the program got wrong keeps the
 // engine's own text.
+//
+// No write is committed into a file that has another hard link (ErrorNumber::DatabaseHasOtherNames,
+// naming the file as opened) or that is no longer at the path opened: the commit becomes a
+// rollback, in a Transaction and for a statement run on its own alike.
 namespace platform {
 
 class Database;
@@ -68,11 +72,15 @@ public:
     void markWaiting(bool waiting);
     bool othersWaiting() const;
 
+    // Whether this is the lock exclusive() gives, held on the file now at `filePath`.
+    bool isExclusiveOf(const QString& filePath) const;
+
 private:
-    DatabaseFileLock(int fd, qint64 offset, QString path);
+    DatabaseFileLock(int fd, qint64 offset, QString path, bool exclusive);
     int m_fd;
     qint64 m_offset;
     QString m_path;
+    bool m_exclusive;
 };
 
 // A forward-only result: positioned on the first row after query(); eof() once past the last.
@@ -180,6 +188,11 @@ private:
     // The connection's busy handler: waits for a lock that another program holds, in short
     // steps, and marks on the file that this program waits until the statement returns.
     static int waitForLock(void* cache, int attempts);
+    // The connection's commit hook: a commit into a file that is no longer at the path opened, or
+    // that has another hard link, becomes a rollback (SQLITE_CONSTRAINT_COMMITHOOK): a change cut
+    // short there would leave its journal where a program opening the file by another name does
+    // not look, and that program would read it half made.
+    static int refuseCommitElsewhere(void* cache);
     // After a commit: a program that waits for the database takes its turn before this one
     // writes again, so that a program writing without pause (an import's groups) does not keep
     // another's save out for as long as it writes.
@@ -218,7 +231,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // A write transaction whose file was renamed, removed or replaced since it began is not
-    // committed: the changes would land in a file that no longer has the database's name. It
+    // committed: the changes would land in a file that no longer has the database's name. Nor is
+    // one whose file has another hard link (DatabaseHasOtherNames), which is not begun either. It
     // raises AppError, and the destructor rolls it back.
     void commit();
 

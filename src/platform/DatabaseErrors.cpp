@@ -155,10 +155,36 @@ QString movedMessage(sqlite3* db)
            + QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.");
 }
 
+QString otherNamesMessage(const QString& filePath, const QString& outcome)
+{
+    return QStringLiteral("El fichero de la base de datos\r\n'") + filePath
+           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
+                            "se deshace al abrirlo con otro, sino después, sobre lo que se haya guardado entretanto. ")
+           + outcome
+           + QStringLiteral("\r\nConserve solo este nombre, junto al que un cambio interrumpido deja su diario, y borre los "
+                            "demás. Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve a este nombre, "
+                            "no que lo sustituya. Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
+                            "también los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
+                            "nombre.");
+}
+
+AppError changeRefusedForOtherNames(const QString& filePath)
+{
+    return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
+                    otherNamesMessage(filePath, QStringLiteral("El cambio no se ha guardado.")));
+}
+
 AppError engineError(sqlite3* db, int rc)
 {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // The connection's only commit hook refuses a commit into a file that moved or has another name.
+    if (db && extended == SQLITE_CONSTRAINT_COMMITHOOK) {
+        int moved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+            return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
+        return changeRefusedForOtherNames(QString::fromUtf8(sqlite3_db_filename(db, "main")));
+    }
     if (db && fileMoved(db, extended))
         return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
     const int systemErrno = db ? sqlite3_system_errno(db) : 0;

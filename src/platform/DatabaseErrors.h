@@ -17,5 +17,11 @@ AppError engineError(sqlite3* db, int rc);
 AppError usageError(long number, const QString& description);
 // What a change is told when the connection's file was renamed, removed or replaced while open.
 QString movedMessage(sqlite3* db);
+// Why the database file at `filePath` (the name the program opens) is refused while it has
+// another hard link, with `outcome` saying what was not done ("No se ha abierto."), and how to
+// give it back a single name.
+QString otherNamesMessage(const QString& filePath, const QString& outcome);
+// What a write is told when its commit was refused because the file has another hard link.
+AppError changeRefusedForOtherNames(const QString& filePath);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/DatabaseFile.h"
 
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/FileSystem.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -65,15 +67,39 @@ bool hasHardLinks(const QString& filePath)
 }
 
 // A database file is used under one name only: see the class comment.
-void refuseHardLinks(const QString& filePath)
+void refuseHardLinks(const QString& filePath, const QString& outcome)
 {
     if (hasHardLinks(filePath))
-        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
-                       QStringLiteral("El fichero de la base de datos\r\n'") + filePath
-                           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
-                                            "sus nombres no se deshace al abrirla con otro, sino después, sobre lo que se "
-                                            "haya guardado entretanto. No se ha abierto.\r\nDeje al fichero un solo "
-                                            "nombre y, para llegar a él desde otra carpeta, use un enlace simbólico."));
+        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(), otherNamesMessage(filePath, outcome));
+}
+
+const QString& notOpened()
+{
+    static const QString outcome = QStringLiteral("No se ha abierto.");
+    return outcome;
+}
+
+// What the work on the whole file says when it is refused: the file was open before.
+const QString& leftAsItWas()
+{
+    static const QString outcome = QStringLiteral("Se ha dejado como estaba.");
+    return outcome;
+}
+
+// The database opened for the work on the whole file.
+std::unique_ptr<Database> openForWork(const QString& filePath, const QString& key)
+{
+    refuseHardLinks(filePath, leftAsItWas());
+    return Database::open(filePath, key);
+}
+
+// The work on the whole file is done only under its exclusive lock.
+void requireExclusive(const DatabaseFileLock& lock, const QString& filePath)
+{
+    if (!lock.isExclusiveOf(filePath))
+        throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                       QStringLiteral("La base de datos\r\n'") + filePath
+                           + QStringLiteral("'\r\nsolo se compacta o se copia con su bloqueo exclusivo, que no se tiene."));
 }
 
 long numberOf(const std::error_code& code)
@@ -100,15 +126,13 @@ AppError fileError(const std::error_code& code, const QString& what)
     return AppError(numberOf(code), QString(), what + QStringLiteral(": ") + systemErrorText(code.value()));
 }
 
-// Puts `from` in the place of `to` in one step: `to` is at every moment either the old file or
-// the new one.
-void renameOver(const QString& from, const QString& to)
+// Test seam: called with each file an operation has just written.
+std::function<void(DatabaseFile::Step, const QString&)> s_stepForTests;
+
+void stepDone(DatabaseFile::Step step, const QString& file)
 {
-    std::error_code code;
-    fs::rename(toFsPath(from), toFsPath(to), code);
-    if (code)
-        throw fileError(code, QStringLiteral("No se puede renombrar ") + from + QStringLiteral(" como ") + to);
-    syncFolderOf(to);
+    if (s_stepForTests)
+        s_stepForTests(step, file);
 }
 
 void removeFile(const QString& path)
@@ -119,19 +143,147 @@ void removeFile(const QString& path)
         throw fileError(code, QStringLiteral("No se puede borrar ") + path);
 }
 
-// A name for a new scratch file beside `file`, held by no file: hidden, and unique, so that no
-// file of the folder (a database or backup whose name looks like a scratch name) is ever taken
-// for one.
-QString newScratchBeside(const QString& file)
+// The hidden names of the files an operation writes beside `file`: the scratch copies that the
+// engine writes (".tmp", swept under the database's lock) and the copies from another disk
+// (".part", swept when no writer holds them). Unique, so that no file of the folder (a database
+// or backup whose name looks like one) is ever taken for one.
+const QString kScratchEnd = QStringLiteral(".tmp");
+const QString kAcrossEnd = QStringLiteral(".part");
+
+QString newNameBeside(const QString& file, const QString& end)
 {
     const QFileInfo info(file);
     for (;;) {
         const QString name = QStringLiteral(".") + info.fileName() + u'.'
-                             + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+                             + QString::number(QRandomGenerator::global()->generate64(), 36) + end;
         const QString scratch = info.dir().filePath(name);
         if (!QFileInfo::exists(scratch) && !QFileInfo::exists(scratch + QStringLiteral("-journal")))
             return scratch;
     }
+}
+
+QString newScratchBeside(const QString& file)
+{
+    return newNameBeside(file, kScratchEnd);
+}
+
+// Matches the names newNameBeside(file, end) gives, and no other name of the folder.
+QRegularExpression namesBeside(const QString& file, const QString& end, bool withJournal)
+{
+    return QRegularExpression(QStringLiteral("^\\.") + QRegularExpression::escape(QFileInfo(file).fileName())
+                              + QStringLiteral("\\.[0-9a-z]{1,13}") + QRegularExpression::escape(end)
+                              + (withJournal ? QStringLiteral("(-journal)?$") : QStringLiteral("$")));
+}
+
+// Whether the descriptor is of the file now at the path.
+bool isAt(const QByteArray& path, int fd)
+{
+    struct stat opened {};
+    struct stat there {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev
+           && opened.st_ino == there.st_ino;
+}
+
+// A descriptor closed, and a file not placed removed, however the copy ends.
+struct CopyAcross
+{
+    int in = -1;
+    int out = -1;
+    QByteArray temporary;
+    ~CopyAcross()
+    {
+        if (out >= 0) {
+            if (!temporary.isEmpty())
+                ::unlink(temporary.constData());
+            ::close(out);
+        }
+        if (in >= 0)
+            ::close(in);
+    }
+};
+
+// Puts a whole copy of `from` in the place of `to`, on another disk: written beside `to` under a
+// name of its own, held under flock so that no sweep takes it while it is written, made durable,
+// then renamed over `to`.
+void copyAcross(const QString& from, const QString& to)
+{
+    const auto failed = [&](int error) {
+        return fileError(std::error_code(error, std::generic_category()),
+                         QStringLiteral("No se puede copiar ") + from + QStringLiteral(" como ") + to);
+    };
+    CopyAcross copy;
+    copy.in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat source {};
+    if (copy.in < 0 || ::fstat(copy.in, &source) != 0)
+        throw failed(errno);
+    QString temporary;
+    while (copy.out < 0) {
+        temporary = newNameBeside(to, kAcrossEnd);
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            throw failed(errno);
+        }
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK) {
+            const int error = errno;
+            ::unlink(name.constData());
+            ::close(fd);
+            throw failed(error);
+        }
+        // A sweep that locked the new file first has removed it, or is about to: another name.
+        if (locked && isAt(name, fd)) {
+            copy.out = fd;
+            copy.temporary = name;
+        } else {
+            ::close(fd);
+        }
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(copy.in, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw failed(errno);
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(copy.out, buffer + written, static_cast<size_t>(got - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw failed(errno);
+            }
+            written += put;
+        }
+    }
+    if (::fsync(copy.out) != 0)
+        throw failed(errno);
+    stepDone(DatabaseFile::Step::CopiedAcross, temporary);
+    if (::rename(copy.temporary.constData(), QFile::encodeName(to).constData()) != 0)
+        throw failed(errno);
+    copy.temporary.clear();
+    syncFolderOf(to);
+}
+
+// Puts `from` in the place of `to` in one step, and `from` is gone: `to` is at every moment
+// either the old file or the new one.
+void renameOver(const QString& from, const QString& to)
+{
+    std::error_code code;
+    fs::rename(toFsPath(from), toFsPath(to), code);
+    if (code.value() == EXDEV) {
+        copyAcross(from, to);
+        removeFile(from);
+        return;
+    }
+    if (code)
+        throw fileError(code, QStringLiteral("No se puede renombrar ") + from + QStringLiteral(" como ") + to);
+    syncFolderOf(to);
 }
 
 // Removes a scratch file this operation made, with its journal.
@@ -140,9 +292,6 @@ void removeOwnScratch(const QString& scratch)
     removeQuietly(scratch + QStringLiteral("-journal"));
     removeQuietly(scratch);
 }
-
-// Test seam: called with the compacted copy before it is checked.
-std::function<void(const QString&)> s_compactedForTests;
 
 // Copies the database at `source` into the file at `target`, which stays the same file.
 void copyInto(const QString& source, const QString& target, const QString& key)
@@ -188,21 +337,26 @@ bool DatabaseFile::hasOtherNames() const
     return QFileInfo(slashes(m_path)).isSymLink() || hasHardLinks(m_filePath);
 }
 
+void DatabaseFile::refuseHardLinks(const QString& outcome) const
+{
+    platform::refuseHardLinks(m_filePath, outcome);
+}
+
 std::unique_ptr<Database> DatabaseFile::open(const QString& key) const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, notOpened());
     return Database::open(m_filePath, key);
 }
 
 std::unique_ptr<Database> DatabaseFile::openInUse(const QString& key) const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, notOpened());
     return Database::openInUse(m_filePath, key);
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFile::lockExclusive() const
 {
-    refuseHardLinks(m_filePath);
+    platform::refuseHardLinks(m_filePath, leftAsItWas());
     return DatabaseFileLock::exclusive(m_filePath);
 }
 
@@ -219,13 +373,13 @@ bool DatabaseFile::holdsCompleteDatabase(const QString& key) const
     }
 }
 
-QString DatabaseFile::compact(const QString& key, bool check) const
+QString DatabaseFile::compact(const QString& key, bool check, const DatabaseFileLock& lock) const
 {
+    requireExclusive(lock, m_filePath);
     const QString scratch = newScratchBeside(m_filePath);
     try {
-        open(key)->exportTo(scratch);
-        if (s_compactedForTests)
-            s_compactedForTests(scratch);
+        openForWork(m_filePath, key)->exportTo(scratch);
+        stepDone(Step::Compacted, scratch);
         const std::unique_ptr<Database> compacted = Database::open(scratch, key);
         if (check) {
             const QString result = compacted->integrityCheck();
@@ -236,7 +390,7 @@ QString DatabaseFile::compact(const QString& key, bool check) const
                                                     "la comprobación. Se ha dejado como estaba.\r\nDetalle: ")
                                    + result);
         }
-        open(key)->replaceContentWith(*compacted);
+        openForWork(m_filePath, key)->replaceContentWith(*compacted);
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
@@ -245,15 +399,20 @@ QString DatabaseFile::compact(const QString& key, bool check) const
     return scratch;
 }
 
-QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key) const
+QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key, const DatabaseFileLock& lock) const
 {
+    requireExclusive(lock, m_filePath);
     if (target.isSameFileAs(*this))
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                        QStringLiteral("La copia no puede escribirse sobre la propia base de datos: ") + target.path());
-    const QString scratch = newScratchBeside(target.filePath());
+    // Beside the database, not the target: a killed copy leaves it where the sweep under the
+    // database's lock finds it.
+    const QString scratch = newScratchBeside(m_filePath);
     try {
-        open(key)->exportTo(scratch);
+        openForWork(m_filePath, key)->exportTo(scratch);
+        stepDone(Step::Copied, scratch);
         target.takeFrom(scratch, key);
+        stepDone(Step::Placed, target.filePath());
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
@@ -286,14 +445,12 @@ void DatabaseFile::removeName() const
     removeFile(slashes(m_path));
 }
 
-void DatabaseFile::removeStaleScratch() const
+void DatabaseFile::removeStaleScratch(const DatabaseFileLock& lock) const
 {
-    if (m_filePath.isEmpty())
-        return;
+    requireExclusive(lock, m_filePath);
     const QFileInfo info(m_filePath);
     // The names newScratchBeside() gives, and their journals; nothing else of the folder.
-    const QRegularExpression scratchName(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName())
-                                         + QStringLiteral("\\.[0-9a-z]{1,13}\\.tmp(-journal)?$"));
+    const QRegularExpression scratchName = namesBeside(m_filePath, kScratchEnd, true);
     const QDir folder = info.dir();
     bool removed = false;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
@@ -305,9 +462,34 @@ void DatabaseFile::removeStaleScratch() const
         syncFolderOf(m_filePath);
 }
 
-void DatabaseFile::setCompactedHookForTests(std::function<void(const QString& scratch)> hook)
+void DatabaseFile::removeStaleCopiesAcross() const
 {
-    s_compactedForTests = std::move(hook);
+    if (m_filePath.isEmpty())
+        return;
+    const QRegularExpression copyName = namesBeside(m_filePath, kAcrossEnd, false);
+    const QDir folder = QFileInfo(m_filePath).dir();
+    bool removed = false;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!copyName.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        // A live copy is locked by its writer: only a stale one, whose writer died, is locked here.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isAt(path, fd)
+            && ::unlink(path.constData()) == 0)
+            removed = true;
+        ::close(fd);
+    }
+    if (removed)
+        syncFolderOf(m_filePath);
+}
+
+void DatabaseFile::setStepHookForTests(std::function<void(Step, const QString& file)> hook)
+{
+    s_stepForTests = std::move(hook);
 }
 
 } // namespace platform

@@ -20,8 +20,10 @@ namespace platform {
 // would not be undone by a program that opens another, and would be undone later, over what was
 // saved meanwhile. Other files (a backup, a template) may have several names.
 //
-// New content is written whole under a hidden scratch name of its own beside the resolved file,
-// then put in place: by rename over a file that has no other name, else copied into the file
+// New content is written whole under a hidden scratch name of its own beside the resolved
+// database file, where the next start's sweep finds it if the operation is killed, then put in
+// place: by rename over a file that has no other name (through a whole copy beside it, held under
+// flock while it is written, when the place is on another disk), else copied into the file
 // itself. A copy into a file is one write transaction of the engine on it: a failure leaves the
 // old content, and so does a crash (its journal puts the old content back at the next open, which
 // goes to the same resolved path). The live database is always compacted into itself, so it keeps
@@ -49,6 +51,9 @@ public:
     // Whether the file has a name that moving it would leave behind: the path is a symbolic
     // link, or the file has another hard link.
     bool hasOtherNames() const;
+    // Raises DatabaseHasOtherNames when the file has another hard link, saying why and how to
+    // mend it, with `outcome` (what was not done, "No se ha compactado.") in its text.
+    void refuseHardLinks(const QString& outcome) const;
 
     // Database::open / openInUse on the database file; one with another hard link is refused
     // (DatabaseHasOtherNames), unread.
@@ -56,36 +61,47 @@ public:
     std::unique_ptr<Database> openInUse(const QString& key) const;
     // The lock that keeps every other program out (DatabaseFileLock::exclusive); held by the
     // caller across the operations below that change the file, with no connection of this
-    // program open on it. Refused as open() is for a file with another hard link.
+    // program open on it, and handed to them. Refused as open() is for a file with another hard
+    // link.
     std::unique_ptr<DatabaseFileLock> lockExclusive() const;
 
     // Whether the file is a whole database: it opens with the key, its pages check out and it
     // holds tables. Never raises.
     bool holdsCompleteDatabase(const QString& key) const;
 
+    // The operations that write whole copies of the database take `lock`, which must be this
+    // file's lockExclusive() (else DatabaseGeneric, and nothing is done).
+    //
     // Compacts the database into itself; with `check`, the compacted copy must pass the
     // integrity check before it is copied in (a failed check is NotADatabase, saying in Spanish
     // that the database is damaged, with the engine's finding as a detail). Gives the scratch
     // file it used (gone by then).
-    QString compact(const QString& key, bool check) const;
-    // Writes a compacted copy of the database in the place of `target`, as takeFrom() puts a
-    // file there, never more open to others than the database file; gives the scratch file it
-    // used. Refused (DatabaseGeneric) when `target` leads to this very file.
-    QString copyTo(const DatabaseFile& target, const QString& key) const;
+    QString compact(const QString& key, bool check, const DatabaseFileLock& lock) const;
+    // Writes a compacted copy of the database beside it, then in the place of `target`, as
+    // takeFrom() puts a file there, never more open to others than the database file; gives the
+    // scratch file it used. Refused (DatabaseGeneric) when `target` leads to this very file.
+    QString copyTo(const DatabaseFile& target, const QString& key, const DatabaseFileLock& lock) const;
     // Puts the complete database file `source` in this place, and `source` is gone: renamed over
-    // the resolved file (or to where it would be), or, when the file here has other names, copied
-    // into it and then removed. Nothing happens when `source` is this file.
+    // the resolved file (or to where it would be; from another disk, through a whole copy beside
+    // it), or, when the file here has other names, copied into it and then removed. Nothing happens when `source` is this file.
     void takeFrom(const QString& source, const QString& key) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;
     // Removes the scratch files, with their journals, that an operation on this file left when
-    // it was killed: a full copy of the database each. Only for a caller that holds
-    // lockExclusive() of the database they belong to, as every operation that makes them does,
-    // so that none is a live one. One that cannot be removed is left.
-    void removeStaleScratch() const;
+    // it was killed: a full copy of the database each. Under this file's lockExclusive(), which
+    // every operation that makes them holds, so that none is a live one. One that cannot be
+    // removed is left.
+    void removeStaleScratch(const DatabaseFileLock& lock) const;
+    // Removes the copies that a placement from another disk left beside this name when it was
+    // killed: a full copy of a database each. A live one is held by its writer (flock) and
+    // stays, as does one that cannot be removed.
+    void removeStaleCopiesAcross() const;
 
-    // Test seam: called with the compacted copy, by compact(), before it is checked.
-    static void setCompactedHookForTests(std::function<void(const QString& scratch)> hook);
+    // Test seam: called at each step with the file it has just written: the compacted copy
+    // beside the database (before compact() checks it, or copyTo() places it), the whole copy
+    // beside a target on another disk (before it is renamed into place), the target once placed.
+    enum class Step { Compacted, Copied, CopiedAcross, Placed };
+    static void setStepHookForTests(std::function<void(Step, const QString& file)> hook);
 
 private:
     QString m_path;

@@ -248,10 +248,11 @@ AppError inUseError(const QString& databasePath)
 
 } // namespace
 
-DatabaseFileLock::DatabaseFileLock(int fd, qint64 offset, QString path)
+DatabaseFileLock::DatabaseFileLock(int fd, qint64 offset, QString path, bool exclusive)
     : m_fd(fd)
     , m_offset(offset)
     , m_path(std::move(path))
+    , m_exclusive(exclusive)
 {
 }
 
@@ -286,7 +287,7 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::shared(const QString& databa
                        QStringLiteral("Otro programa está compactando la base de datos o haciendo una copia de seguridad "
                                       "de ella:\r\n'")
                            + databasePath + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
-    return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath));
+    return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath, false));
 }
 
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& databasePath)
@@ -295,7 +296,7 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusive(const QString& dat
     const int fd = lockWaiting(databasePath, F_WRLCK, kInUseByte, 0, busy);
     if (busy)
         throw inUseError(databasePath);
-    return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath));
+    return std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, kInUseByte, databasePath, true));
 }
 
 void DatabaseFileLock::markWaiting(bool waiting)
@@ -309,6 +310,13 @@ bool DatabaseFileLock::othersWaiting() const
     return ::fcntl(m_fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
+bool DatabaseFileLock::isExclusiveOf(const QString& filePath) const
+{
+    struct stat held {};
+    return m_exclusive && m_offset == kInUseByte && ::fstat(m_fd, &held) == 0
+           && stillAt(QFile::encodeName(filePath), idOf(held));
+}
+
 std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusiveFor(const QString& databasePath, Work work, int waitMs)
 {
     const qint64 offset = [work] {
@@ -320,7 +328,7 @@ std::unique_ptr<DatabaseFileLock> DatabaseFileLock::exclusiveFor(const QString& 
     }();
     bool busy = false;
     const int fd = lockWaiting(databasePath, F_WRLCK, offset, waitMs, busy);
-    return busy ? nullptr : std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, offset, databasePath));
+    return busy ? nullptr : std::unique_ptr<DatabaseFileLock>(new DatabaseFileLock(fd, offset, databasePath, true));
 }
 
 } // namespace platform

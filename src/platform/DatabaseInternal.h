@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <sys/types.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,17 @@ struct Database::Cache
     QElapsedTimer waiting;
     DatabaseFileLock* inUse = nullptr;
     bool waitMarked = false;
+    // The file the connection opened, as it was then: its path and its identity, known when the
+    // path could be read at the open.
+    QByteArray filePath;
+    dev_t fileDevice = 0;
+    ino_t fileInode = 0;
+    bool fileKnown = false;
+
+    // What stands at the path now: the file opened, with one name or with others, or another
+    // file or none (moved). One stat of the path.
+    enum class Names { One, Others, Moved };
+    Names names() const;
 
     void endWait()
     {

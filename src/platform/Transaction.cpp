@@ -60,8 +60,12 @@ Transaction::Transaction(Database& db, Kind kind)
     , m_kind(kind)
     , m_joined(db.m_transactionDepth > 0 && db.m_joinInner)
 {
-    if (m_level == 0)
+    if (m_level == 0) {
+        // Its commit would be refused: nothing is written meanwhile.
+        if (kind == Kind::Write && m_db.m_cache->names() == Database::Cache::Names::Others)
+            throw changeRefusedForOtherNames(QString::fromUtf8(m_db.m_cache->filePath));
         m_db.execute(kind == Kind::Read ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
+    }
     else if (!m_joined)
         m_db.execute("SAVEPOINT quelmar_tx");
     ++m_db.m_transactionDepth;

@@ -11,12 +11,17 @@
 #include "core/cConexion.h"
 #include "platform/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,4 +118,18 @@ inline void sigueEnlazado(Enlace enlace, const QString& fichero, const QString& 
         EXPECT_EQ(estado(fichero).st_nlink, 2u);
     }
     EXPECT_TRUE(mismoFichero(fichero, nombre)) << nombre.toStdString();
+}
+
+// Starts this test program again, exec'd, as a child that runs only the test `filtro` (one that
+// skips unless run so), with the environment variables given added to this one's. Its error
+// channel is this program's; its output too unless `leerSalida`, for the test to read.
+inline void iniciarHijo(QProcess& hijo, const char* filtro, std::initializer_list<std::pair<const char*, QString>> variables,
+                        bool leerSalida = false)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const auto& [nombre, valor] : variables)
+        entorno.insert(QString::fromLatin1(nombre), valor);
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(leerSalida ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filtro)});
 }

@@ -271,9 +271,9 @@ class CopiaSobreLaBaseTest : public BBDDFicheroTest, public ::testing::WithParam
 {
 };
 
-// A backup path that leads to the database itself is no backup: it is refused, and the database
-// stays as it was, one file under both names. (A hard link made while the program runs: the
-// database is then refused at every open, its reopening after the backup included.)
+// A backup path that leads to the database itself is no backup: it is refused before the
+// connection closes, which stays open, and the database stays as it was, one file under both
+// names.
 TEST_P(CopiaSobreLaBaseTest, IsRefusedAndTheDatabaseStaysAsItWas)
 {
     makeDatabase(base, {QStringLiteral("0049")});
@@ -289,8 +289,8 @@ TEST_P(CopiaSobreLaBaseTest, IsRefusedAndTheDatabaseStaysAsItWas)
     const auto rechazo = ui.messages.shown().first();
     EXPECT_EQ(rechazo.icon(), Msg::Exclamation);
     EXPECT_EQ(rechazo.text, QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + copia);
-    EXPECT_EQ(gdbBaseDatos != nullptr, GetParam() == Enlace::Simbolico);
-    EXPECT_EQ(ui.messages.shown().size(), GetParam() == Enlace::Simbolico ? 1 : 2);
+    EXPECT_NE(gdbBaseDatos, nullptr);
+    EXPECT_EQ(ui.messages.shown().size(), 1);
     gdbBaseDatos.reset();
     sigueEnlazado(GetParam(), base, copia);
     EXPECT_EQ(banksIn(copia), QStringList{QStringLiteral("0049")});

@@ -4,6 +4,7 @@
 #include "BBDDFicheroPrueba.h"
 
 #include "core/StringTable.h"
+#include "core/ui/MostrarError.h"
 #include "platform/AppError.h"
 
 #include <functional>
@@ -19,20 +20,28 @@ void insertarBanco(const QString& ruta, const QString& codigo)
     db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {codigo, QStringLiteral("Banco ") + codigo});
 }
 
-// Abrir: the start's open, then a row saved through the program's connection.
-enum class Tarea { Abrir, Salida, Compactar, Reparar, Copia };
+// Abrir: the start's open, then a row saved through the program's connection. Guardar: a save,
+// one write transaction. Exportar: an export's history row and stamps, several statements in one
+// transaction. Suelta: one statement outside any transaction.
+enum class Tarea { Abrir, Salida, Compactar, Reparar, Copia, Guardar, Exportar, Suelta };
 
-// Runs the operation as the program does (the menu ones with the connection open, through
-// `abierta`, else the configured name) and gives the first message it showed ("" for none).
-// `antes` runs once the connection is open, before the operation: a name given to the file while
-// the program runs.
+bool esEscritura(Tarea tarea)
+{
+    return tarea == Tarea::Guardar || tarea == Tarea::Exportar || tarea == Tarea::Suelta;
+}
+
+// Runs the operation as the program does (the menu ones and the writes with the connection open,
+// through `abierta`, else the configured name) and gives the first message it showed ("" for
+// none); a write's failure is shown as a window shows it. `antes` runs once the connection is
+// open, before the operation (amid the export's statements): a name given to the file while the
+// program runs.
 QString ejecutar(Tarea tarea, ScriptedMessages& messages, const std::function<void()>& antes = {},
                  const QString& abierta = {})
 {
     const qsizetype antesDeEjecutar = messages.shown().size();
     if (tarea != Tarea::Salida && tarea != Tarea::Abrir)
         gobjConexion->openConnection(abierta.isEmpty() ? gstrRutaBBDD : abierta);
-    if (antes)
+    if (antes && tarea != Tarea::Exportar)
         antes();
     switch (tarea) {
     case Tarea::Abrir:
@@ -41,6 +50,24 @@ QString ejecutar(Tarea tarea, ScriptedMessages& messages, const std::function<vo
             gobjConexion->Execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('0128', 'Banco 0128')");
         } catch (const AppError& error) {
             MsgBox(error.description(), Msg::OkOnly, QStringLiteral("Quelmar"));
+        }
+        break;
+    case Tarea::Guardar:
+    case Tarea::Exportar:
+    case Tarea::Suelta:
+        try {
+            if (tarea == Tarea::Suelta) {
+                gobjConexion->Execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('0128', 'Banco 0128')");
+                break;
+            }
+            platform::Transaction tx(gobjConexion->database());
+            gobjConexion->Execute("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2008-03-05', 'envío')");
+            if (antes && tarea == Tarea::Exportar)
+                antes();
+            gobjConexion->Execute("UPDATE Bancos SET Nombre = 'Sellado' WHERE Codigo = '0049'");
+            tx.commit();
+        } catch (const AppError& error) {
+            MostrarError(error);
         }
         break;
     case Tarea::Salida:
@@ -56,7 +83,6 @@ QString ejecutar(Tarea tarea, ScriptedMessages& messages, const std::function<vo
         CopiaSeguridadBBDD();
         break;
     }
-    gdbBaseDatos.reset();
     return messages.shown().size() > antesDeEjecutar ? messages.shown().at(antesDeEjecutar).text : QString();
 }
 
@@ -65,6 +91,9 @@ QString exito(Tarea tarea)
     switch (tarea) {
     case Tarea::Abrir:
     case Tarea::Salida:
+    case Tarea::Guardar:
+    case Tarea::Exportar:
+    case Tarea::Suelta:
         return {};
     case Tarea::Compactar:
         return LoadResString(10682);
@@ -89,11 +118,52 @@ const char* nombreDe(Tarea tarea)
         return "Repair";
     case Tarea::Copia:
         return "Backup";
+    case Tarea::Guardar:
+        return "Save";
+    case Tarea::Exportar:
+        return "ExportLikeWrite";
+    case Tarea::Suelta:
+        return "StatementOnItsOwn";
     }
     return "";
 }
 
-const Tarea kTareas[] = {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia};
+// What the refusal of a database file with a second hard link says it did not do.
+QString noHecho(Tarea tarea)
+{
+    switch (tarea) {
+    case Tarea::Abrir:
+        return QStringLiteral("No se ha abierto.");
+    case Tarea::Salida:
+        return QStringLiteral("Al salir no se ha compactado: se ha dejado como estaba.");
+    case Tarea::Compactar:
+        return QStringLiteral("No se ha compactado.");
+    case Tarea::Reparar:
+        return QStringLiteral("No se ha reparado.");
+    case Tarea::Copia:
+        return QStringLiteral("No se ha hecho la copia de seguridad.");
+    case Tarea::Guardar:
+    case Tarea::Exportar:
+    case Tarea::Suelta:
+        return QStringLiteral("El cambio no se ha guardado.");
+    }
+    return {};
+}
+
+QString rechazoPorOtrosNombres(const QString& fichero, Tarea tarea)
+{
+    return QStringLiteral("El fichero de la base de datos\r\n'") + fichero
+           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
+                            "se deshace al abrirlo con otro, sino después, sobre lo que se haya guardado entretanto. ")
+           + noHecho(tarea)
+           + QStringLiteral("\r\nConserve solo este nombre, junto al que un cambio interrumpido deja su diario, y borre los "
+                            "demás. Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve a este nombre, "
+                            "no que lo sustituya. Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
+                            "también los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
+                            "nombre.");
+}
+
+const std::vector<Tarea> kTareas = {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia};
 
 // How the configured name leads to datos/base.mcr.
 enum class Via { Simbolico, Puntos, DuroPorElOtro, DuroPorElSuyo };
@@ -120,11 +190,11 @@ void PrintTo(const ViaCase& caso, std::ostream* os)
     *os << nombreVia(caso);
 }
 
-std::vector<ViaCase> casos(std::initializer_list<Via> vias)
+std::vector<ViaCase> casos(std::initializer_list<Via> vias, const std::vector<Tarea>& tareas = kTareas)
 {
     std::vector<ViaCase> todos;
     for (const Via via : vias)
-        for (const Tarea tarea : kTareas)
+        for (const Tarea tarea : tareas)
             todos.push_back({via, tarea});
     return todos;
 }
@@ -177,6 +247,7 @@ TEST_P(UnaBaseTest, StaysOneDatabaseUnderEveryName)
     const qint64 antes = QFileInfo(base).size();
 
     EXPECT_EQ(ejecutar(tarea, ui.messages), exito(tarea));
+    gdbBaseDatos.reset();
 
     if (GetParam().via == Via::Simbolico)
         sigueEnlazado(Enlace::Simbolico, base, gstrRutaBBDD);
@@ -203,8 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Nombres, UnaBaseTest, ::testing::ValuesIn(casos({Via::S
 
 // A database file with a second hard link is refused whichever name opens it, before anything
 // reads or writes it: the engine's journal of a change cut short under one name would not be seen
-// under the other. At the start it cannot be opened; given the link while the program runs, the
-// compactions and the backup refuse it. Its bytes stay as they were, and no copy is left.
+// under the other. At the start it cannot be opened; given the link while the program runs, no
+// write commits (nothing of it is left half made), the compactions and the backup refuse it before
+// they close the connection, which stays open, and the exit leaves it. Each refusal names the name
+// to keep and says what was not done; its bytes stay as they were, and no copy is left. Once the
+// other name is gone, the connection writes again.
 class DosNombresTest : public UnNombreTest
 {
 };
@@ -223,23 +297,35 @@ TEST_P(DosNombresTest, ASecondHardLinkIsRefusedAndTheFileKeepsItsBytes)
         },
         base);
 
-    ASSERT_FALSE(ui.messages.shown().isEmpty());
-    EXPECT_NE(ui.messages.shown().first().icon(), Msg::Information);
-    const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
-    EXPECT_EQ(dicho, QStringLiteral("El fichero de la base de datos\r\n'") + fichero
-                         + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
-                                          "sus nombres no se deshace al abrirla con otro, sino después, sobre lo que se "
-                                          "haya guardado entretanto. No se ha abierto.\r\nDeje al fichero un solo nombre "
-                                          "y, para llegar a él desde otra carpeta, use un enlace simbólico."));
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    if (tarea != Tarea::Abrir) {
+        EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    }
+    // A write names the file it opened; the others the file the configured name leads to.
+    const QString fichero = QFileInfo(esEscritura(tarea) ? base : gstrRutaBBDD).canonicalFilePath();
+    EXPECT_EQ(dicho.toStdString(), rechazoPorOtrosNombres(fichero, tarea).toStdString());
+    const bool conexionAbierta = tarea != Tarea::Abrir && tarea != Tarea::Salida;
+    EXPECT_EQ(gdbBaseDatos != nullptr, conexionAbierta);
     EXPECT_EQ(TempFolder::read(base), bytes);
     sigueEnlazado(Enlace::Duro, base, otro);
     EXPECT_EQ(todosEn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
     EXPECT_EQ(todosEn(QStringLiteral("otra")), QStringList{QStringLiteral("enlace.mcr")});
     EXPECT_TRUE(todosEn(QStringLiteral("copia")).isEmpty());
-    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    if (conexionAbierta) {
+        EXPECT_EQ(gobjConexion->openrecordset("SELECT count(*) AS n FROM Historicos").integer("n"), 0);
+        ASSERT_TRUE(QFile::remove(otro));
+        EXPECT_TRUE(gobjConexion->Execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('2100', 'Banco 2100')"));
+        gdbBaseDatos.reset();
+        EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    } else {
+        EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest, ::testing::ValuesIn(casos({Via::DuroPorElOtro, Via::DuroPorElSuyo})),
+INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest,
+                         ::testing::ValuesIn(casos({Via::DuroPorElOtro, Via::DuroPorElSuyo},
+                                                   {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia,
+                                                    Tarea::Guardar, Tarea::Exportar, Tarea::Suelta})),
                          nombreCaso);
 
 // A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
@@ -289,6 +375,7 @@ TEST_F(BBDDFicheroTest, CompactionKeepsThePermissionsOfTheFile)
     for (const Tarea tarea : {Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia}) {
         SCOPED_TRACE(static_cast<int>(tarea));
         EXPECT_EQ(ejecutar(tarea, ui.messages), exito(tarea));
+        gdbBaseDatos.reset();
         EXPECT_EQ(estado(base).st_mode & 07777, 0604u);
         EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
     }

@@ -300,13 +300,15 @@ TEST_F(BBDDFicheroTest, ARepairThatFailsSaysTheDatabaseIsDamaged)
     makeDatabase(base, {QStringLiteral("0049")});
     gstrRutaBBDD = base;
     const QByteArray bytes = TempFolder::read(base);
-    platform::DatabaseFile::setCompactedHookForTests([](const QString& copia) {
+    platform::DatabaseFile::setStepHookForTests([](platform::DatabaseFile::Step paso, const QString& copia) {
+        if (paso != platform::DatabaseFile::Step::Compacted)
+            return;
         // A table forgotten by the schema leaves its pages unused.
         const std::unique_ptr<Database> db = Database::open(copia, TestDatabase::key());
         db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE tbl_name = 'Bancos'; "
                                          "PRAGMA writable_schema = OFF;"));
     });
-    const auto sinGancho = qScopeGuard([] { platform::DatabaseFile::setCompactedHookForTests({}); });
+    const auto sinGancho = qScopeGuard([] { platform::DatabaseFile::setStepHookForTests({}); });
     gobjConexion->openConnection(base);
 
     CompactarBBDD(QStringLiteral("R"));
@@ -323,6 +325,39 @@ TEST_F(BBDDFicheroTest, ARepairThatFailsSaysTheDatabaseIsDamaged)
     gdbBaseDatos.reset();
     EXPECT_EQ(TempFolder::read(base), bytes);
     EXPECT_EQ(filesIn(QStringLiteral("datos")), QStringList{QStringLiteral("base.mcr")});
+}
+
+// A second name given to the file while it is compacted: the compaction leaves the file as it was
+// and says so, the reopening that follows is refused and told, and the program goes on without an
+// open database, which every read then reports instead of ending the program.
+TEST_F(BBDDFicheroTest, AReopeningRefusedAfterACompactionIsToldAndTheProgramGoesOn)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    gstrRutaBBDD = base;
+    const QString otro = folder.path(QStringLiteral("datos/duro.mcr"));
+    platform::DatabaseFile::setStepHookForTests([&](platform::DatabaseFile::Step paso, const QString&) {
+        if (paso == platform::DatabaseFile::Step::Compacted)
+            enlazar(Enlace::Duro, base, otro);
+    });
+    const auto sinGancho = qScopeGuard([] { platform::DatabaseFile::setStepHookForTests({}); });
+    gobjConexion->openConnection(base);
+    const QByteArray bytes = TempFolder::read(base);
+
+    CompactarBBDD(QString());
+
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    const auto& rechazo = ui.messages.shown().at(0);
+    EXPECT_TRUE(rechazo.text.startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + base
+                                        + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")))
+        << rechazo.text.toStdString();
+    EXPECT_TRUE(rechazo.text.contains(QStringLiteral(" Se ha dejado como estaba.\r\n"))) << rechazo.text.toStdString();
+    EXPECT_EQ(rechazo.icon(), Msg::Exclamation);
+    EXPECT_EQ(ui.messages.last().text, LoadResString(10677) + QStringLiteral("\r\n") + LoadResString(10679));
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Critical);
+    EXPECT_EQ(gdbBaseDatos, nullptr);
+    EXPECT_EQ(errorOf([] { gobjConexion->openrecordset("SELECT 1"); }).description(),
+              QStringLiteral("No hay ninguna base de datos abierta."));
+    EXPECT_EQ(TempFolder::read(base), bytes);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/Desktop.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -243,6 +246,30 @@ private Q_SLOTS:
                      + m_entorno->dbPath() + QStringLiteral("'\r\nVuelva a intentarlo cuando termine."));
         QVERIFY(!gdbBaseDatos);
         QCOMPARE(TempFolder::read(m_entorno->dbPath()), bytes);
+    }
+
+    // A database file with a second hard link is refused at the start with the warning icon that
+    // the same refusal carries from the tools menu.
+    void aDatabaseWithASecondNameIsRefusedWithAWarning()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const QString fichero = QFileInfo(m_entorno->dbPath()).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+
+        frmLogon* logon = frmLogon::Mostrar();
+
+        QVERIFY(gblnErrorInicio);
+        QVERIFY(!logon->isVisible());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const ScriptedMessages::Shown& caja = m_ui->messages.last();
+        QCOMPARE(caja.icon(), int(Msg::Exclamation));
+        QCOMPARE(caja.title, QStringLiteral("Quelmar"));
+        QVERIFY2(caja.text.startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + fichero
+                                      + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")),
+                 qPrintable(caja.text));
+        QVERIFY(caja.text.contains(QStringLiteral(" No se ha abierto.\r\n")));
+        QVERIFY(!gdbBaseDatos);
     }
 
     void theLastUserPicksTheSelection_data()

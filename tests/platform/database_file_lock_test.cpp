@@ -1,5 +1,7 @@
 #include "DatabaseTest.h"
 
+#include "platform/DatabaseFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,6 +79,39 @@ TEST_F(DatabaseTest, EveryPathToTheFileTakesTheSameLock)
         }
         EXPECT_TRUE(DatabaseFileLock::exclusive(otraRuta));
     }
+}
+
+// The work on a whole database file is done only under that file's exclusive lock: another
+// file's, or this file's shared one, is refused before anything is written or removed.
+TEST_F(DatabaseTest, WorkOnTheWholeFileNeedsItsOwnExclusiveLock)
+{
+    db.reset();
+    const platform::DatabaseFile fichero(path);
+    const QString otra = folder.path(QStringLiteral("otra.mcr"));
+    TestDatabase::createFile(otra);
+    const QString copia = folder.path(QStringLiteral("copia.mcr"));
+    const QString suelta = folder.write(QStringLiteral(".base.mcr.k3j9x0.tmp"), "x");
+    const QByteArray bytes = TempFolder::read(path);
+    {
+        const auto ajeno = DatabaseFileLock::exclusive(otra);
+        const auto compartido = DatabaseFileLock::shared(path);
+        for (const DatabaseFileLock* bloqueo : {ajeno.get(), compartido.get()}) {
+            EXPECT_EQ(errorNumberOf([&] { fichero.compact(TestDatabase::key(), false, *bloqueo); }),
+                      ErrorNumber::DatabaseGeneric);
+            EXPECT_EQ(errorNumberOf([&] { fichero.copyTo(platform::DatabaseFile(copia), TestDatabase::key(), *bloqueo); }),
+                      ErrorNumber::DatabaseGeneric);
+            EXPECT_EQ(errorNumberOf([&] { fichero.removeStaleScratch(*bloqueo); }), ErrorNumber::DatabaseGeneric);
+        }
+    }
+    EXPECT_EQ(TempFolder::read(path), bytes);
+    EXPECT_TRUE(QFileInfo::exists(suelta));
+    EXPECT_FALSE(QFileInfo::exists(copia));
+
+    const auto propio = fichero.lockExclusive();
+    fichero.removeStaleScratch(*propio);
+    EXPECT_FALSE(QFileInfo::exists(suelta));
+    fichero.copyTo(platform::DatabaseFile(copia), TestDatabase::key(), *propio);
+    EXPECT_TRUE(platform::DatabaseFile(copia).holdsCompleteDatabase(TestDatabase::key()));
 }
 
 // The lock belongs to the file: a file put in its place is another file, with a lock of its own.

@@ -701,6 +701,61 @@ TEST_F(DatabaseTest, AChangeWhoseFileWasMovedMeanwhileIsNotCommitted)
     }
 }
 
+// A file given a second hard link while open takes no write: a transaction is not begun, nor
+// committed if it began before, nor is a statement run on its own; each is told so, naming the
+// file as opened, and leaves nothing of itself. Once the other name is gone the file takes writes
+// again.
+TEST_F(DatabaseTest, AFileWithASecondHardLinkTakesNoWrite)
+{
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(const std::function<void()>& darOtroNombre)> escribir;
+    };
+    const std::vector<Caso> casos = {
+        {"a transaction begun after the link",
+         [this](const std::function<void()>& darOtroNombre) {
+             darOtroNombre();
+             Transaction tx(*db);
+             db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+             tx.commit();
+         }},
+        {"a transaction committed after the link",
+         [this](const std::function<void()>& darOtroNombre) {
+             Transaction tx(*db);
+             db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+             darOtroNombre();
+             db->execute("INSERT INTO Remesas (Descripcion) VALUES ('b')");
+             tx.commit();
+         }},
+        {"a statement on its own",
+         [this](const std::function<void()>& darOtroNombre) {
+             darOtroNombre();
+             db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+         }},
+    };
+    const QString otro = folder.path(QStringLiteral("otro.mcr"));
+    const QByteArray bytes = TempFolder::read(path);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const AppError error = errorOf([&] {
+            caso.escribir([&] { ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(otro).constData()), 0); });
+        });
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames);
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + path
+                                                   + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")))
+            << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains(QStringLiteral(" El cambio no se ha guardado.\r\n")));
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(TempFolder::read(path), bytes);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::remove(otro));
+        EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 0);
+    }
+    db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
+    EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 1);
+}
+
 TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)
 {
     {
