@@ -175,15 +175,6 @@ QRegularExpression namesBeside(const QString& file, const QString& end, bool wit
                               + (withJournal ? QStringLiteral("(-journal)?$") : QStringLiteral("$")));
 }
 
-// Whether the descriptor is of the file now at the path.
-bool isAt(const QByteArray& path, int fd)
-{
-    struct stat opened {};
-    struct stat there {};
-    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev
-           && opened.st_ino == there.st_ino;
-}
-
 // A descriptor closed, and a file not placed removed, however the copy ends.
 struct CopyAcross
 {
@@ -220,25 +211,12 @@ void copyAcross(const QString& from, const QString& to)
     while (copy.out < 0) {
         temporary = newNameBeside(to, kAcrossEnd);
         const QByteArray name = QFile::encodeName(temporary);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        const int fd = createHeldFile(name, source.st_mode & 0666);
+        if (fd < 0 && errno != EEXIST)
             throw failed(errno);
-        }
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (!locked && errno != EWOULDBLOCK) {
-            const int error = errno;
-            ::unlink(name.constData());
-            ::close(fd);
-            throw failed(error);
-        }
-        // A sweep that locked the new file first has removed it, or is about to: another name.
-        if (locked && isAt(name, fd)) {
+        if (fd >= 0) {
             copy.out = fd;
             copy.temporary = name;
-        } else {
-            ::close(fd);
         }
     }
     char buffer[65536];
@@ -472,16 +450,8 @@ void DatabaseFile::removeStaleCopiesAcross() const
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
         if (!copyName.match(name).hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        // A live copy is locked by its writer: only a stale one, whose writer died, is locked here.
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isAt(path, fd)
-            && ::unlink(path.constData()) == 0)
+        if (removeUnheldFile(QFile::encodeName(folder.filePath(name))))
             removed = true;
-        ::close(fd);
     }
     if (removed)
         syncFolderOf(m_filePath);

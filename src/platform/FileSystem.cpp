@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,6 +21,49 @@ void removeQuietly(const QString& path)
 {
     std::error_code ignored;
     std::filesystem::remove(toFsPath(path), ignored);
+}
+
+bool isOpenFileAt(const QByteArray& path, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
+
+int createHeldFile(const QByteArray& path, mode_t mode)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        // Another program's sweep holds it, to remove it: its name is no longer this writer's.
+        if (error != EWOULDBLOCK)
+            ::unlink(path.constData());
+        ::close(fd);
+        errno = error == EWOULDBLOCK ? EEXIST : error;
+        return -1;
+    }
+    // A sweep that locked the new file first has removed it, or is about to.
+    if (!isOpenFileAt(path, fd)) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
+bool removeUnheldFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                         && isOpenFileAt(path, fd) && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 void syncFolderOf(const QString& file)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <sys/types.h>
 
 // Small file-system steps that the database file and the bank's files share.
 namespace platform {
@@ -16,6 +17,18 @@ void removeQuietly(const QString& path);
 // Makes a new or removed name in the folder of `file` durable: the folder's entries go to disk.
 // A folder that cannot be opened is passed over, as the rename itself already happened.
 void syncFolderOf(const QString& file);
+
+// Temporary files that a live writer holds under flock for as long as it writes them, so that a
+// sweep of another program (which can lock only a file whose writer died) never takes them.
+
+// Whether the path (a final symbolic link not followed) names the file open at fd.
+bool isOpenFileAt(const QByteArray& path, int fd);
+// Creates the file new (never over another) for writing, with `mode` under the umask, and locks
+// it: the descriptor, or -1 with errno. EEXIST also when a sweep took the new file first: the
+// caller tries another name.
+int createHeldFile(const QByteArray& path, mode_t mode);
+// Removes the regular file at the path when no live writer holds it; whether it was removed.
+bool removeUnheldFile(const QByteArray& path);
 
 // A system error (errno) in Spanish, as a sentence, for the messages the user reads.
 QString systemErrorText(int error);

@@ -64,15 +64,6 @@ QString descripcion(long numero)
     return strDescripcionError(numero);
 }
 
-// Whether the path names the file open at fd.
-bool esElAbierto(const QByteArray& ruta, int fd)
-{
-    struct stat abierto {};
-    struct stat nombrado {};
-    return ::fstat(fd, &abierto) == 0 && ::lstat(ruta.constData(), &nombrado) == 0 && abierto.st_dev == nombrado.st_dev
-           && abierto.st_ino == nombrado.st_ino;
-}
-
 // Removes the name of the regular file at the path: 0 when done or when no regular file stands
 // there (anything else is left as it is), else the error.
 int quitarNombre(const QByteArray& ruta)
@@ -101,17 +92,9 @@ int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString&
         for (QChar& letra : sufijo)
             letra = QLatin1Char(kLetras[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetras - 1))]);
         ruta = base + sufijo;
-        const QByteArray nombre = QFile::encodeName(ruta);
-        const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno != EEXIST)
-                return -1;
-            continue;
-        }
-        // A sweep that locked the new file first has removed it, or is about to: another name.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && esElAbierto(nombre, fd))
+        const int fd = platform::createHeldFile(QFile::encodeName(ruta), 0666);
+        if (fd >= 0 || errno != EEXIST)
             return fd;
-        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -205,7 +188,7 @@ FicheroRetenido FicheroRetenido::Tomar(const QString& strRuta)
                        QStringLiteral("El fichero temporal\r\n'") + strRuta
                            + QStringLiteral("'\r\nlo está usando otro programa."));
     // A sweep that held it before removed its name meanwhile: nothing stands there now.
-    if (!esElAbierto(nombre, fd))
+    if (!platform::isOpenFileAt(nombre, fd))
         return {};
     return retenido;
 }
@@ -333,17 +316,8 @@ QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
     QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         const QString ruta = it.nextFileInfo().absoluteFilePath();
-        const QByteArray nombre = QFile::encodeName(ruta);
-        // A temporary file that a live writer holds is locked: only a stale one, whose writer
-        // died, can be locked here.
-        const int fd = ::open(nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat datos {};
-        if (::fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && esElAbierto(nombre, fd) && ::unlink(nombre.constData()) == 0)
+        if (platform::removeUnheldFile(QFile::encodeName(ruta)))
             borrados.append(ruta);
-        ::close(fd);
     }
     return borrados;
 }
