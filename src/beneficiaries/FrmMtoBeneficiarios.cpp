@@ -119,6 +119,8 @@ void FrmMtoBeneficiarios::construir()
     sprBeneficiarios->verticalHeader()->show();
     sprBeneficiarios->verticalHeader()->setSectionsClickable(true);
     sprBeneficiarios->setMinimumSize(460, 250);
+    // The boxes show the highlighted beneficiary and account, the ones the commands act on.
+    sprBeneficiarios->setCommandsOnHighlightedRows(true);
 
     txtBuscar = new QLineEdit(SSPanel1);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
@@ -144,6 +146,7 @@ void FrmMtoBeneficiarios::construir()
     sprCuentas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sprCuentas->horizontalHeader()->setStretchLastSection(true);
     sprCuentas->setMinimumHeight(120);
+    sprCuentas->setCommandsOnHighlightedRows(true);
     cmdAltaCuenta = boton(Image1, "cmdAltaCuenta", QStringLiteral("Al&ta"));
     cmdBajaCuenta = boton(Image1, "cmdBajaCuenta", QStringLiteral("Ba&ja"));
     auto* filaCuentas = crearFilaBotones({cmdAltaCuenta, cmdBajaCuenta});
@@ -231,36 +234,25 @@ void FrmMtoBeneficiarios::construir()
     m_cajasCuenta = fraCuenta->cajas();
 }
 
-// A list shows its active row whatever moves it (mouse, arrows, Page keys, Home/End, a search), so
-// the row highlighted and the boxes always agree; a click on the row already active shows it
-// again, a header click sorts. Rows the window moves itself (blnMoviendo) are not shown again.
-void FrmMtoBeneficiarios::SeguirFilaActiva(SpreadGrid* grid, const bool& blnMoviendo, const int& intFilaAlPulsar,
-                                           const std::function<void(int intCol, int intFila)>& mostrar)
+// A list shows the record the user is on whatever moved there (mouse, keys, a search, a sort), so
+// the row highlighted and the boxes always agree; a click on the row shown shows it again, a
+// header click sorts.
+void FrmMtoBeneficiarios::SeguirRegistroActual(SpreadGrid* grid, void (FrmMtoBeneficiarios::*mostrar)(const QVariant&),
+                                               void (FrmMtoBeneficiarios::*clic)(int, int))
 {
-    connect(grid, &SpreadGrid::headerClicked, this, [this, mostrar](int intCol) { Protegido([&] { mostrar(intCol, 0); }); });
-    connect(grid, &SpreadGrid::cellClicked, this, [this, mostrar, &intFilaAlPulsar](int intCol, int intFila) {
-        // A click on another row was shown when the active row moved to it.
-        if (intFila == intFilaAlPulsar)
-            Protegido([&] { mostrar(intCol, intFila); });
-    });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, mostrar, &blnMoviendo](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (blnMoviendo || !actual.isValid() || actual.row() == anterior.row())
-                    return;
-                Protegido([&] { mostrar(actual.column() + 1, actual.row() + 1); });
-            });
+    connect(grid, &SpreadGrid::headerClicked, this, [this, clic](int intCol) { Protegido([&] { (this->*clic)(intCol, 0); }); });
+    const auto mostrarRegistro = [this, mostrar](const QVariant& id) { Protegido([&] { (this->*mostrar)(id); }); };
+    connect(grid, &SpreadGrid::currentRecordChanged, this, mostrarRegistro);
+    connect(grid, &SpreadGrid::currentRecordClicked, this, mostrarRegistro);
     grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
 }
 
 void FrmMtoBeneficiarios::conectar()
 {
-    SeguirFilaActiva(sprBeneficiarios, m_blnMoviendoBeneficiarios, m_intFilaBeneficiarioAlPulsar,
-                     [this](int intCol, int intFila) { sprBeneficiarios_Click(intCol, intFila); });
+    SeguirRegistroActual(sprBeneficiarios, &FrmMtoBeneficiarios::MostrarBeneficiario, &FrmMtoBeneficiarios::sprBeneficiarios_Click);
     connect(sprBeneficiarios->verticalHeader(), &QHeaderView::sectionClicked, this,
             [this](int intSeccion) { Protegido([&] { sprBeneficiarios_Click(0, intSeccion + 1); }); });
-    SeguirFilaActiva(sprCuentas, m_blnMoviendoCuentas, m_intFilaCuentaAlPulsar,
-                     [this](int intCol, int intFila) { sprCuentas_Click(intCol, intFila); });
+    SeguirRegistroActual(sprCuentas, &FrmMtoBeneficiarios::MostrarCuenta, &FrmMtoBeneficiarios::sprCuentas_Click);
 
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { Protegido([&] { CmdBuscar_Click(); }); });
     connect(cmdAlta, &QPushButton::clicked, this, [this] { Protegido([&] { cmdAlta_Click(); }); });
@@ -317,7 +309,7 @@ void FrmMtoBeneficiarios::cargar()
 
         CargaBeneficiarios();
         OrdenarSpread(sprBeneficiarios, ColClave, true);
-        if (sprBeneficiarios->maxRows() >= 1 && blnHayFilas(sprBeneficiarios))
+        if (blnHayFilas(sprBeneficiarios))
             sprBeneficiarios_Click(ColClave, 1);
 
         fraCuenta->setEnabled(true);

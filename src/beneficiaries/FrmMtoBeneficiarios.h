@@ -70,8 +70,8 @@ private:
     QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const char* tag = nullptr);
     QPushButton* botonPuntos(QWidget* padre, const char* nombre);
     void conectar();
-    void SeguirFilaActiva(SpreadGrid* grid, const bool& blnMoviendo, const int& intFilaAlPulsar,
-                          const std::function<void(int intCol, int intFila)>& mostrar);
+    void SeguirRegistroActual(SpreadGrid* grid, void (FrmMtoBeneficiarios::*mostrar)(const QVariant&),
+                              void (FrmMtoBeneficiarios::*clic)(int, int));
     void cargar();
 
     // Lists
@@ -79,10 +79,13 @@ private:
     void sprCuentas_Click(int intCol, int intFila);
     void sprBeneficiarios_GotFocus();
     void sprCuentas_GotFocus();
+    void MostrarBeneficiario(const QVariant& idBeneficiario);
+    void MostrarBeneficiarioYCuenta(const QVariant& idBeneficiario, const QVariant& idCuenta);
+    void MostrarCuenta(const QVariant& idCuenta);
     void MuestraBeneficiarioActivo(int intCol);
+    // Fill or empty the accounts list and tell nothing: the caller shows the account after.
     void LlenaCuentas(const QString& strIdBeneficiario);
     void VaciaCuentas();
-    void ActivaFila(SpreadGrid* grid, int intFila);
 
     // Search
     void CmdBuscar_Click();
@@ -124,7 +127,8 @@ private:
     int DecisionCuenta(const QString& strCuenta);
     qint32 cuentaDelBeneficiario(const QString& strCuenta) const;
     void GrabaCambios();
-    void FinGrabacion(int intFilaCuentaInicio, const QString& strIdCuentaActualizada);
+    // Shows the saved beneficiary with the account given (else its first one).
+    void FinGrabacion(const QVariant& idCuenta);
 
     // Runs a handler that has no error handling of its own: an error of the store is shown.
     template <typename Accion>
@@ -185,13 +189,6 @@ private:
 
     // Handlers of the window running (nested); focus moved meanwhile is not the user's.
     int m_intEnManejador = 0;
-    // Rows of the lists moved by code, not by the user, are not shown again.
-    bool m_blnMoviendoCuentas = false;
-    bool m_blnMoviendoBeneficiarios = false;
-    // The active row when the mouse went down on a list: a click on the row already active shows
-    // it again, a click on another one was shown when the row moved.
-    int m_intFilaCuentaAlPulsar = 0;
-    int m_intFilaBeneficiarioAlPulsar = 0;
 };
 
 // The beneficiaries entry of the main window: opens the window modally over parent when at

@@ -168,12 +168,6 @@ bool FrmMtoBeneficiarios::eventFilter(QObject* watched, QEvent* event)
             Protegido([&] { sprCuentas_GotFocus(); });
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (watched == sprCuentas->viewport())
-            m_intFilaCuentaAlPulsar = sprCuentas->activeRow();
-        else if (watched == sprBeneficiarios->viewport())
-            m_intFilaBeneficiarioAlPulsar = sprBeneficiarios->activeRow();
-        break;
     case QEvent::KeyPress:
         if (auto* txt = qobject_cast<QLineEdit*>(watched))
             return TeclaCaja(txt, static_cast<QKeyEvent*>(event));

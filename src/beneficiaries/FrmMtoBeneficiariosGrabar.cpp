@@ -101,6 +101,8 @@ bool FrmMtoBeneficiarios::blnDatos_vacios() const
 void FrmMtoBeneficiarios::cmdAlta_Click()
 {
     LimpiaPantalla();
+    // A new beneficiary has no account yet: none of the one shown before stays chosen.
+    sprCuentas->clearCurrentRecord();
     mblnAltaBeneficiarioAbierta = true;
     mblnAltaBeneficiario = true;
     mblnAltaCuenta = false;
@@ -185,19 +187,17 @@ void FrmMtoBeneficiarios::cmdBajaCuenta_Click()
         return;
     blnEliminaCuenta();
     LimpiaPantalla();
-    const QModelIndex actual = sprBeneficiarios->currentIndex();
-    MuestraBeneficiarioActivo(actual.isValid() ? actual.column() + 1 : ColClave);
+    MuestraBeneficiarioActivo(ColClave);
     cmdAceptar->setEnabled(false);
     if (!blnHayFilas(sprBeneficiarios))
         cmdBaja->setEnabled(false);
 }
 
-// The account of the active row goes with its orders and their import-log lines, all or nothing.
+// The account highlighted goes with its orders and their import-log lines, all or nothing.
 bool FrmMtoBeneficiarios::blnEliminaCuenta()
 {
     try {
-        const int intFila = sprCuentas->activeRow();
-        const QString strId = QString::number(intFila > 0 ? lngNumero(sprCuentas->text(ColIdCuenta, intFila)) : 0);
+        const QString strId = QString::number(lngNumero(sprCuentas->currentRecord().toString()));
         if (!CBeneficiariosCtrl().blnBorraCuenta(strId))
             MsgBox(QStringLiteral("Error en borrado de cuenta."), Msg::OkOnly, programTitle());
         return true;
@@ -442,8 +442,7 @@ int FrmMtoBeneficiarios::DecisionCuenta(const QString& strCuenta)
 // the typing.
 void FrmMtoBeneficiarios::GrabaCambios()
 {
-    const int intFilaCuentaInicio =
-        !strTrim(lblCodBen->text()).isEmpty() && sprCuentas->maxRows() > 0 ? sprCuentas->activeRow() : 0;
+    const QVariant idCuentaInicio = !strTrim(lblCodBen->text()).isEmpty() ? sprCuentas->currentRecord() : QVariant();
     // The number as it would be stored, so that the same account is recognised however typed.
     QString strCuenta = !txtEntidad->isHidden() ? strTrim(lblIBAN->text()) + strTrim(txtEntidad->text()) + strTrim(txtOficina->text())
                                                       + strTrim(txtDC->text()) + strTrim(txtCuenta->text())
@@ -514,11 +513,16 @@ void FrmMtoBeneficiarios::GrabaCambios()
         ctrl.GrabaBeneficiarioYCuenta(blnGrabaBeneficiario ? &colBeneficiario : nullptr, blnGrabaCuenta ? &colCuenta : nullptr);
     if (blnGrabaBeneficiario && mblnAltaBeneficiario)
         lblCodBen->setText(strIdBeneficiario);
-    FinGrabacion(intFilaCuentaInicio, strIdCuentaActualizada);
+    // The account shown afterwards: the one saved (a new one by its number), else the one shown.
+    QVariant idCuenta = idCuentaInicio;
+    if (blnGrabaCuenta)
+        idCuenta = !strIdCuentaActualizada.isEmpty() ? QVariant(strIdCuentaActualizada)
+                                                     : QVariant(QString::number(this->cuentaDelBeneficiario(colCuenta.Cuenta.toString())));
+    FinGrabacion(idCuenta);
 }
 
 // After a save the window shows the saved beneficiary and account as stored.
-void FrmMtoBeneficiarios::FinGrabacion(int intFilaCuentaInicio, const QString& strIdCuentaActualizada)
+void FrmMtoBeneficiarios::FinGrabacion(const QVariant& idCuenta)
 {
     cmdAceptar->setEnabled(false);
     // The save closes a new entry.
@@ -526,44 +530,25 @@ void FrmMtoBeneficiarios::FinGrabacion(int intFilaCuentaInicio, const QString& s
     mblnAltaCuentaAbierta = false;
     GestionaBotonesAltaBaja(true);
 
-    int intFilaCuenta = intFilaCuentaInicio;
-    if (mblnAltaBeneficiario) {
-        if (mblnCambioCuenta)
-            intFilaCuenta = sprCuentas->maxRows() > 0 ? sprCuentas->activeRow() : 1;
-    } else if (mblnAltaCuenta) {
-        intFilaCuenta = sprCuentas->maxRows() + 1;
-    } else if (mblnCambioCuenta) {
-        intFilaCuenta = sprCuentas->activeRow();
-    }
-
     if (mblnCambioBeneficiario || mblnAltaBeneficiario) {
         CargaBeneficiarios();
         OrdenarSpread(sprBeneficiarios, ColClave, true);
     }
     // The saved beneficiary by its id; by its code when the id is not known.
-    int intFila = sprBeneficiarios->spreadModel()->rowOfId(strTrim(lblCodBen->text())) + 1;
-    if (intFila == 0) {
+    QVariant idBeneficiario = strTrim(lblCodBen->text());
+    if (sprBeneficiarios->spreadModel()->rowOfId(idBeneficiario) < 0) {
+        idBeneficiario = QVariant();
         const QString strCodigo = strTrim(txtCodBen->text());
-        for (int fila = 1; fila <= sprBeneficiarios->maxRows() && intFila == 0; ++fila) {
+        for (int fila = 1; fila <= sprBeneficiarios->maxRows() && !idBeneficiario.isValid(); ++fila) {
             if (strTrim(sprBeneficiarios->text(ColClave, fila)).compare(strCodigo, Qt::CaseInsensitive) == 0)
-                intFila = fila;
+                idBeneficiario = sprBeneficiarios->rowId(fila);
         }
     }
-    if (intFila == 0)
-        intFila = 1;
-    ActivaFila(sprBeneficiarios, intFila);
-    sprBeneficiarios_Click(ColClave, intFila);
-
-    // The saved account: the one updated by its id, a new one as the last row.
-    const int intFilas = sprCuentas->maxRows();
-    if (!strIdCuentaActualizada.isEmpty()) {
-        const int intFilaId = sprCuentas->spreadModel()->rowOfId(strIdCuentaActualizada) + 1;
-        if (intFilaId > 0)
-            intFilaCuenta = intFilaId;
-    }
-    intFilaCuenta = intFilas > 0 ? qBound(1, intFilaCuenta, intFilas) : 1;
-    ActivaFila(sprCuentas, intFilaCuenta);
-    sprCuentas_Click(ColCuentaMostrada, intFilaCuenta);
+    if (!sprBeneficiarios->setCurrentRecord(idBeneficiario))
+        sprBeneficiarios_Click(ColClave, 1);
+    // The saved account, or the first one when it is not listed.
+    if (sprCuentas->currentRecord() != idCuenta && !sprCuentas->setCurrentRecord(idCuenta))
+        sprCuentas->setCurrentRow(1);
 
     mblnAltaBeneficiario = false;
     mblnAltaCuenta = false;

@@ -20,6 +20,8 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
+#include <QSignalBlocker>
+
 using namespace ventana_beneficiarios;
 
 // ---------------------------------------------------------------------------------------------
@@ -31,9 +33,12 @@ void FrmMtoBeneficiarios::CargaBeneficiarios()
         std::vector<SpreadRow> filas;
         for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
             filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        m_blnMoviendoBeneficiarios = true;
-        sprBeneficiarios->setRows(std::move(filas));
-        m_blnMoviendoBeneficiarios = false;
+        {
+            // The caller chooses the beneficiary to show in the new list.
+            const QSignalBlocker callado(sprBeneficiarios);
+            sprBeneficiarios->setRows(std::move(filas));
+            sprBeneficiarios->clearCurrentRecord();
+        }
         txtBuscar->setText(QString());
         const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
         txtBuscar->setEnabled(blnConFilas);
@@ -78,107 +83,130 @@ void FrmMtoBeneficiarios::LlenaCuentas(const QString& strIdBeneficiario)
     std::vector<SpreadRow> filas;
     for (const FilaCuentaBeneficiario& fila : *cuentas)
         filas.push_back({fila.IdCuenta, {fila.Cuenta, fila.IdCuenta, QString()}});
-    m_blnMoviendoCuentas = true;
+    const QSignalBlocker callado(sprCuentas);
     sprCuentas->setRows(std::move(filas));
-    m_blnMoviendoCuentas = false;
+    sprCuentas->clearCurrentRecord();
 }
 
 void FrmMtoBeneficiarios::VaciaCuentas()
 {
-    m_blnMoviendoCuentas = true;
+    const QSignalBlocker callado(sprCuentas);
     sprCuentas->setRows({});
-    m_blnMoviendoCuentas = false;
 }
 
-// Makes the row the one the user sees as chosen: current and selected.
-void FrmMtoBeneficiarios::ActivaFila(SpreadGrid* grid, int intFila)
-{
-    if (intFila < 1 || intFila > grid->maxRows())
-        return;
-    bool& blnMoviendo = grid == sprCuentas ? m_blnMoviendoCuentas : m_blnMoviendoBeneficiarios;
-    const bool blnAntes = blnMoviendo;
-    blnMoviendo = true;
-    if (grid->activeRow() != intFila)
-        grid->setActiveCell(1, intFila);
-    grid->clearRowSelection();
-    grid->setRowSelected(intFila, true);
-    grid->showRow(intFila);
-    blnMoviendo = blnAntes;
-}
-
-// Shows the beneficiary of a row: its boxes, its accounts and its first account. Row 0 (the
-// header) sorts the list by that column and shows row 1.
+// A header click sorts the list by that column and shows its first row; any other row is shown
+// as the user's click on it shows it (an empty list: the boxes are cleared). The next search
+// starts below that row, in that column (the row header: in the first one).
 void FrmMtoBeneficiarios::sprBeneficiarios_Click(int intCol, int intFila)
 {
+    mblnAltaBeneficiario = false;
+    mblnAltaCuenta = false;
+    if (intFila == 0) {
+        {
+            const QSignalBlocker callado(sprBeneficiarios);
+            OrdenarSpread(sprBeneficiarios, intCol, false);
+        }
+        sprBeneficiarios->setCurrentRow(1);
+    } else if (intFila <= sprBeneficiarios->maxRows()) {
+        sprBeneficiarios->setCurrentRow(intFila);
+    } else {
+        txtCodBen->setReadOnly(true);
+        LimpiaPantalla();
+        fraBeneficiario->setEnabled(true);
+    }
+    gintColBusqueda = qMax(intCol, 1);
+    gintFilaBusqueda = intFila + 1;
+}
+
+// The beneficiary the user is on: its boxes, its accounts and its first account, from the store.
+void FrmMtoBeneficiarios::MostrarBeneficiario(const QVariant& idBeneficiario)
+{
+    MostrarBeneficiarioYCuenta(idBeneficiario, {});
+}
+
+// The same, showing the account given instead of the first one while the beneficiary has it.
+void FrmMtoBeneficiarios::MostrarBeneficiarioYCuenta(const QVariant& idBeneficiario, const QVariant& idCuenta)
+{
+    const int intFila = sprBeneficiarios->spreadModel()->rowOfId(idBeneficiario) + 1;
+    if (!idBeneficiario.isValid() || intFila < 1)
+        return;
     try {
         mblnAltaBeneficiario = false;
         mblnAltaCuenta = false;
-        if (intFila == 0) {
-            OrdenarSpread(sprBeneficiarios, intCol, false);
-            if (sprBeneficiarios->maxRows() > 0)
-                sprBeneficiarios_Click(ColClave, 1);
+        txtCodBen->setReadOnly(true);
+        LimpiaPantalla();
+        fraBeneficiario->setEnabled(true);
+        const QString strId = idBeneficiario.toString();
+        lblCodBen->setText(strId);
+        lblCifBenef->setText(sprBeneficiarios->text(ColClave, intFila));
+        RellenaBeneficiario();
+        LlenaCuentas(strId);
+        if (sprCuentas->maxRows() > 0) {
+            if (!sprCuentas->setCurrentRecord(idCuenta))
+                sprCuentas->setCurrentRow(1);
+            mblnEditarCuenta = lngCountPaises() > 0;
         } else {
-            txtCodBen->setReadOnly(true);
-            LimpiaPantalla();
-            fraBeneficiario->setEnabled(true);
-            ActivaFila(sprBeneficiarios, intFila);
-            const QString strId = sprBeneficiarios->text(ColIdBeneficiario, intFila);
-            lblCodBen->setText(strId);
-            lblCifBenef->setText(sprBeneficiarios->text(ColClave, intFila));
-            if (!strTrim(strId).isEmpty()) {
-                RellenaBeneficiario();
-                LlenaCuentas(strId);
-                if (sprCuentas->maxRows() > 0) {
-                    sprCuentas_Click(ColCuentaMostrada, 1);
-                    mblnEditarCuenta = lngCountPaises() > 0;
-                } else {
-                    mblnEditarCuenta = false;
-                }
-                fraCuenta->setEnabled(mblnEditarCuenta);
-                GestionaBotonesAltaBaja(true);
-            }
+            mblnEditarCuenta = false;
         }
-        // The next search starts below the row shown; a click on the row header searches from
-        // its first column.
-        gintColBusqueda = qMax(intCol, 1);
+        fraCuenta->setEnabled(mblnEditarCuenta);
+        GestionaBotonesAltaBaja(true);
+        // The next search starts below the row shown.
+        const QModelIndex actual = sprBeneficiarios->currentIndex();
+        gintColBusqueda = actual.isValid() ? actual.column() + 1 : ColClave;
         gintFilaBusqueda = intFila + 1;
     } catch (const AppError& error) {
         MostrarError(error);
     }
 }
 
+// The current beneficiary shown again (the first one when none is), as a click on its cell in that
+// column shows it.
 void FrmMtoBeneficiarios::MuestraBeneficiarioActivo(int intCol)
 {
-    const int intFila = sprBeneficiarios->activeRow();
-    if (intFila > 0)
-        sprBeneficiarios_Click(intCol, intFila);
-    else if (sprBeneficiarios->maxRows() > 0)
-        sprBeneficiarios_Click(intCol, 1);
+    if (!sprBeneficiarios->currentRecord().isValid()) {
+        if (sprBeneficiarios->maxRows() > 0)
+            sprBeneficiarios_Click(intCol, 1);
+        return;
+    }
+    MostrarBeneficiario(sprBeneficiarios->currentRecord());
+    gintColBusqueda = qMax(intCol, 1);
 }
 
-// Shows an account of the beneficiary shown. Row 0 (the header) sorts the accounts and shows the
-// first one.
+// A header click sorts the accounts and shows the first one; any other row is shown as the
+// user's click on it shows it.
 void FrmMtoBeneficiarios::sprCuentas_Click(int intCol, int intFila)
 {
     mblnAltaBeneficiario = false;
     mblnAltaCuenta = false;
     if (sprBeneficiarios->maxRows() == 0)
         return;
-    if (strTrim(lblCodBen->text()).isEmpty())
-        MuestraBeneficiarioActivo(ColClave);
-
-    QString strIdCuenta;
-    if (sprCuentas->maxRows() > 0) {
-        if (intFila > 0)
-            ActivaFila(sprCuentas, intFila);
-        strIdCuenta = sprCuentas->text(ColIdCuenta, qMax(sprCuentas->activeRow(), 1));
-    }
     if (intFila == 0) {
-        OrdenarSpread(sprCuentas, intCol, false);
+        if (strTrim(lblCodBen->text()).isEmpty())
+            MuestraBeneficiarioActivo(ColClave);
+        {
+            const QSignalBlocker callado(sprCuentas);
+            OrdenarSpread(sprCuentas, intCol, false);
+        }
         lblCuenta->clear();
-        sprCuentas_Click(ColCuentaMostrada, 1);
+        sprCuentas->setCurrentRow(1);
         return;
     }
+    sprCuentas->setCurrentRow(intFila);
+}
+
+// The account the user is on, from the store. With no stored beneficiary shown (a new one being
+// typed), the beneficiary highlighted is shown first, with this account.
+void FrmMtoBeneficiarios::MostrarCuenta(const QVariant& idCuenta)
+{
+    if (!idCuenta.isValid() || sprBeneficiarios->maxRows() == 0)
+        return;
+    mblnAltaBeneficiario = false;
+    mblnAltaCuenta = false;
+    if (strTrim(lblCodBen->text()).isEmpty()) {
+        MostrarBeneficiarioYCuenta(sprBeneficiarios->currentRecord(), idCuenta);
+        return;
+    }
+    const QString strIdCuenta = idCuenta.toString();
     CambiaTipoCuenta(QString());
     fraBeneficiario->setEnabled(true);
     lblCuenta->setText(strIdCuenta);
@@ -188,7 +216,7 @@ void FrmMtoBeneficiarios::sprCuentas_Click(int intCol, int intFila)
     lblCuenta->setText(strIdCuenta);
 }
 
-// Focus entering a list shows its active row again from the store, dropping unsaved typing;
+// Focus entering a list shows its current row again from the store, dropping unsaved typing;
 // the first entry after an add command only closes that entry.
 void FrmMtoBeneficiarios::sprBeneficiarios_GotFocus()
 {
@@ -209,7 +237,7 @@ void FrmMtoBeneficiarios::sprBeneficiarios_GotFocus()
 
 void FrmMtoBeneficiarios::sprCuentas_GotFocus()
 {
-    const int intFila = sprCuentas->activeRow();
+    const QVariant idCuenta = sprCuentas->currentRecord();
     if (mblnCambioBeneficiario)
         sprBeneficiarios_GotFocus();
     if (mblnAltaCuentaAbierta) {
@@ -220,8 +248,8 @@ void FrmMtoBeneficiarios::sprCuentas_GotFocus()
     }
     if (sprCuentas->maxRows() == 0)
         fraCuenta->setEnabled(false);
-    else
-        sprCuentas_Click(ColCuentaMostrada, qMax(intFila, 1));
+    else if (!sprCuentas->setCurrentRecord(idCuenta))
+        sprCuentas->setCurrentRow(1);
     cmdAceptar->setEnabled(false);
     GestionaBotonesAltaBaja(true);
 }
@@ -254,11 +282,11 @@ void FrmMtoBeneficiarios::BuscarTextoRecortado()
     Buscar(strTexto);
 }
 
+// A row found is shown as the user's move to it shows it; found or not, the current row is then
+// shown again as a click on its cell does, which also sets the next search start.
 void FrmMtoBeneficiarios::Buscar(const QString& strTexto)
 {
-    m_blnMoviendoBeneficiarios = true;
     BuscarEnSpread(sprBeneficiarios, strTexto, gintColBusqueda, gintFilaBusqueda);
-    m_blnMoviendoBeneficiarios = false;
     const QModelIndex actual = sprBeneficiarios->currentIndex();
     MuestraBeneficiarioActivo(actual.isValid() ? actual.column() + 1 : ColClave);
 }

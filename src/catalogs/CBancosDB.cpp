@@ -4,5 +4,5 @@
 
 platform::Recordset CBancosDB::GetBancosExistentes()
 {
-    return gobjConexion->openrecordset("SELECT B.Codigo AS CodBanco, B.Nombre AS DescBanco FROM Bancos B ORDER BY B.Codigo");
+    return gobjConexion->openrecordset("SELECT B.Codigo AS CodBanco, B.Nombre AS DescBanco FROM Bancos B ORDER BY B.Codigo COLLATE ORDEN_U");
 }

@@ -86,5 +86,5 @@ QSet<QString> COficinasHVDB::clavesOficinas(const std::function<QString(const QS
 platform::Recordset COficinasHVDB::GetOficinasHVExistentes()
 {
     return gobjConexion->openrecordset("SELECT O.ClaveOficina AS ClaveOfi, O.Domicilio AS DomicilioOfi, O.Plaza AS PlazaOfi, "
-                                       "O.Provincia AS ProvinciaOfi FROM OficinasHV O ORDER BY O.Plaza");
+                                       "O.Provincia AS ProvinciaOfi FROM OficinasHV O ORDER BY O.Plaza COLLATE ORDEN_U");
 }

@@ -67,7 +67,7 @@ bool CPaisesDb::blnExiste_Paises(const PaisRecord& colPaises)
 platform::Recordset CPaisesDb::GetPaisesExistentes()
 {
     return gobjConexion->openrecordset("SELECT P.PaisSwf AS PaisSwf, P.PaisDGA AS PaisDGA, P.Descripcion AS PaisDescripcion, "
-                                       "P.UE AS UE FROM Paises P ORDER BY P.PaisSwf");
+                                       "P.UE AS UE FROM Paises P ORDER BY P.PaisSwf COLLATE ORDEN_U");
 }
 
 platform::Recordset CPaisesDb::GetPais(const QString& strIdPais)

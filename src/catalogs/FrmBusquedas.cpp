@@ -44,6 +44,8 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     // The last column shown takes the width the others leave.
     m_sprBusqueda->horizontalHeader()->setStretchLastSection(true);
     m_sprBusqueda->viewport()->installEventFilter(this);
+    // Aceptar gives the key of the highlighted row.
+    m_sprBusqueda->setCommandsOnHighlightedRows(true);
 
     m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), 36, 20);
     m_CmdBuscar = crearBotonTexto(this, QStringLiteral("CmdBuscar"), QStringLiteral("&Buscar"));
@@ -72,6 +74,8 @@ FrmBusquedas::FrmBusquedas(QWidget* parent)
     connect(m_CmdBuscar, &QPushButton::clicked, this, &FrmBusquedas::CmdBuscar_Click);
     connect(m_sprBusqueda, &SpreadGrid::headerClicked, this, &FrmBusquedas::sprBusqueda_HeaderClick);
     connect(m_sprBusqueda, &SpreadGrid::cellClicked, this, &FrmBusquedas::sprBusqueda_CellClick);
+    connect(m_sprBusqueda, &SpreadGrid::currentRecordChanged, this,
+            [this](const QVariant& id) { m_cmdAceptar->setEnabled(id.isValid()); });
     new KeyPreview(this, [this](QKeyEvent* event) { return teclaVentana(event); });
 }
 
@@ -94,7 +98,6 @@ void FrmBusquedas::Cargar()
     m_txtBuscar->setReadOnly(false);
     m_txtBuscar->setEnabled(true);
     m_CmdBuscar->setEnabled(true);
-    m_cmdAceptar->setEnabled(true);
 
     QList<Columna> columnas;
     switch (ibusqueda) {
@@ -171,24 +174,17 @@ void FrmBusquedas::CargarBancos()
     pasosComunes();
 }
 
+// The list opens on its first row.
 void FrmBusquedas::pasosComunes()
 {
-    const bool hayFilas = m_sprBusqueda->maxRows() > 0;
-    if (hayFilas) {
-        m_sprBusqueda->setActiveCell(2, 1);
-        m_sprBusqueda->setRowSelected(1, true);
-    }
-    m_cmdAceptar->setEnabled(hayFilas);
+    m_sprBusqueda->setCurrentRow(1);
 }
 
 void FrmBusquedas::cmdAceptar_Click()
 {
     strValorSel.clear();
-    if (ibusqueda == 1 || ibusqueda == 2 || ibusqueda == 5) {
-        const int fila = m_sprBusqueda->activeRow();
-        if (fila >= 1)
-            strValorSel = m_sprBusqueda->text(2, fila).trimmed();
-    }
+    if (ibusqueda == 1 || ibusqueda == 2 || ibusqueda == 5)
+        strValorSel = m_sprBusqueda->currentRecord().toString().trimmed();
     accept();
 }
 
@@ -250,11 +246,8 @@ bool FrmBusquedas::eventFilter(QObject* watched, QEvent* event)
     // A double-click on a row accepts that row; one in an empty list accepts nothing.
     if (watched == m_sprBusqueda->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex index = m_sprBusqueda->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (index.isValid()) {
-            m_sprBusqueda->setActiveCell(index.column() + 1, index.row() + 1);
-            m_sprBusqueda->clearRowSelection();
-            m_sprBusqueda->setRowSelected(index.row() + 1, true);
-        }
+        if (index.isValid())
+            m_sprBusqueda->setCurrentRow(index.row() + 1);
         cmdAceptar_Click();
         return true;
     }

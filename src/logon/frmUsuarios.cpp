@@ -8,7 +8,6 @@
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
-#include "core/Tools.h"
 #include "users/CUsuariosCtrl.h"
 #include "logon/frmMantUsuarios.h"
 #include "platform/AppError.h"
@@ -19,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +84,8 @@ frmUsuarios::frmUsuarios(QWidget* parent)
     m_sprUsuarios->horizontalHeader()->setSectionResizeMode(ColumnaUsuarios::Imagen - 1, QHeaderView::Fixed);
     m_sprUsuarios->horizontalHeader()->setSectionResizeMode(ColumnaUsuarios::Descripcion - 1, QHeaderView::Stretch);
     m_sprUsuarios->setMinimumSize(460, 260);
+    // Delete, Modify and the switch act on the highlighted user.
+    m_sprUsuarios->setCommandsOnHighlightedRows(true);
 
     m_txtBuscar = new QLineEdit(this);
     m_txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
@@ -131,6 +131,7 @@ frmUsuarios::frmUsuarios(QWidget* parent)
     connect(m_sprUsuarios, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         sprUsuarios_DblClick(index.column() + 1, index.row() + 1);
     });
+    connect(m_sprUsuarios, &SpreadGrid::currentRecordChanged, this, &frmUsuarios::usuarioActual);
 
     // Load
     try {
@@ -157,7 +158,7 @@ void frmUsuarios::RefrescarLista()
         rellenarLista();
         m_txtBuscar->clear();
         OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
-        activarFila(1);
+        m_sprUsuarios->setCurrentRow(1);
     } catch (const AppError& error) {
         MostrarError(error);
     }
@@ -165,10 +166,8 @@ void frmUsuarios::RefrescarLista()
 
 void frmUsuarios::rellenarLista()
 {
-    const int fila = m_sprUsuarios->activeRow();
     m_sprUsuarios->setRows(CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))));
     habilitarBusqueda();
-    activarFila(qMax(fila, 1));
 }
 
 void frmUsuarios::habilitarBusqueda()
@@ -178,26 +177,15 @@ void frmUsuarios::habilitarBusqueda()
     m_CmdBuscar->setEnabled(hayFilas);
 }
 
-void frmUsuarios::activarFila(int intRow)
+void frmUsuarios::usuarioActual(const QVariant& id)
 {
-    const int fila = qMin(intRow, m_sprUsuarios->maxRows());
-    if (fila < 1)
-        return;
-    // The active row is the selected user: it is always drawn selected, so that Delete and
-    // Modify act on the row the user sees.
-    m_sprUsuarios->clearRowSelection();
-    m_sprUsuarios->setActiveCell(ColumnaUsuarios::Imagen, fila);
-    m_sprUsuarios->setRowSelected(fila, true);
-    m_sprUsuarios->showRow(fila);
+    m_cmdBaja->setEnabled(id.isValid());
+    m_cmdModificar->setEnabled(id.isValid());
 }
 
 qint32 frmUsuarios::idSeleccionado() const
 {
-    const int fila = m_sprUsuarios->activeRow();
-    if (fila < 1)
-        return 0;
-    const double id = vntParteEntera(m_sprUsuarios->text(ColumnaUsuarios::IdUsuario, fila), QString(QLocale().decimalPoint()));
-    return static_cast<qint32>(id);
+    return m_sprUsuarios->currentRecord().toInt();
 }
 
 void frmUsuarios::abrirMantenimiento(qint32 lngUsuario, bool blnAlta)
@@ -273,6 +261,7 @@ void frmUsuarios::sprUsuarios_DblClick(int intCol, int intRow)
     if (intCol != ColumnaUsuarios::Imagen || intRow < 1)
         return;
     try {
+        // The first click of the double-click made the row's user the highlighted one.
         const qint32 id = idSeleccionado();
         CUsuariosCtrl usuarios;
         if (id == 0 || usuarios.blnAdministrador(id))
@@ -280,12 +269,8 @@ void frmUsuarios::sprUsuarios_DblClick(int intCol, int intRow)
         const bool activo = m_sprUsuarios->text(ColumnaUsuarios::Activo, intRow) == QLatin1String("-1");
         if (!usuarios.CambiaEstado(id, !activo))
             return;
-        m_sprUsuarios->setUpdatesEnabled(false);
         rellenarLista();
-        activarFila(intRow);
-        m_sprUsuarios->setUpdatesEnabled(true);
     } catch (const AppError& error) {
-        m_sprUsuarios->setUpdatesEnabled(true);
         MostrarError(error);
     }
 }
@@ -329,10 +314,8 @@ void frmUsuarios::buscarConTecla()
 
 void frmUsuarios::despuesDeBuscar()
 {
-    // A search that found nothing clears the selection; the active row is still the selected user.
+    // The next search starts below the highlighted user, found or not.
     const int fila = m_sprUsuarios->activeRow();
-    if (fila > 0 && !m_sprUsuarios->rowSelected(fila))
-        m_sprUsuarios->setRowSelected(fila, true);
     const int columna = m_sprUsuarios->currentIndex().isValid() ? m_sprUsuarios->currentIndex().column() + 1 : 1;
     sprUsuarios_Click(columna, fila);
 }

@@ -37,11 +37,12 @@ private Q_SLOTS:
 
 private:
     void RefrescarLista();
-    // Fills the grid again in the store's order; the row number that was active stays active.
+    // Fills the grid again in the store's order; the highlighted user stays so while listed.
     void rellenarLista();
     void habilitarBusqueda();
-    void activarFila(int intRow);
-    // The user of the grid's active row; 0 when there is none.
+    // Delete and Modify act on the highlighted user, and only with one.
+    void usuarioActual(const QVariant& id);
+    // The highlighted user; 0 when there is none.
     qint32 idSeleccionado() const;
     // F3 and Enter in the search box.
     void buscarConTecla();

@@ -381,6 +381,8 @@ void FrmMantenimientoOrdenes::construirSeleccion()
     sprBeneficiarios->verticalHeader()->setSectionsClickable(true);
     sprBeneficiarios->horizontalHeader()->setStretchLastSection(true);
     sprBeneficiarios->setMinimumHeight(pixeles(3315));
+    // The choice accepted is the highlighted beneficiary and account.
+    sprBeneficiarios->setCommandsOnHighlightedRows(true);
 
     Frame9 = new QFrame(p);
     Frame9->setObjectName(QStringLiteral("Frame9"));
@@ -391,6 +393,7 @@ void FrmMantenimientoOrdenes::construirSeleccion()
     sprCuentas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sprCuentas->horizontalHeader()->setStretchLastSection(true);
     sprCuentas->setFixedWidth(pixeles(3615));
+    sprCuentas->setCommandsOnHighlightedRows(true);
     auto* cuentas = new QVBoxLayout(Frame9);
     cuentas->setContentsMargins(0, 0, 0, 0);
     cuentas->addWidget(sprCuentas);
@@ -462,28 +465,16 @@ void FrmMantenimientoOrdenes::conectar()
 
     // Chooser
     connect(cmdSelBeneficiario, &QPushButton::clicked, this, [this] { Protegido([&] { cmdSelBeneficiario_Click(); }); });
+    // The beneficiary and the account the user is on, however reached, are the ones chosen.
     connect(sprBeneficiarios, &SpreadGrid::headerClicked, this, [this](int intCol) { Protegido([&] { sprBeneficiarios_Click(intCol, 0); }); });
-    connect(sprBeneficiarios, &SpreadGrid::cellClicked, this,
-            [this](int intCol, int intFila) { Protegido([&] { sprBeneficiarios_Click(intCol, intFila); }); });
+    const auto elegirBeneficiario = [this](const QVariant& id) { Protegido([&] { MostrarBeneficiarioElegido(id); }); };
+    connect(sprBeneficiarios, &SpreadGrid::currentRecordChanged, this, elegirBeneficiario);
+    connect(sprBeneficiarios, &SpreadGrid::currentRecordClicked, this, elegirBeneficiario);
     connect(sprBeneficiarios->verticalHeader(), &QHeaderView::sectionClicked, this,
             [this](int intSeccion) { Protegido([&] { sprBeneficiarios_Click(0, intSeccion + 1); }); });
-    connect(sprBeneficiarios->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (m_blnMoviendoListas || !actual.isValid() || actual.row() == anterior.row())
-                    return;
-                // A click is handled when the mouse is released, with its column.
-                if (sprBeneficiarios->property("pulsando").toBool())
-                    return;
-                Protegido([&] { sprBeneficiarios_Click(ColClave, actual.row() + 1); });
-            });
     connect(sprBeneficiarios, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& celda) { Protegido([&] { sprBeneficiarios_DblClick(celda.row() + 1); }); });
-    connect(sprCuentas, &SpreadGrid::cellClicked, this, [this](int, int intFila) { sprCuentas_Click(intFila); });
-    connect(sprCuentas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex&) {
-                if (!m_blnMoviendoListas && actual.isValid())
-                    sprCuentas_Click(actual.row() + 1);
-            });
+    connect(sprCuentas, &SpreadGrid::currentRecordChanged, this, &FrmMantenimientoOrdenes::sprCuentas_Click);
     connect(sprCuentas, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& celda) {
         if (celda.row() >= 0)
             Protegido([&] { cmdxAceptarEleccion_Click(); });
@@ -539,7 +530,6 @@ void FrmMantenimientoOrdenes::conectar()
     txtConceptoIE->installEventFilter(this);
     txtObservaciones->installEventFilter(this);
     cmdxCancelarEleccion->installEventFilter(this);
-    sprBeneficiarios->viewport()->installEventFilter(this);
     FiltroTeclas::importe(txtImporte, 10, 2, false);
     FiltroTeclas::autocompletar(cboDivPago);
 
@@ -565,10 +555,8 @@ void FrmMantenimientoOrdenes::Cargar()
     gintColBusqueda = 1;
     Protegido([&] { TraducirFormulario(this); });
     CentrarFormulario(this);
-    m_blnMoviendoListas = true;
     sprBeneficiarios->setRows({});
     sprCuentas->setRows({});
-    m_blnMoviendoListas = false;
     mblnCargando = true;
     mblnModificado = false;
     CargaDivisas(cboDivPago);

@@ -99,7 +99,9 @@ private:
     // Chooser
     void cmdSelBeneficiario_Click();
     void sprBeneficiarios_Click(int intCol, int intFila);
-    void sprCuentas_Click(int intFila);
+    // The beneficiary and the account the user is on become the choice.
+    void MostrarBeneficiarioElegido(const QVariant& idBeneficiario);
+    void sprCuentas_Click(const QVariant& idCuenta);
     void sprBeneficiarios_DblClick(int intFila);
     void cmdxAceptarEleccion_Click();
     void cmdxCancelarEleccion_Click();
@@ -107,7 +109,6 @@ private:
     void BuscarBeneficiario(const QString& strTexto);
     void txtCodBen_LostFocus();
     void MostrarSeleccion(bool blnMostrar);
-    void ActivaFila(SpreadGrid* grid, int intFila);
     QString strCuentaEnPantalla() const;
 
     // Lookups and web pages
@@ -143,7 +144,6 @@ private:
     bool mblnCargando = false;
     bool mblnPrimeraVez = true;
     bool m_blnCerrando = false;
-    bool m_blnMoviendoListas = false;
     int m_intAltoDiseno = 0;
 
     // Order page

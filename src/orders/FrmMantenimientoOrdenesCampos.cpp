@@ -353,10 +353,6 @@ bool FrmMantenimientoOrdenes::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (watched == sprBeneficiarios->viewport())
-            sprBeneficiarios->setProperty("pulsando", true);
-        break;
     case QEvent::KeyPress:
         if (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched))
             return TeclaCaja(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));

@@ -26,6 +26,8 @@
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 
+#include <QSignalBlocker>
+
 using namespace editor_ordenes;
 
 namespace {
@@ -43,15 +45,17 @@ void FrmMantenimientoOrdenes::CargaBeneficiarios()
         std::vector<SpreadRow> filas;
         for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
             filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        m_blnMoviendoListas = true;
-        sprBeneficiarios->setRows(std::move(filas));
-        m_blnMoviendoListas = false;
+        {
+            // The chooser makes its own choice in the new list.
+            const QSignalBlocker callado(sprBeneficiarios);
+            sprBeneficiarios->setRows(std::move(filas));
+            sprBeneficiarios->clearCurrentRecord();
+        }
         txtBuscar->setText(QString());
         const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
         txtBuscar->setEnabled(blnConFilas);
         CmdBuscar->setEnabled(blnConFilas);
     } catch (const AppError& error) {
-        m_blnMoviendoListas = false;
         MostrarDescripcion(error);
     }
 }
@@ -82,19 +86,6 @@ void FrmMantenimientoOrdenes::MostrarSeleccion(bool blnMostrar)
     tabListaBeneficiario->setVisible(blnMostrar);
 }
 
-void FrmMantenimientoOrdenes::ActivaFila(SpreadGrid* grid, int intFila)
-{
-    if (intFila < 1 || intFila > grid->maxRows())
-        return;
-    const bool blnAntes = m_blnMoviendoListas;
-    m_blnMoviendoListas = true;
-    grid->setActiveCell(1, intFila);
-    grid->clearRowSelection();
-    grid->setRowSelected(intFila, true);
-    grid->showRow(intFila);
-    m_blnMoviendoListas = blnAntes;
-}
-
 void FrmMantenimientoOrdenes::cmdSelBeneficiario_Click()
 {
     gintFilaBusqueda = 1;
@@ -117,7 +108,6 @@ void FrmMantenimientoOrdenes::cmdSelBeneficiario_Click()
                 }
             }
         }
-        ActivaFila(sprBeneficiarios, intFila);
         sprBeneficiarios_Click(ColClave, intFila);
     }
     cmdxAceptarEleccion->setEnabled(intFilas > 0);
@@ -139,28 +129,43 @@ QString FrmMantenimientoOrdenes::strCuentaEnPantalla() const
     return strTrim(txtDescCuenta->text());
 }
 
+// A header click sorts the list; a click on a row (or its row header) chooses it. The next search
+// starts below that row, in that column.
 void FrmMantenimientoOrdenes::sprBeneficiarios_Click(int intCol, int intFila)
 {
-    sprBeneficiarios->setProperty("pulsando", false);
     if (intFila == 0) {
         OrdenarSpread(sprBeneficiarios, intCol, false);
         return;
     }
     if (intFila > sprBeneficiarios->maxRows())
         return;
+    sprBeneficiarios->setCurrentRow(intFila);
+    gintFilaBusqueda = intFila + 1;
+    gintColBusqueda = intCol;
+}
+
+// The beneficiary the user is on becomes the choice, with his own account: in the transfer layout
+// the one entered in the editor when he has it, else his first one; a cheque takes none.
+void FrmMantenimientoOrdenes::MostrarBeneficiarioElegido(const QVariant& idBeneficiario)
+{
+    const int intFila = sprBeneficiarios->spreadModel()->rowOfId(idBeneficiario) + 1;
+    if (!idBeneficiario.isValid() || intFila < 1)
+        return;
     lblCodBen->setText(sprBeneficiarios->text(ColIdBeneficiario, intFila));
     lblCifBeneficiario->setText(sprBeneficiarios->text(ColClave, intFila));
+    std::vector<SpreadRow> filas;
     if (mintPantalla == 1) {
         const std::optional<std::vector<FilaCuentaBeneficiario>> cuentas =
             CBeneficiariosCtrl().GetCuentasBeneficiario(lblCodBen->text(), true, true);
         if (cuentas) {
-            std::vector<SpreadRow> filas;
             for (const FilaCuentaBeneficiario& fila : *cuentas)
                 filas.push_back({fila.IdCuenta, {fila.Cuenta, fila.IdCuenta}});
-            m_blnMoviendoListas = true;
-            sprCuentas->setRows(std::move(filas));
-            m_blnMoviendoListas = false;
         }
+    }
+    {
+        const QSignalBlocker callado(sprCuentas);
+        sprCuentas->setRows(std::move(filas));
+        sprCuentas->clearCurrentRecord();
     }
     if (sprCuentas->maxRows() == 0) {
         lblNumeroCuentaSel->clear();
@@ -175,16 +180,17 @@ void FrmMantenimientoOrdenes::sprBeneficiarios_Click(int intCol, int intFila)
                 }
             }
         }
-        ActivaFila(sprCuentas, intCuenta);
-        sprCuentas_Click(intCuenta);
+        sprCuentas->setCurrentRow(intCuenta);
     }
+    const QModelIndex actual = sprBeneficiarios->currentIndex();
     gintFilaBusqueda = intFila + 1;
-    gintColBusqueda = intCol;
+    gintColBusqueda = actual.isValid() ? actual.column() + 1 : ColClave;
 }
 
-void FrmMantenimientoOrdenes::sprCuentas_Click(int intFila)
+void FrmMantenimientoOrdenes::sprCuentas_Click(const QVariant& idCuenta)
 {
-    if (intFila < 1 || intFila > sprCuentas->maxRows())
+    const int intFila = sprCuentas->spreadModel()->rowOfId(idCuenta) + 1;
+    if (!idCuenta.isValid() || intFila < 1)
         return;
     lblNumeroCuentaSel->setText(sprCuentas->text(ColCuentaMostrada, intFila));
     lblCuenta->setText(sprCuentas->text(ColIdCuenta, intFila));
@@ -224,14 +230,15 @@ void FrmMantenimientoOrdenes::CmdBuscar_Click()
     BuscarBeneficiario(txtBuscar->text());
 }
 
+// A row found becomes the choice; found or not, the next search starts below the current row.
 void FrmMantenimientoOrdenes::BuscarBeneficiario(const QString& strTexto)
 {
-    m_blnMoviendoListas = true;
     BuscarEnSpread(sprBeneficiarios, strTexto, gintColBusqueda, gintFilaBusqueda);
-    m_blnMoviendoListas = false;
     const QModelIndex actual = sprBeneficiarios->currentIndex();
-    if (actual.isValid())
-        sprBeneficiarios_Click(actual.column() + 1, actual.row() + 1);
+    if (actual.isValid()) {
+        gintFilaBusqueda = actual.row() + 2;
+        gintColBusqueda = actual.column() + 1;
+    }
 }
 
 // The key typed into txtCodBen: a known beneficiary fills the boxes, with its only account in a

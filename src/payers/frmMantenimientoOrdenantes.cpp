@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -69,7 +70,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent)
         MostrarError(error, caption());
     }
     CargaInicial();
-    GestionaBotones(-2);
+    GestionaBotones();
     new KeyPreview(this, [this](QKeyEvent* event) { return ControlTeclaFormulario(event, this); });
     adjustSize();
     CentrarFormulario(this);
@@ -135,6 +136,9 @@ void frmMantenimientoOrdenantes::construirVentana()
     m_sprCuenta = crearRejilla(this, QStringLiteral("sprCuenta"), {cuenta, idCuenta});
     m_sprCuenta->horizontalHeader()->setStretchLastSection(true);
     m_sprCuenta->setMinimumSize(anchoRejillas, 130);
+    // The boxes show the highlighted payer and account, the ones the commands act on.
+    m_sprOrdenantes->setCommandsOnHighlightedRows(true);
+    m_sprCuenta->setCommandsOnHighlightedRows(true);
 
     m_cmdAsociar = crearBoton(this, QStringLiteral("cmdAsociar"), "0070", false);
     m_cmdDesasociar = crearBoton(this, QStringLiteral("cmdDesasociar"), "0569", false);
@@ -352,12 +356,14 @@ void frmMantenimientoOrdenantes::construirVentana()
             CargarCuentas(!m_OptCueTodos->isChecked());
     });
 
-    connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, [this](int col) { sprOrdenantes_Click(col, 0); });
-    connect(m_sprOrdenantes, &SpreadGrid::cellClicked, this, &frmMantenimientoOrdenantes::sprOrdenantes_Click);
-    connect(m_sprCuenta, &SpreadGrid::headerClicked, this, [this](int col) { sprCuenta_Click(col, 0); });
-    connect(m_sprCuenta, &SpreadGrid::cellClicked, this, &frmMantenimientoOrdenantes::sprCuenta_Click);
-    m_sprOrdenantes->installEventFilter(this);
-    m_sprCuenta->installEventFilter(this);
+    // A key, a click, a sort or a reload that reaches another record shows it; a click on the
+    // record shown shows it again from the store.
+    connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, &frmMantenimientoOrdenantes::sprOrdenantes_HeaderClick);
+    connect(m_sprOrdenantes, &SpreadGrid::currentRecordChanged, this, &frmMantenimientoOrdenantes::MostrarOrdenante);
+    connect(m_sprOrdenantes, &SpreadGrid::currentRecordClicked, this, &frmMantenimientoOrdenantes::MostrarOrdenante);
+    connect(m_sprCuenta, &SpreadGrid::headerClicked, this, &frmMantenimientoOrdenantes::sprCuenta_HeaderClick);
+    connect(m_sprCuenta, &SpreadGrid::currentRecordChanged, this, &frmMantenimientoOrdenantes::MostrarCuenta);
+    connect(m_sprCuenta, &SpreadGrid::currentRecordClicked, this, &frmMantenimientoOrdenantes::MostrarCuenta);
 
     connect(m_txtEntidad, &QLineEdit::textChanged, this, &frmMantenimientoOrdenantes::txtEntidad_Change);
     for (QLineEdit* box : {m_txtOficina, m_txtDC, m_txtCuenta})
@@ -397,29 +403,18 @@ void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAs
     try {
         COrdenantesCtrl ctrl;
         LimpiarCampos();
-        m_sprCuenta->setRows({});
         std::vector<SpreadRow> filas;
         for (FilaOrdenante& fila : ctrl.LoadSpreadOrdenantesUsuario(blnOrdAsoc))
-            filas.push_back({{}, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
-        m_sprOrdenantes->setRows(std::move(filas));
-        if (m_sprOrdenantes->maxRows() > 0) {
+            filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
+        {
+            // The first payer by key is shown, whichever was before.
+            const QSignalBlocker callado(m_sprOrdenantes);
+            RellenarCuentas({}, blnCueAsoc);
+            m_sprOrdenantes->setRows(std::move(filas));
             OrdenarSpread(m_sprOrdenantes, 1, true);
-            activarFila(m_sprOrdenantes, 1);
-            const QString clave = m_sprOrdenantes->text(1, 1);
-            std::vector<SpreadRow> cuentas;
-            for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, blnCueAsoc))
-                cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
-            m_sprCuenta->setRows(std::move(cuentas));
-            ctrl.LoadDatosOrdenante(*this, clave);
-            if (m_sprCuenta->maxRows() == 0) {
-                m_FraContrato->setVisible(false);
-            } else {
-                m_FraContrato->setVisible(true);
-                activarFila(m_sprCuenta, 1);
-                sprCuenta_Click(0, 1);
-            }
         }
-        GestionaBotones(-2);
+        m_sprOrdenantes->setCurrentRow(1);
+        GestionaBotones();
     } catch (const AppError& error) {
         errorCarga(error);
     }
@@ -428,26 +423,20 @@ void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAs
 void frmMantenimientoOrdenantes::CargarCuentas(bool blnAsoc)
 {
     try {
-        m_sprCuenta->setRows({});
+        RellenarCuentas({}, blnAsoc);
         if (m_sprOrdenantes->maxRows() == 0)
             return;
-        COrdenantesCtrl ctrl;
-        const QString clave = claveFilaActiva();
-        std::vector<SpreadRow> cuentas;
-        for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, blnAsoc))
-            cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
-        m_sprCuenta->setRows(std::move(cuentas));
+        RellenarCuentas(claveOrdenanteActual(), blnAsoc);
         const bool hayCuentas = m_sprCuenta->maxRows() > 0;
         if (hayCuentas) {
-            activarFila(m_sprCuenta, 1);
+            // A new payer's boxes keep what was typed: no account is shown over them.
+            if (!enAltaOrdenante())
+                m_sprCuenta->setCurrentRow(1);
             m_cmdAltaCuentas->setEnabled(true);
             m_FraContrato->setVisible(true);
             habilitar({m_cmdAsociar, m_cmdAsocTodos, m_cmdDesasociar, m_cmdDesasocTodos}, true);
-            if (!enAltaOrdenante()) {
+            if (!enAltaOrdenante())
                 m_cmdBajaCuentas->setEnabled(true);
-                ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
-                m_FraContrato->setVisible(true);
-            }
         } else {
             m_cmdBajaCuentas->setEnabled(false);
             if (!enAltaOrdenante())
@@ -468,7 +457,7 @@ void frmMantenimientoOrdenantes::InicializaAltaOrdenante(bool blnSinFoco)
     m_FraContrato->setEnabled(true);
     m_cmdAceptar->setEnabled(true);
     HabilitarEdicion();
-    GestionaBotones(-2);
+    GestionaBotones();
     bloquear({m_txtIdOrdenante, m_txtNombre, m_txtEntidad, m_txtOficina, m_txtDC, m_txtCuenta, m_txtalias}, false);
     if (!blnSinFoco)
         m_txtIdOrdenante->setFocus();
@@ -495,11 +484,9 @@ void frmMantenimientoOrdenantes::LimpiarCampos()
         box->clear();
 }
 
-void frmMantenimientoOrdenantes::GestionaBotones(int lngFila)
+void frmMantenimientoOrdenantes::GestionaBotones()
 {
     m_fraImportado->setEnabled(false);
-    if (lngFila == -2)
-        lngFila = m_sprOrdenantes->activeRow();
     if (m_sprOrdenantes->maxRows() == 0) {
         m_cmdAltaOrdenante->setEnabled(true);
         habilitar({m_cmdAceptar, m_cmdBajaOrdenante, m_cmdBajaCuentas, m_cmdAltaCuentas, m_cmdAsociar, m_cmdAsocTodos,
@@ -513,7 +500,7 @@ void frmMantenimientoOrdenantes::GestionaBotones(int lngFila)
         cuenta = UnirCuentaGrid(m_sprCuenta->text(1, m_sprCuenta->activeRow()));
     else
         m_cmdAltaCuentas->setEnabled(true);
-    const QString clave = m_sprOrdenantes->text(1, lngFila);
+    const QString clave = claveOrdenanteActual();
 
     if (!m_txtIdOrdenante->text().isEmpty())
         m_tagAltaOrdenante.clear();

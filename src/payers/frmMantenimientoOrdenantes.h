@@ -39,10 +39,13 @@ public:
 
     // The new-payer command.
     void cmdAltaOrdenante_Click();
-    // A click on a cell of a grid, in grid terms (row 0 the header row); the window also runs them
-    // itself to load a row.
-    void sprOrdenantes_Click(int Col, int Row);
-    void sprCuenta_Click(int Col, int Row);
+    // A header click on a grid (its column in grid terms): sorts and shows the first row.
+    void sprOrdenantes_HeaderClick(int Col);
+    void sprCuenta_HeaderClick(int Col);
+    // Show in the boxes the payer (with its accounts and the first one) or the account the user
+    // is on, from the store; an invalid id shows nothing new.
+    void MostrarOrdenante(const QVariant& idOrdenante);
+    void MostrarCuenta(const QVariant& idCuenta);
     // The account boxes were edited.
     void GestionaBotonesEdicionCtas();
 
@@ -89,7 +92,7 @@ private:
     void CargarCuentas(bool blnAsoc);
     void HabilitarEdicion();
     void LimpiarCampos();
-    void GestionaBotones(int lngFila);
+    void GestionaBotones();
     // Aceptar's two paths.
     void aceptarOrdenante();
     void aceptarCuenta();
@@ -105,9 +108,11 @@ private:
     void MostrarIban();
     void GestionaBotonesEdicionOrd();
 
-    // Makes a data row the grid's active row, selected and in view.
-    static void activarFila(SpreadGrid* spr, int fila);
-    void pulsarTeclaGrid(SpreadGrid* spr, QKeyEvent* event);
+    // The payer, then its account given when it has it (else its first one).
+    void MostrarOrdenanteYCuenta(const QVariant& idOrdenante, const QVariant& idCuenta);
+    // Lists the payer's accounts (none for an empty key) and tells nothing: the caller makes its
+    // choice after.
+    void RellenarCuentas(const QString& strIdOrdenante, bool blnAsoc);
     // Key handling of the fourteen boxes: true consumes the key.
     bool teclaEnCaja(QLineEdit* caja, QKeyEvent* event);
     bool esCajaOrdenante(const QLineEdit* caja) const;
@@ -115,8 +120,8 @@ private:
     bool enAltaOrdenante() const { return m_tagAltaOrdenante == QLatin1String("Alta"); }
     bool enAltaCuentas() const { return m_tagAltaCuentas == QLatin1String("Alta"); }
     void bloquear(std::initializer_list<QLineEdit*> cajas, bool blnBloquear);
-    // The payer key of the payers grid's active row.
-    QString claveFilaActiva() const;
+    // The key of the payer the user is on; "" when none.
+    QString claveOrdenanteActual() const;
     QString elegirCodigo(TipoBusqueda tipo);
 
     // The messages of the loaders, of the payer save and of the first load.
@@ -173,6 +178,8 @@ private:
     QString m_tagAltaOrdenante;
     QString m_tagAltaCuentas;
     bool m_blnFalloGrabacion = false;
+    // A payer is being shown: its accounts belong to it, whatever the boxes hold meanwhile.
+    bool m_blnMostrandoOrdenante = false;
 };
 
 // Opens the payer maintenance window modally, as the main window's menu entry and toolbar button

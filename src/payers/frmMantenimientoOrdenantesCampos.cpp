@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <iterator>
 
@@ -47,107 +49,101 @@ void fondoBlanco(SpreadGrid* grid)
 // ---------------------------------------------------------------------------------------------
 // Grids
 
-void frmMantenimientoOrdenantes::activarFila(SpreadGrid* spr, int fila)
+QString frmMantenimientoOrdenantes::claveOrdenanteActual() const
 {
-    if (fila < 1 || fila > spr->maxRows())
-        return;
-    spr->clearRowSelection();
-    spr->setActiveCell(1, fila);
-    spr->setRowSelected(fila, true);
-    spr->showRow(fila);
+    return m_sprOrdenantes->currentRecord().toString();
 }
 
-QString frmMantenimientoOrdenantes::claveFilaActiva() const
+void frmMantenimientoOrdenantes::RellenarCuentas(const QString& strIdOrdenante, bool blnAsoc)
 {
-    return m_sprOrdenantes->text(1, m_sprOrdenantes->activeRow());
+    std::vector<SpreadRow> cuentas;
+    if (!strIdOrdenante.isEmpty()) {
+        for (FilaCuentaOrdenante& fila : COrdenantesCtrl().LoadsprCuentas(strIdOrdenante, blnAsoc))
+            cuentas.push_back({fila.strIdCuenta, {fila.strCuenta, fila.strIdCuenta}});
+    }
+    const QSignalBlocker callado(m_sprCuenta);
+    m_sprCuenta->setRows(std::move(cuentas));
 }
 
-void frmMantenimientoOrdenantes::sprOrdenantes_Click(int Col, int Row)
+void frmMantenimientoOrdenantes::sprOrdenantes_HeaderClick(int Col)
 {
     try {
-        if (Row == 0) {
+        {
+            const QSignalBlocker callado(m_sprOrdenantes);
             OrdenarSpread(m_sprOrdenantes, Col, false);
-            fondoBlanco(m_sprOrdenantes);
-            if (m_sprOrdenantes->maxRows() > 0) {
-                m_txtIdOrdenante->clear();
-                sprOrdenantes_Click(1, 1);
-                activarFila(m_sprOrdenantes, 1);
-            }
-            m_sprOrdenantes->setFocus();
-        } else if (Row > 0) {
-            m_FraContrato->setVisible(false);
-            if (m_sprOrdenantes->maxRows() > 0) {
-                if (Row != m_sprOrdenantes->activeRow())
-                    activarFila(m_sprOrdenantes, Row);
-                COrdenantesCtrl ctrl;
-                const QString clave = m_sprOrdenantes->text(1, Row);
-                LimpiarCampos();
-                m_sprCuenta->setRows({});
-                std::vector<SpreadRow> cuentas;
-                for (FilaCuentaOrdenante& fila : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
-                    cuentas.push_back({{}, {fila.strCuenta, fila.strIdCuenta}});
-                m_sprCuenta->setRows(std::move(cuentas));
-                ctrl.LoadDatosOrdenante(*this, clave);
-                if (m_sprCuenta->maxRows() > 0) {
-                    activarFila(m_sprCuenta, 1);
-                    ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
-                    m_FraContrato->setVisible(true);
-                }
-            }
-            GestionaBotones(Row);
         }
+        fondoBlanco(m_sprOrdenantes);
+        // The first payer shown is shown in the boxes.
+        if (m_sprOrdenantes->maxRows() > 0) {
+            m_txtIdOrdenante->clear();
+            m_sprOrdenantes->setCurrentRow(1);
+        }
+        m_sprOrdenantes->setFocus();
     } catch (const AppError& error) {
         errorCarga(error);
     }
-    if (Row >= 0)
-        m_txtIdOrdenante->setReadOnly(true);
+    m_txtIdOrdenante->setReadOnly(true);
 }
 
-void frmMantenimientoOrdenantes::sprCuenta_Click(int Col, int Row)
+void frmMantenimientoOrdenantes::MostrarOrdenante(const QVariant& idOrdenante)
 {
-    if (Row < 0)
+    MostrarOrdenanteYCuenta(idOrdenante, {});
+}
+
+void frmMantenimientoOrdenantes::MostrarOrdenanteYCuenta(const QVariant& idOrdenante, const QVariant& idCuenta)
+{
+    if (!idOrdenante.isValid())
+        return;
+    const QScopedValueRollback<bool> mostrando(m_blnMostrandoOrdenante, true);
+    try {
+        m_FraContrato->setVisible(false);
+        COrdenantesCtrl ctrl;
+        const QString clave = idOrdenante.toString();
+        LimpiarCampos();
+        RellenarCuentas(clave, m_OptCUeAsoc->isChecked());
+        ctrl.LoadDatosOrdenante(*this, clave);
+        // The payer's first account, or the one asked for while it is the payer's.
+        if (!m_sprCuenta->setCurrentRecord(idCuenta))
+            m_sprCuenta->setCurrentRow(1);
+        GestionaBotones();
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+    m_txtIdOrdenante->setReadOnly(true);
+}
+
+void frmMantenimientoOrdenantes::sprCuenta_HeaderClick(int Col)
+{
+    try {
+        {
+            const QSignalBlocker callado(m_sprCuenta);
+            OrdenarSpread(m_sprCuenta, Col, false);
+        }
+        fondoBlanco(m_sprCuenta);
+        m_sprCuenta->setCurrentRow(1);
+    } catch (const AppError& error) {
+        errorCarga(error);
+    }
+}
+
+void frmMantenimientoOrdenantes::MostrarCuenta(const QVariant& idCuenta)
+{
+    if (!idCuenta.isValid())
         return;
     try {
-        if (Row == 0) {
-            OrdenarSpread(m_sprCuenta, Col, false);
-            fondoBlanco(m_sprCuenta);
-            sprCuenta_Click(1, 1);
+        // Boxes that hold another payer (a new one being typed) give way to the payer highlighted.
+        if (!m_blnMostrandoOrdenante && strTrim(claveOrdenanteActual()) != strTrim(m_txtIdOrdenante->text())) {
+            MostrarOrdenanteYCuenta(m_sprOrdenantes->currentRecord(), idCuenta);
             return;
         }
         m_FraContrato->setVisible(true);
-        if (m_sprCuenta->maxRows() > 0) {
-            if (Row != m_sprCuenta->activeRow())
-                activarFila(m_sprCuenta, Row);
-            for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina})
-                box->clear();
-            const QString idCuenta = m_sprCuenta->text(2, Row);
-            if (strTrim(claveFilaActiva()) != strTrim(m_txtIdOrdenante->text()))
-                sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
-            COrdenantesCtrl().Load_datos_Cuenta(idCuenta, m_txtIdOrdenante->text(), *this);
-        }
-        GestionaBotones(-2);
+        for (QLineEdit* box : {m_txtCuenta, m_txtDC, m_txtEntidad, m_txtOficina})
+            box->clear();
+        COrdenantesCtrl().Load_datos_Cuenta(idCuenta.toString(), m_txtIdOrdenante->text(), *this);
+        GestionaBotones();
     } catch (const AppError& error) {
         errorCarga(error);
     }
-}
-
-void frmMantenimientoOrdenantes::pulsarTeclaGrid(SpreadGrid* spr, QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: break;
-    default: return;
-    }
-    const int fila = spr->activeRow();
-    if (fila == 0)
-        return;
-    const int columna = spr->currentIndex().isValid() ? spr->currentIndex().column() + 1 : 1;
-    if (spr == m_sprOrdenantes)
-        sprOrdenantes_Click(columna, fila);
-    else
-        sprCuenta_Click(columna, fila);
 }
 
 QString frmMantenimientoOrdenantes::UnirCuentaGrid(const QString& strTexto)
@@ -195,12 +191,6 @@ void frmMantenimientoOrdenantes::bloquear(std::initializer_list<QLineEdit*> caja
 
 bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && (watched == m_sprOrdenantes || watched == m_sprCuenta)) {
-        auto* tecla = static_cast<QKeyEvent*>(event);
-        if (!tecla->isAutoRepeat())
-            pulsarTeclaGrid(static_cast<SpreadGrid*>(watched), tecla);
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         // Only the fourteen boxes carry this filter.
         if (auto* box = qobject_cast<QLineEdit*>(watched))

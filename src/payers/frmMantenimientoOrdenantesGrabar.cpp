@@ -45,10 +45,11 @@ void frmMantenimientoOrdenantes::aceptarOrdenante()
         m_mblnHayCambioOrdenante = true;
     }
     m_sprOrdenantes->setUpdatesEnabled(false);
-    const int filaOrdenante = m_sprOrdenantes->activeRow() >= 2 ? m_sprOrdenantes->activeRow() : 0;
-    const auto terminar = [this, filaOrdenante] {
-        if (filaOrdenante > 0)
-            activarFila(m_sprOrdenantes, filaOrdenante);
+    // A save that reloads the list shows again the payer the user was on, while listed.
+    const QVariant ordenante = m_sprOrdenantes->currentRecord();
+    const auto terminar = [this, ordenante] {
+        if (ordenante.isValid() && m_sprOrdenantes->currentRecord() != ordenante)
+            m_sprOrdenantes->setCurrentRecord(ordenante);
         m_sprOrdenantes->setUpdatesEnabled(true);
     };
 
@@ -65,7 +66,7 @@ void frmMantenimientoOrdenantes::aceptarOrdenante()
         if (enAltaOrdenante() && ctrl.blnImportado(QString(), strTrim(m_txtIdOrdenante->text()))) {
             MsgBox(QStringLiteral("El Ordenante que intenta dar de alta ya existe y es importado."), Msg::Information,
                    tituloEmpresas());
-            sprOrdenantes_Click(1, m_sprOrdenantes->activeRow());
+            MostrarOrdenante(m_sprOrdenantes->currentRecord());
             terminar();
             return;
         }
@@ -87,7 +88,7 @@ void frmMantenimientoOrdenantes::aceptarOrdenante()
             if (m_mblnHayCambioCuenta)
                 refrescarCuentas();
         }
-        GestionaBotones(-2);
+        GestionaBotones();
         m_mblnHayCambios = false;
         m_mblnHayCambioCuenta = false;
         m_mblnHayCambioOrdenante = false;
@@ -105,14 +106,12 @@ void frmMantenimientoOrdenantes::refrescarCuentas()
     const QString clave = m_txtIdOrdenante->text();
     if (m_sprCuenta->maxRows() > 0)
         ctrl.Load_datos_Cuenta(m_sprCuenta->text(2, 1), clave, *this);
-    const int fila = m_sprCuenta->activeRow();
-    std::vector<SpreadRow> cuentas;
-    for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(clave, m_OptCUeAsoc->isChecked()))
-        cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
-    m_sprCuenta->setRows(std::move(cuentas));
-    if (fila > 0) {
-        activarFila(m_sprCuenta, fila);
-        sprCuenta_Click(0, fila);
+    // The account the user was on is shown again; the first one when it has gone.
+    const QVariant cuenta = m_sprCuenta->currentRecord();
+    RellenarCuentas(clave, m_OptCUeAsoc->isChecked());
+    if (cuenta.isValid()) {
+        if (!m_sprCuenta->setCurrentRecord(cuenta))
+            m_sprCuenta->setCurrentRow(1);
         m_tagAltaCuentas.clear();
     }
 }
@@ -125,8 +124,9 @@ bool frmMantenimientoOrdenantes::GrabarOrdenante()
             m_TxtSufijo->setText(QStringLiteral("000"));
         if (!COrdenantesCtrl().UpdateOrdenante(*this, strAuxCuentas))
             return false;
+        // The payer shown keeps its row; any other is listed again.
         const int fila = m_sprOrdenantes->activeRow();
-        if (m_sprOrdenantes->text(1, fila) == m_txtIdOrdenante->text() && fila > 0) {
+        if (fila > 0 && claveOrdenanteActual() == m_txtIdOrdenante->text()) {
             m_sprOrdenantes->setText(2, fila, m_txtNombre->text());
             m_sprOrdenantes->setText(3, fila, m_txtPlaza->text());
         } else {
@@ -149,15 +149,14 @@ void frmMantenimientoOrdenantes::aceptarCuenta()
         errorGrabacion(error);
         return;
     }
-    const int fila = m_sprCuenta->activeRow() >= 1 ? m_sprCuenta->activeRow() : 0;
+    const QVariant cuenta = m_sprCuenta->currentRecord();
     if (!GrabarCuenta())
         return;
-    GestionaBotones(-2);
+    GestionaBotones();
     m_mblnHayCambios = false;
-    if (fila > 0) {
-        sprCuenta_Click(0, fila);
-        activarFila(m_sprCuenta, fila);
-    }
+    // The account the user was on is shown again.
+    if (cuenta.isValid() && !m_sprCuenta->setCurrentRecord(cuenta))
+        m_sprCuenta->setCurrentRow(1);
 }
 
 bool frmMantenimientoOrdenantes::GrabarCuenta()
@@ -167,10 +166,7 @@ bool frmMantenimientoOrdenantes::GrabarCuenta()
         COrdenantesCtrl ctrl;
         if (!ctrl.ActuaCuenta(*this, strAuxCuentas))
             return false;
-        std::vector<SpreadRow> cuentas;
-        for (FilaCuentaOrdenante& cuenta : ctrl.LoadsprCuentas(m_txtIdOrdenante->text(), m_OptCUeAsoc->isChecked()))
-            cuentas.push_back({{}, {cuenta.strCuenta, cuenta.strIdCuenta}});
-        m_sprCuenta->setRows(std::move(cuentas));
+        RellenarCuentas(m_txtIdOrdenante->text(), m_OptCUeAsoc->isChecked());
         m_tagAltaCuentas.clear();
         m_FraContrato->setVisible(false);
         return true;
@@ -193,13 +189,13 @@ void frmMantenimientoOrdenantes::cmdBajaOrdenante_Click()
 {
     if (MsgBox(LoadResString(10673), Msg::Question | Msg::OkCancel, caption()) == Msg::Ok)
         EliminarOrdenante();
-    GestionaBotones(-2);
+    GestionaBotones();
 }
 
 void frmMantenimientoOrdenantes::EliminarOrdenante()
 {
     try {
-        COrdenantesCtrl().DeleteOrdenante(QString(), claveFilaActiva());
+        COrdenantesCtrl().DeleteOrdenante(QString(), claveOrdenanteActual());
         CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
         MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
@@ -211,7 +207,7 @@ void frmMantenimientoOrdenantes::cmdAltaCuentas_Click()
 {
     m_FraContrato->setVisible(true);
     const QString clave = strTrim(m_txtIdOrdenante->text());
-    if (strTrim(claveFilaActiva()) != clave || m_txtIdOrdenante->text().isEmpty())
+    if (strTrim(claveOrdenanteActual()) != clave || m_txtIdOrdenante->text().isEmpty())
         return;
     m_tagAltaCuentas = kAlta;
     m_cmdBajaCuentas->setEnabled(false);
@@ -235,7 +231,7 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
                Msg::Information, QStringLiteral("Eliminar Cuenta"));
         return;
     }
-    if (m_sprCuenta->activeRow() < 1)
+    if (!m_sprCuenta->currentRecord().isValid())
         return;
     if (MsgBox(QStringLiteral("¿Desea eliminar la cuenta del ordenante.?"), Msg::Question | Msg::OkCancel, caption()) != Msg::Ok)
         return;
@@ -253,14 +249,14 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
 
 void frmMantenimientoOrdenantes::cmdAsociar_Click()
 {
-    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+    if (!m_sprCuenta->currentRecord().isValid())
         return;
     if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), Msg::Information | Msg::OkCancel,
                caption())
         != Msg::Ok)
         return;
     AsociarCuentas(false);
-    GestionaBotones(-2);
+    GestionaBotones();
 }
 
 void frmMantenimientoOrdenantes::cmdAsocTodos_Click()
@@ -272,16 +268,16 @@ void frmMantenimientoOrdenantes::cmdAsocTodos_Click()
         != Msg::Ok)
         return;
     AsociarCuentas(true);
-    GestionaBotones(-2);
+    GestionaBotones();
 }
 
 void frmMantenimientoOrdenantes::cmdDesasociar_Click()
 {
-    if (m_sprCuenta->maxRows() < 1 || m_sprCuenta->activeRow() < 1)
+    if (!m_sprCuenta->currentRecord().isValid())
         return;
     if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
         DesasociarCuentas(false);
-    GestionaBotones(-2);
+    GestionaBotones();
 }
 
 void frmMantenimientoOrdenantes::cmdDesasocTodos_Click()
@@ -290,7 +286,7 @@ void frmMantenimientoOrdenantes::cmdDesasocTodos_Click()
         return;
     if (MsgBox(LoadResString(10672), Msg::Information | Msg::OkCancel, caption()) == Msg::Ok)
         DesasociarCuentas(true);
-    GestionaBotones(-2);
+    GestionaBotones();
 }
 
 void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
@@ -299,8 +295,8 @@ void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
         return;
     try {
         COrdenantesCtrl ctrl;
-        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
-        const QString clave = claveFilaActiva();
+        const QString idCuenta = m_sprCuenta->currentRecord().toString();
+        const QString clave = claveOrdenanteActual();
         bool asociada = false;
         if (blnTodas) {
             asociada = ctrl.UpdateAsociacion(glngIdUsuario, clave, QString());
@@ -321,7 +317,7 @@ void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
     if (m_sprCuenta->maxRows() < 1)
         return;
     try {
-        const QString idCuenta = m_sprCuenta->text(2, m_sprCuenta->activeRow());
+        const QString idCuenta = m_sprCuenta->currentRecord().toString();
         if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, m_txtIdOrdenante->text(), blnTodas ? QString() : idCuenta))
             CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {

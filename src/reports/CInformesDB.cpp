@@ -80,7 +80,7 @@ constexpr char kRemesasInforme[] =
     "SELECT Remesas.IdRemesa AS IdRemesa, Remesas.Descripcion AS Descripcion,"
     " EXISTS (SELECT 1 FROM Ordenes WHERE Ordenes.IdRemesa = Remesas.IdRemesa"
     " AND Ordenes.IdTipoProducto = '2' AND Ordenes.Estado = 1) AS Cheques"
-    " FROM Remesas ORDER BY Remesas.Descripcion, Remesas.IdRemesa";
+    " FROM Remesas ORDER BY Remesas.Descripcion COLLATE ORDEN_U, Remesas.IdRemesa";
 
 } // namespace
 

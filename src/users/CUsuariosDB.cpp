@@ -109,7 +109,7 @@ platform::Recordset CUsuariosDB::GetUsuarios()
     try {
         return gobjConexion->openrecordset(
             "SELECT IdUsuario AS intIdUsuario, CodUsuario AS strCodUsuario, Pasword AS strPassword, Nombre AS strNombre, "
-            "Permisos AS strPermisos, Activo AS strActivo FROM Usuarios ORDER BY Nombre");
+            "Permisos AS strPermisos, Activo AS strActivo FROM Usuarios ORDER BY Nombre COLLATE ORDEN_U");
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CUsuarioDB.GetUsuarios"));
     }

@@ -10,10 +10,12 @@
 #include "core/Configuracion.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "core/ui/SpreadGrid.h"
 #include "platform/AppError.h"
 #include "platform/Desktop.h"
+#include "support/GestosRejilla.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -256,6 +258,10 @@ private Q_SLOTS:
         QVERIFY(caja("TxtRutaHist")->text().startsWith(gstrRutaHistorico));
         QCOMPARE(ficheros(QStringLiteral("historico")).size(), 1);
         QCOMPARE(caja("TxtOrdenes")->text(), QStringLiteral("1.234"));
+        QVERIFY(remesas()->selectedIds().isEmpty());
+        // No batch is current either, also once the user is back in the list.
+        remesas()->setFocus();
+        QVERIFY(!remesas()->currentRecord().isValid());
         QVERIFY(remesas()->selectedIds().isEmpty());
         QCOMPARE(strGetOrdenanteRegistro(), m_idCuenta);
         QCOMPARE(m_desktop.opened, QStringList{gstrURLEnvio + QStringLiteral("&ruta=") + strCodificaURL(ruta)});
@@ -560,6 +566,95 @@ private Q_SLOTS:
         QCOMPARE(bytes.mid(43, 4), QByteArray("0049"));
     }
 
+    // Whatever moves the user through the batches, the batch highlighted is the current one and
+    // the first one the file name is proposed from; the grid picks none by itself.
+    void everyGestureLeavesTheHighlightedBatchTheOneActedOn_data() { filasDeGestos({{"SprRemesas", true, false}}); }
+
+    void everyGestureLeavesTheHighlightedBatchTheOneActedOn()
+    {
+        QFETCH(Gesto, gesto);
+        for (const char* descripcion : {"Gamma", "Alfa", "Delta", "Beta"})
+            remesa(QString::fromLatin1(descripcion), 1);
+        abrir();
+        if (!gestoDeRejilla(remesas(), gesto, 3, FrmExportacion::ColDescripcion)) {
+            teclear(caja("txtBuscar"), gesto == Gesto::BuscarHalla ? QStringLiteral("gam") : QStringLiteral("nada"));
+            QTest::mouseClick(boton("CmdBuscar"), Qt::LeftButton);
+        }
+        QString esperada = QStringLiteral("Alfa");
+        if (gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo)
+            esperada = QStringLiteral("Beta");
+        else if (gesto == Gesto::CtrlFin || gesto == Gesto::BuscarHalla)
+            esperada = QStringLiteral("Gamma");
+        else if (gesto == Gesto::Clic)
+            esperada = QStringLiteral("Delta");
+        VERIFY_RESALTADO_ES_ACTUAL(remesas());
+        QCOMPARE(remesas()->text(FrmExportacion::ColDescripcion, remesas()->activeRow()), esperada);
+        if (gesto == Gesto::BuscarNoHalla)
+            QCOMPARE(m_fixture->messages.last().text, LoadResString(10836));
+
+        m_fixture->files.queueAnswer(QString());
+        QTest::mouseClick(m_frm->findChild<QPushButton*>(QStringLiteral("CmdBuscarFichero")), Qt::LeftButton);
+        QCOMPARE(m_fixture->files.requests().last().fileName, esperada + QStringLiteral(".txt"));
+    }
+
+    // In the payer picker the highlighted payer is the current one, the accounts are its own with
+    // the highlighted one current, and accepting takes both.
+    void everyGestureLeavesTheHighlightedPayerAndAccountTheOnesTaken_data()
+    {
+        filasDeGestos({{"sprOrdenantes"}, {"sprCuenta"}});
+    }
+
+    void everyGestureLeavesTheHighlightedPayerAndAccountTheOnesTaken()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(Gesto, gesto);
+        // ACME SA (A28000032) has the account of init() and two more.
+        const QStringList cuentasAcme{kCuenta, QStringLiteral("21000418450200000002"), QStringLiteral("21000418450200000003")};
+        for (const QString& cuenta : cuentasAcme.mid(1)) {
+            sql("INSERT INTO Cuentas_Ordenantes (IdOrdenante, Cuenta) VALUES ('A28000032', ?)", {cuenta});
+            sql("INSERT INTO Cuentas_Ordenantes_Usuarios (IdUsuario, IdCuenta) VALUES (1, ?)", {gobjConexion->lastInsertId()});
+        }
+        ordenante(QStringLiteral("B28000032"), QStringLiteral("DELTA SL"), QStringLiteral("00491500051234567892"));
+        ordenante(QStringLiteral("C28000032"), QStringLiteral("BETA SA"), QStringLiteral("00811500051234567893"));
+        ordenante(QStringLiteral("D28000032"), QStringLiteral("GAMMA SA"), QStringLiteral("00811500051234567894"));
+        remesa(QStringLiteral("Alfa"), 1);
+        abrir();
+        QTest::mouseClick(boton("CmdSelOrdenante"), Qt::LeftButton);
+        SpreadGrid* ordenantes = m_frm->findChild<SpreadGrid*>(QStringLiteral("sprOrdenantes"));
+        SpreadGrid* cuentas = m_frm->findChild<SpreadGrid*>(QStringLiteral("sprCuenta"));
+        SpreadGrid* grid = rejilla == QLatin1String("sprCuenta") ? cuentas : ordenantes;
+        if (!gestoDeRejilla(grid, gesto, grid == cuentas ? 2 : 3, grid == cuentas ? 1 : 2))
+            QTest::mouseClick(boton("CommandButtonX1"), Qt::LeftButton);
+
+        // The payer moves with the gestures on its grid; the account with those on its own, and
+        // to the payer's first one with the payer.
+        QString idOrdenante = QStringLiteral("A28000032");
+        int cuenta = 0;
+        if (grid == ordenantes && (gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo))
+            idOrdenante = QStringLiteral("B28000032");
+        else if (grid == ordenantes && gesto == Gesto::CtrlFin)
+            idOrdenante = QStringLiteral("D28000032");
+        else if (grid == ordenantes && gesto == Gesto::Clic)
+            idOrdenante = QStringLiteral("C28000032");
+        else if (grid == cuentas && (gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo || gesto == Gesto::Clic))
+            cuenta = 1;
+        else if (grid == cuentas && gesto == Gesto::CtrlFin)
+            cuenta = 2;
+        VERIFY_RESALTADO_ES_ACTUAL(ordenantes);
+        VERIFY_RESALTADO_ES_ACTUAL(cuentas);
+        QCOMPARE(ordenantes->currentRecord().toString(), idOrdenante);
+        const QString numero = idOrdenante == QLatin1String("A28000032")
+                                   ? cuentasAcme.at(cuenta)
+                                   : valor("SELECT Cuenta FROM Cuentas_Ordenantes WHERE IdOrdenante = ?", {idOrdenante}).toString();
+        QCOMPARE(cuentas->maxRows(), idOrdenante == QLatin1String("A28000032") ? 3 : 1);
+        QCOMPARE(valor("SELECT Cuenta FROM Cuentas_Ordenantes WHERE IdCuenta = ?", {cuentas->currentRecord()}).toString(), numero);
+
+        QTest::mouseClick(boton("cmdxAceptarEleccion"), Qt::LeftButton);
+        QCOMPARE(m_frm->IdOrdenante(), idOrdenante);
+        QCOMPARE(caja("txtOrdenante")->text(), valor("SELECT Nombre FROM Ordenantes WHERE IdOrdenante = ?", {idOrdenante}).toString());
+        QCOMPARE(caja("txtCuenta")->text(), numero.right(10));
+    }
+
     void thePickerShowsTheAccountsOfTheRowReachedByKeys()
     {
         const QString cuentaB = ordenante(QStringLiteral("B28000032"), QStringLiteral("BETA SL"), QStringLiteral("00491500051234567892"));
@@ -672,6 +767,11 @@ private Q_SLOTS:
 
 private:
     static void sql(std::string_view sentencia, const QVariantList& valores = {}) { gobjConexion->Execute(sentencia, valores); }
+    static QVariant valor(std::string_view sentencia, const QVariantList& valores = {})
+    {
+        platform::Recordset rs = gobjConexion->openrecordset(sentencia, valores);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
     static qlonglong entero(std::string_view sentencia, const QVariantList& valores = {})
     {
         platform::Recordset rs = gobjConexion->openrecordset(sentencia, valores);

@@ -14,6 +14,7 @@
 #include "core/ui/SpreadGrid.h"
 #include "orders/CHistoricosDB.h"
 #include "support/DispositivoGrabador.h"
+#include "support/GestosRejilla.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -79,6 +80,9 @@ private Q_SLOTS:
         QCOMPARE(rejilla()->maxRows(), 3);
         foto(m_historico.get(), QStringLiteral("historico"));
         QCOMPARE(rejilla()->text(FrmHistorico::ColFecha, 1), QStringLiteral("05/03/2008"));
+        // No entry is chosen for the user: the file opened is one the user highlights.
+        QVERIFY(!boton("CmdAceptar")->isEnabled());
+        clicEnFila(rejilla(), 2);
         QVERIFY(boton("CmdAceptar")->isEnabled());
 
         marcar(opcion("OptCriterio_1"));
@@ -421,11 +425,49 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(ruta));
     }
 
+    // Whatever moves the user through the list, the entry highlighted is the current one, the one
+    // Aceptar opens and the one a delete answered Yes removes.
+    void everyGestureLeavesTheHighlightedEntryTheOneActedOn_data() { filasDeGestos(false); }
+
+    void everyGestureLeavesTheHighlightedEntryTheOneActedOn()
+    {
+        QFETCH(Gesto, gesto);
+        const QString a = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));
+        const QString b = entrada(QDate(2008, 3, 7), {QStringLiteral("1")}, QStringLiteral("b.txt"));
+        const QString c = entrada(QDate(2008, 3, 6), {QStringLiteral("1")}, QStringLiteral("c.txt"));
+        abrirHistorico(1);
+        QVERIFY(resaltados(rejilla()).isEmpty());
+        QVERIFY(!rejilla()->currentRecord().isValid());
+        clicEnFila(rejilla(), 1);
+        if (!gestoDeRejilla(rejilla(), gesto, 3, FrmHistorico::ColFecha))
+            QTest::mouseClick(boton("cmdActualizar"), Qt::LeftButton);
+        QString esperado = a;
+        if (gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo)
+            esperado = b;
+        else if (gesto == Gesto::CtrlFin || gesto == Gesto::Clic)
+            esperado = c;
+        VERIFY_RESALTADO_ES_ACTUAL(rejilla());
+        QCOMPARE(rejilla()->text(FrmHistorico::ColArchivo, rejilla()->activeRow()), esperado);
+        QVERIFY(boton("CmdAceptar")->isEnabled());
+
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QStringList quedan{a, b, c};
+        quedan.removeOne(esperado);
+        QCOMPARE(cuenta("SELECT COUNT(*) FROM Historicos"), 2);
+        QCOMPARE(gobjConexion->openrecordset("SELECT COUNT(*) FROM Historicos WHERE Descripcion = ?", {esperado}).field(0).toInt(), 0);
+        QCOMPARE(archivos().size(), 2);
+        for (const QString& ruta : quedan)
+            QVERIFY(archivos().contains(ruta));
+        QVERIFY(!boton("CmdAceptar")->isEnabled());
+    }
+
     void aMissingCopyIsReportedAndNoViewerOpens()
     {
         const QString ruta = entrada(QDate(2008, 3, 5), {QStringLiteral("1")}, QStringLiteral("a.txt"));
         QFile::remove(ruta);
         abrirHistorico(1);
+        clicEnFila(rejilla(), 1);
         QTest::mouseClick(boton("CmdAceptar"), Qt::LeftButton);
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         QCOMPARE(m_fixture->messages.last().text,

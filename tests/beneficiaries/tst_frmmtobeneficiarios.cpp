@@ -4,6 +4,8 @@
 
 #include "VentanaBeneficiarios.h"
 
+#include "support/GestosRejilla.h"
+
 #include "catalogs/FrmBusquedas.h"
 #include "core/StringTable.h"
 
@@ -893,6 +895,102 @@ private Q_SLOTS:
         AbrirMantenimientoBeneficiarios(&principal);
         QVERIFY(visto);
         QVERIFY(principal.findChildren<FrmMtoBeneficiarios*>().isEmpty());
+    }
+
+    // Whatever moves the user through a list, the beneficiary and the account highlighted are the
+    // current ones, the ones the boxes show with the beneficiary's own accounts listed, and the
+    // ones a delete answered Yes removes. Each gesture starts from the second row.
+    void everyGestureLeavesTheHighlightedRecordTheOneShownAndDeleted_data()
+    {
+        filasDeGestos({{"sprBeneficiarios", true}, {"sprCuentas"}});
+    }
+
+    void everyGestureLeavesTheHighlightedRecordTheOneShownAndDeleted()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(Gesto, gesto);
+        CuatroBeneficiarios datos;
+        const qint32 idCuentaDE = datos::cuenta(datos.a1, ibanDE(), QStringLiteral("DE"));
+        QVERIFY(v->abrir());
+        const bool cuentas = rejilla == QLatin1String("sprCuentas");
+        SpreadGrid* grid = cuentas ? v->cuentas() : v->beneficiarios();
+        // Beneficiaries A1 to D4 by code; A1's accounts ES, FR and DE.
+        v->clicCelda(grid, 1, 2);
+        if (!gestoDeRejilla(grid, gesto, 1, cuentas ? 1 : 2)) {
+            if (gesto == Gesto::BuscarHalla || gesto == Gesto::BuscarNoHalla) {
+                v->escribe("txtBuscar", gesto == Gesto::BuscarHalla ? QStringLiteral("daniel") : QStringLiteral("nadie"));
+                v->pulsa("CmdBuscar");
+            } else if (cuentas) {
+                // The beneficiary shown again lists its accounts anew.
+                v->clicCelda(v->beneficiarios(), 1, 1);
+            } else {
+                v->escribe("txtNombre", QStringLiteral(" X"));
+                v->mensajes().queueAnswer(Msg::Yes);
+                v->pulsa("cmdAceptar");
+            }
+        }
+
+        qint32 beneficiario = datos.a1;
+        qint32 cuenta = datos.idCuentaES;
+        const bool movida = gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo || gesto == Gesto::CtrlFin;
+        if (!cuentas) {
+            if (movida)
+                beneficiario = gesto == Gesto::CtrlFin ? datos.d4 : datos.c3;
+            else if (gesto == Gesto::BuscarHalla)
+                beneficiario = datos.d4;
+            else if (gesto == Gesto::BuscarNoHalla || gesto == Gesto::Recarga || gesto == Gesto::CtrlClic)
+                beneficiario = datos.b2;
+        } else if (movida || gesto == Gesto::Cabecera) {
+            // DE… comes first by number.
+            cuenta = idCuentaDE;
+        } else if (gesto == Gesto::CtrlClic) {
+            cuenta = datos.idCuentaFR;
+        }
+        if (gesto == Gesto::BuscarNoHalla)
+            QCOMPARE(v->mensajes().last().text, LoadResString(10836));
+        VERIFY_RESALTADO_ES_ACTUAL(v->beneficiarios());
+        QCOMPARE(v->beneficiarios()->currentRecord().toInt(), beneficiario);
+        QCOMPARE(v->lbl("lblCodBen")->text(), QString::number(beneficiario));
+        QCOMPARE(v->texto("txtCodBen"), v->beneficiarios()->text(1, v->beneficiarios()->activeRow()));
+        for (int fila = 1; fila <= v->cuentas()->maxRows(); ++fila)
+            QCOMPARE(datos::cuantos("SELECT IdBeneficiario FROM Cuentas_Beneficiario WHERE IdCuenta = ?",
+                                    {v->cuentas()->rowId(fila)}),
+                     qlonglong(beneficiario));
+        if (beneficiario == datos.a1) {
+            VERIFY_RESALTADO_ES_ACTUAL(v->cuentas());
+            QCOMPARE(v->cuentas()->currentRecord().toInt(), cuenta);
+            QCOMPARE(v->lbl("lblCuenta")->text(), QString::number(cuenta));
+        } else {
+            QVERIFY(resaltados(v->cuentas()).isEmpty());
+        }
+        QVERIFY(!v->cmd("cmdAceptar")->isEnabled());
+
+        v->mensajes().queueAnswer(Msg::Yes);
+        if (cuentas) {
+            v->pulsa("cmdBajaCuenta");
+            QCOMPARE(datos::cuantos("SELECT count(*) FROM Cuentas_Beneficiario WHERE IdCuenta = ?", {cuenta}), 0);
+            QCOMPARE(datos::cuantos("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
+        } else {
+            v->pulsa("cmdBaja");
+            QCOMPARE(datos::cuantos("SELECT count(*) FROM Beneficiarios WHERE IdBeneficiario = ?", {beneficiario}), 0);
+            QCOMPARE(datos::cuantos("SELECT count(*) FROM Beneficiarios"), 3);
+        }
+    }
+
+    // A new beneficiary has no account: Alta leaves none of the one shown before highlighted nor
+    // current.
+    void addLeavesNoAccountChosen()
+    {
+        CuatroBeneficiarios datos;
+        QVERIFY(v->abrir());
+        v->clicCelda(v->cuentas(), 1, 2);
+        QCOMPARE(v->cuentas()->currentRecord().toInt(), datos.idCuentaFR);
+        v->pulsa("cmdAlta");
+        QCOMPARE(v->cuentas()->maxRows(), 2);
+        QVERIFY(resaltados(v->cuentas()).isEmpty());
+        QVERIFY(!v->cuentas()->currentRecord().isValid());
+        QCOMPARE(v->lbl("lblCuenta")->text(), QString());
+        v->foto(QStringLiteral("FrmMtoBeneficiarios-alta"));
     }
 
 private:

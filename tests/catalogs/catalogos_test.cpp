@@ -201,10 +201,11 @@ TEST(Oficinas, ListedByTown)
     oficinas.blnInsert_OficinasHV({QStringLiteral("0001"), QStringLiteral("Plaza d'Espanya"), QStringLiteral("Barcelona"), QStringLiteral("BARCELONA")});
     oficinas.blnInsert_OficinasHV({QStringLiteral("0002"), QStringLiteral("Gran Vía"), QStringLiteral("Ávila"), QStringLiteral("ÁVILA")});
     oficinas.blnInsert_OficinasHV({QStringLiteral("0004"), QStringLiteral("Colón"), QStringLiteral("almería"), QStringLiteral("ALMERÍA")});
+    // In the lists' order: accented capitals beside their plain letters.
     EXPECT_EQ(column(oficinas.GetOficinasHVExistentes(), "ClaveOfi"),
-              (QStringList{QStringLiteral("0004"), QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0002")}));
-    EXPECT_EQ(column(oficinas.GetOficinasHVExistentes(), "DomicilioOfi").at(1), QStringLiteral("Plaza d'Espanya"));
-    EXPECT_EQ(column(oficinas.GetOficinasHVExistentes(), "DomicilioOfi").at(2), QStringLiteral("Rúa Nova / 3"));
+              (QStringList{QStringLiteral("0004"), QStringLiteral("0002"), QStringLiteral("0001"), QStringLiteral("0003")}));
+    EXPECT_EQ(column(oficinas.GetOficinasHVExistentes(), "DomicilioOfi").at(2), QStringLiteral("Plaza d'Espanya"));
+    EXPECT_EQ(column(oficinas.GetOficinasHVExistentes(), "DomicilioOfi").at(3), QStringLiteral("Rúa Nova / 3"));
     EXPECT_TRUE(oficinas.blnDelete_All_OficinasHV());
     EXPECT_EQ(oficinas.lngCount_OficinasHV(), 0);
 }

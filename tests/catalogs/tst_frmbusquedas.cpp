@@ -3,7 +3,9 @@
 #include "catalogs/FrmBusquedas.h"
 #include "core/Globales.h"
 #include "core/ui/SpreadGrid.h"
+#include "core/StringTable.h"
 #include "core/cConexion.h"
+#include "support/GestosRejilla.h"
 #include "support/WindowFixture.h"
 
 #include <QHeaderView>
@@ -321,6 +323,58 @@ private Q_SLOTS:
             m_frm->resize(m_frm->width() + 200, m_frm->height());
             QTRY_COMPARE(anchoColumnas(), grid()->viewport()->width());
             QVERIFY(grid()->columnWidth(3) >= ultima + 150);
+            m_frm->reject();
+        });
+    }
+
+    // Whatever moves the user through the list, the row highlighted is the current one and the
+    // one whose key Aceptar gives.
+    void everyGestureLeavesTheHighlightedRowTheOneAccepted_data() { filasDeGestos(true); }
+
+    void everyGestureLeavesTheHighlightedRowTheOneAccepted()
+    {
+        QFETCH(Gesto, gesto);
+        llenarCatalogos();
+        QVariant actual;
+        const QString valor = elegir(5, [&] {
+            if (!gestoDeRejilla(grid(), gesto, 4, 3)) {
+                if (gesto == Gesto::Recarga) {
+                    m_frm->Cargar();
+                } else {
+                    QTest::keyClicks(txtBuscar(), gesto == Gesto::BuscarHalla ? QStringLiteral("bbva") : QStringLiteral("nada"));
+                    QTest::mouseClick(boton("CmdBuscar"), Qt::LeftButton);
+                }
+            }
+            VERIFY_RESALTADO_ES_ACTUAL(grid());
+            QVERIFY(boton("cmdAceptar")->isEnabled());
+            actual = grid()->currentRecord();
+            QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton);
+        });
+        const QHash<int, QString> esperado{{int(Gesto::Abajo), "0075"},       {int(Gesto::CtrlAbajo), "0075"},
+                                           {int(Gesto::CtrlFin), "9912"},     {int(Gesto::Clic), "0128"},
+                                           {int(Gesto::CtrlClic), "0049"},
+                                           {int(Gesto::BuscarHalla), "0182"}, {int(Gesto::BuscarNoHalla), "0049"},
+                                           {int(Gesto::Cabecera), "0049"},    {int(Gesto::Recarga), "0049"}};
+        QCOMPARE(valor, esperado.value(int(gesto)));
+        QCOMPARE(actual.toString().trimmed(), valor);
+        if (gesto == Gesto::BuscarNoHalla)
+            QCOMPARE(m_ui->messages.last().text, LoadResString(10751));
+    }
+
+    // The catalogue comes in the order the list sorts by: the offices by town, accented capitals
+    // beside their plain letters.
+    void theLoadOrderIsTheSortOrder()
+    {
+        ejecutar("INSERT INTO OficinasHV (ClaveOficina, Domicilio, Plaza, Provincia) VALUES "
+                 "('0003', 'C 3', 'ZAMORA', 'ZAMORA'), ('0001', 'C 1', 'ÁVILA', 'ÁVILA'), ('0002', 'C 2', 'burgos', 'BURGOS')");
+        elegir(2, [&] {
+            const QStringList cargadas = columnaGrid(2);
+            QCOMPARE(cargadas, (QStringList{"0001", "0002", "0003"}));
+            // A sort by another column first: the town column then starts ascending.
+            clickCabecera(3);
+            clickCabecera(4);
+            QCOMPARE(grid()->headerText(4), QStringLiteral("Localidad - ASC"));
+            QCOMPARE(columnaGrid(2), cargadas);
             m_frm->reject();
         });
     }

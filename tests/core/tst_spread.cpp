@@ -544,6 +544,46 @@ private Q_SLOTS:
         QCOMPARE(grid->activeRow(), 0);
     }
 
+    // A window can leave no record chosen: nothing is current nor highlighted, it is told, and the
+    // keyboard focus coming back picks nothing.
+    void clearingTheCurrentRecordLeavesNoneChosen()
+    {
+        auto grid = longGrid();
+        grid->setCurrentRecord(105);
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        grid->clearCurrentRecord();
+        QCOMPARE(grid->activeRow(), 0);
+        QVERIFY(selectedRows(*grid).isEmpty());
+        QCOMPARE(told.count(), 1);
+        QVERIFY(!told.last().first().isValid());
+        QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(grid.get(), &entrada);
+        QCOMPARE(grid->activeRow(), 0);
+        QVERIFY(selectedRows(*grid).isEmpty());
+        QCOMPARE(told.count(), 1);
+    }
+
+    // A click on the row already current tells that record was clicked again; a click that moves
+    // to another row tells only the change.
+    void aClickOnTheCurrentRowIsToldAsSuch()
+    {
+        auto grid = longGrid();
+        grid->setCurrentRecord(103);
+        QSignalSpy changed(grid.get(), &SpreadGrid::currentRecordChanged);
+        QSignalSpy again(grid.get(), &SpreadGrid::currentRecordClicked);
+        const auto clic = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, 1)).center());
+        };
+        clic(3);
+        QCOMPARE(again.count(), 1);
+        QCOMPARE(again.last().first(), QVariant(103));
+        QCOMPARE(changed.count(), 0);
+        clic(4);
+        QCOMPARE(again.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().first(), QVariant(104));
+    }
+
 private:
     // 40 rows (ids 101…140, "fila 1"…) shown in a grid of a dozen rows, whose commands act on its
     // highlighted rows.

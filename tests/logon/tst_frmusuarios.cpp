@@ -2,6 +2,7 @@
 // last-administrator rule, switching users on and off, and adding and changing users through the
 // edit window opened modally from it.
 
+#include "support/GestosRejilla.h"
 #include "support/WindowFixture.h"
 
 #include "core/Globales.h"
@@ -37,8 +38,12 @@ QVariant valueOf(std::string_view sql, const QVariantList& params = {})
 
 qint32 insertUser(const QString& codigo, const QString& nombre, const QString& permisos, int activo = -1)
 {
+    // A hash costs time on purpose: each user's is made once a run.
+    static QHash<QString, QString> hashes;
+    if (!hashes.contains(codigo))
+        hashes.insert(codigo, strHashPassword(codigo + QStringLiteral("-pw")));
     gobjConexion->Execute("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo) VALUES (?, ?, ?, ?, ?)",
-                          {codigo, strHashPassword(codigo + QStringLiteral("-pw")), nombre, permisos, activo});
+                          {codigo, hashes.value(codigo), nombre, permisos, activo});
     return static_cast<qint32>(gobjConexion->lastInsertId());
 }
 
@@ -168,9 +173,11 @@ private Q_SLOTS:
         const int row = rowOf(QStringLiteral("ana"));
         dclickCell(1, row);
         QCOMPARE(column("Activo", m_ana).toInt(), 0);
-        // The same row number is active again; the grid is in the store's order now.
-        QCOMPARE(grid()->activeRow(), row);
+        // The grid is in the store's order now, and ana is still the highlighted user.
         const int now = rowOf(QStringLiteral("ana"));
+        QVERIFY(now != row);
+        QCOMPARE(grid()->activeRow(), now);
+        VERIFY_RESALTADO_ES_ACTUAL(grid());
         QCOMPARE(grid()->text(7, now), QStringLiteral("0"));
         QVERIFY(showsPicture(now, 1));
         QVERIFY(m_ui->messages.shown().isEmpty());
@@ -431,6 +438,63 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().text, dicho);
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
         QCOMPARE(column("Activo", m_ana).toInt(), -1);
+    }
+
+    // The store lists the users in the order a sort by their description gives, accented capitals
+    // beside their plain letters.
+    void theStoreOrderIsTheDescriptionOrder()
+    {
+        insertUser(QStringLiteral("agata"), QStringLiteral("Ágata Ruiz"), QStringLiteral("0000"));
+        reopenWindow();
+        // The switch fills the list again in the store's order.
+        dclickCell(1, rowOf(QStringLiteral("ana")));
+        const QStringList guardado = codes();
+        QCOMPARE(guardado.first(), QStringLiteral("agata"));
+        clickHeader(3);
+        QCOMPARE(grid()->headerText(3), QStringLiteral("Descripción de usuario - ASC"));
+        QCOMPARE(codes(), guardado);
+    }
+
+    // Whatever moves the user through the list, the user highlighted is the current one, the one
+    // Delete and Modify are offered for, and the one a delete answered Ok removes.
+    void everyGestureLeavesTheHighlightedUserTheOneActedOn_data() { filasDeGestos(true); }
+
+    void everyGestureLeavesTheHighlightedUserTheOneActedOn()
+    {
+        QFETCH(Gesto, gesto);
+        clickCell(2, rowOf(QStringLiteral("ana")));
+        // In the store's order (by description) the rows of the switch's reload differ from the
+        // code order shown before it.
+        if (!gestoDeRejilla(grid(), gesto, rowOf(QStringLiteral("berta")), 3)) {
+            switch (gesto) {
+            case Gesto::BuscarHalla:
+            case Gesto::BuscarNoHalla:
+                teclear(searchBox(), gesto == Gesto::BuscarHalla ? QStringLiteral("Bravo") : QStringLiteral("nadie"));
+                QTest::mouseClick(button("CmdBuscar"), Qt::LeftButton);
+                break;
+            default: dclickCell(1, rowOf(QStringLiteral("ana"))); break;
+            }
+        }
+        QString esperado = QStringLiteral("ana");
+        if (gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo || gesto == Gesto::Clic)
+            esperado = QStringLiteral("berta");
+        else if (gesto == Gesto::CtrlFin || gesto == Gesto::BuscarHalla)
+            esperado = QStringLiteral("luis");
+        if (gesto == Gesto::BuscarNoHalla)
+            QCOMPARE(m_ui->messages.last().text, LoadResString(10836));
+        VERIFY_RESALTADO_ES_ACTUAL(grid());
+        const qint32 id = grid()->currentRecord().toInt();
+        QCOMPARE(id, CUsuariosCtrl().getIdUsuario(esperado));
+        QVERIFY(button("cmdBaja")->isEnabled() && button("cmdModificar")->isEnabled());
+
+        m_ui->messages.queueAnswer(Msg::Ok);
+        QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
+        QCOMPARE(valueOf("SELECT count(*) FROM Usuarios WHERE IdUsuario = ?", {id}).toInt(), 0);
+        QCOMPARE(valueOf("SELECT count(*) FROM Usuarios").toInt(), 3);
+        // The user deleted was the current one: none is now, and nothing is offered.
+        QVERIFY(resaltados(grid()).isEmpty());
+        QVERIFY(!grid()->currentRecord().isValid());
+        QVERIFY(!button("cmdBaja")->isEnabled() && !button("cmdModificar")->isEnabled());
     }
 
 private:

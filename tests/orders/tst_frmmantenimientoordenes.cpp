@@ -5,6 +5,8 @@
 
 #include "VentanaOrdenes.h"
 
+#include "support/GestosRejilla.h"
+
 #include "core/StringTable.h"
 
 #include <QTimer>
@@ -644,6 +646,105 @@ private Q_SLOTS:
         v->pulsa("cmdxAceptarEleccion");
         QCOMPARE(v->texto("txtCodBen"), QString());
         QCOMPARE(v->texto("txtNombre"), QString());
+    }
+
+    // Whatever moves the user through the chooser's lists, the beneficiary and the account
+    // highlighted are the current ones, the ones the chooser names and the ones accepted. Each
+    // gesture starts from the second row.
+    void everyGestureLeavesTheHighlightedChoiceTheOneAccepted_data()
+    {
+        filasDeGestos({{"sprBeneficiarios", true}, {"sprCuentas"}});
+    }
+
+    void everyGestureLeavesTheHighlightedChoiceTheOneAccepted()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(Gesto, gesto);
+        const qint32 a1 = VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("ANA"));
+        const qint32 b2 = VentanaOrdenes::beneficiario(QStringLiteral("B2"), QStringLiteral("BERTA"));
+        const qint32 c3 = VentanaOrdenes::beneficiario(QStringLiteral("C3"), QStringLiteral("CARLOS"));
+        const qint32 d4 = VentanaOrdenes::beneficiario(QStringLiteral("D4"), QStringLiteral("DANIEL"));
+        const qint32 es = VentanaOrdenes::cuenta(a1, QStringLiteral("ES5812345678010123456789"), QStringLiteral("ES"));
+        const qint32 fr = VentanaOrdenes::cuenta(a1, QStringLiteral("FR1420041010050500013M02606"), QStringLiteral("FR"));
+        const qint32 de = VentanaOrdenes::cuenta(a1, QStringLiteral("DE89370400440532013000"), QStringLiteral("DE"));
+        QVERIFY(v->abrir());
+        v->pulsa("cmdSelBeneficiario");
+        const bool cuentas = rejilla == QLatin1String("sprCuentas");
+        SpreadGrid* grid = cuentas ? v->cuentas() : v->beneficiarios();
+        v->clicCelda(grid, 1, 2);
+        if (!gestoDeRejilla(grid, gesto, 1, cuentas ? 1 : 2)) {
+            if (gesto == Gesto::Recarga) {
+                v->pulsa("cmdxCancelarEleccion");
+                v->pulsa("cmdSelBeneficiario");
+            } else {
+                v->escribe("txtBuscar", gesto == Gesto::BuscarHalla ? QStringLiteral("daniel") : QStringLiteral("nadie"));
+                v->pulsa("CmdBuscar");
+            }
+        }
+
+        // A header click only sorts (the accounts' none); a reload opens on the first row.
+        qint32 beneficiario = a1;
+        qint32 cuenta = es;
+        const bool movida = gesto == Gesto::Abajo || gesto == Gesto::CtrlAbajo || gesto == Gesto::CtrlFin;
+        if (!cuentas) {
+            if (movida)
+                beneficiario = gesto == Gesto::CtrlFin ? d4 : c3;
+            else if (gesto == Gesto::BuscarHalla)
+                beneficiario = d4;
+            else if (gesto == Gesto::BuscarNoHalla || gesto == Gesto::Cabecera || gesto == Gesto::CtrlClic)
+                beneficiario = b2;
+        } else if (movida) {
+            cuenta = de;
+        } else if (gesto == Gesto::Cabecera || gesto == Gesto::CtrlClic) {
+            cuenta = fr;
+        }
+        VERIFY_RESALTADO_ES_ACTUAL(v->beneficiarios());
+        QCOMPARE(v->beneficiarios()->currentRecord().toInt(), beneficiario);
+        QCOMPARE(v->lbl("lblCodBen")->text(), QString::number(beneficiario));
+        QCOMPARE(v->lbl("lblCifBeneficiario")->text(), v->beneficiarios()->text(1, v->beneficiarios()->activeRow()));
+        if (beneficiario == a1) {
+            VERIFY_RESALTADO_ES_ACTUAL(v->cuentas());
+            QCOMPARE(v->cuentas()->currentRecord().toInt(), cuenta);
+            QCOMPARE(v->lbl("lblCuenta")->text(), QString::number(cuenta));
+            QCOMPARE(v->lbl("lblNumeroCuentaSel")->text(), v->cuentas()->text(1, v->cuentas()->activeRow()));
+        } else {
+            QCOMPARE(v->cuentas()->maxRows(), 0);
+            QCOMPARE(v->lbl("lblNumeroCuentaSel")->text(), QString());
+        }
+
+        v->pulsa("cmdxAceptarEleccion");
+        QCOMPARE(v->texto("txtCodBen"), VentanaOrdenes::valor("SELECT CifBeneficiario FROM Beneficiarios WHERE IdBeneficiario = ?",
+                                                             {beneficiario}).toString());
+        if (beneficiario == a1)
+            QCOMPARE(v->texto("txtCodPais"), VentanaOrdenes::valor("SELECT Pais FROM Cuentas_Beneficiario WHERE IdCuenta = ?",
+                                                                   {cuenta}).toString());
+    }
+
+    // A cheque carries no account: its chooser shows none, neither the account of the beneficiary
+    // chosen for the transfer before nor one for a beneficiary without accounts.
+    void theChequeChooserShowsNoAccountOfAnEarlierChoice()
+    {
+        const qint32 a1 = VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("ANA"), QStringLiteral("MAYOR"), QStringLiteral("ES"));
+        VentanaOrdenes::beneficiario(QStringLiteral("B2"), QStringLiteral("BERTA"), QStringLiteral("MAYOR"), QStringLiteral("ES"));
+        VentanaOrdenes::cuenta(a1, QStringLiteral("ES5812345678010123456789"), QStringLiteral("ES"));
+        QVERIFY(v->abrir());
+        v->pulsa("cmdSelBeneficiario");
+        QCOMPARE(v->lbl("lblNumeroCuentaSel")->text(), QStringLiteral("ES58·1234·5678·0101·2345·6789"));
+        v->pulsa("cmdxAceptarEleccion");
+        QCOMPARE(v->texto("txtEntidad"), QStringLiteral("1234"));
+
+        v->pestana(1);
+        v->pulsa("cmdSelBeneficiario");
+        QCOMPARE(v->lbl("lblCifBeneficiario")->text(), QStringLiteral("A1"));
+        QCOMPARE(v->lbl("lblNumeroCuentaSel")->text(), QString());
+        QVERIFY(!v->cuentas()->currentRecord().isValid());
+        v->clicCelda(v->beneficiarios(), 1, 2);
+        QCOMPARE(v->lbl("lblCifBeneficiario")->text(), QStringLiteral("B2"));
+        QCOMPARE(v->lbl("lblNumeroCuentaSel")->text(), QString());
+        QVERIFY(!v->cuentas()->currentRecord().isValid());
+        v->foto(QStringLiteral("seleccion-cheque"));
+        v->pulsa("cmdxAceptarEleccion");
+        QCOMPARE(v->texto("txtCodBen"), QStringLiteral("B2"));
     }
 
     // ---- Lookups and web pages

@@ -4,6 +4,8 @@
 
 #include "VentanaOrdenantes.h"
 
+#include "support/GestosRejilla.h"
+
 #include "core/StringTable.h"
 
 #include <QCheckBox>
@@ -516,6 +518,69 @@ private Q_SLOTS:
         sql("ALTER TABLE Enlaces_Rotos RENAME TO Cuentas_Ordenantes_Usuarios");
         QTest::mouseClick(m->control<QRadioButton>("OptOrdTodos"), Qt::LeftButton);
         QCOMPARE(m->ordenantes()->maxRows(), 4);
+    }
+
+    // Whatever moves the user through a list, the payer and the account highlighted are the
+    // current ones, the ones the boxes show with the payer's own accounts listed, and the ones a
+    // delete answered Ok removes. Each gesture starts from the second row.
+    void everyGestureLeavesTheHighlightedRecordTheOneShownAndDeleted_data()
+    {
+        filasDeGestos({{"sprOrdenantes"}, {"sprCuenta"}});
+    }
+
+    void everyGestureLeavesTheHighlightedRecordTheOneShownAndDeleted()
+    {
+        QFETCH(QString, rejilla);
+        QFETCH(Gesto, gesto);
+        m->datos();
+        // Alfa's three accounts are all the user's.
+        sql("UPDATE Cuentas_Ordenantes_Usuarios SET IdUsuario = ? WHERE IdCuenta = ?", {kUsuario, m->a2});
+        m->abrir();
+        const bool cuentas = rejilla == QLatin1String("sprCuenta");
+        SpreadGrid* grid = cuentas ? m->cuentas() : m->ordenantes();
+        // Payers K1, K2, K3 by key; Alfa's accounts A1, A2, A3.
+        clicFila(grid, 2);
+        if (!gestoDeRejilla(grid, gesto, 1, cuentas ? 1 : 2))
+            QTest::mouseClick(m->control<QRadioButton>(cuentas ? "OptCueTodos" : "OptOrdTodos"), Qt::LeftButton);
+
+        // A key move and a click reach another row; a sort and a reload show the first one.
+        const bool primera = gesto == Gesto::Clic || gesto == Gesto::Recarga || gesto == Gesto::Cabecera;
+        QString ordenante = K1;
+        qlonglong cuenta = m->a1;
+        if (!cuentas) {
+            ordenante = primera ? K1 : gesto == Gesto::CtrlClic ? K2 : K3;
+            cuenta = ordenante == K1 ? m->a1 : ordenante == K2 ? m->b1 : m->c1;
+        } else if (gesto == Gesto::CtrlClic) {
+            cuenta = m->a2;
+        } else if (!primera || gesto == Gesto::Cabecera) {
+            // By number A3 (0182…) comes first.
+            cuenta = m->a3;
+        }
+        VERIFY_RESALTADO_ES_ACTUAL(m->ordenantes());
+        VERIFY_RESALTADO_ES_ACTUAL(m->cuentas());
+        QCOMPARE(m->ordenantes()->currentRecord().toString(), ordenante);
+        QCOMPARE(m->cuentas()->currentRecord().toLongLong(), cuenta);
+        QCOMPARE(m->caja("txtIdOrdenante")->text(), ordenante);
+        QCOMPARE(m->caja("txtNombre")->text(), valor("SELECT Nombre FROM Ordenantes WHERE IdOrdenante = ?", {ordenante}).toString());
+        for (int fila = 1; fila <= m->cuentas()->maxRows(); ++fila)
+            QCOMPARE(valor("SELECT IdOrdenante FROM Cuentas_Ordenantes WHERE IdCuenta = ?", {m->cuentas()->rowId(fila)}).toString(), ordenante);
+        const QString numero = valor("SELECT Cuenta FROM Cuentas_Ordenantes WHERE IdCuenta = ?", {cuenta}).toString();
+        QCOMPARE(m->caja("txtEntidad")->text() + m->caja("txtOficina")->text() + m->caja("txtDC")->text()
+                     + m->caja("txtCuenta")->text(),
+                 numero);
+        QVERIFY(m->control("FraContrato")->isVisible());
+        QVERIFY(m->boton("cmdBajaOrdenante")->isEnabled());
+
+        m->mensajes().queueAnswer(Msg::Ok);
+        if (cuentas) {
+            m->pulsar("cmdBajaCuentas");
+            QCOMPARE(cuantos("SELECT count(*) FROM Cuentas_Ordenantes WHERE IdCuenta = ?", {cuenta}), 0);
+            QCOMPARE(cuantos("SELECT count(*) FROM Cuentas_Ordenantes"), 6);
+        } else {
+            m->pulsar("cmdBajaOrdenante");
+            QCOMPARE(cuantos("SELECT count(*) FROM Ordenantes WHERE IdOrdenante = ?", {ordenante}), 0);
+            QCOMPARE(cuantos("SELECT count(*) FROM Ordenantes"), 3);
+        }
     }
 
 private:

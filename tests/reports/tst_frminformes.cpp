@@ -193,6 +193,28 @@ private Q_SLOTS:
         QVERIFY(!m_previa->lineas().contains(QStringList{QStringLiteral("Remesa"), QStringLiteral("Alfa")}));
     }
 
+    // The batches come in the order a sort by their header gives, accented capitals beside their
+    // plain letters; the export window lists them from the same loader.
+    void theBatchesComeInTheOrderTheHeaderSortsThem()
+    {
+        for (const char* descripcion : {"zona", "\xc3\x81gata", "Beta"})
+            remesa(QString::fromUtf8(descripcion));
+        abrirOrdenes();
+        const auto descripciones = [this] {
+            QStringList textos;
+            for (int fila = 1; fila <= rejilla()->maxRows(); ++fila)
+                textos << rejilla()->text(2, fila);
+            return textos;
+        };
+        const QStringList cargadas = descripciones();
+        QCOMPARE(cargadas, (QStringList{QStringLiteral("Ágata"), QStringLiteral("Beta"), QStringLiteral("zona")}));
+        QHeaderView* cabecera = rejilla()->horizontalHeader();
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                          QPoint(cabecera->sectionViewportPosition(1) + 20, cabecera->height() / 2));
+        QCOMPARE(rejilla()->headerText(2), QStringLiteral("Remesas - ASC"));
+        QCOMPARE(descripciones(), cargadas);
+    }
+
     void aFailingReportIsShownAndTheWindowStaysOpen()
     {
         fixture::orden(db(), {remesa(QStringLiteral("Una"))});

@@ -45,7 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -177,6 +177,8 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     });
     m_SprRemesas->horizontalHeader()->setStretchLastSection(true);
     m_SprRemesas->setColumnWidth(0, m_SprRemesas->fontMetrics().horizontalAdvance(QStringLiteral("TRANSFERENCIAS")) + 16);
+    // The batches written are the highlighted ones; the grid itself picks none.
+    m_SprRemesas->setCommandsOnHighlightedRows(true);
     m_txtBuscar = crearCaja(this, QStringLiteral("txtBuscar"), 255, 20);
     m_CmdBuscar = crearBoton(this, QStringLiteral("CmdBuscar"), "0124", false);
 
@@ -256,6 +258,9 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     m_sprCuenta->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sprCuenta->setColumns({{QStringLiteral("0015")}, {QString(), SpreadCellType::Text, true}});
     m_sprCuenta->horizontalHeader()->setStretchLastSection(true);
+    // Accepting the choice takes the highlighted payer and account.
+    m_sprOrdenantes->setCommandsOnHighlightedRows(true);
+    m_sprCuenta->setCommandsOnHighlightedRows(true);
     QPushButton* cmdxAceptarEleccion = crearBoton(m_SSTabOrdenantes, QStringLiteral("cmdxAceptarEleccion"), "0001", false);
     QPushButton* cmdxCancelarEleccion = crearBoton(m_SSTabOrdenantes, QStringLiteral("cmdxCancelarEleccion"), "0002", false);
     QPushButton* CommandButtonX1 =
@@ -359,20 +364,14 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     connect(m_chkOficina, &QCheckBox::toggled, this, &FrmExportacion::chkOficina_Click);
     connect(m_cmdSelOficina, &QPushButton::clicked, this, &FrmExportacion::cmdSelOficina_Click);
     connect(m_CmdSelOrdenante, &QPushButton::clicked, this, &FrmExportacion::CmdSelOrdenante_Click);
-    connect(m_sprOrdenantes, &SpreadGrid::cellClicked, this, [this](int, int row) { sprOrdenantes_Click(row); });
-    // The accounts follow the active payer row however it moves (arrows, Page keys, Home/End),
-    // except while the window moves it itself.
-    connect(m_sprOrdenantes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (!m_blnMoviendoOrdenantes && actual.isValid() && actual.row() != anterior.row())
-                    sprOrdenantes_Click(actual.row() + 1);
-            });
+    // The accounts are those of the highlighted payer, however the user reached it.
+    connect(m_sprOrdenantes, &SpreadGrid::currentRecordChanged, this, &FrmExportacion::sprOrdenantes_Click);
     connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, [this](int col) {
         {
-            const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
+            const QSignalBlocker callado(m_sprOrdenantes);
             OrdenarSpread(m_sprOrdenantes, col, false);
         }
-        sprOrdenantes_Click(1);
+        m_sprOrdenantes->setCurrentRow(1);
     });
     connect(m_sprCuenta, &SpreadGrid::headerClicked, this, [this](int col) { OrdenarSpread(m_sprCuenta, col, false); });
     connect(m_sprCuenta, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -425,8 +424,7 @@ void FrmExportacion::Form_Load()
 
     if (m_SprRemesas->maxRows() > 0) {
         SprRemesas_Click(ColDescripcion, 1);
-        m_SprRemesas->clearRowSelection();
-        m_SprRemesas->setRowSelected(1, true);
+        m_SprRemesas->setCurrentRow(1);
     }
     ComprobarSeleccion();
     m_blnFiltro = m_filtro.blnCargarFiltroCaracteres();
@@ -467,9 +465,7 @@ void FrmExportacion::SprRemesas_Click(int col, int row)
 void FrmExportacion::SprRemesas_HeaderClick(int col)
 {
     OrdenarSpread(m_SprRemesas, col, false);
-    m_SprRemesas->clearRowSelection();
-    if (m_SprRemesas->maxRows() > 0)
-        m_SprRemesas->setRowSelected(1, true);
+    m_SprRemesas->setCurrentRow(1);
     SprRemesas_Click(1, 1);
 }
 
@@ -591,49 +587,45 @@ void FrmExportacion::CmdSelOrdenante_Click()
     m_SSTabOrdenantes->raise();
     m_SSTabOrdenantes->show();
     try {
-        bool blnConFilas = false;
         {
-            const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
+            // The list opens on its first payer, sorted by key.
+            const QSignalBlocker callado(m_sprOrdenantes);
             m_sprOrdenantes->setRows({});
             std::vector<SpreadRow> filas;
             for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
                 filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
             m_sprOrdenantes->setRows(std::move(filas));
-            m_sprCuenta->setRows({});
-            blnConFilas = m_sprOrdenantes->activeRow() > 0;
-            if (blnConFilas)
-                OrdenarSpread(m_sprOrdenantes, 1, true);
+            OrdenarSpread(m_sprOrdenantes, 1, true);
         }
-        if (blnConFilas)
-            sprOrdenantes_Click(1);
+        if (m_sprOrdenantes->maxRows() > 0)
+            m_sprOrdenantes->setCurrentRow(1);
+        else
+            sprOrdenantes_Click({});
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
 }
 
-void FrmExportacion::sprOrdenantes_Click(int row)
+void FrmExportacion::sprOrdenantes_Click(const QVariant& idOrdenante)
 {
-    if (row <= 0 || row > m_sprOrdenantes->maxRows())
-        return;
+    std::vector<SpreadRow> filas;
     try {
-        std::vector<SpreadRow> filas;
-        for (const FilaCuentaOrdenante& fila :
-             COrdenantesCtrl().LoadsprCuentas(m_sprOrdenantes->text(1, row), true))
-            filas.push_back({fila.strIdCuenta, {fila.strCuenta, fila.strIdCuenta}});
-        m_sprCuenta->setRows(std::move(filas));
-        const QScopedValueRollback<bool> moviendo(m_blnMoviendoOrdenantes, true);
-        m_sprOrdenantes->clearRowSelection();
-        m_sprOrdenantes->setActiveCell(1, row);
-        m_sprOrdenantes->setRowSelected(row, true);
+        if (idOrdenante.isValid()) {
+            for (const FilaCuentaOrdenante& fila : COrdenantesCtrl().LoadsprCuentas(idOrdenante.toString(), true))
+                filas.push_back({fila.strIdCuenta, {fila.strCuenta, fila.strIdCuenta}});
+        }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
+    // The payer's first account is the one proposed.
+    m_sprCuenta->setRows(std::move(filas));
+    m_sprCuenta->setCurrentRow(1);
 }
 
 void FrmExportacion::cmdxAceptarEleccion_Click()
 {
-    const int filaCuenta = m_sprCuenta->activeRow() > 0 ? m_sprCuenta->activeRow() : 1;
-    const int filaOrdenante = m_sprOrdenantes->activeRow() > 0 ? m_sprOrdenantes->activeRow() : 1;
+    const int filaCuenta = m_sprCuenta->activeRow();
+    const int filaOrdenante = m_sprOrdenantes->activeRow();
     QString strCuenta = m_sprCuenta->text(1, filaCuenta);
     const QString strIdOrdenante = m_sprOrdenantes->text(1, filaOrdenante);
     try {
@@ -796,7 +788,7 @@ void FrmExportacion::Generar()
     switch (resultado.estado) {
     case EstadoExportacion::YaEnviadas:
         // The writer said which send file has them: sending them again takes a new choice.
-        m_SprRemesas->clearRowSelection();
+        m_SprRemesas->clearCurrentRecord();
         ComprobarSeleccion();
         [[fallthrough]];
     case EstadoExportacion::Rechazada:
@@ -809,7 +801,7 @@ void FrmExportacion::Generar()
     case EstadoExportacion::Completa:
         m_TxtOrdenes->setText(strMiles(resultado.Ordenes));
         if (resultado.estado == EstadoExportacion::Completa)
-            m_SprRemesas->clearRowSelection();
+            m_SprRemesas->clearCurrentRecord();
         break;
     }
 }

@@ -69,7 +69,8 @@ private:
     void chkOficina_Click();
     void cmdSelOficina_Click();
     void CmdSelOrdenante_Click();
-    void sprOrdenantes_Click(int row);
+    // The accounts of the payer the user is on (none for an invalid id).
+    void sprOrdenantes_Click(const QVariant& idOrdenante);
     void cmdxAceptarEleccion_Click();
     void cmdxCancelarEleccion_Click();
     void CommandButtonX1_Click();
@@ -85,7 +86,6 @@ private:
     FiltroCaracteres m_filtro;
     bool m_blnFiltro = false;
     bool m_blnGenerando = false;
-    bool m_blnMoviendoOrdenantes = false;   // the window itself moves the payer grid's active row
     bool mblnCambiarNb = false;
     QString m_strIdOrdenante;
     QString m_strNbOrdenante;

@@ -63,6 +63,9 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
     });
     m_sprHistorico->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_sprHistorico->setColumnWidth(1, m_sprHistorico->fontMetrics().horizontalAdvance(QStringLiteral("Fecha Generación")) + 24);
+    // The entries the user highlights are the ones deleted; the file opened is the current one,
+    // always among them. None is chosen for the user.
+    m_sprHistorico->setCommandsOnHighlightedRows(true);
 
     auto* FraParam = crearMarco(this, QStringLiteral("FraParam"), "0564");
     m_OptTodos = crearOpcion(FraParam, QStringLiteral("OptCriterio_0"), "0565");
@@ -105,7 +108,8 @@ FrmHistorico::FrmHistorico(qint32 lngremesa, QWidget* parent)
     aceptarConIntro(this, m_CmdAceptar);
     connect(m_CmdEliminar, &QPushButton::clicked, this, &FrmHistorico::CmdEliminar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_sprHistorico, &SpreadGrid::cellClicked, this, &FrmHistorico::sprHistorico_Click);
+    connect(m_sprHistorico, &SpreadGrid::currentRecordChanged, this,
+            [this](const QVariant& id) { m_CmdAceptar->setEnabled(id.isValid()); });
     connect(m_sprHistorico, &SpreadGrid::headerClicked, this, [this](int col) {
         OrdenarSpread(m_sprHistorico, col, false);
     });
@@ -164,9 +168,7 @@ bool FrmHistorico::blnCargaHistorico()
             fallo = error;
         }
     }
-    const bool blnFilas = m_sprHistorico->maxRows() > 0;
-    m_CmdAceptar->setEnabled(blnFilas);
-    m_CmdEliminar->setEnabled(blnFilas);
+    m_CmdEliminar->setEnabled(m_sprHistorico->maxRows() > 0);
     if (fallo) {
         MsgBox(LoadResString(10770) + QString::number(fallo->number()) + u' ' + fallo->description(), Msg::Exclamation,
                LoadResString(10561));
@@ -276,13 +278,6 @@ void FrmHistorico::AbrirFichero(int intFila)
     if (strRuta.trimmed().isEmpty())
         return;
     MostrarVisorPagos(this, strRuta);
-}
-
-void FrmHistorico::sprHistorico_Click(int col, int row)
-{
-    Q_UNUSED(col)
-    if (row > 0)
-        m_CmdAceptar->setEnabled(true);
 }
 
 bool FrmHistorico::sprHistorico_KeyPress(int intTecla)

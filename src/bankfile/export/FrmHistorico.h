@@ -29,7 +29,6 @@ private:
     void cmdActualizar_Click();
     void CmdEliminar_Click();
     void AbrirFichero(int intFila);
-    void sprHistorico_Click(int col, int row);
     bool sprHistorico_KeyPress(int intTecla);
 
     qint32 m_lngremesa;

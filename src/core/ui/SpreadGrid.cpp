@@ -81,7 +81,11 @@ SpreadGrid::SpreadGrid(QWidget* parent)
         Q_EMIT headerClicked(section + 1);
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const QVariant id = m_model->rowId(index.row());
+        const bool again = id.isValid() && id == m_recordAtPress && id == currentId();
         Q_EMIT cellClicked(index.column() + 1, index.row() + 1);
+        if (again)
+            Q_EMIT currentRecordClicked(id);
     });
 }
 
@@ -295,6 +299,13 @@ void SpreadGrid::setCurrentRow(int row)
     settleCurrent(true);
 }
 
+void SpreadGrid::clearCurrentRecord()
+{
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    settleCurrent(false);
+}
+
 QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
     // Ctrl with a moving key would move the current row alone, away from the rows the commands
@@ -315,6 +326,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event)
 {
+    m_recordAtPress = currentId();
     QTableView::mousePressEvent(event);
     settleCurrent(false);
 }

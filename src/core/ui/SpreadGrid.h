@@ -90,6 +90,9 @@ public:
     bool setCurrentRecord(const QVariant& id);
     // The same for a row (grid terms), as a search finds it; a row outside the data: nothing.
     void setCurrentRow(int row);
+    // No row current and none highlighted, as after a reload without the current record; told
+    // when a record was current.
+    void clearCurrentRecord();
     // The record of the current row; invalid when no row is current.
     QVariant currentRecord() const { return currentId(); }
 
@@ -100,6 +103,9 @@ Q_SIGNALS:
     void headerClicked(int col);
     // A click on a data cell, in grid terms (the windows remember it as the next search start).
     void cellClicked(int col, int row);
+    // A click on the row that was current already, which told nothing: a window that shows its
+    // record again on a click does it here.
+    void currentRecordClicked(const QVariant& id);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
@@ -130,4 +136,6 @@ private:
     // The record last told by currentRecordChanged(), and the current one before a reload.
     QVariant m_toldRecord;
     QVariant m_recordBeforeReload;
+    // The current record when the mouse went down.
+    QVariant m_recordAtPress;
 };
