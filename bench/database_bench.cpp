@@ -85,6 +85,37 @@ void BM_OneRowCommit(benchmark::State& state)
 }
 BENCHMARK(BM_OneRowCommit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The batch list of 5,000 batches read in the lists' alphabetical order (ORDEN_U, argument 1)
+// against the floor of the column's own collation, which the list used before (argument 0).
+void BM_BatchListSorted(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = createDatabase(dir);
+    gstrPasswordBD = kKey;
+    gobjConexion->openConnection(path);
+    {
+        platform::Transaction tx(gobjConexion->database());
+        const QStringList words{QStringLiteral("Ágata"), QStringLiteral("zona"), QStringLiteral("Ñu"), QStringLiteral("nube"),
+                                QStringLiteral("Éter"), QStringLiteral("PAGOS")};
+        for (int i = 0; i < 5000; ++i)
+            gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES (?)",
+                                  {QStringLiteral("%1 %2").arg(words.at(i % words.size())).arg(i * 7919 % 5000)});
+        tx.commit();
+    }
+    const bool ordenU = state.range(0) == 1;
+    for (auto _ : state) {
+        platform::Recordset rs = gobjConexion->openrecordset(
+            ordenU ? "SELECT IdRemesa, Descripcion FROM Remesas R ORDER BY R.Descripcion COLLATE ORDEN_U"
+                   : "SELECT IdRemesa, Descripcion FROM Remesas R ORDER BY R.Descripcion");
+        int rows = 0;
+        for (; !rs.eof(); rs.moveNext())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+    gobjConexion.reset();
+}
+BENCHMARK(BM_BatchListSorted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
 } // namespace
 
 BENCHMARK_MAIN();
