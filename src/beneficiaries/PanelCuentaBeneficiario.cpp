@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* etiquetaConBorde(QWidget* padre, const QString& nombre)
@@ -56,6 +58,12 @@ PanelCuentaBeneficiario::PanelCuentaBeneficiario(QWidget* parent)
 
     // The account row: captions above the boxes; the one-box account lies over the four parts.
     m_lblEntidad = crearEtiqueta(this, QStringLiteral("lblEntidad"), nullptr, nullptr, QStringLiteral("Entidad"));
+    // Its column is as wide as the bank's four-digit box of a Spanish account: any caption the
+    // kind of account gives it must fit whole.
+    int anchoEntidad = 0;
+    for (const QString& texto : {QStringLiteral("Entidad"), QStringLiteral("IBAN"), QStringLiteral("Cuenta")})
+        anchoEntidad = std::max(anchoEntidad, m_lblEntidad->fontMetrics().horizontalAdvance(texto));
+    m_lblEntidad->setMinimumWidth(anchoEntidad + 2 * m_lblEntidad->margin());
     m_lblOficina = crearEtiqueta(this, QStringLiteral("lblOficina"), "0013");
     m_lblDC = crearEtiqueta(this, QStringLiteral("lblDC"), "0014");
     m_lblNumeroCuenta = crearEtiqueta(this, QStringLiteral("lblNumeroCuenta"), "0015");

@@ -990,6 +990,10 @@ private Q_SLOTS:
         QVERIFY(resaltados(v->cuentas()).isEmpty());
         QVERIFY(!v->cuentas()->currentRecord().isValid());
         QCOMPARE(v->lbl("lblCuenta")->text(), QString());
+        // The account's caption shows whole.
+        const QLabel* rotulo = v->lbl("lblEntidad");
+        QVERIFY(rotulo->isVisible());
+        QVERIFY(rotulo->contentsRect().width() >= rotulo->fontMetrics().horizontalAdvance(rotulo->text()));
         v->foto(QStringLiteral("FrmMtoBeneficiarios-alta"));
     }
 
