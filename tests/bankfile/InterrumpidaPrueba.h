@@ -64,6 +64,18 @@ protected:
         Exportacion::TearDown();
     }
 
+    // Adds Abril and Mayo, of one order each, beside Marzo: the child exports the three in one
+    // send file.
+    void tresRemesas()
+    {
+        const qint32 b2 = beneficiario(QStringLiteral("X2"), QStringLiteral("Dos"));
+        abril = remesa(QStringLiteral("Abril"));
+        mayo = remesa(QStringLiteral("Mayo"));
+        orden(abril, b2, 1.00);
+        orden(mayo, b2, 2.00);
+        remesasHijo = {marzo, abril, mayo};
+    }
+
     // Starts the export of the batch in another program, which stops at `paso`: killed there,
     // or paused until continuar() lets it go on ("pausa").
     void iniciarHijo(QProcess& hijo, PasoFinalExportacion paso, const QString& modo = {})
@@ -114,11 +126,11 @@ protected:
         db.close();
         EXPECT_TRUE(gobjConexion->openConnection(base));
         ordenanteYPaises();
-        const qint32 abril = remesa(QStringLiteral("Abril"));
-        orden(abril, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
+        const qint32 suya = remesa(QStringLiteral("Abril"));
+        orden(suya, beneficiario(QStringLiteral("X9"), QStringLiteral("Nueve")), 40.00);
         const QDateTime antes = Clock::now();
         Clock::set(QDateTime(dia, QTime(10, 0)));
-        const ResultadoExportacion resultado = exportar({abril}, 1, elegido, !elegido.isEmpty());
+        const ResultadoExportacion resultado = exportar({suya}, 1, elegido, !elegido.isEmpty());
         Clock::set(antes);
         db.close();
         db.reopen();
@@ -234,6 +246,8 @@ protected:
     }
 
     qint32 marzo = 0;
+    qint32 abril = 0;  // with mayo, set by tresRemesas()
+    qint32 mayo = 0;
     QList<qint32> remesasHijo;  // the batches the child exports
     QString elegidoHijo;        // the send file's name its user chose; empty: automatic names
     bool enlaceHijo = false;    // the child places by hard links and dies between a send file's link and unlink

@@ -34,12 +34,7 @@ class EntradaDeTresRemesas : public Interrumpida, public ::testing::WithParamInt
 
 TEST_P(EntradaDeTresRemesas, TheLastDeleteKeepsAnotherDatabasesCopyAtItsName)
 {
-    const qint32 b2 = beneficiario(QStringLiteral("X2"), QStringLiteral("Dos"));
-    const qint32 abril = remesa(QStringLiteral("Abril"));
-    const qint32 mayo = remesa(QStringLiteral("Mayo"));
-    orden(abril, b2, 1.00);
-    orden(mayo, b2, 2.00);
-    remesasHijo = {marzo, abril, mayo};
+    tresRemesas();
     ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::EnvioColocado));
     const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
     if (GetParam().anterior)

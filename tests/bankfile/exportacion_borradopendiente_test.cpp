@@ -54,12 +54,7 @@ TEST_F(Interrumpida, APendingSendFileIsDeletedOnlyWithItsEntry)
 // other batches keep their links and exports no longer wait for it.
 TEST_F(Interrumpida, OneDeleteFromAnyBatchForgetsAPendingSendFileOfThreeBatches)
 {
-    const qint32 b2 = beneficiario(QStringLiteral("X2"), QStringLiteral("Dos"));
-    const qint32 abril = remesa(QStringLiteral("Abril"));
-    const qint32 mayo = remesa(QStringLiteral("Mayo"));
-    orden(abril, b2, 1.00);
-    orden(mayo, b2, 2.00);
-    remesasHijo = {marzo, abril, mayo};
+    tresRemesas();
     ASSERT_TRUE(exportarYMatar(PasoFinalExportacion::Confirmada));
     const qint32 idHistorico = static_cast<qint32>(entero("SELECT IdHistorico FROM Historicos"));
     EXPECT_EQ(CHistoricosCtrl().strOtrasRemesas(idHistorico, abril), QStringList({QStringLiteral("Marzo"), QStringLiteral("Mayo")}));

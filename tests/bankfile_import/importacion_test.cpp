@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -50,6 +51,30 @@ protected:
 
     qlonglong contar(const char* sql, const QVariantList& params = {}) const { return entorno.contar(sql, params); }
     QString texto(const char* sql, const QVariantList& params = {}) const { return entorno.texto(sql, params); }
+
+    // Imports the regular file once and gives its batch a history entry 5 whose copy,
+    // histABC.txt, holds `contenido`; the entry records `propia` as its copy's bytes when given.
+    // Gives the copy's path.
+    QString remesaImportadaConCopia(const QByteArray& contenido, const std::optional<QByteArray>& propia = {})
+    {
+        {
+            Ejecucion primera;
+            primera.importar(entorno, ficheroRegular().bytes());
+        }
+        const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+        const QString copia = entorno.ruta(QStringLiteral("histABC.txt"));
+        QFile fichero(copia);
+        EXPECT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.write(contenido);
+        fichero.close();
+        if (propia)
+            entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion, Bytes, Crc) VALUES (5, '2008-03-05', ?, ?, ?)",
+                                 {copia, propia->size(), strCRC32(*propia)});
+        else
+            entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
+        entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+        return copia;
+    }
 };
 
 // --- A regular file, in every line end ----------------------------------------------------------
@@ -196,18 +221,7 @@ TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
 
 TEST_F(Importacion, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
 {
-    {
-        Ejecucion primera;
-        primera.importar(entorno, ficheroRegular().bytes());
-    }
-    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
-    const QString copia = entorno.ruta(QStringLiteral("histABC.txt"));
-    QFile fichero(copia);
-    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-    fichero.write("copia\r\n");
-    fichero.close();
-    entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2008-03-05', ?)", {copia});
-    entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    const QString copia = remesaImportadaConCopia("copia\r\n");
     UndeletableFile fija(copia);
     if (!fija.active())
         GTEST_SKIP() << "no way to make a file undeletable here";
@@ -224,20 +238,7 @@ TEST_F(Importacion, AnOverwrittenBatchsCopyThatCannotBeDeletedIsNamed)
 // (another database's, which took the name the copy left free) is kept, and named.
 TEST_F(Importacion, AnOverwrittenBatchsEntryKeepsAnotherFileAtItsCopysName)
 {
-    {
-        Ejecucion primera;
-        primera.importar(entorno, ficheroRegular().bytes());
-    }
-    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
-    const QString copia = entorno.ruta(QStringLiteral("histABC.txt"));
-    QFile fichero(copia);
-    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-    fichero.write("la copia de otra base de datos\r\n");
-    fichero.close();
-    const QByteArray propia = "copia\r\n";
-    entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion, Bytes, Crc) VALUES (5, '2008-03-05', ?, ?, ?)",
-                         {copia, propia.size(), strCRC32(propia)});
-    entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+    const QString copia = remesaImportadaConCopia("la copia de otra base de datos\r\n", QByteArray("copia\r\n"));
 
     Ejecucion segunda;
     segunda.sink.respuestas = {QStringLiteral("1")};
