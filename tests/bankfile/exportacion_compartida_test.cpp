@@ -130,6 +130,13 @@ TEST_P(OtroFicheroDondeVa, AnotherFileWhereAFileGoesIsNeverReplaced)
     default:
         break;
     }
+    // Undone because another file took its name, which stays: told so, not as data not found.
+    EXPECT_EQ(mensaje.toStdString(),
+              (QStringLiteral("La generación del fichero de envío\r\n'") + envio()
+               + QStringLiteral("'\r\nse interrumpió antes de colocar sus ficheros, y entretanto otro fichero ha tomado ese "
+                                "nombre. Ese fichero no es el que se generó y no se ha tocado. Se ha deshecho la generación: "
+                                "el histórico no la recoge y sus remesas vuelven a estar pendientes de envío."))
+                  .toStdString());
     EXPECT_EQ(visibles(QStringLiteral("envios")), QStringList{QStringLiteral("ACME SA_050308.txt")});
     EXPECT_TRUE(ficheros(QStringLiteral("historico")).isEmpty());
     EXPECT_EQ(temporales(QStringLiteral("envios")), 0);
@@ -434,7 +441,16 @@ TEST_P(CarpetasCompartidas, AnotherDatabasesSweepNeverTakesWhatACommittedEntryNe
         return;
     }
     if (caso.desenlace == DesenlaceRecuperacion::InterrumpidaYDeshecha) {
-        // Nothing of it was placed: the batch is unsent again, and can be sent.
+        // Nothing of it was placed: the batch is unsent again, and can be sent. B's files took
+        // both its names, as the message says.
+        EXPECT_EQ(RecuperacionExportaciones::strMensaje(recuperadas[0]).toStdString(),
+                  (QStringLiteral("La generación del fichero de envío\r\n'") + envio()
+                   + QStringLiteral("'\r\nse interrumpió antes de colocar sus ficheros, y entretanto otros ficheros han "
+                                    "tomado ese nombre y el de su copia en el histórico:\r\n'")
+                   + copia()
+                   + QStringLiteral("'\r\nEsos ficheros no son los que se generaron y no se han tocado. Se ha deshecho la "
+                                    "generación: el histórico no la recoge y sus remesas vuelven a estar pendientes de envío."))
+                      .toStdString());
         EXPECT_EQ(entero("SELECT COUNT(*) FROM Historicos"), 0);
         EXPECT_EQ(texto("SELECT FEmision FROM Remesas WHERE IdRemesa = ?", {marzo}), QStringLiteral("2008-01-31"));
         ASSERT_EQ(exportar({marzo}, 2).estado, EstadoExportacion::Completa);

@@ -255,6 +255,8 @@ ExportacionRecuperada recuperar(const ExportacionPendiente& p, CExportacionesPen
                   [&] { quitarSegundoNombre(historico, p); }, PasoRecuperacion::QuitarSegundoNombre))
         return r;
     if (d.deshacer) {
+        r.EnvioOcupado = envio.vista.destinoOcupado;
+        r.HistoricoOcupado = historico.vista.destinoOcupado;
         // The entry is forgotten first, then its temporary files, which were never placed.
         if (hacer(r, {}, {}, [&] { pendientes.Deshacer(p.IdHistorico); })) {
             borrarSiExiste(p.TemporalExport);
@@ -454,6 +456,22 @@ QString nombresCedidos(const ExportacionRecuperada& r)
     return nota;
 }
 
+// What took the names of an undone send file: another file its own name, or its history copy's,
+// or other files both.
+QString nombresTomados(const ExportacionRecuperada& r)
+{
+    const QString antes = QStringLiteral("se interrumpió antes de colocar sus ficheros, y entretanto ");
+    if (r.EnvioOcupado && r.HistoricoOcupado)
+        return antes + QStringLiteral("otros ficheros han tomado ese nombre y el de su copia en el histórico:") + kCrLf
+               + entreComillas(r.FicheroHistorico) + kCrLf
+               + QStringLiteral("Esos ficheros no son los que se generaron y no se han tocado.");
+    if (r.EnvioOcupado)
+        return antes + QStringLiteral("otro fichero ha tomado ese nombre. Ese fichero no es el que se generó y no se ha "
+                                      "tocado.");
+    return antes + QStringLiteral("otro fichero ha tomado el nombre de su copia en el histórico:") + kCrLf
+           + entreComillas(r.FicheroHistorico) + kCrLf + QStringLiteral("Ese fichero no es el que se generó y no se ha tocado.");
+}
+
 } // namespace
 
 QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
@@ -482,6 +500,10 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
                                 "el que se generó: se ha modificado o sustituido después.")
                + noSeReescribe + copia + nombresCedidos(r);
     case DesenlaceRecuperacion::InterrumpidaYDeshecha:
+        if (r.EnvioOcupado || r.HistoricoOcupado)
+            return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf + nombresTomados(r)
+                   + QStringLiteral(" Se ha deshecho la generación: el histórico no la recoge y sus remesas vuelven a estar "
+                                    "pendientes de envío.");
         return QStringLiteral("La generación del fichero de envío") + kCrLf + envio + kCrLf
                + QStringLiteral("se interrumpió y sus datos no se han encontrado. Se ha deshecho: no existe ese fichero, "
                                 "el histórico no lo recoge y sus remesas vuelven a estar pendientes de envío.");

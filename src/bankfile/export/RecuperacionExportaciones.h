@@ -25,6 +25,9 @@ struct ExportacionRecuperada
     // next free ones (FicheroExport, FicheroHistorico); "" when it kept its own.
     QString EnvioCedido;
     QString HistoricoCedido;
+    // InterrumpidaYDeshecha: another file stood at the send file's name, or at its history copy's.
+    bool EnvioOcupado = false;
+    bool HistoricoOcupado = false;
     bool SigueExportacion = false;  // a Generar that settled it goes on with its own send file
 };
 
