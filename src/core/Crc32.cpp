@@ -9,7 +9,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,14 +86,24 @@ QString strCRC32Fichero(const QString& path)
     return toText(crc);
 }
 
-bool blnFicheroConBytes(const QString& path, qint64 bytes, const QString& crc)
+bool blnDescriptorConBytes(int fd, qint64 bytes, const QString& crc)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || info.isSymLink() || !info.isFile() || info.size() != bytes)
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != bytes)
         return false;
-    try {
-        return strCRC32Fichero(path) == crc;
-    } catch (const AppError&) {
-        return false;
+    uLong suma = crc32(0L, Z_NULL, 0);
+    QByteArray block(kBloque, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t read = ::pread(fd, block.data(), static_cast<size_t>(block.size()), offset);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (read == 0)
+            break;
+        suma = update(suma, block.constData(), read);
+        offset += read;
     }
+    return toText(suma) == crc;
 }

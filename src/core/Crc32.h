@@ -15,9 +15,9 @@ QString strCRC32(const QByteArray& bytes);
 // is not a file, 70 when it cannot be opened and 57 when reading it fails.
 QString strCRC32Fichero(const QString& path);
 
-// Whether a regular file (not a symbolic link) stands at the path holding exactly these bytes:
-// their number and their CRC text. A file that cannot be read is not taken for them. Never raises.
-bool blnFicheroConBytes(const QString& path, qint64 bytes, const QString& crc);
+// Whether the file open at the descriptor holds exactly these bytes: their number and their CRC
+// text, read from its start. A file that cannot be read is not taken for them. Never raises.
+bool blnDescriptorConBytes(int fd, qint64 bytes, const QString& crc);
 
 // The CRC of bytes given in pieces, as they are written; texto() is what strCRC32 gives for all
 // of them together.

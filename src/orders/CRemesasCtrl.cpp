@@ -15,17 +15,28 @@
 #include "orders/COrdenesDB.h"
 #include "orders/CRemesasDB.h"
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
-
 #include <vector>
+
+namespace {
+
+// Test seam: called with a file's name once it was found to be its record's, before it is removed.
+std::function<void(const QString&)>& ganchoComprobado()
+{
+    static std::function<void(const QString&)> gancho;
+    return gancho;
+}
+
+} // namespace
 
 std::vector<NodoArbolRemesa> CRemesasCtrl::LoadArbolRemesas()
 {
@@ -199,28 +210,44 @@ QList<ArchivoRegistrado> CRemesasCtrl::DeleteRemesaDatos(qint32 IdRemesa, bool b
     return archivos;
 }
 
+void CRemesasCtrl::setGanchoComprobadoParaPruebas(std::function<void(const QString&)> gancho)
+{
+    ganchoComprobado() = std::move(gancho);
+}
+
 QStringList CRemesasCtrl::BorrarArchivosHistorico(const QList<ArchivoRegistrado>& archivos, QStringList* conservados)
 {
     QStringList noBorrados;
     for (const ArchivoRegistrado& archivo : archivos) {
-        const QFileInfo info(archivo.Ruta);
-        if (archivo.Ruta.isEmpty() || !info.exists())
+        if (archivo.Ruta.isEmpty())
             continue;
-        if (archivo.Bytes) {
-            // Another database sharing the folders may have put its own file at a name this
-            // record left free: what does not hold the recorded bytes, a link or a folder
-            // included, is not the record's and stays.
-            if (!blnFicheroConBytes(archivo.Ruta, *archivo.Bytes, archivo.Crc)) {
-                if (conservados)
-                    *conservados << archivo.Ruta;
-                continue;
-            }
-        } else if (!info.isFile() || info.isSymLink()) {
-            // A path naming a folder or a link is left alone.
-            continue;
-        }
-        if (!QFile::remove(archivo.Ruta))
+        // Checked and removed through one descriptor: the file removed is the file checked, never
+        // one that another database sharing the folders put at the name meanwhile.
+        const auto esSuyo = [&](int fd) {
+            // What does not hold the recorded bytes is not the record's and stays.
+            const bool suyo = !archivo.Bytes || blnDescriptorConBytes(fd, *archivo.Bytes, archivo.Crc);
+            if (suyo && ganchoComprobado())
+                ganchoComprobado()(archivo.Ruta);
+            return suyo;
+        };
+        switch (platform::removeFileIf(QFile::encodeName(archivo.Ruta), esSuyo)) {
+        case platform::FileRemoval::Removed:
+        case platform::FileRemoval::Missing:
+            break;
+        case platform::FileRemoval::NotAFile:
+            // A folder or a link at a record's name is another's, told as such when the record
+            // knows its bytes; one from before is passed over.
+            if (archivo.Bytes && conservados)
+                *conservados << archivo.Ruta;
+            break;
+        case platform::FileRemoval::NotAccepted:
+            if (conservados)
+                *conservados << archivo.Ruta;
+            break;
+        case platform::FileRemoval::Failed:
             noBorrados << archivo.Ruta;
+            break;
+        }
     }
     return noBorrados;
 }

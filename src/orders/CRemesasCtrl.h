@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class SpreadModel;
@@ -75,8 +76,12 @@ public:
     QList<ArchivoRegistrado> DeleteRemesaDatos(qint32 IdRemesa, bool blnSobreescribir);
     // Deletes the files of deleted records: regular files only (a missing one, a folder or a link
     // is passed over), and only while they hold the bytes recorded with them; a file there that
-    // does not is kept and added to conservados. Gives those that could not be deleted.
+    // does not is kept and added to conservados, as is one put at the name while it was checked
+    // (one descriptor checks and removes it). Gives those that could not be deleted.
     static QStringList BorrarArchivosHistorico(const QList<ArchivoRegistrado>& archivos, QStringList* conservados = nullptr);
+    // Test seam: called with a file's name once BorrarArchivosHistorico found it to be its
+    // record's, before it removes it.
+    static void setGanchoComprobadoParaPruebas(std::function<void(const QString&)> gancho);
     // What an import's incidences say of a file kept by BorrarArchivosHistorico.
     static QString strArchivoConservado(const QString& strArchivo);
     // Loads the batch into the dialog; false, after the message "La remesa no existe.", when it

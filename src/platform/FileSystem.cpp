@@ -56,14 +56,31 @@ int createHeldFile(const QByteArray& path, mode_t mode)
 
 bool removeUnheldFile(const QByteArray& path)
 {
+    return removeFileIf(path) == FileRemoval::Removed;
+}
+
+FileRemoval removeFileIf(const QByteArray& path, const std::function<bool(int fd)>& accept)
+{
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-                         && isOpenFileAt(path, fd) && ::unlink(path.constData()) == 0;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FileRemoval::Missing;
+        return errno == ELOOP ? FileRemoval::NotAFile : FileRemoval::Failed;
+    }
+    const auto removal = [&] {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return FileRemoval::Failed;
+        if (!S_ISREG(st.st_mode))
+            return FileRemoval::NotAFile;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return FileRemoval::Failed;
+        if ((accept && !accept(fd)) || !isOpenFileAt(path, fd))
+            return FileRemoval::NotAccepted;
+        return ::unlink(path.constData()) == 0 ? FileRemoval::Removed : FileRemoval::Failed;
+    }();
     ::close(fd);
-    return removed;
+    return removal;
 }
 
 void syncFolderOf(const QString& file)

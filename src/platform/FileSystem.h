@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <sys/types.h>
 
 // Small file-system steps that the database file and the bank's files share.
@@ -29,6 +30,20 @@ bool isOpenFileAt(const QByteArray& path, int fd);
 int createHeldFile(const QByteArray& path, mode_t mode);
 // Removes the regular file at the path when no live writer holds it; whether it was removed.
 bool removeUnheldFile(const QByteArray& path);
+
+// What removeFileIf found at a path.
+enum class FileRemoval {
+    Removed,
+    Missing,      // nothing is there
+    NotAFile,     // a folder, a symbolic link (never followed) or another kind of file is there
+    NotAccepted,  // the file is not the one meant, or another file took the name meanwhile
+    Failed,       // a live writer holds it, or it could not be removed
+};
+// Removes the regular file at the path when `accept`, reading it through the descriptor it is
+// given, says it is the one the caller means (no `accept`: any regular file). One descriptor
+// checks and removes it: the name is removed only while it still names the file checked, and no
+// live writer holds it (flock).
+FileRemoval removeFileIf(const QByteArray& path, const std::function<bool(int fd)>& accept = {});
 
 // A system error (errno) in Spanish, as a sentence, for the messages the user reads.
 QString systemErrorText(int error);

@@ -1,6 +1,7 @@
 #include "OrdersTestSupport.h"
 
 #include "core/Clock.h"
+#include "core/Crc32.h"
 #include "orders/CHistoricosCtrl.h"
 #include "orders/CHistoricosDB.h"
 #include "orders/CRemesasCtrl.h"
@@ -156,6 +157,47 @@ TEST_F(Cascada, AHistoryPathNamingAFolderNeverDeletesIt)
     EXPECT_TRUE(QDir(sub).exists());
     EXPECT_EQ(cuantos("SELECT count(*) FROM Historicos"), 1);
 }
+
+// A history copy is checked and removed through one descriptor: a file that another database
+// sharing the folders puts at its name between the check and the removal is that database's, and
+// stays, told as kept; an entry from before, which knows no bytes, is no different.
+class CopiaSustituida : public Cascada, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        CRemesasCtrl::setGanchoComprobadoParaPruebas({});
+        Cascada::TearDown();
+    }
+};
+
+TEST_P(CopiaSustituida, AFileThatTookTheNameWhileTheCopyWasCheckedStays)
+{
+    if (GetParam())
+        sql("UPDATE Historicos SET Bytes = 3, Crc = ? WHERE IdHistorico = ?", {strCRC32("uno"), h1});
+    const QString ajena = carpeta.write(QStringLiteral("ajena.txt"), "de otra base");
+    int comprobadas = 0;
+    CRemesasCtrl::setGanchoComprobadoParaPruebas([&](const QString& ruta) {
+        ++comprobadas;
+        EXPECT_EQ(ruta, f1);
+        ASSERT_TRUE(QFile::remove(f1));
+        ASSERT_TRUE(QFile::rename(ajena, f1));
+    });
+
+    QStringList conservados;
+    const QStringList noBorrados = ctrl.DeleteRemesa(a, false, &conservados);
+
+    EXPECT_EQ(comprobadas, 1);
+    EXPECT_TRUE(noBorrados.isEmpty());
+    EXPECT_EQ(conservados, QStringList{f1});
+    EXPECT_EQ(TempFolder::read(f1), QByteArray("de otra base"));
+    EXPECT_TRUE(QFile::exists(f2));
+    EXPECT_EQ(cuantos("SELECT group_concat(IdHistorico) FROM Historicos"), h2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entradas, CopiaSustituida, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "AnEntryWithItsBytes" : "AnEntryFromBeforeTheBytes");
+});
 
 // ---------------------------------------------------------------------------------------------
 // The batch dialog
