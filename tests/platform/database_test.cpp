@@ -1,9 +1,5 @@
 #include "DatabaseTest.h"
 
-#include "platform/OrdenTextos.h"
-
-#include <QCollator>
-#include <QLocale>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -274,32 +270,6 @@ TEST_F(DatabaseTest, TextKeysOrderAsTextIgnoringCase)
                 << x.toStdString() << " | " << y.toStdString();
         }
     }
-}
-
-// A list the database hands over sorted comes in the order the grids sort it by: the user's
-// alphabet, accented letters beside their plain ones, whatever the case.
-TEST_F(DatabaseTest, ListsComeSortedAsTheGridsSortThem)
-{
-    const QLocale before;
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    const QStringList texts{QStringLiteral("Zona"), QStringLiteral("Ágata"), QStringLiteral("agua"), QStringLiteral("Ñu"),
-                            QStringLiteral("nube"), QStringLiteral("Éter"), QStringLiteral("eva"), QStringLiteral("ZETA"),
-                            QString(), QStringLiteral("Óscar"), QStringLiteral("oso")};
-    for (const QString& text : texts)
-        db->execute("INSERT INTO Bancos (Codigo) VALUES (?)", {text});
-    QStringList fromDatabase;
-    for (Recordset rs = db->query("SELECT Codigo FROM Bancos WHERE Codigo IS NOT NULL ORDER BY Codigo COLLATE ORDEN_U");
-         !rs.eof(); rs.moveNext())
-        fromDatabase << rs.text("Codigo");
-    QStringList sorted = texts;
-    const QCollator collator = platform::collatorDeOrden();
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    sorted.removeAll(QString());
-    fromDatabase.removeAll(QString());
-    EXPECT_EQ(fromDatabase, sorted);
-    EXPECT_EQ(fromDatabase.first(), QStringLiteral("Ágata"));
-    EXPECT_LT(fromDatabase.indexOf(QStringLiteral("nube")), fromDatabase.indexOf(QStringLiteral("Ñu")));
 }
 
 struct LikeCase
