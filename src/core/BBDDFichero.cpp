@@ -5,6 +5,7 @@
 #include "core/StringTable.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/DatabaseFile.h"
 #include "platform/Messages.h"
 
@@ -150,6 +151,8 @@ void PrepararBBDDInicio()
         const bool plantillaEsLaBase = plantilla.isSameFileAs(base) || plantilla.isSameFileAs(almacen);
 
         if (!base.exists() && !almacen.exists()) {
+            // A journal beside either name is the database's, moved elsewhere: no new file takes it.
+            base.refuseNewFileBesideJournal();
             const platform::DatabaseFile temporal(strRutaTemporalDe(almacen.path()));
             almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(), gstrPasswordBD);
         }
@@ -190,7 +193,7 @@ void CompactarAlSalir()
             MsgBox(QStringLiteral("No dispone de suficiente espacio en Disco para Compactar la Base de datos ") + kCRLF
                        + QStringLiteral("Libere espacio y proceda a su compactación desde el menú de la pantalla principal."),
                    Msg::OkOnly);
-        else if (error.number() == ErrorNumber::DatabaseHasOtherNames)
+        else if (platform::isFileRefusal(error))
             MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation);
         else if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);

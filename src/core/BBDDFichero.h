@@ -19,7 +19,9 @@ QString strRutaTemporalDe(const QString& strRuta);
 
 // First run: when neither gstrRutaBBDD nor its storage name exists, the storage name is made from
 // a complete scratch file a previous exit left, else from the template "inicio.mcr" beside it;
-// a template still present is deleted. When only the storage name exists, gstrRutaBBDD becomes it,
+// a template still present is deleted. No file is put at a name that has a "-journal" beside it
+// (the database moved away after a change of it was cut short): that is told, and the template
+// and the journal stay. When only the storage name exists, gstrRutaBBDD becomes it,
 // so a configured ".mdb" name works on the ".mcr" file. A failure shows its description. Then
 // what killed compactions and backups left is removed, each name under the lock of its own file:
 // the scratch copies beside the database while no other program has it open, those of its storage

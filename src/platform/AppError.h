@@ -63,4 +63,5 @@ constexpr long TypeMismatch = 13;         // a value that cannot become the type
 constexpr long PendingExport = 32756;     // a send file of the row is still pending completion
 constexpr long LockUnavailable = 32757;   // the lock between the programs sharing a database cannot be taken
 constexpr long DatabaseHasOtherNames = 32758;  // the database file has another hard link
+constexpr long DatabaseMoved = 32759;  // the database file was renamed, removed or replaced while open
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -166,7 +167,9 @@ public:
     // Makes this database's content that of `source` (the same key and cipher settings), page by
     // page, in one write transaction on this file: the file stays the same file (its names,
     // owner, permissions), and a failure or a crash leaves the old content (the journal puts it
-    // back). DatabaseInUse while another connection has the file. Not inside a Transaction.
+    // back). DatabaseInUse while another connection has the file. Not inside a Transaction. The
+    // copy stops before it commits when the file is renamed, removed or replaced meanwhile
+    // (DatabaseMoved), or takes another hard link it did not have (DatabaseHasOtherNames).
     void replaceContentWith(Database& source);
     // "ok" when PRAGMA integrity_check finds nothing, else its first message.
     QString integrityCheck();
@@ -174,6 +177,8 @@ public:
     // Test seam: files written by exportTo may grow to at most this many pages (0: no limit), so
     // that a test meets a full disk as the engine reports it (ErrorNumber::DatabaseDiskFull).
     static void setExportPageLimitForTests(qint64 pages);
+    // Test seam: called between the steps of replaceContentWith's copy.
+    static void setCopyStepHookForTests(std::function<void()> hook);
 
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }

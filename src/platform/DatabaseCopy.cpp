@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,19 @@ constexpr const char* kExportSchema = "quelmar_export";
 // Test seam: the most pages a file written by exportTo may grow to (0: no limit), so that tests
 // meet a full disk where the engine itself reports it.
 qint64 s_exportPageLimit = 0;
+
+// The pages a step of replaceContentWith copies (of 1 KiB): a few milliseconds of work between
+// two looks at the file's names.
+constexpr int kPagesPerCopyStep = 1024;
+
+// Test seam: called between the steps of replaceContentWith.
+std::function<void()> s_copyStepForTests;
+
+// What a whole-file copy refused on its way says of the file.
+QString leftAsItWas()
+{
+    return QStringLiteral("Se ha dejado como estaba.");
+}
 
 } // namespace
 
@@ -94,6 +108,11 @@ void Database::exportTo(const QString& target)
     }
 }
 
+void Database::setCopyStepHookForTests(std::function<void()> hook)
+{
+    s_copyStepForTests = std::move(hook);
+}
+
 void Database::replaceContentWith(Database& source)
 {
     if (inTransaction() || source.inTransaction())
@@ -102,9 +121,30 @@ void Database::replaceContentWith(Database& source)
     sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
     if (!backup)
         throw engineError(m_db, sqlite3_errcode(m_db));
-    const int stepped = sqlite3_backup_step(backup, -1);
+    // The copy commits in its last step, where no commit hook sees it: the file's names are
+    // looked at before every step, and a copy into a file that moved or took another name
+    // meanwhile stops before it commits. The first step copies nothing: it takes the locks.
+    const Cache::Names before = m_cache->names();
+    std::optional<AppError> refused;
+    int stepped = sqlite3_backup_step(backup, 0);
+    while (stepped == SQLITE_OK) {
+        if (s_copyStepForTests)
+            s_copyStepForTests();
+        const Cache::Names now = m_cache->names();
+        if (now == Cache::Names::Moved) {
+            refused = changeRefusedForMove(QString::fromUtf8(m_cache->filePath), leftAsItWas());
+            break;
+        }
+        if (now == Cache::Names::Others && before != Cache::Names::Others) {
+            refused = changeRefusedForOtherNames(QString::fromUtf8(m_cache->filePath), leftAsItWas());
+            break;
+        }
+        stepped = sqlite3_backup_step(backup, kPagesPerCopyStep);
+    }
     // A failure of the copy is this connection's error once finished; a busy file is not.
     const int finished = sqlite3_backup_finish(backup);
+    if (refused)
+        throw *refused;
     if (finished != SQLITE_OK)
         throw engineError(m_db, finished);
     if (stepped != SQLITE_DONE)

@@ -6,9 +6,12 @@
 
 #include "platform/FileSystem.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -147,31 +150,96 @@ QString spanishFailure(int extended, long number, int systemErrno, const QString
     }
 }
 
+// What a refused change says was not done, when its caller says nothing else.
+QString outcomeOrChange(const QString& outcome)
+{
+    return outcome.isEmpty() ? QStringLiteral("El cambio no se ha guardado.") : outcome;
+}
+
+// The name of the database file at `filePath` beside which the journal of an interrupted change
+// lies: the engine names the journal after the path a program opened. `filePath` itself, else
+// another name of the same file (device and inode) in its folder; "" when there is none.
+QString nameWithJournal(const QString& filePath)
+{
+    const QString journal = QStringLiteral("-journal");
+    if (QFileInfo(filePath + journal).isFile())
+        return filePath;
+    struct stat file {};
+    if (::stat(QFile::encodeName(filePath).constData(), &file) != 0)
+        return {};
+    const QDir folder = QFileInfo(filePath).dir();
+    for (const QString& name : folder.entryList({QStringLiteral("*") + journal}, QDir::Files | QDir::Hidden | QDir::System,
+                                                QDir::Name)) {
+        const QString database = folder.filePath(name.chopped(journal.size()));
+        struct stat other {};
+        if (::stat(QFile::encodeName(database).constData(), &other) == 0 && other.st_dev == file.st_dev
+            && other.st_ino == file.st_ino)
+            return database;
+    }
+    return {};
+}
+
+// The path the connection opened its main database by.
+QString openedPath(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_db_filename(db, "main"));
+}
+
 } // namespace
 
-QString movedMessage(sqlite3* db)
+AppError changeRefusedForMove(const QString& filePath, const QString& outcome)
 {
-    return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
-           + QString::fromUtf8(sqlite3_db_filename(db, "main")) + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.");
+    return AppError(ErrorNumber::DatabaseMoved, QString(),
+                    QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
+                        + filePath + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.\r\n")
+                        + outcomeOrChange(outcome));
 }
 
-QString otherNamesMessage(const QString& filePath, const QString& outcome)
+AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome)
 {
-    return QStringLiteral("El fichero de la base de datos\r\n'") + filePath
-           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
-                            "se deshace al abrirlo con otro, sino después, sobre lo que se haya guardado entretanto. ")
-           + outcome
-           + QStringLiteral("\r\nConserve solo este nombre, junto al que un cambio interrumpido deja su diario, y borre los "
-                            "demás. Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve a este nombre, "
-                            "no que lo sustituya. Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
-                            "también los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
-                            "nombre.");
-}
-
-AppError changeRefusedForOtherNames(const QString& filePath)
-{
+    const QString journal = QStringLiteral("-journal");
+    const QString kept = nameWithJournal(filePath);
+    QString keep;
+    if (kept.isEmpty())
+        keep = QStringLiteral("Conserve solo uno de sus nombres y borre los demás: el que tenga junto a él un fichero "
+                              "terminado en \"-journal\", el diario de un cambio interrumpido, si alguno lo tiene, pues "
+                              "solo abierto por ese nombre se deshace el cambio; si ninguno lo tiene, cualquiera.");
+    else if (kept == filePath)
+        keep = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + kept + journal
+               + QStringLiteral("'): conserve solo este nombre y borre los demás, y el cambio se deshará al abrirlo.");
+    else
+        keep = QStringLiteral("Junto a otro de sus nombres,\r\n'") + kept
+               + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + kept + journal
+               + QStringLiteral("'): conserve solo ese nombre y borre los demás, también este, y el cambio se deshará al "
+                                "abrirlo por ese nombre.");
+    const QString link = QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al "
+                                        "nombre conservado, no que lo sustituya.");
+    // A name found beside the journal is one the user can see; any other may lie in a lower layer.
+    const QString copy = kept.isEmpty() || kept == filePath
+                             ? QStringLiteral(" Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
+                                              "también los de la capa inferior), copie el fichero y ponga la copia en su "
+                                              "lugar, con el mismo nombre.")
+                             : QString();
     return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
-                    otherNamesMessage(filePath, QStringLiteral("El cambio no se ha guardado.")));
+                    QStringLiteral("El fichero de la base de datos\r\n'") + filePath
+                        + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
+                                         "sus nombres no se deshace al abrirlo con otro, sino después, sobre lo que se haya "
+                                         "guardado entretanto.\r\n")
+                        + keep + link + copy + QStringLiteral("\r\n") + outcomeOrChange(outcome));
+}
+
+bool isFileRefusal(const AppError& error)
+{
+    return error.number() == ErrorNumber::DatabaseHasOtherNames || error.number() == ErrorNumber::DatabaseMoved;
+}
+
+QString refusalText(const AppError& refusal, const QString& outcome)
+{
+    const QString& text = refusal.description();
+    const qsizetype lastLine = text.lastIndexOf(QStringLiteral("\r\n"));
+    if (outcome.isEmpty() || lastLine < 0)
+        return text;
+    return text.left(lastLine + 2) + outcome;
 }
 
 AppError engineError(sqlite3* db, int rc)
@@ -182,11 +250,11 @@ AppError engineError(sqlite3* db, int rc)
     if (db && extended == SQLITE_CONSTRAINT_COMMITHOOK) {
         int moved = 0;
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-            return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
-        return changeRefusedForOtherNames(QString::fromUtf8(sqlite3_db_filename(db, "main")));
+            return changeRefusedForMove(openedPath(db));
+        return changeRefusedForOtherNames(openedPath(db));
     }
     if (db && fileMoved(db, extended))
-        return AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(db));
+        return changeRefusedForMove(openedPath(db));
     const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     const long number = numberFor(extended, systemErrno, message);
     if (number == ErrorNumber::DatabaseInUse)

@@ -15,13 +15,24 @@ namespace platform {
 AppError engineError(sqlite3* db, int rc);
 // A use that the connection refuses by itself, with an empty source.
 AppError usageError(long number, const QString& description);
-// What a change is told when the connection's file was renamed, removed or replaced while open.
-QString movedMessage(sqlite3* db);
-// Why the database file at `filePath` (the name the program opens) is refused while it has
-// another hard link, with `outcome` saying what was not done ("No se ha abierto."), and how to
-// give it back a single name.
-QString otherNamesMessage(const QString& filePath, const QString& outcome);
-// What a write is told when its commit was refused because the file has another hard link.
-AppError changeRefusedForOtherNames(const QString& filePath);
+// The refusals of a change because the database file has another hard link
+// (ErrorNumber::DatabaseHasOtherNames) or is no longer the file at the path it was opened by
+// (ErrorNumber::DatabaseMoved): one text each, naming the file, saying why and what to do, and on
+// its last line what was not done (`outcome`, "El cambio no se ha guardado.").
+
+// A change refused because the file opened at `filePath` was renamed, removed or replaced while
+// open.
+AppError changeRefusedForMove(const QString& filePath, const QString& outcome = QString());
+// A use of the database file at `filePath` (the name the program opens) refused because the file
+// has another hard link: why, and how to give it back a single name. The name to keep is the one
+// beside which the journal of an interrupted change of this file lies (beside `filePath`, else
+// beside another name of the file in its folder); when none is found, whichever has a file ending
+// in "-journal" beside it.
+AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome = QString());
+
+// Whether the error is one of those refusals.
+bool isFileRefusal(const AppError& error);
+// The refusal's text with `outcome` as what was not done (its own when `outcome` is empty).
+QString refusalText(const AppError& refusal, const QString& outcome);
 
 } // namespace platform

@@ -70,7 +70,7 @@ bool hasHardLinks(const QString& filePath)
 void refuseHardLinks(const QString& filePath, const QString& outcome)
 {
     if (hasHardLinks(filePath))
-        throw AppError(ErrorNumber::DatabaseHasOtherNames, QString(), otherNamesMessage(filePath, outcome));
+        throw changeRefusedForOtherNames(filePath, outcome);
 }
 
 const QString& notOpened()
@@ -409,12 +409,32 @@ void DatabaseFile::takeFrom(const QString& source, const QString& key) const
     const DatabaseFile from(source);
     if (from.isSameFileAs(*this))
         return;
+    if (!exists())
+        refuseNewFileBesideJournal();
     // A symbolic link leads to whatever is at the resolved path; another hard link does not.
     if (hasHardLinks(m_filePath)) {
         copyInto(source, m_filePath, key);
         removeFile(slashes(source));
     } else {
         renameOver(slashes(source), m_filePath);
+    }
+}
+
+void DatabaseFile::refuseNewFileBesideJournal() const
+{
+    if (exists())
+        return;
+    const QString journal = QStringLiteral("-journal");
+    for (const QString& name : {slashes(m_path), m_filePath}) {
+        if (name.isEmpty() || !QFileInfo(name + journal).isFile())
+            continue;
+        throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                       QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
+                           + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name
+                           + journal
+                           + QStringLiteral("'). No se ha puesto ninguna base de datos nueva con ese nombre: el cambio se "
+                                            "desharía sobre ella. Vuelva a poner el fichero de la base de datos con ese "
+                                            "nombre e inicie de nuevo el programa, que deshará el cambio."));
     }
 }
 

@@ -84,7 +84,14 @@ public:
     // Puts the complete database file `source` in this place, and `source` is gone: renamed over
     // the resolved file (or to where it would be; from another disk, through a whole copy beside
     // it), or, when the file here has other names, copied into it and then removed. Nothing happens when `source` is this file.
+    // Where no file is, it is refused as refuseNewFileBesideJournal() says.
     void takeFrom(const QString& source, const QString& key) const;
+    // Raises DatabaseGeneric, leaving everything as it is, when no file is at this name and the
+    // journal of an interrupted change ("-journal") lies beside it (beside the name given or the
+    // place it leads to): the database is elsewhere, and a new file put here would take that
+    // change for its own at its first open, and the database would lose it. The text says to put
+    // the file back under its name and start again.
+    void refuseNewFileBesideJournal() const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;
     // Removes the scratch files, with their journals, that an operation on this file left when

@@ -99,7 +99,7 @@ void Transaction::commit()
         int moved = 0;
         if (m_kind == Kind::Write
             && sqlite3_file_control(m_db.m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-            throw AppError(ErrorNumber::DatabaseGeneric, QString(), movedMessage(m_db.m_db));
+            throw changeRefusedForMove(QString::fromUtf8(sqlite3_db_filename(m_db.m_db, "main")));
         m_db.execute("COMMIT");
     } else if (!m_joined)
         m_db.execute("RELEASE quelmar_tx");

@@ -7,6 +7,8 @@
 #include "core/ui/MostrarError.h"
 #include "platform/AppError.h"
 
+#include <QScopeGuard>
+
 #include <functional>
 #include <vector>
 
@@ -150,19 +152,6 @@ QString noHecho(Tarea tarea)
     return {};
 }
 
-QString rechazoPorOtrosNombres(const QString& fichero, Tarea tarea)
-{
-    return QStringLiteral("El fichero de la base de datos\r\n'") + fichero
-           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
-                            "se deshace al abrirlo con otro, sino después, sobre lo que se haya guardado entretanto. ")
-           + noHecho(tarea)
-           + QStringLiteral("\r\nConserve solo este nombre, junto al que un cambio interrumpido deja su diario, y borre los "
-                            "demás. Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve a este nombre, "
-                            "no que lo sustituya. Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
-                            "también los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
-                            "nombre.");
-}
-
 const std::vector<Tarea> kTareas = {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia};
 
 // How the configured name leads to datos/base.mcr.
@@ -303,7 +292,7 @@ TEST_P(DosNombresTest, ASecondHardLinkIsRefusedAndTheFileKeepsItsBytes)
     }
     // A write names the file it opened; the others the file the configured name leads to.
     const QString fichero = QFileInfo(esEscritura(tarea) ? base : gstrRutaBBDD).canonicalFilePath();
-    EXPECT_EQ(dicho.toStdString(), rechazoPorOtrosNombres(fichero, tarea).toStdString());
+    EXPECT_EQ(dicho.toStdString(), rechazoPorOtrosNombres(fichero, noHecho(tarea)).toStdString());
     const bool conexionAbierta = tarea != Tarea::Abrir && tarea != Tarea::Salida;
     EXPECT_EQ(gdbBaseDatos != nullptr, conexionAbierta);
     EXPECT_EQ(TempFolder::read(base), bytes);
@@ -327,6 +316,167 @@ INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest,
                                                    {Tarea::Abrir, Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia,
                                                     Tarea::Guardar, Tarea::Exportar, Tarea::Suelta})),
                          nombreCaso);
+
+// A database file with two names and, beside one of them, the journal of a change cut short: the
+// refusal names the name beside the journal, the only one whose open undoes the change. The
+// journal is looked for beside the name opened, then beside the other names of the same file in
+// its folder; when none is found there, the refusal says to keep whichever name has a "-journal"
+// file beside it.
+enum class Conservar { ElAbierto, ElOtro, Cualquiera };
+
+struct DiarioCase
+{
+    const char* nombre;
+    const char* otro;      // the second name, which the program opens
+    const char* diario;    // a file ending "-journal" (nullptr: none)
+    const char* ajena;     // another database of the folder (nullptr: none)
+    Conservar conservar;
+};
+
+void PrintTo(const DiarioCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class NombreAConservarTest : public BBDDFicheroTest, public ::testing::WithParamInterface<DiarioCase>
+{
+};
+
+TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
+{
+    const DiarioCase& caso = GetParam();
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    const QString otro = folder.path(QString::fromLatin1(caso.otro));
+    enlazar(Enlace::Duro, base, otro);
+    if (caso.ajena)
+        makeDatabase(folder.path(QString::fromLatin1(caso.ajena)), {QStringLiteral("2100")});
+    if (caso.diario)
+        folder.write(QString::fromLatin1(caso.diario), "diario de un cambio interrumpido");
+    const QByteArray bytes = TempFolder::read(base);
+    gstrRutaBBDD = otro;
+
+    const AppError rechazo = errorOf([&] { gobjConexion->openConnection(gstrRutaBBDD); });
+
+    const QString abierto = QFileInfo(otro).canonicalFilePath();
+    const QString primero = QFileInfo(base).canonicalFilePath();
+    QString conservar = parrafoConservarCualquiera();
+    if (caso.conservar == Conservar::ElAbierto)
+        conservar = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + abierto
+                    + QStringLiteral("-journal'): conserve solo este nombre y borre los demás, y el cambio se deshará al "
+                                     "abrirlo.");
+    else if (caso.conservar == Conservar::ElOtro)
+        conservar = QStringLiteral("Junto a otro de sus nombres,\r\n'") + primero
+                    + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + primero
+                    + QStringLiteral("-journal'): conserve solo ese nombre y borre los demás, también este, y el cambio se "
+                                     "deshará al abrirlo por ese nombre.");
+    EXPECT_EQ(rechazo.number(), ErrorNumber::DatabaseHasOtherNames);
+    EXPECT_EQ(rechazo.description().toStdString(),
+              rechazoPorOtrosNombres(abierto, QStringLiteral("No se ha abierto."), conservar,
+                                     caso.conservar != Conservar::ElOtro)
+                  .toStdString());
+    EXPECT_EQ(gdbBaseDatos, nullptr);
+    EXPECT_EQ(TempFolder::read(base), bytes);
+    sigueEnlazado(Enlace::Duro, base, otro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Diarios, NombreAConservarTest,
+    ::testing::Values(
+        DiarioCase{"JournalBesideTheOtherName", "datos/duro.mcr", "datos/base.mcr-journal", nullptr, Conservar::ElOtro},
+        DiarioCase{"JournalBesideTheOpenedName", "datos/duro.mcr", "datos/duro.mcr-journal", nullptr, Conservar::ElAbierto},
+        DiarioCase{"AnotherDatabasesJournal", "datos/duro.mcr", "datos/ajena.mcr-journal", "datos/ajena.mcr",
+                   Conservar::Cualquiera},
+        DiarioCase{"AJournalWithoutItsDatabase", "datos/duro.mcr", "datos/ida.mcr-journal", nullptr, Conservar::Cualquiera},
+        DiarioCase{"NoJournal", "datos/duro.mcr", nullptr, nullptr, Conservar::Cualquiera},
+        DiarioCase{"TheJournalInAnotherFolder", "otra/duro.mcr", "datos/base.mcr-journal", nullptr, Conservar::Cualquiera}),
+    [](const ::testing::TestParamInfo<DiarioCase>& info) { return std::string(info.param.nombre); });
+
+// A second name given to the database file, or the file moved away, while a compaction copies the
+// compacted database into it: that copy commits where no commit hook sees it, so its steps look at
+// the file's names, and the copy stops before the step that commits. The file keeps its bytes,
+// no journal or scratch copy is left, and the refusal is told, saying so.
+enum class Cambio { OtroNombre, Movida };
+
+struct CopiaCortadaCase
+{
+    Cambio cambio;
+    Tarea tarea;
+};
+
+void PrintTo(const CopiaCortadaCase& caso, std::ostream* os)
+{
+    *os << (caso.cambio == Cambio::OtroNombre ? "HardLink" : "Moved") << nombreDe(caso.tarea);
+}
+
+class CopiaCortadaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<CopiaCortadaCase>
+{
+protected:
+    QStringList todosEn(const QString& sub) const
+    {
+        return QDir(folder.path(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
+{
+    const CopiaCortadaCase& caso = GetParam();
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    const QString fichero = QFileInfo(base).canonicalFilePath();
+    const QString otro = folder.path(QStringLiteral("datos/duro.mcr"));
+    const QString movida = folder.path(QStringLiteral("otra/movida.mcr"));
+    QByteArray bytes;
+    int pasos = 0;
+    Database::setCopyStepHookForTests([&] {
+        if (pasos++ > 0)
+            return;
+        bytes = TempFolder::read(base);
+        if (caso.cambio == Cambio::OtroNombre)
+            enlazar(Enlace::Duro, base, otro);
+        else
+            ASSERT_TRUE(QFile::rename(base, movida));
+    });
+    const auto sinGancho = qScopeGuard([] { Database::setCopyStepHookForTests({}); });
+
+    const QString dicho = ejecutar(caso.tarea, ui.messages);
+
+    EXPECT_EQ(pasos, 1);
+    const QString dejado = QStringLiteral("Se ha dejado como estaba.");
+    EXPECT_EQ(dicho.toStdString(), (caso.cambio == Cambio::OtroNombre ? rechazoPorOtrosNombres(fichero, dejado)
+                                                                       : rechazoPorMovida(fichero, dejado))
+                                       .toStdString());
+    ASSERT_FALSE(ui.messages.shown().isEmpty());
+    EXPECT_EQ(ui.messages.shown().first().icon(), Msg::Exclamation);
+    gdbBaseDatos.reset();
+    const QString donde = caso.cambio == Cambio::OtroNombre ? base : movida;
+    EXPECT_EQ(TempFolder::read(donde), bytes);
+    EXPECT_EQ(banksIn(donde), QStringList{QStringLiteral("0049")});
+    if (caso.cambio == Cambio::OtroNombre) {
+        sigueEnlazado(Enlace::Duro, base, otro);
+        EXPECT_EQ(todosEn(QStringLiteral("datos")), (QStringList{QStringLiteral("base.mcr"), QStringLiteral("duro.mcr")}));
+    } else {
+        EXPECT_TRUE(todosEn(QStringLiteral("datos")).isEmpty());
+        EXPECT_EQ(todosEn(QStringLiteral("otra")), QStringList{QStringLiteral("movida.mcr")});
+    }
+}
+
+std::vector<CopiaCortadaCase> copiasCortadas()
+{
+    std::vector<CopiaCortadaCase> casos;
+    for (const Cambio cambio : {Cambio::OtroNombre, Cambio::Movida})
+        for (const Tarea tarea : {Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia})
+            casos.push_back({cambio, tarea});
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, CopiaCortadaTest, ::testing::ValuesIn(copiasCortadas()),
+                         [](const ::testing::TestParamInfo<CopiaCortadaCase>& info) {
+                             return std::string(info.param.cambio == Cambio::OtroNombre ? "HardLink" : "Moved")
+                                    + nombreDe(info.param.tarea);
+                         });
 
 // A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
 // storage name, which would leave the link on the old data.

@@ -79,6 +79,93 @@ TEST_F(BBDDFicheroTest, AHalfWrittenScratchIsNotTaken)
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("datos/inicio.mcr"))));
 }
 
+// The journal of a change cut short, left beside the name of a database file that was moved away
+// before the next start: one that the engine wrote while it changed the database.
+QByteArray diarioDeUnCambio(const QString& ruta)
+{
+    const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
+    db->execute("BEGIN IMMEDIATE");
+    for (int i = 0; i < 50; ++i)
+        db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'y')});
+    db->execute("UPDATE Bancos SET Nombre = 'a medias'");
+    const QByteArray diario = TempFolder::read(ruta + QStringLiteral("-journal"));
+    db->execute("ROLLBACK");
+    return diario;
+}
+
+// A start never puts a new database (the template, an exit's scratch copy) at a name beside which
+// the journal of an interrupted change of the database lies: the engine would undo that change
+// over the new file, and the database, put back later, would keep it half made. It says so and
+// leaves the template, the scratch copy and the journal; with the database back under its name,
+// the next start goes on.
+struct DiarioSueltoCase
+{
+    const char* nombre;
+    const char* configurada;  // gstrRutaBBDD, beside which the journal lies
+    bool temporal;            // an exit's complete scratch copy is there besides the template
+};
+
+void PrintTo(const DiarioSueltoCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class DiarioSueltoTest : public BBDDFicheroTest, public ::testing::WithParamInterface<DiarioSueltoCase>
+{
+};
+
+TEST_P(DiarioSueltoTest, NoNewDatabaseGoesBesideTheJournalOfAMovedOne)
+{
+    const DiarioSueltoCase& caso = GetParam();
+    const QString configurada = folder.path(QString::fromLatin1(caso.configurada));
+    makeDatabase(configurada, {QStringLiteral("0049")});
+    const QByteArray diario = diarioDeUnCambio(configurada);
+    ASSERT_FALSE(diario.isEmpty());
+    const QString movida = folder.path(QStringLiteral("copia/movida.mcr"));
+    ASSERT_TRUE(QFile::rename(configurada, movida));
+    const QString rutaDiario = folder.write(QString::fromLatin1(caso.configurada) + QStringLiteral("-journal"), diario);
+    const QString plantilla = folder.path(QStringLiteral("datos/inicio.mcr"));
+    makeDatabase(plantilla, {QStringLiteral("9999")});
+    const QString temporal = folder.path(QStringLiteral("datos/basetemp.mcr"));
+    if (caso.temporal)
+        makeDatabase(temporal, {QStringLiteral("2100")});
+    QStringList antes = filesIn(QStringLiteral("datos"));
+    gstrRutaBBDD = configurada;
+
+    PrepararBBDDInicio();
+
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().style, Msg::OkOnly);
+    const QString nombre = QFileInfo(configurada).absoluteFilePath();
+    EXPECT_EQ(ui.messages.last().text.toStdString(),
+              (QStringLiteral("La base de datos no está en su nombre,\r\n'") + nombre
+               + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + nombre
+               + QStringLiteral("-journal'). No se ha puesto ninguna base de datos nueva con ese nombre: el cambio se "
+                                "desharía sobre ella. Vuelva a poner el fichero de la base de datos con ese nombre e inicie "
+                                "de nuevo el programa, que deshará el cambio."))
+                  .toStdString());
+    EXPECT_EQ(filesIn(QStringLiteral("datos")), antes);
+    EXPECT_EQ(TempFolder::read(rutaDiario), diario);
+    EXPECT_EQ(banksIn(plantilla), QStringList{QStringLiteral("9999")});
+
+    // The database back under its name: the start leaves it, and it holds what it held before
+    // the change that was cut short.
+    ASSERT_TRUE(QFile::rename(movida, configurada));
+    PrepararBBDDInicio();
+    EXPECT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(gstrRutaBBDD, configurada);
+    EXPECT_FALSE(QFileInfo::exists(plantilla));
+    const std::unique_ptr<Database> db = platform::DatabaseFile(configurada).open(TestDatabase::key());
+    EXPECT_EQ(db->query("SELECT group_concat(Nombre) AS n FROM Bancos").text("n"), QStringLiteral("Banco 0049"));
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inicios, DiarioSueltoTest,
+                         ::testing::Values(DiarioSueltoCase{"TheTemplate", "datos/base.mcr", false},
+                                           DiarioSueltoCase{"AnExitsScratchCopy", "datos/base.mcr", true},
+                                           DiarioSueltoCase{"TheTemplateForAConfiguredMdbName", "datos/base.mdb", false}),
+                         [](const ::testing::TestParamInfo<DiarioSueltoCase>& info) { return std::string(info.param.nombre); });
+
 TEST_F(BBDDFicheroTest, NeitherDatabaseNorTemplateShowsTheError)
 {
     gstrRutaBBDD = base;
@@ -347,10 +434,9 @@ TEST_F(BBDDFicheroTest, AReopeningRefusedAfterACompactionIsToldAndTheProgramGoes
 
     ASSERT_EQ(ui.messages.shown().size(), 2);
     const auto& rechazo = ui.messages.shown().at(0);
-    EXPECT_TRUE(rechazo.text.startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + base
-                                        + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")))
-        << rechazo.text.toStdString();
-    EXPECT_TRUE(rechazo.text.contains(QStringLiteral(" Se ha dejado como estaba.\r\n"))) << rechazo.text.toStdString();
+    EXPECT_EQ(rechazo.text.toStdString(),
+              rechazoPorOtrosNombres(QFileInfo(base).canonicalFilePath(), QStringLiteral("Se ha dejado como estaba."))
+                  .toStdString());
     EXPECT_EQ(rechazo.icon(), Msg::Exclamation);
     EXPECT_EQ(ui.messages.last().text, LoadResString(10677) + QStringLiteral("\r\n") + LoadResString(10679));
     EXPECT_EQ(ui.messages.last().icon(), Msg::Critical);

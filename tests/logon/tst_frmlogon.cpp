@@ -265,10 +265,7 @@ private Q_SLOTS:
         const ScriptedMessages::Shown& caja = m_ui->messages.last();
         QCOMPARE(caja.icon(), int(Msg::Exclamation));
         QCOMPARE(caja.title, QStringLiteral("Quelmar"));
-        QVERIFY2(caja.text.startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + fichero
-                                      + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")),
-                 qPrintable(caja.text));
-        QVERIFY(caja.text.contains(QStringLiteral(" No se ha abierto.\r\n")));
+        QCOMPARE(caja.text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha abierto.")));
         QVERIFY(!gdbBaseDatos);
     }
 

@@ -416,7 +416,7 @@ private Q_SLOTS:
         QTest::newRow("file replaced")
             << true
             << QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'%1'\r\n"
-                              "Cierre el programa y vuelva a iniciarlo.");
+                              "Cierre el programa y vuelva a iniciarlo.\r\nEl cambio no se ha guardado.");
     }
 
     void aRefusedChangeIsToldInSpanish()

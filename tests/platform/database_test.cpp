@@ -638,10 +638,9 @@ TEST_F(DatabaseTest, AFileReplacedOrMovedWhileOpenIsToldInSpanish)
         std::unique_ptr<Database> abierta = Database::open(ruta, TestDatabase::key());
         caso.cambiar(ruta, ruta + QStringLiteral(".movida"));
         const AppError error = errorOf([&] { abierta->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')"); });
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseMoved);
         EXPECT_EQ(error.description().toStdString(),
-                  (QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'") + ruta
-                   + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo."))
-                      .toStdString());
+                  rechazoPorMovida(ruta, QStringLiteral("El cambio no se ha guardado.")).toStdString());
     }
 }
 
@@ -660,10 +659,9 @@ TEST_F(DatabaseTest, AChangeWhoseFileWasMovedMeanwhileIsNotCommitted)
         ASSERT_TRUE(QFile::rename(ruta, movida));
         ASSERT_TRUE(QFile::copy(movida, ruta));
         const AppError error = errorOf([&] { tx.commit(); });
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseMoved);
         EXPECT_EQ(error.description().toStdString(),
-                  (QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'")
-                   + ruta + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo."))
-                      .toStdString());
+                  rechazoPorMovida(ruta, QStringLiteral("El cambio no se ha guardado.")).toStdString());
     }
     for (const QString& fichero : {ruta, movida}) {
         std::unique_ptr<Database> leida = Database::open(fichero, TestDatabase::key());
@@ -715,7 +713,8 @@ TEST_F(DatabaseTest, AFileWithASecondHardLinkTakesNoWrite)
         EXPECT_TRUE(error.description().startsWith(QStringLiteral("El fichero de la base de datos\r\n'") + path
                                                    + QStringLiteral("'\r\ntiene otros nombres (enlaces duros).")))
             << error.description().toStdString();
-        EXPECT_TRUE(error.description().contains(QStringLiteral(" El cambio no se ha guardado.\r\n")));
+        EXPECT_EQ(error.description().toStdString(),
+                  rechazoPorOtrosNombres(path, QStringLiteral("El cambio no se ha guardado.")).toStdString());
         EXPECT_FALSE(db->inTransaction());
         EXPECT_EQ(TempFolder::read(path), bytes);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));

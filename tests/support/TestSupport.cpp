@@ -186,3 +186,31 @@ void comoOtroUsuario(const std::function<bool()>& comprobar)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+QString parrafoConservarCualquiera()
+{
+    return QStringLiteral("Conserve solo uno de sus nombres y borre los demás: el que tenga junto a él un fichero terminado en "
+                          "\"-journal\", el diario de un cambio interrumpido, si alguno lo tiene, pues solo abierto por ese "
+                          "nombre se deshace el cambio; si ninguno lo tiene, cualquiera.");
+}
+
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, const QString& conservar, bool copiar)
+{
+    return QStringLiteral("El fichero de la base de datos\r\n'") + fichero
+           + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
+                            "se deshace al abrirlo con otro, sino después, sobre lo que se haya guardado entretanto.\r\n")
+           + conservar
+           + QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al nombre "
+                            "conservado, no que lo sustituya.")
+           + (copiar ? QStringLiteral(" Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta también "
+                                      "los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
+                                      "nombre.")
+                     : QString())
+           + QStringLiteral("\r\n") + noHecho;
+}
+
+QString rechazoPorMovida(const QString& fichero, const QString& noHecho)
+{
+    return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'") + fichero
+           + QStringLiteral("'\r\nCierre el programa y vuelva a iniciarlo.\r\n") + noHecho;
+}

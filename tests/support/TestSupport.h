@@ -105,3 +105,12 @@ void comoOtroUsuario(const std::function<bool()>& comprobar);
 
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
 AppError errorOf(const std::function<void()>& action);
+
+// What a change to the database file at `fichero` is told when it is refused: the file had
+// another hard link, no name of it with a "-journal" beside it in its folder (`conservar`: the
+// paragraph that says which name to keep, the generic one by default), or it was moved while
+// open. Each ends with `noHecho`, what was not done.
+QString parrafoConservarCualquiera();
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho,
+                               const QString& conservar = parrafoConservarCualquiera(), bool copiar = true);
+QString rechazoPorMovida(const QString& fichero, const QString& noHecho);
