@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/StringTable.h"
+#include "core/ui/MostrarError.h"
 #include "users/CUsuariosDB.h"
 #include "payers/COrdenantesDB.h"
 #include "platform/AppError.h"
@@ -228,8 +229,9 @@ void ImportarUsuarios(QTimer* TmrInactividad)
         reanudarInactividad(tmr);
         cursor.normal();
         anotarAviso(error);
-        MsgBox(LoadResString(10772) + QString::number(error.number()) + QStringLiteral(" ") + error.description(),
-               Msg::OkOnly | Msg::Exclamation, LoadResString(10771));
+        if (!MostrarRechazoDelFichero(error, LoadResString(10771)))
+            MsgBox(LoadResString(10772) + QString::number(error.number()) + QStringLiteral(" ") + error.description(),
+                   Msg::OkOnly | Msg::Exclamation, LoadResString(10771));
         frmImportando::instancia()->MostrarModal();
     }
 }

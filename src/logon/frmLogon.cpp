@@ -7,6 +7,7 @@
 #include "core/ui/Formularios.h"
 #include "core/Globales.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 #include "core/StringTable.h"
 #include "core/ui/VentanaUnica.h"
 #include "core/BBDDFichero.h"
@@ -314,9 +315,8 @@ bool frmLogon::blnInicializar()
         CentrarFormulario(this);
         return true;
     } catch (const AppError& error) {
-        // A database file with a second name is refused with the warning its other refusals carry.
-        const int icono = error.number() == ErrorNumber::DatabaseHasOtherNames ? Msg::Exclamation : 0;
-        MsgBox(error.description(), Msg::OkOnly | icono, programTitle());
+        if (!MostrarRechazoDelFichero(error, programTitle()))
+            MsgBox(error.description(), Msg::OkOnly, programTitle());
         hide();
         return false;
     }

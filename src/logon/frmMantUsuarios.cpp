@@ -173,7 +173,8 @@ bool frmMantUsuarios::blnGrabarUsuario()
     try {
         return CUsuariosCtrl().UpdateUsuario(formulario());
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10617) + QLatin1Char('\n') + error.description(), Msg::OkOnly | Msg::Critical, LoadResString(10618));
+        if (!MostrarRechazoDelFichero(error, LoadResString(10618)))
+            MsgBox(LoadResString(10617) + QLatin1Char('\n') + error.description(), Msg::OkOnly | Msg::Critical, LoadResString(10618));
         return false;
     }
 }

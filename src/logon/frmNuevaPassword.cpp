@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,7 +77,9 @@ void frmNuevaPassword::cmdAceptar_Click()
             return;
         }
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10617) + QStringLiteral("\r\n") + error.description(), Msg::OkOnly | Msg::Critical, LoadResString(10618));
+        if (!MostrarRechazoDelFichero(error, LoadResString(10618)))
+            MsgBox(LoadResString(10617) + QStringLiteral("\r\n") + error.description(), Msg::OkOnly | Msg::Critical,
+                   LoadResString(10618));
         return;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "mainwindow/EdicionCeldas.h"
@@ -16,9 +17,25 @@
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 // The grid events of the main window: the header sorts, the keys of the grids, what an
 // ended in-cell edit of a batch's description or an order's amount saves, and the order states.
+
+namespace {
+
+// Why an order's state was not changed, and that the selected orders after it were not tried.
+void AvisarEstadoNoCambiado(const AppError& fallo, qint16 IntEstado, bool blnSiguientes, const QString& titulo)
+{
+    const QString noHecho = IntEstado == 1 ? (blnSiguientes ? QStringLiteral("No se ha activado esta orden ni las seleccionadas después de ella.")
+                                                            : QStringLiteral("No se ha activado la orden."))
+                                           : (blnSiguientes ? QStringLiteral("No se ha desactivado esta orden ni las seleccionadas después de ella.")
+                                                            : QStringLiteral("No se ha desactivado la orden."));
+    if (!MostrarRechazoDelFichero(fallo, titulo, noHecho))
+        MsgBox(fallo.description() + QStringLiteral("\r\n") + noHecho, Msg::OkOnly | Msg::Exclamation, titulo);
+}
+
+} // namespace
 
 void frmQMR::ConectarRejillas()
 {
@@ -297,8 +314,12 @@ bool frmQMR::blnCambiaEstadoOrden(qint32 lngOrden, qint16 IntEstado)
             return false;
         }
     }
-    if (!COrdenesCtrl().UpdateEstadoOrden(IntEstado, lngOrden))
+    std::optional<AppError> fallo;
+    if (!COrdenesCtrl().UpdateEstadoOrden(IntEstado, lngOrden, fallo)) {
+        if (fallo)
+            AvisarEstadoNoCambiado(*fallo, IntEstado, false, windowTitle());
         return false;
+    }
     RellenaTotales();
     return true;
 }
@@ -318,7 +339,16 @@ void frmQMR::CambiaEstado(qint16 IntEstado)
                    Msg::OkOnly, LoadResString(10675));
             continue;
         }
-        if (COrdenesCtrl().UpdateEstadoOrden(IntEstado, lngOrden))
+        std::optional<AppError> fallo;
+        if (COrdenesCtrl().UpdateEstadoOrden(IntEstado, lngOrden, fallo)) {
             model->setCellValue(fila - 1, 0, IntEstado == 2 ? 8 : 7);
+        } else if (fallo) {
+            // The orders after it would fail alike: one message, and they are left as they are.
+            bool blnSiguientes = false;
+            for (int siguiente = fila + 1; siguiente <= grid->maxRows() && !blnSiguientes; ++siguiente)
+                blnSiguientes = grid->rowSelected(siguiente);
+            AvisarEstadoNoCambiado(*fallo, IntEstado, blnSiguientes, windowTitle());
+            return;
+        }
     }
 }

@@ -249,10 +249,18 @@ void COrdenesCtrl::DeleteOrdenes(const QList<qint32>& ids)
 
 bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden)
 {
+    std::optional<AppError> fallo;
+    return UpdateEstadoOrden(IntEstado, lngCodOrden, fallo);
+}
+
+bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden, std::optional<AppError>& fallo)
+{
+    fallo.reset();
     try {
         return COrdenesDB().UpdateEstadoOrden(IntEstado, lngCodOrden);
-    } catch (const AppError&) {
+    } catch (const AppError& error) {
         // The caller leaves the row's picture as it was.
+        fallo = error;
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "orders/COrdenesCtrl.h"
 #include "platform/AppError.h"
@@ -117,7 +118,8 @@ void FrmActualizarObservacionesOrden::ActualizarDatos()
         const qint32 lngremesa = m_principal ? m_principal->IdRemesaSeleccionada() : 0;
         COrdenesCtrl().UpdateCampoOrden(intCampo, strValor, m_sprOrdenes->selectedIds(), lngremesa);
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10780));
+        if (!MostrarRechazoDelFichero(error, LoadResString(10780)))
+            MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10780));
     }
     if (m_principal)
         m_principal->RecargarOrdenes();

@@ -60,7 +60,8 @@ void FrmMantenimientoOrdenes::CmdxAceptar_Click()
         if (!ctrl.GrabarOrden(*this))
             return;
     } catch (const AppError& error) {
-        MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Information, windowTitle());
+        if (!MostrarRechazoDelFichero(error, windowTitle()))
+            MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Information, windowTitle());
         return;
     }
     if (VentanaPrincipal* principal = VentanaPrincipalActual())

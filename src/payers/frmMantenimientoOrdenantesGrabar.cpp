@@ -198,8 +198,9 @@ void frmMantenimientoOrdenantes::EliminarOrdenante()
         COrdenantesCtrl().DeleteOrdenante(QString(), claveOrdenanteActual());
         CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
-               tituloEmpresas());
+        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
+            MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                   Msg::Information, tituloEmpresas());
     }
 }
 
@@ -239,8 +240,9 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
         if (COrdenantesCtrl().DeleteCuenta(*this))
             CargarCuentas(m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Information,
-               tituloEmpresas());
+        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
+            MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                   Msg::Information, tituloEmpresas());
     }
 }
 
@@ -308,7 +310,8 @@ void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
         if (asociada)
             CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
+        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
+            MsgBox(LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
     }
 }
 
@@ -321,7 +324,8 @@ void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
         if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, m_txtIdOrdenante->text(), blnTodas ? QString() : idCuenta))
             CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        MsgBox(LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
-               tituloEmpresas());
+        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
+            MsgBox(LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                   Msg::Critical, tituloEmpresas());
     }
 }

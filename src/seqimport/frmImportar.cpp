@@ -6,6 +6,7 @@
 #include "core/ui/CajaIncidencias.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/VentanaUnica.h"
 #include "platform/AppError.h"
 #include "platform/FileChooser.h"
@@ -297,7 +298,12 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             motor.ImportacionSecuencial(strPlantilla, fichero, strRutaOpciones(strPlantilla));
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
-            mostrarError(error.number(), error.description());
+            QApplication::restoreOverrideCursor();
+            const bool blnRechazo = MostrarRechazoDelFichero(
+                error, LoadResString(11000), QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más."));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (!blnRechazo)
+                mostrarError(error.number(), error.description());
         }
     }
     if (blnCompleta)

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +272,37 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
         QVERIFY(!boton("cmdCancelar")->isVisible());
         QVERIFY(m_fixture->messages.shown().isEmpty());
+    }
+
+    // A database file given a second name while the window is open: Generar is refused in the box
+    // every window shows that refusal in, saying that no send file was made, as the incidence box
+    // says too; nothing is written. Once the other name is gone, Generar writes the file.
+    void aGenerarRefusedForASecondNameOfTheFileSaysNoSendFileWasMade()
+    {
+        remesa(QStringLiteral("Alfa"), 2);
+        abrir();
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        clicFila(1);
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const auto dicho = m_fixture->messages.last();
+        QCOMPARE(dicho.title, QStringLiteral("Exportación"));
+        QCOMPARE(dicho.icon(), int(Msg::Exclamation));
+        QCOMPARE(dicho.text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha generado el fichero de envío.")));
+        QCOMPARE(incidencias(), QStringLiteral("No se ha generado ningún fichero de envío."));
+        QVERIFY(ficheros(QStringLiteral("envios")).isEmpty());
+        QVERIFY(ficheros(QStringLiteral("historico")).isEmpty());
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 0);
+        QVERIFY(boton("CmdGenera")->isEnabled());
+
+        QVERIFY(QFile::remove(otro));
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        generar();
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(ficheros(QStringLiteral("envios")).size(), 1);
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 1);
     }
 
     // Another program sends the batch while this window is open: Generar writes nothing, says

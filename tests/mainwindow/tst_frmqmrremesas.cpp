@@ -5,9 +5,13 @@
 
 #include "core/Crc32.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
+
+#include <unistd.h>
 
 class TstFrmQMRRemesas : public VentanaRemesas
 {
@@ -342,6 +346,53 @@ private Q_SLOTS:
             QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON Ordenes BEGIN SELECT RAISE(ABORT, 'x'); END;"));
         v->sprGrid_DblClick(1, 1, grid->spreadModel()->rowOfId(qlonglong(desactivada)) + 1);
         QCOMPARE(imagen(desactivada), 8);
+    }
+
+    // A database file given a second name while the window is open: Activar, Desactivar and the
+    // double click on a state are refused, each saying why in the box every window shows that
+    // refusal in, with what was not done; the states stay as they were, shown and stored.
+    void theStateCommandsTellWhyASecondNameRefusesThem_data()
+    {
+        QTest::addColumn<QString>("gesto");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("noHecho");
+        QTest::newRow("Activar") << QStringLiteral("mnuEdicion_Activar") << 2
+                                 << QStringLiteral("No se ha activado esta orden ni las seleccionadas después de ella.");
+        QTest::newRow("Desactivar") << QStringLiteral("mnuEdicion_Desactivar") << 1
+                                    << QStringLiteral("No se ha desactivado esta orden ni las seleccionadas después de ella.");
+        QTest::newRow("double click") << QString() << 1 << QStringLiteral("No se ha desactivado la orden.");
+    }
+
+    void theStateCommandsTellWhyASecondNameRefusesThem()
+    {
+        QFETCH(QString, gesto);
+        QFETCH(int, estado);
+        QFETCH(QString, noHecho);
+        frmQMR* v = mostrar([&] {
+            const qint32 r = remesa(QStringLiteral("A"));
+            orden(r, estado, 10.0);
+            orden(r, estado, 20.0);
+        });
+        v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        SpreadGrid* grid = v->sprGrid(1);
+        const QList<int> antes = imagenes(grid);
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        if (gesto.isEmpty()) {
+            v->sprGrid_DblClick(1, 1, 1);
+        } else {
+            grid->setRowSelected(1, true);
+            grid->setRowSelected(2, true);
+            v->accion(gesto)->trigger();
+        }
+        QVERIFY(QFile::remove(otro));
+        QCOMPARE(int(m_ui->messages.shown().size()), 1);
+        QCOMPARE(ultimo().text, rechazoPorOtrosNombres(fichero, noHecho));
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
+        QCOMPARE(ultimo().title, v->windowTitle());
+        QCOMPARE(imagenes(grid), antes);
+        QCOMPARE(valor("SELECT group_concat(Estado) FROM Ordenes").toString(), QStringLiteral("%1,%1").arg(estado));
     }
 
     void findNextAndTheActivationAfterASearch()

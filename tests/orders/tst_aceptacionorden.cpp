@@ -7,7 +7,12 @@
 #include "core/Validadores.h"
 #include "orders/COrdenesCtrl.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -456,6 +461,29 @@ private Q_SLOTS:
         QCOMPARE(cuantos("SELECT COUNT(*) FROM Ordenes"), 0);
         QCOMPARE(v->texto("txtCodBen"), QStringLiteral("B123"));
         QCOMPARE(v->texto("txtCuenta"), QStringLiteral("0123456789"));
+        QCOMPARE(v->principal.recargasOrdenes, 0);
+        QVERIFY(v->frm->isVisible());
+        v->mensajes().queueAnswer(Msg::Yes);
+        v->frm->close();
+    }
+
+    // A database file given a second name while the editor is open: the save is refused, in the
+    // box every window shows that refusal in, and nothing of it is kept.
+    void aSaveRefusedForASecondNameOfTheFileIsToldInTheOneBox()
+    {
+        QVERIFY(v->abrir());
+        transferenciaValida(*v);
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        v->pulsa("CmdxAceptar");
+        QVERIFY(QFile::remove(otro));
+        QCOMPARE(v->mensajes().shown().size(), 1);
+        QCOMPARE(v->ultimo().title, QStringLiteral("Documento de Pago"));
+        QCOMPARE(Msg::iconOf(v->ultimo().style), static_cast<int>(Msg::Exclamation));
+        QCOMPARE(v->ultimo().text, rechazoPorOtrosNombres(fichero, QStringLiteral("El cambio no se ha guardado.")));
+        QCOMPARE(cuantos("SELECT COUNT(*) FROM Beneficiarios"), 0);
+        QCOMPARE(cuantos("SELECT COUNT(*) FROM Ordenes"), 0);
         QCOMPARE(v->principal.recargasOrdenes, 0);
         QVERIFY(v->frm->isVisible());
         v->mensajes().queueAnswer(Msg::Yes);

@@ -687,7 +687,17 @@ void FrmExportacion::CmdGenera_Click()
         return;
     reanudarInactividad();
     QApplication::restoreOverrideCursor();
-    const long numero = fallo->number();
+    MostrarFalloGeneracion(*fallo);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EstadoGenerando(false);
+    m_txtIncidencias->setPlainText(kNingunFichero);
+}
+
+void FrmExportacion::MostrarFalloGeneracion(const AppError& fallo)
+{
+    if (MostrarRechazoDelFichero(fallo, kTituloExportacion, QStringLiteral("No se ha generado el fichero de envío.")))
+        return;
+    const long numero = fallo.number();
     if (numero == ErrorNumber::DatabaseDiskFull || numero == ErrorNumber::DiskFull)
         ::MsgBox(QStringLiteral("No dispone de suficiente espacio en Disco para Realizar la exportación ") + kCrLf +
                      QStringLiteral("Libere espacio y vuelva a intentarlo."),
@@ -696,11 +706,8 @@ void FrmExportacion::CmdGenera_Click()
         ::MsgBox(QStringLiteral("El fichero seleccionado para la exportación está en uso o protegido para escritura."),
                  Msg::Information, kTituloExportacion);
     else
-        ::MsgBox(QStringLiteral("Error ") + QString::number(numero) + QStringLiteral(": ") + fallo->description(),
+        ::MsgBox(QStringLiteral("Error ") + QString::number(numero) + QStringLiteral(": ") + fallo.description(),
                  Msg::OkOnly, programTitle());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    EstadoGenerando(false);
-    m_txtIncidencias->clear();
 }
 
 void FrmExportacion::Generar()

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class AppError;
+
 // "Generar ficheros de envío": the user picks batches, the payer account to charge, the
 // processing date, the charge detail and, for cheques, the bank office that collects them; the
 // generation checks all of it, asks before it writes a batch that is in a send file already
@@ -76,6 +78,8 @@ private:
     void CommandButtonX1_Click();
     void CmdGenera_Click();
     void Generar();
+    // The one message of a generation ended by an error: none of its send file was made.
+    void MostrarFalloGeneracion(const AppError& fallo);
     void cmdCancelar_Click();
     bool Form_KeyDown(QKeyEvent* event);
     void HabilitarGenera();

@@ -8,6 +8,7 @@
 #include "core/ui/CursorEspera.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
+#include "core/ui/MostrarError.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "platform/AppError.h"
@@ -122,6 +123,8 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
 
 void FrmConsultaLog::Avisar(int intTexto, const AppError& error)
 {
+    if (MostrarRechazoDelFichero(error, titulo()))
+        return;
     MsgBox(LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),
            Msg::Exclamation, titulo());
 }

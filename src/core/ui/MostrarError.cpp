@@ -1,20 +1,35 @@
 #include "core/ui/MostrarError.h"
 
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Messages.h"
+
+bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho)
+{
+    if (!platform::isFileRefusal(error))
+        return false;
+    MsgBox(platform::refusalText(error, noHecho), Msg::OkOnly | Msg::Exclamation, titulo);
+    return true;
+}
 
 void MostrarError(const AppError& error)
 {
+    if (MostrarRechazoDelFichero(error, error.source()))
+        return;
     MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
 }
 
 void MostrarErrorYNumero(const AppError& error, int icono, const QString& titulo)
 {
+    if (MostrarRechazoDelFichero(error, titulo))
+        return;
     MsgBox(error.description() + QLatin1Char(' ') + QString::number(error.number()), Msg::OkOnly | icono, titulo);
 }
 
 void MostrarError(const AppError& error, const QString& titulo)
 {
+    if (MostrarRechazoDelFichero(error, titulo))
+        return;
     MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::OkOnly | Msg::Exclamation, titulo);
 }
 

@@ -8,6 +8,14 @@ class AppError;
 // How the windows tell the user of a run-time error (AppError), in an exclamation box with an
 // OK button.
 
+// A change refused because the database file has another name, or is no longer at its path
+// (platform::isFileRefusal), is shown in one box whatever window meets it: the warning icon, the
+// refusal's text (why, and what to do) ending with what was not done (`noHecho`, "No se ha
+// generado el fichero de envío."; without it, that the change was not saved), OK, and the
+// window's title. Gives whether the error was such a refusal; nothing is shown for another.
+// Every function below shows those refusals so.
+bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho = QString());
+
 // The description, in a box titled with the error's source ("CConexion.openrecordset").
 void MostrarError(const AppError& error);
 
