@@ -73,14 +73,25 @@ void informarFallo(const AppError& error, Operacion operacion)
     }
 }
 
+// The copies that a backup to another disk left beside the backup, under either of its names,
+// when it was killed: whole copies of the payment data. Each is removed under its own lock, which
+// a live backup holds (flock) while it writes it.
+void quitarCopiasDeLaCopia()
+{
+    if (gstrRutaCopiaBBDD.isEmpty())
+        return;
+    platform::DatabaseFile(gstrRutaCopiaBBDD).removeStaleCopiesAcross();
+    platform::DatabaseFile(strNombreAlmacen(gstrRutaCopiaBBDD)).removeStaleCopiesAcross();
+}
+
 // The scratch copies that killed operations left beside the database, under either of its
 // names: whole copies of the payment data. Each name is swept under the exclusive lock of its own
 // file, which every operation that makes them holds, so that none is a live one: the database's,
 // held by the caller, and the storage name's when it is another file, held by the caller too
 // (`bloqueoAlmacen`) or taken here; that one is passed over while another program holds it
 // (compacting it, say), or while no file is there to lock.
-void quitarCopiasSueltas(const platform::DatabaseFile& base, const platform::DatabaseFileLock& bloqueo,
-                         const platform::DatabaseFileLock* bloqueoAlmacen = nullptr)
+void quitarCopiasJuntoALaBase(const platform::DatabaseFile& base, const platform::DatabaseFileLock& bloqueo,
+                              const platform::DatabaseFileLock* bloqueoAlmacen = nullptr)
 {
     base.removeStaleScratch(bloqueo);
     const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
@@ -100,21 +111,26 @@ void quitarCopiasSueltas(const platform::DatabaseFile& base, const platform::Dat
     }
 }
 
+// Before an operation makes its own copies: every copy a killed one left.
+void quitarCopiasSueltas(const platform::DatabaseFile& base, const platform::DatabaseFileLock& bloqueo,
+                         const platform::DatabaseFileLock* bloqueoAlmacen = nullptr)
+{
+    quitarCopiasDeLaCopia();
+    quitarCopiasJuntoALaBase(base, bloqueo, bloqueoAlmacen);
+}
+
 // At start, while no other program has the database open; otherwise the next start or
 // compaction does it. The copies that a backup to another disk left beside the backup go
 // whenever no live backup holds them.
 void quitarCopiasSueltasAlIniciar()
 {
-    if (!gstrRutaCopiaBBDD.isEmpty()) {
-        platform::DatabaseFile(gstrRutaCopiaBBDD).removeStaleCopiesAcross();
-        platform::DatabaseFile(strNombreAlmacen(gstrRutaCopiaBBDD)).removeStaleCopiesAcross();
-    }
+    quitarCopiasDeLaCopia();
     const platform::DatabaseFile base = FicheroBBDD();
     if (!base.exists() || !base.isWritable())
         return;
     try {
         const auto bloqueo = base.lockExclusive();
-        quitarCopiasSueltas(base, *bloqueo);
+        quitarCopiasJuntoALaBase(base, *bloqueo);
     } catch (const AppError&) {
         // In use by another program, or refused: the open that follows says why, if it must.
     }

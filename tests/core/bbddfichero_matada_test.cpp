@@ -258,8 +258,31 @@ TEST_F(BBDDFicheroTest, TheStartSweepsEachNameUnderItsOwnLock)
 }
 
 // A copy that a backup to another disk writes beside the backup is held by its writer (flock) while
-// it lives: the start leaves a held one, under either name of the backup, and removes the others.
-TEST_F(BBDDFicheroTest, TheStartLeavesTheCopyALiveBackupHolds)
+// it lives: the start leaves a held one, under either name of the backup, and removes the others;
+// so do the compactions and the backup, before they make their own copies.
+enum class Operacion { Inicio, Salida, Compactar, Reparar, Copia };
+
+const char* nombreDe(Operacion operacion)
+{
+    static const char* const nombres[] = {"Start", "Exit", "Compact", "Repair", "Backup"};
+    return nombres[static_cast<int>(operacion)];
+}
+
+std::string nombreOperacion(const ::testing::TestParamInfo<Operacion>& info)
+{
+    return nombreDe(info.param);
+}
+
+void PrintTo(Operacion operacion, std::ostream* os)
+{
+    *os << nombreDe(operacion);
+}
+
+class CopiaAjenaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<Operacion>
+{
+};
+
+TEST_P(CopiaAjenaTest, LeavesTheCopyALiveBackupHolds)
 {
     makeDatabase(base, {QStringLiteral("0049")});
     gstrRutaBBDD = base;
@@ -270,15 +293,40 @@ TEST_F(BBDDFicheroTest, TheStartLeavesTheCopyALiveBackupHolds)
     const int escritor = ::open(QFile::encodeName(viva).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(escritor, 0);
     ASSERT_EQ(::flock(escritor, LOCK_EX | LOCK_NB), 0);
+    if (GetParam() != Operacion::Salida && GetParam() != Operacion::Inicio)
+        gobjConexion->openConnection(base);
 
-    PrepararBBDDInicio();
+    switch (GetParam()) {
+    case Operacion::Inicio:
+        PrepararBBDDInicio();
+        break;
+    case Operacion::Salida:
+        CompactarAlSalir();
+        break;
+    case Operacion::Compactar:
+        CompactarBBDD(QString());
+        break;
+    case Operacion::Reparar:
+        CompactarBBDD(QStringLiteral("R"));
+        break;
+    case Operacion::Copia:
+        CopiaSeguridadBBDD();
+        break;
+    }
     ::close(escritor);
 
     EXPECT_TRUE(QFileInfo::exists(viva));
     for (const QString& muerta : muertas)
         EXPECT_FALSE(QFileInfo::exists(muerta)) << muerta.toStdString();
-    EXPECT_TRUE(ui.messages.shown().isEmpty());
+    EXPECT_EQ(ui.messages.shown().size(), GetParam() == Operacion::Salida || GetParam() == Operacion::Inicio ? 0 : 1);
+    gdbBaseDatos.reset();
+    EXPECT_EQ(banksIn(base), QStringList{QStringLiteral("0049")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Operaciones, CopiaAjenaTest,
+                         ::testing::Values(Operacion::Inicio, Operacion::Salida, Operacion::Compactar, Operacion::Reparar,
+                                           Operacion::Copia),
+                         nombreOperacion);
 
 // Only the scratch names of this database, under either of its names, are swept: never a file
 // that merely looks like one, nor another database's.
