@@ -109,12 +109,8 @@ void SpreadGrid::setRows(std::vector<SpreadRow> rows)
     m_model->setRows(std::move(rows));
     if (m_commandsOnHighlight)
         return;
-    for (int col = 0; col < maxCols() && maxRows() > 0; ++col) {
-        if (!isColumnHidden(col)) {
-            selectionModel()->setCurrentIndex(m_model->index(0, col), QItemSelectionModel::NoUpdate);
-            break;
-        }
-    }
+    if (maxRows() > 0 && firstShownColumn() >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(0, firstShownColumn()), QItemSelectionModel::NoUpdate);
     settleCurrent(true);
 }
 
@@ -207,15 +203,20 @@ void SpreadGrid::setActiveCell(int col, int row)
 
 void SpreadGrid::showRow(int row)
 {
-    if (row < 1 || row > maxRows())
-        return;
     // A hidden column has no place on screen to scroll to: use the first one shown.
+    const int col = firstShownColumn();
+    if (row < 1 || row > maxRows() || col < 0)
+        return;
+    scrollTo(m_model->index(row - 1, col));
+}
+
+int SpreadGrid::firstShownColumn() const
+{
     for (int col = 0; col < maxCols(); ++col) {
-        if (!isColumnHidden(col)) {
-            scrollTo(m_model->index(row - 1, col));
-            return;
-        }
+        if (!isColumnHidden(col))
+            return col;
     }
+    return -1;
 }
 
 int SpreadGrid::columnWidthForText(const QString& text) const
@@ -284,16 +285,14 @@ bool SpreadGrid::setCurrentRecord(const QVariant& id)
     return true;
 }
 
-void SpreadGrid::setCurrentRow(int row)
+void SpreadGrid::setCurrentRow(int row, int col)
 {
     if (row < 1 || row > maxRows())
         return;
-    int col = currentIndex().isValid() && !isColumnHidden(currentIndex().column()) ? currentIndex().column() : -1;
-    for (int c = 0; c < maxCols() && col < 0; ++c) {
-        if (!isColumnHidden(c))
-            col = c;
-    }
-    const QModelIndex index = m_model->index(row - 1, std::max(col, 0));
+    int column = col >= 1 && col <= maxCols() ? col - 1 : (currentIndex().isValid() ? currentIndex().column() : -1);
+    if (column < 0 || isColumnHidden(column))
+        column = firstShownColumn();
+    const QModelIndex index = m_model->index(row - 1, std::max(column, 0));
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
     settleCurrent(true);

@@ -88,8 +88,10 @@ public:
     // The record becomes current, highlighted alone and shown, and currentRecordChanged() is
     // given. False, with nothing changed, when no row holds it (an invalid id included).
     bool setCurrentRecord(const QVariant& id);
-    // The same for a row (grid terms), as a search finds it; a row outside the data: nothing.
-    void setCurrentRow(int row);
+    // The same for a row (grid terms), as a search finds it; a row outside the data: nothing. The
+    // active cell keeps its column, or takes column `col` (the first column shown when that one is
+    // hidden).
+    void setCurrentRow(int row, int col = 0);
     // No row current and none highlighted, as after a reload without the current record; told
     // when a record was current.
     void clearCurrentRecord();
@@ -117,6 +119,8 @@ protected:
 
 private:
     void applyColumnVisibility();
+    // The first column shown (0-based); -1 when none is.
+    int firstShownColumn() const;
     // After the user's input or an operation of the grid: the current row is made a highlighted
     // one (commands on highlighted rows only), and the current record told when it changed, or
     // always when `always`.
