@@ -555,10 +555,9 @@ void frmQMR::Form_Load()
 
         if (numeroNodos() >= 1) {
             tvwDatos_NodeClick(nodo(1));
-            OrdenarSpread(m_sprGrid[0], 2, true);
+            // No batch is chosen yet: sorted by description, the first row shown is the current one.
+            m_sprGrid[0]->load([this] { OrdenarSpread(m_sprGrid[0], 2, true); }, SpreadGrid::LoadChoice::FirstRow);
             AjustaAnchoColumnas();
-            // No batch is chosen yet: the first row shown is the current one.
-            ElegirRegistro(0, 0);
         }
         blnRemesasExpand = true;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));

@@ -23,7 +23,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -447,14 +446,25 @@ void frmQMR::RemesaActual(const QVariant& id)
     if (!blnModoRemesas())
         return;
     mlngIdRemesa = lngIdSelRem;
-    if (fila < 0) {
+    AplicarEstadosRemesas();
+    if (fila < 0)
         VaciaTotales();
+    else
+        RellenaTotalesRemesa();
+}
+
+void frmQMR::AplicarEstadosRemesas()
+{
+    const SpreadGrid* grid = m_sprGrid[0];
+    const QList<QVariant> resaltadas = grid->selectedIds();
+    if (!grid->currentRecord().isValid() || resaltadas.isEmpty()) {
         AplicarEstados(EstadoComandos::SinRemesas());
         return;
     }
+    // The history command opens the first highlighted batch: its state follows that batch.
+    const int fila = grid->spreadModel()->rowOfId(resaltadas.first());
     const bool historico = grid->spreadModel()->row(fila).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
-    RellenaTotalesRemesa();
 }
 
 void frmQMR::OrdenActual(const QVariant& id)
@@ -464,52 +474,50 @@ void frmQMR::OrdenActual(const QVariant& id)
         m_finBusqueda[1] = QVariant();
 }
 
-void frmQMR::ElegirRegistro(int index, qint32 id)
-{
-    SpreadGrid* grid = m_sprGrid[index];
-    if (grid->setCurrentRecord(qlonglong(id)) || grid->setCurrentRecord(grid->rowId(1)))
-        return;
-    if (index == 0)
-        RemesaActual(QVariant());
-    else
-        OrdenActual(QVariant());
-}
-
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
-    {
-        const SinDibujar sinDibujar(grid);
-        // The grid tells the record it is on once, when the window has chosen it.
-        const QSignalBlocker sinAvisos(grid);
-        m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
-        CargarRejillaRemesas(grid);
-        // The rows come in the loader's order: the sort the user chose by a header click holds.
-        OrdenarSpread(grid, -1, false);
-        MostrarRejilla(0);
-    }
-    ElegirRegistro(0, lngIdSelRem);
+    const SinDibujar sinDibujar(grid);
+    // Batch mode first: the record the grid tells is the current batch, counted and acted on.
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
+    MostrarRejilla(0);
+    // The rows come in the loader's order: the sort the user chose by a header click holds. The
+    // batch the user was on stays current wherever it went; when it is gone, the one in its row.
+    grid->load(
+        [grid] {
+            CargarRejillaRemesas(grid);
+            OrdenarSpread(grid, -1, false);
+        },
+        SpreadGrid::LoadChoice::KeepRecord);
 }
 
 void frmQMR::Carga_Spr_ordenes()
 {
     SpreadGrid* grid = m_sprGrid[1];
-    {
-        const SinDibujar sinDibujar(grid);
-        const QSignalBlocker sinAvisos(grid);
-        qint32 resultado = 0;
-        const QTreeWidgetItem* seleccionado = nodoSeleccionado();
-        if (seleccionado && seleccionado->parent())
-            resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0));
-        OrdenarSpread(grid, -1, false);
-        if (resultado == 0) {
-            m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
-            RellenaTotales();
-            AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
-        }
-        MostrarRejilla(1);
-    }
-    ElegirRegistro(1, lngIdSelOrd);
+    const SinDibujar sinDibujar(grid);
+    const QTreeWidgetItem* seleccionado = nodoSeleccionado();
+    const bool blnRemesa = seleccionado && seleccionado->parent();
+    // The orders of the batch shown keep the one the user was on; another batch's start at the first.
+    const SpreadGrid::LoadChoice eleccion =
+        mlngIdRemesa == m_idRemesaOrdenes ? SpreadGrid::LoadChoice::KeepRecord : SpreadGrid::LoadChoice::FirstRow;
+    qint32 resultado = 0;
+    grid->load(
+        [&] {
+            if (blnRemesa)
+                resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0));
+            OrdenarSpread(grid, -1, false);
+        },
+        eleccion);
+    if (blnRemesa)
+        m_idRemesaOrdenes = mlngIdRemesa;
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
+    // Orders that could not all be read have no counts to show: none of another batch stay.
+    if (resultado == 0)
+        RellenaTotales();
+    else
+        VaciaTotales();
+    AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
+    MostrarRejilla(1);
 }
 
 void frmQMR::VaciaTotales()
@@ -626,7 +634,17 @@ void frmQMR::Form_Activate()
     // A box answered over a cell being edited: reloading the grid would drop what was typed.
     if (blnEditando())
         return;
-    RefrescaGrid();
+    try {
+        RefrescaGrid();
+        m_strFalloRefresco.clear();
+    } catch (const AppError& error) {
+        // Every activation meets the same failure again, the one that closing its box brings
+        // included: it is told once.
+        const QString fallo = QString::number(error.number()) + u' ' + error.description();
+        if (fallo != m_strFalloRefresco)
+            MostrarFallo(error);
+        m_strFalloRefresco = fallo;
+    }
 }
 
 void frmQMR::RefrescaGrid()
