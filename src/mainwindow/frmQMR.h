@@ -251,6 +251,20 @@ private:
     bool blnModoRemesas() const;
     bool blnModoOrdenes() const;
     void AplicarEstados(const EstadoComandos& estado);
+    // The header and the status bar name the node whose grid is shown.
+    void RotularNodo(const QTreeWidgetItem* nod);
+    // No database open: the tools menu closed it and could not open it again, and the program goes
+    // on without one. The window then shows nothing read from it and reads nothing again, on
+    // activation or otherwise; it offers only the commands that need no database (a command asked
+    // for anyway says why it does not run, and what to do); leaving does not compact. The state
+    // lasts as long as the window: a change of user opens the database again, in a new one.
+    static bool blnBaseAbierta();
+    void SinBaseDatos();
+    static bool blnFuncionaSinBase(const QString& strComando);
+    static QString strSinBaseDatos();
+    static QString strQueHacerSinBaseDatos();
+    // Leaving: the database closed and compacted into its file; with none open, nothing to compact.
+    static void CerrarBase();
     // The grids' current records, as the grids tell them after whatever moved them (a key, a
     // click, a sort, a reload, a search, the window's own choice): the only place the window
     // learns them. The batch grid's is remembered and, in batch mode, is the current batch, whose
@@ -306,6 +320,7 @@ private:
     QVariant m_finBusqueda[2];
     qint32 mlngIdNuevaRemesa = 0;
     bool m_descargando = false;
+    bool m_blnSinBaseDatos = false;
     // The failure the last activation's refresh told ("number description"); "" after one that
     // read its grid.
     QString m_strFalloRefresco;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/PaginaWeb.h"
 #include "core/StringTable.h"
+#include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
@@ -406,28 +407,32 @@ qint32 frmQMR::IdDeFila(int index, int Row) const
 
 void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
 {
-    if (intGet_Nivel_Nodo(nod) < 0)
+    if (m_blnSinBaseDatos || intGet_Nivel_Nodo(nod) < 0)
         return;
     MostrarRejilla(0);
     const QString clave = nod->data(0, kRolClaveNodo).toString();
     if (clave == kClaveRaiz) {
         RecordarNodo(nod);
         Carga_Spr_remesas();
-        m_lblRemSel->setText(m_lblMemo->text());
         m_lblMoneda->clear();
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(11).pixmap(16, 16));
     } else {
         mlngIdRemesa = static_cast<qint32>(clave.mid(1).toLongLong());
         RecordarNodo(nod);
         Carga_Spr_ordenes();
-        m_lblRemSel->setText(nod->text(0));
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(10).pixmap(16, 16));
         MostrarRejilla(1);
     }
-    m_lblPanel2->setText(nod->text(0));
+    RotularNodo(nod);
     RecordarNodo(nod);
     m_tvwDatos->setCurrentItem(nod);
     AjustaAnchoColumnas();
+}
+
+void frmQMR::RotularNodo(const QTreeWidgetItem* nod)
+{
+    const bool raiz = nod->data(0, kRolClaveNodo).toString() == kClaveRaiz;
+    m_lblRemSel->setText(raiz ? SetlblMemo(QStringLiteral("0116")) : nod->text(0));
+    m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(raiz ? 11 : 10).pixmap(16, 16));
+    m_lblPanel2->setText(nod->text(0));
 }
 
 void frmQMR::AplicarEstados(const EstadoComandos& estado)
@@ -616,6 +621,11 @@ void frmQMR::RemesaCreada(const QString& strDescripcion, qint32 idRemesa)
 
 void frmQMR::Form_Activate()
 {
+    // Without a database there is nothing to show or read again.
+    if (!blnBaseAbierta()) {
+        SinBaseDatos();
+        return;
+    }
     ActivarExpand();
     QTreeWidgetItem* seleccionado = nodoSeleccionado();
     if (!seleccionado) {
@@ -625,6 +635,7 @@ void frmQMR::Form_Activate()
     lngNodeSeleccionado = indiceDe(seleccionado);
     MostrarRejilla(m_strClaveNodo == kClaveRaiz ? 0 : 1);
     m_tvwDatos->setCurrentItem(seleccionado);
+    RotularNodo(seleccionado);
     if (blnBusqueda) {
         // A search positioned the grid: this refresh, and only this one, is skipped.
         blnBusqueda = false;
@@ -647,10 +658,40 @@ void frmQMR::Form_Activate()
     }
 }
 
+bool frmQMR::blnBaseAbierta()
+{
+    return gdbBaseDatos != nullptr;
+}
+
+void frmQMR::SinBaseDatos()
+{
+    if (m_blnSinBaseDatos)
+        return;
+    m_blnSinBaseDatos = true;
+    TerminarEdicion(false);
+    // Nothing read from the database stays on show, and no node is left to read again.
+    m_tvwDatos->clear();
+    m_tvwDatos->setEnabled(false);
+    RecordarNodo(nullptr);
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
+    MostrarRejilla(0);
+    for (SpreadGrid* grid : m_sprGrid)
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
+    VaciaTotales();
+    m_lblRemSel->setText(strSinBaseDatos());
+    m_lblPanel2Imagen->clear();
+    m_lblPanel2->setText(strQueHacerSinBaseDatos());
+    AplicarEstados(EstadoComandos::Inicio());
+}
+
 void frmQMR::RefrescaGrid()
 {
     if (gblnOmitirRefresco) {
         gblnOmitirRefresco = false;
+        return;
+    }
+    if (!blnBaseAbierta()) {
+        SinBaseDatos();
         return;
     }
     if (!nodoSeleccionado())
