@@ -20,7 +20,6 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
-#include <QSignalBlocker>
 
 using namespace ventana_beneficiarios;
 
@@ -33,12 +32,8 @@ void FrmMtoBeneficiarios::CargaBeneficiarios()
         std::vector<SpreadRow> filas;
         for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
             filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        {
-            // The caller chooses the beneficiary to show in the new list.
-            const QSignalBlocker callado(sprBeneficiarios);
-            sprBeneficiarios->setRows(std::move(filas));
-            sprBeneficiarios->clearCurrentRecord();
-        }
+        // The caller chooses the beneficiary to show in the new list.
+        sprBeneficiarios->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
         txtBuscar->setText(QString());
         const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
         txtBuscar->setEnabled(blnConFilas);
@@ -83,15 +78,12 @@ void FrmMtoBeneficiarios::LlenaCuentas(const QString& strIdBeneficiario)
     std::vector<SpreadRow> filas;
     for (const FilaCuentaBeneficiario& fila : *cuentas)
         filas.push_back({fila.IdCuenta, {fila.Cuenta, fila.IdCuenta, QString()}});
-    const QSignalBlocker callado(sprCuentas);
-    sprCuentas->setRows(std::move(filas));
-    sprCuentas->clearCurrentRecord();
+    sprCuentas->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
 }
 
 void FrmMtoBeneficiarios::VaciaCuentas()
 {
-    const QSignalBlocker callado(sprCuentas);
-    sprCuentas->setRows({});
+    sprCuentas->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
 }
 
 // A header click sorts the list by that column and shows its first row; any other row is shown
@@ -102,11 +94,7 @@ void FrmMtoBeneficiarios::sprBeneficiarios_Click(int intCol, int intFila)
     mblnAltaBeneficiario = false;
     mblnAltaCuenta = false;
     if (intFila == 0) {
-        {
-            const QSignalBlocker callado(sprBeneficiarios);
-            OrdenarSpread(sprBeneficiarios, intCol, false);
-        }
-        sprBeneficiarios->setCurrentRow(1);
+        sprBeneficiarios->load([this, intCol] { OrdenarSpread(sprBeneficiarios, intCol, false); }, SpreadGrid::LoadChoice::FirstRow);
     } else if (intFila <= sprBeneficiarios->maxRows()) {
         sprBeneficiarios->setCurrentRow(intFila);
     } else {
@@ -183,12 +171,8 @@ void FrmMtoBeneficiarios::sprCuentas_Click(int intCol, int intFila)
     if (intFila == 0) {
         if (strTrim(lblCodBen->text()).isEmpty())
             MuestraBeneficiarioActivo(ColClave);
-        {
-            const QSignalBlocker callado(sprCuentas);
-            OrdenarSpread(sprCuentas, intCol, false);
-        }
         lblCuenta->clear();
-        sprCuentas->setCurrentRow(1);
+        sprCuentas->load([this, intCol] { OrdenarSpread(sprCuentas, intCol, false); }, SpreadGrid::LoadChoice::FirstRow);
         return;
     }
     sprCuentas->setCurrentRow(intFila);

@@ -155,14 +155,12 @@ void FrmBusquedas::Cargar()
 
 void FrmBusquedas::CargarPaises()
 {
-    m_sprBusqueda->setRows(CBusquedasCtrl().GetPaisesExistentes());
-    pasosComunes();
+    m_sprBusqueda->load(CBusquedasCtrl().GetPaisesExistentes(), SpreadGrid::LoadChoice::FirstRow);
 }
 
 void FrmBusquedas::CargarOficinasHV()
 {
-    m_sprBusqueda->setRows(CBusquedasCtrl().GetOficinasHVExistentes());
-    pasosComunes();
+    m_sprBusqueda->load(CBusquedasCtrl().GetOficinasHVExistentes(), SpreadGrid::LoadChoice::FirstRow);
     m_txtBuscar->clear();
     m_txtBuscar->setEnabled(m_cmdAceptar->isEnabled());
     m_CmdBuscar->setEnabled(m_cmdAceptar->isEnabled());
@@ -170,14 +168,7 @@ void FrmBusquedas::CargarOficinasHV()
 
 void FrmBusquedas::CargarBancos()
 {
-    m_sprBusqueda->setRows(CBusquedasCtrl().GetBancosExistentes());
-    pasosComunes();
-}
-
-// The list opens on its first row.
-void FrmBusquedas::pasosComunes()
-{
-    m_sprBusqueda->setCurrentRow(1);
+    m_sprBusqueda->load(CBusquedasCtrl().GetBancosExistentes(), SpreadGrid::LoadChoice::FirstRow);
 }
 
 void FrmBusquedas::cmdAceptar_Click()

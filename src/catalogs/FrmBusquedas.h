@@ -42,7 +42,6 @@ private Q_SLOTS:
 
 private:
     bool teclaVentana(QKeyEvent* event);
-    void pasosComunes();
     void buscar(const QString& texto);
 
     SpreadGrid* m_sprBusqueda;

@@ -155,18 +155,21 @@ const QPixmap& frmUsuarios::imagen(int intIndice) const
 void frmUsuarios::RefrescarLista()
 {
     try {
-        rellenarLista();
         m_txtBuscar->clear();
-        OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
-        m_sprUsuarios->setCurrentRow(1);
+        m_sprUsuarios->load(
+            [this] {
+                rellenarLista();
+                OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
+            },
+            SpreadGrid::LoadChoice::FirstRow);
     } catch (const AppError& error) {
         MostrarError(error);
     }
 }
 
-void frmUsuarios::rellenarLista()
+void frmUsuarios::rellenarLista(SpreadGrid::LoadChoice eleccion)
 {
-    m_sprUsuarios->setRows(CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))));
+    m_sprUsuarios->load(CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))), eleccion);
     habilitarBusqueda();
 }
 
@@ -242,8 +245,9 @@ void frmUsuarios::cmdBaja_Click()
         }
         if (MsgBox(LoadResString(10611), Msg::OkCancel | Msg::Question, titulo) != Msg::Ok)
             return;
+        // The user deleted was the current one: none is after it, so that nothing is offered.
         if (usuarios.EliminarUsuario(id))
-            rellenarLista();
+            rellenarLista(SpreadGrid::LoadChoice::NoRow);
         else
             MsgBox(LoadResString(10613) + QLatin1Char('\n') + LoadResString(10614), Msg::OkOnly | Msg::Information, titulo);
     } catch (const AppError& error) {

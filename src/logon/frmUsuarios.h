@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ControlesFwd.h"
+#include "core/ui/SpreadGrid.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -38,7 +39,8 @@ private Q_SLOTS:
 private:
     void RefrescarLista();
     // Fills the grid again in the store's order; the highlighted user stays so while listed.
-    void rellenarLista();
+    // The users again; the one the user was on stays current, unless told otherwise.
+    void rellenarLista(SpreadGrid::LoadChoice eleccion = SpreadGrid::LoadChoice::KeepRecord);
     void habilitarBusqueda();
     // Delete and Modify act on the highlighted user, and only with one.
     void usuarioActual(const QVariant& id);

@@ -8,6 +8,7 @@
 
 #include "core/BBDDFichero.h"
 #include "core/Comandos.h"
+#include "core/cConexion.h"
 #include "core/IdFila.h"
 #include "catalogs/CPaisesDb.h"
 #include "orders/COrdenesCtrl.h"
@@ -555,10 +556,9 @@ void frmQMR::Form_Load()
 
         if (numeroNodos() >= 1) {
             tvwDatos_NodeClick(nodo(1));
-            OrdenarSpread(m_sprGrid[0], 2, true);
+            // No batch is chosen yet: sorted by description, the first row shown is the current one.
+            m_sprGrid[0]->load([this] { OrdenarSpread(m_sprGrid[0], 2, true); }, SpreadGrid::LoadChoice::FirstRow);
             AjustaAnchoColumnas();
-            // No batch is chosen yet: the first row shown is the current one.
-            ElegirRegistro(0, 0);
         }
         blnRemesasExpand = true;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CUsuariosCtrl().strGetNombre(glngIdUsuario));
@@ -616,8 +616,27 @@ void frmQMR::HabilitarAccion(const QString& strNombre, bool blnFlag)
     if (!fila)
         fila = filaDeClave(strNombre);
     const QString comando = fila ? QString::fromLatin1(fila->nombre) : strNombre;
+    const bool disponible = !m_blnSinBaseDatos || blnFuncionaSinBase(comando);
     if (QAction* item = accion(strNombre))
-        item->setEnabled(blnFlag && blnComandoRegistrado(comando));
+        item->setEnabled(blnFlag && disponible && blnComandoRegistrado(comando));
+}
+
+bool frmQMR::blnFuncionaSinBase(const QString& strComando)
+{
+    static const QStringList sinBase = {QStringLiteral("mnuArchivo_Cambio_Usuario"), QStringLiteral("mnuArchivo_Salir"),
+                                        QStringLiteral("mnuHerram_Config"), QStringLiteral("mnuAyuda_Ayuda"),
+                                        QStringLiteral("mnuAyuda_AcercaDe")};
+    return sinBase.contains(strComando);
+}
+
+QString frmQMR::strSinBaseDatos()
+{
+    return QStringLiteral("No hay ninguna base de datos abierta.");
+}
+
+QString frmQMR::strQueHacerSinBaseDatos()
+{
+    return QStringLiteral("Con el fichero de la base de datos en su sitio, cambie de usuario o salga del programa y vuelva a entrar.");
 }
 
 void frmQMR::CargaBotones(const EstadoComandos& e)
@@ -660,6 +679,10 @@ void frmQMR::EjecutarComando(const QString& strNombre)
     // A window opened on a row shows what is stored, never a value still being typed.
     TerminarEdicion(true);
     const FilaComando* fila = filaDe(strNombre);
+    if (m_blnSinBaseDatos && !blnFuncionaSinBase(fila ? QString::fromLatin1(fila->nombre) : strNombre)) {
+        MsgBox(strSinBaseDatos() + QStringLiteral("\r\n") + strQueHacerSinBaseDatos(), Msg::OkOnly | Msg::Information, windowTitle());
+        return;
+    }
     if (fila && fila->requiereFiltro && !gblnFiltroCaracteres) {
         MsgBox(QStringLiteral("No se puede exportar, ya que no se puede aplicar el filtro de caracteres"),
                Msg::OkOnly | Msg::Information, QStringLiteral("Exportación"));
@@ -688,6 +711,8 @@ void frmQMR::ImportarConRefresco(const QString& strNombre)
         CargarArbol();
     getLngnodeSelected(strClave);
     Form_Activate();
+    if (m_blnSinBaseDatos)
+        return;
     if (m_sprGrid[0]->isVisible())
         Carga_Spr_remesas();
     else
@@ -728,9 +753,17 @@ void frmQMR::closeEvent(QCloseEvent* event)
     TerminarSesion();
 }
 
+void frmQMR::CerrarBase()
+{
+    if (blnBaseAbierta())
+        CerrarConexionYCompactar();
+    else
+        gobjConexion.reset();
+}
+
 void frmQMR::TerminarSesion()
 {
-    CerrarConexionYCompactar();
+    CerrarBase();
     VentanaUnica<frmQMR>::olvidar(this);
     m_descargando = true;
     m_TmrInactividad->stop();
@@ -771,7 +804,7 @@ void frmQMR::CierreInactividad()
 {
     FrmCerrarApp::Descargar();
     DescargarVentanas({this});
-    CerrarConexionYCompactar();
+    CerrarBase();
     if (!gblnModificandoOrden)
         Descargar();
     QuitarGanchoRaton(glngInactivityTimer);

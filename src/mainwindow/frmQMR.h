@@ -131,8 +131,11 @@ public:
     // shown and reloaded.
     void Form_Activate();
     // Reload the batch grid (batch mode) or the order grid of the current batch (order mode). Each
-    // grid keeps the sort its header shows, and its remembered record, or the first row shown when
-    // the rows do not hold it, becomes current and highlighted alone.
+    // grid keeps the sort its header shows, and its remembered record becomes current and
+    // highlighted alone wherever the rows put it; when they no longer hold it, the record that took
+    // its row (row 1 when that row is past the end), and in another batch's orders the first one.
+    // The counts and command states follow the rows shown, also when they could not be read: the
+    // batch list's failure goes on to the caller, the orders' leaves the counts at "0".
     void Carga_Spr_remesas();
     void Carga_Spr_ordenes();
     // The three counts back to "0"; in batch mode the count of the current batch row and the
@@ -248,6 +251,20 @@ private:
     bool blnModoRemesas() const;
     bool blnModoOrdenes() const;
     void AplicarEstados(const EstadoComandos& estado);
+    // The header and the status bar name the node whose grid is shown.
+    void RotularNodo(const QTreeWidgetItem* nod);
+    // No database open: the tools menu closed it and could not open it again, and the program goes
+    // on without one. The window then shows nothing read from it and reads nothing again, on
+    // activation or otherwise; it offers only the commands that need no database (a command asked
+    // for anyway says why it does not run, and what to do); leaving does not compact. The state
+    // lasts as long as the window: a change of user opens the database again, in a new one.
+    static bool blnBaseAbierta();
+    void SinBaseDatos();
+    static bool blnFuncionaSinBase(const QString& strComando);
+    static QString strSinBaseDatos();
+    static QString strQueHacerSinBaseDatos();
+    // Leaving: the database closed and compacted into its file; with none open, nothing to compact.
+    static void CerrarBase();
     // The grids' current records, as the grids tell them after whatever moved them (a key, a
     // click, a sort, a reload, a search, the window's own choice): the only place the window
     // learns them. The batch grid's is remembered and, in batch mode, is the current batch, whose
@@ -255,9 +272,9 @@ private:
     // remembered.
     void RemesaActual(const QVariant& id);
     void OrdenActual(const QVariant& id);
-    // The record becomes the grid's current one, highlighted alone and shown; when the grid does
-    // not hold it, the first row shown does. With no rows the grid's handler is told none.
-    void ElegirRegistro(int index, qint32 id);
+    // In batch mode, the command states of the batches the commands act on (none: those of an
+    // empty list).
+    void AplicarEstadosRemesas();
     void MostrarRejilla(int index);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);
@@ -296,11 +313,17 @@ private:
     QLabel* m_Gif89 = nullptr;
     QTimer* m_TmrInactividad = nullptr;
     qint32 mlngIdRemesa = 0;
+    // The batch whose orders the order grid holds; 0 none.
+    qint32 m_idRemesaOrdenes = 0;
     // Per grid, the record on which a search next found nothing more: while it stays current, the
     // next one starts again at the top.
     QVariant m_finBusqueda[2];
     qint32 mlngIdNuevaRemesa = 0;
     bool m_descargando = false;
+    bool m_blnSinBaseDatos = false;
+    // The failure the last activation's refresh told ("number description"); "" after one that
+    // read its grid.
+    QString m_strFalloRefresco;
     QString m_strClaveNodo;            // key of the selected tree node; "" none
     QSplitter* m_fraResize = nullptr;
     QWidget* m_picVarios = nullptr;

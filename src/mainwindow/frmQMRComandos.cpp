@@ -99,7 +99,7 @@ void frmQMR::mnuArchivo_Salir_Click()
 {
     if (MsgBox(LoadResString(10676), Msg::YesNo | Msg::Question, LoadResString(11202)) != Msg::Yes)
         return;
-    CerrarConexionYCompactar();
+    CerrarBase();
     Descargar();
     FinalizarPrograma();
 }
@@ -124,16 +124,22 @@ void frmQMR::mnuHerram_Config_Click()
 void frmQMR::mnuHerram_Compact_Click()
 {
     CompactarBBDD(QString());
+    if (!blnBaseAbierta())
+        SinBaseDatos();
 }
 
 void frmQMR::mnuHerram_Reparar_Click()
 {
     CompactarBBDD(QStringLiteral("R"));
+    if (!blnBaseAbierta())
+        SinBaseDatos();
 }
 
 void frmQMR::mnuHerram_CopiaSegur_Click()
 {
     CopiaSeguridadBBDD();
+    if (!blnBaseAbierta())
+        SinBaseDatos();
 }
 
 void frmQMR::mnuAyuda_Ayuda_Click()

@@ -47,6 +47,11 @@ void frmQMR::ConectarRejillas()
     connect(m_sprGrid[1], &SpreadGrid::currentRecordChanged, this, &frmQMR::OrdenActual);
     for (int i = 0; i < 2; ++i)
         connect(m_sprGrid[i], &SpreadGrid::headerClicked, this, [this, i](int col) { sprGrid_Click(i, col); });
+    // A Shift or Ctrl highlight changes the first highlighted batch, which the history command opens.
+    connect(m_sprGrid[0]->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (blnModoRemesas())
+            AplicarEstadosRemesas();
+    });
 }
 
 bool frmQMR::eventFilter(QObject* watched, QEvent* event)

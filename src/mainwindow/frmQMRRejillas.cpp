@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/PaginaWeb.h"
 #include "core/StringTable.h"
+#include "core/cConexion.h"
 #include "core/ui/Controles.h"
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
@@ -23,7 +24,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -407,28 +407,32 @@ qint32 frmQMR::IdDeFila(int index, int Row) const
 
 void frmQMR::tvwDatos_NodeClick(QTreeWidgetItem* nod)
 {
-    if (intGet_Nivel_Nodo(nod) < 0)
+    if (m_blnSinBaseDatos || intGet_Nivel_Nodo(nod) < 0)
         return;
     MostrarRejilla(0);
     const QString clave = nod->data(0, kRolClaveNodo).toString();
     if (clave == kClaveRaiz) {
         RecordarNodo(nod);
         Carga_Spr_remesas();
-        m_lblRemSel->setText(m_lblMemo->text());
         m_lblMoneda->clear();
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(11).pixmap(16, 16));
     } else {
         mlngIdRemesa = static_cast<qint32>(clave.mid(1).toLongLong());
         RecordarNodo(nod);
         Carga_Spr_ordenes();
-        m_lblRemSel->setText(nod->text(0));
-        m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(10).pixmap(16, 16));
         MostrarRejilla(1);
     }
-    m_lblPanel2->setText(nod->text(0));
+    RotularNodo(nod);
     RecordarNodo(nod);
     m_tvwDatos->setCurrentItem(nod);
     AjustaAnchoColumnas();
+}
+
+void frmQMR::RotularNodo(const QTreeWidgetItem* nod)
+{
+    const bool raiz = nod->data(0, kRolClaveNodo).toString() == kClaveRaiz;
+    m_lblRemSel->setText(raiz ? SetlblMemo(QStringLiteral("0116")) : nod->text(0));
+    m_lblPanel2Imagen->setPixmap(m_ilsMoreIcons.value(raiz ? 11 : 10).pixmap(16, 16));
+    m_lblPanel2->setText(nod->text(0));
 }
 
 void frmQMR::AplicarEstados(const EstadoComandos& estado)
@@ -447,14 +451,25 @@ void frmQMR::RemesaActual(const QVariant& id)
     if (!blnModoRemesas())
         return;
     mlngIdRemesa = lngIdSelRem;
-    if (fila < 0) {
+    AplicarEstadosRemesas();
+    if (fila < 0)
         VaciaTotales();
+    else
+        RellenaTotalesRemesa();
+}
+
+void frmQMR::AplicarEstadosRemesas()
+{
+    const SpreadGrid* grid = m_sprGrid[0];
+    const QList<QVariant> resaltadas = grid->selectedIds();
+    if (!grid->currentRecord().isValid() || resaltadas.isEmpty()) {
         AplicarEstados(EstadoComandos::SinRemesas());
         return;
     }
+    // The history command opens the first highlighted batch: its state follows that batch.
+    const int fila = grid->spreadModel()->rowOfId(resaltadas.first());
     const bool historico = grid->spreadModel()->row(fila).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
-    RellenaTotalesRemesa();
 }
 
 void frmQMR::OrdenActual(const QVariant& id)
@@ -464,52 +479,50 @@ void frmQMR::OrdenActual(const QVariant& id)
         m_finBusqueda[1] = QVariant();
 }
 
-void frmQMR::ElegirRegistro(int index, qint32 id)
-{
-    SpreadGrid* grid = m_sprGrid[index];
-    if (grid->setCurrentRecord(qlonglong(id)) || grid->setCurrentRecord(grid->rowId(1)))
-        return;
-    if (index == 0)
-        RemesaActual(QVariant());
-    else
-        OrdenActual(QVariant());
-}
-
 void frmQMR::Carga_Spr_remesas()
 {
     SpreadGrid* grid = m_sprGrid[0];
-    {
-        const SinDibujar sinDibujar(grid);
-        // The grid tells the record it is on once, when the window has chosen it.
-        const QSignalBlocker sinAvisos(grid);
-        m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
-        CargarRejillaRemesas(grid);
-        // The rows come in the loader's order: the sort the user chose by a header click holds.
-        OrdenarSpread(grid, -1, false);
-        MostrarRejilla(0);
-    }
-    ElegirRegistro(0, lngIdSelRem);
+    const SinDibujar sinDibujar(grid);
+    // Batch mode first: the record the grid tells is the current batch, counted and acted on.
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
+    MostrarRejilla(0);
+    // The rows come in the loader's order: the sort the user chose by a header click holds. The
+    // batch the user was on stays current wherever it went; when it is gone, the one in its row.
+    grid->load(
+        [grid] {
+            CargarRejillaRemesas(grid);
+            OrdenarSpread(grid, -1, false);
+        },
+        SpreadGrid::LoadChoice::KeepRecord);
 }
 
 void frmQMR::Carga_Spr_ordenes()
 {
     SpreadGrid* grid = m_sprGrid[1];
-    {
-        const SinDibujar sinDibujar(grid);
-        const QSignalBlocker sinAvisos(grid);
-        qint32 resultado = 0;
-        const QTreeWidgetItem* seleccionado = nodoSeleccionado();
-        if (seleccionado && seleccionado->parent())
-            resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0));
-        OrdenarSpread(grid, -1, false);
-        if (resultado == 0) {
-            m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
-            RellenaTotales();
-            AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
-        }
-        MostrarRejilla(1);
-    }
-    ElegirRegistro(1, lngIdSelOrd);
+    const SinDibujar sinDibujar(grid);
+    const QTreeWidgetItem* seleccionado = nodoSeleccionado();
+    const bool blnRemesa = seleccionado && seleccionado->parent();
+    // The orders of the batch shown keep the one the user was on; another batch's start at the first.
+    const SpreadGrid::LoadChoice eleccion =
+        mlngIdRemesa == m_idRemesaOrdenes ? SpreadGrid::LoadChoice::KeepRecord : SpreadGrid::LoadChoice::FirstRow;
+    qint32 resultado = 0;
+    grid->load(
+        [&] {
+            if (blnRemesa)
+                resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0));
+            OrdenarSpread(grid, -1, false);
+        },
+        eleccion);
+    if (blnRemesa)
+        m_idRemesaOrdenes = mlngIdRemesa;
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
+    // Orders that could not all be read have no counts to show: none of another batch stay.
+    if (resultado == 0)
+        RellenaTotales();
+    else
+        VaciaTotales();
+    AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
+    MostrarRejilla(1);
 }
 
 void frmQMR::VaciaTotales()
@@ -608,6 +621,11 @@ void frmQMR::RemesaCreada(const QString& strDescripcion, qint32 idRemesa)
 
 void frmQMR::Form_Activate()
 {
+    // Without a database there is nothing to show or read again.
+    if (!blnBaseAbierta()) {
+        SinBaseDatos();
+        return;
+    }
     ActivarExpand();
     QTreeWidgetItem* seleccionado = nodoSeleccionado();
     if (!seleccionado) {
@@ -617,6 +635,7 @@ void frmQMR::Form_Activate()
     lngNodeSeleccionado = indiceDe(seleccionado);
     MostrarRejilla(m_strClaveNodo == kClaveRaiz ? 0 : 1);
     m_tvwDatos->setCurrentItem(seleccionado);
+    RotularNodo(seleccionado);
     if (blnBusqueda) {
         // A search positioned the grid: this refresh, and only this one, is skipped.
         blnBusqueda = false;
@@ -626,13 +645,53 @@ void frmQMR::Form_Activate()
     // A box answered over a cell being edited: reloading the grid would drop what was typed.
     if (blnEditando())
         return;
-    RefrescaGrid();
+    try {
+        RefrescaGrid();
+        m_strFalloRefresco.clear();
+    } catch (const AppError& error) {
+        // Every activation meets the same failure again, the one that closing its box brings
+        // included: it is told once.
+        const QString fallo = QString::number(error.number()) + u' ' + error.description();
+        if (fallo != m_strFalloRefresco)
+            MostrarFallo(error);
+        m_strFalloRefresco = fallo;
+    }
+}
+
+bool frmQMR::blnBaseAbierta()
+{
+    return gdbBaseDatos != nullptr;
+}
+
+void frmQMR::SinBaseDatos()
+{
+    if (m_blnSinBaseDatos)
+        return;
+    m_blnSinBaseDatos = true;
+    TerminarEdicion(false);
+    // Nothing read from the database stays on show, and no node is left to read again.
+    m_tvwDatos->clear();
+    m_tvwDatos->setEnabled(false);
+    RecordarNodo(nullptr);
+    m_lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
+    MostrarRejilla(0);
+    for (SpreadGrid* grid : m_sprGrid)
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
+    VaciaTotales();
+    m_lblRemSel->setText(strSinBaseDatos());
+    m_lblPanel2Imagen->clear();
+    m_lblPanel2->setText(strQueHacerSinBaseDatos());
+    AplicarEstados(EstadoComandos::Inicio());
 }
 
 void frmQMR::RefrescaGrid()
 {
     if (gblnOmitirRefresco) {
         gblnOmitirRefresco = false;
+        return;
+    }
+    if (!blnBaseAbierta()) {
+        SinBaseDatos();
         return;
     }
     if (!nodoSeleccionado())

@@ -26,7 +26,6 @@
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 
-#include <QSignalBlocker>
 
 using namespace editor_ordenes;
 
@@ -45,12 +44,8 @@ void FrmMantenimientoOrdenes::CargaBeneficiarios()
         std::vector<SpreadRow> filas;
         for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
             filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        {
-            // The chooser makes its own choice in the new list.
-            const QSignalBlocker callado(sprBeneficiarios);
-            sprBeneficiarios->setRows(std::move(filas));
-            sprBeneficiarios->clearCurrentRecord();
-        }
+        // The chooser makes its own choice in the new list.
+        sprBeneficiarios->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
         txtBuscar->setText(QString());
         const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
         txtBuscar->setEnabled(blnConFilas);
@@ -162,11 +157,7 @@ void FrmMantenimientoOrdenes::MostrarBeneficiarioElegido(const QVariant& idBenef
                 filas.push_back({fila.IdCuenta, {fila.Cuenta, fila.IdCuenta}});
         }
     }
-    {
-        const QSignalBlocker callado(sprCuentas);
-        sprCuentas->setRows(std::move(filas));
-        sprCuentas->clearCurrentRecord();
-    }
+    sprCuentas->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
     if (sprCuentas->maxRows() == 0) {
         lblNumeroCuentaSel->clear();
     } else {

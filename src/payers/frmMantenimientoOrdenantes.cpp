@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -406,14 +405,14 @@ void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAs
         std::vector<SpreadRow> filas;
         for (FilaOrdenante& fila : ctrl.LoadSpreadOrdenantesUsuario(blnOrdAsoc))
             filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
-        {
-            // The first payer by key is shown, whichever was before.
-            const QSignalBlocker callado(m_sprOrdenantes);
-            RellenarCuentas({}, blnCueAsoc);
-            m_sprOrdenantes->setRows(std::move(filas));
-            OrdenarSpread(m_sprOrdenantes, 1, true);
-        }
-        m_sprOrdenantes->setCurrentRow(1);
+        // The first payer by key is shown, whichever was before.
+        RellenarCuentas({}, blnCueAsoc);
+        m_sprOrdenantes->load(
+            [this, &filas] {
+                m_sprOrdenantes->setRows(std::move(filas));
+                OrdenarSpread(m_sprOrdenantes, 1, true);
+            },
+            SpreadGrid::LoadChoice::FirstRow);
         GestionaBotones();
     } catch (const AppError& error) {
         errorCarga(error);

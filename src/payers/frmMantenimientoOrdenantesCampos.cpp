@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 
 #include <iterator>
 
@@ -61,23 +60,17 @@ void frmMantenimientoOrdenantes::RellenarCuentas(const QString& strIdOrdenante, 
         for (FilaCuentaOrdenante& fila : COrdenantesCtrl().LoadsprCuentas(strIdOrdenante, blnAsoc))
             cuentas.push_back({fila.strIdCuenta, {fila.strCuenta, fila.strIdCuenta}});
     }
-    const QSignalBlocker callado(m_sprCuenta);
-    m_sprCuenta->setRows(std::move(cuentas));
+    m_sprCuenta->load(std::move(cuentas), SpreadGrid::LoadChoice::NoRow);
 }
 
 void frmMantenimientoOrdenantes::sprOrdenantes_HeaderClick(int Col)
 {
     try {
-        {
-            const QSignalBlocker callado(m_sprOrdenantes);
-            OrdenarSpread(m_sprOrdenantes, Col, false);
-        }
         fondoBlanco(m_sprOrdenantes);
         // The first payer shown is shown in the boxes.
-        if (m_sprOrdenantes->maxRows() > 0) {
+        if (m_sprOrdenantes->maxRows() > 0)
             m_txtIdOrdenante->clear();
-            m_sprOrdenantes->setCurrentRow(1);
-        }
+        m_sprOrdenantes->load([this, Col] { OrdenarSpread(m_sprOrdenantes, Col, false); }, SpreadGrid::LoadChoice::FirstRow);
         m_sprOrdenantes->setFocus();
     } catch (const AppError& error) {
         errorCarga(error);
@@ -115,12 +108,13 @@ void frmMantenimientoOrdenantes::MostrarOrdenanteYCuenta(const QVariant& idOrden
 void frmMantenimientoOrdenantes::sprCuenta_HeaderClick(int Col)
 {
     try {
-        {
-            const QSignalBlocker callado(m_sprCuenta);
-            OrdenarSpread(m_sprCuenta, Col, false);
-        }
         fondoBlanco(m_sprCuenta);
-        m_sprCuenta->setCurrentRow(1);
+        m_sprCuenta->load([this, Col] { OrdenarSpread(m_sprCuenta, Col, false); }, SpreadGrid::LoadChoice::FirstRow);
+        // With no account the panel still shows, with what its boxes hold, under the button rule.
+        if (m_sprCuenta->maxRows() == 0) {
+            m_FraContrato->setVisible(true);
+            GestionaBotones();
+        }
     } catch (const AppError& error) {
         errorCarga(error);
     }

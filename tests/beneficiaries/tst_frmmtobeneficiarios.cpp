@@ -373,6 +373,35 @@ private Q_SLOTS:
         }
     }
 
+    // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
+    // row below, so that repeated searches walk through every match, whichever way they are asked.
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
+    {
+        QTest::addColumn<int>("manera");
+        QTest::newRow("button") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("F3") << 2;
+    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn()
+    {
+        QFETCH(int, manera);
+        VentanaBeneficiarios::paises();
+        datos::beneficiario(txt("A1"), QStringLiteral("ZZ"));
+        datos::beneficiario(txt("B2"), QStringLiteral("LOPEZ"));
+        datos::beneficiario(txt("LOP3"), QStringLiteral("YY"));
+        QVERIFY(v->abrir());
+        v->clicCelda(v->beneficiarios(), 3, 3);
+        QCOMPARE(v->texto("txtCodBen"), QStringLiteral("LOP3"));
+        v->escribe("txtBuscar", QStringLiteral("LOP"));
+        QStringList vistos;
+        for (int vez = 0; vez < 3; ++vez) {
+            buscar(manera);
+            vistos << v->texto("txtCodBen");
+        }
+        QCOMPARE(vistos, (QStringList{"B2", "LOP3", "B2"}));
+        QVERIFY(v->mensajes().shown().isEmpty());
+    }
+
     void theSearchNeverLooksAtTheHiddenId()
     {
         VentanaBeneficiarios::paises();

@@ -41,7 +41,14 @@ class TstAplicacion : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_ui = std::make_unique<ScopedScriptedUi>(); }
+    void init()
+    {
+        m_ui = std::make_unique<ScopedScriptedUi>();
+        // Each test starts after the user has acted: an error shown by the one before may be shown
+        // again.
+        QWidget tecla;
+        QTest::keyClick(&tecla, Qt::Key_Shift);
+    }
 
     void cleanup()
     {
@@ -50,16 +57,20 @@ private Q_SLOTS:
         gobjConexion.reset();
     }
 
+    // Each click is the user asking again: its error is shown each time. A timer meeting the same
+    // error again is not the user acting: the error is shown once.
     void theErrorOfAnEventIsShownAndTheProgramGoesOn_data()
     {
         QTest::addColumn<QString>("evento");
-        QTest::newRow("a click") << QStringLiteral("clic");
-        QTest::newRow("a timer") << QStringLiteral("temporizador");
+        QTest::addColumn<QList<int>>("cajas");
+        QTest::newRow("a click") << QStringLiteral("clic") << QList<int>{1, 2};
+        QTest::newRow("a timer") << QStringLiteral("temporizador") << QList<int>{1, 1};
     }
 
     void theErrorOfAnEventIsShownAndTheProgramGoesOn()
     {
         QFETCH(QString, evento);
+        QFETCH(QList<int>, cajas);
         // Qt's widget code is built without exceptions: what an error unwinding through it
         // passes over (the click's event points, a guard of the button) is never freed. The
         // program accepts those few bytes rather than end; the leak check would not.
@@ -71,11 +82,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&boton));
 
         for (int vez = 1; vez <= 2; ++vez) {
-            if (evento == QLatin1String("clic"))
+            bool leida = false;
+            if (evento == QLatin1String("clic")) {
                 QTest::mouseClick(&boton, Qt::LeftButton);
-            else
-                QTimer::singleShot(0, &boton, &leerSinBaseDeDatos);
-            QTRY_COMPARE(m_ui->messages.shown().size(), vez);
+            } else {
+                QTimer::singleShot(0, &boton, [&leida] {
+                    leida = true;
+                    leerSinBaseDeDatos();
+                });
+                QTRY_VERIFY(leida);
+            }
+            QTRY_COMPARE(int(m_ui->messages.shown().size()), cajas.at(vez - 1));
             const ScriptedMessages::Shown& caja = m_ui->messages.last();
             QCOMPARE(caja.text, QStringLiteral("No hay ninguna base de datos abierta."));
             QCOMPARE(caja.title, QStringLiteral("Quelmar"));
@@ -84,7 +101,54 @@ private Q_SLOTS:
         QVERIFY(boton.isVisible());
     }
 
+    // A window that reads on its activation, without a database: closing the box activates it
+    // again, and again it fails. Five activations show one box; the user pressing a key then is
+    // asking again, and the error is told again.
+    void aFailureEveryActivationMeetsIsShownOnce()
+    {
+        if (kBajoAsan)
+            QSKIP("an activation's unwinding leaves Qt's own allocations behind");
+        LectorAlActivarse ventana;
+        QWidget otra;
+        ventana.show();
+        otra.show();
+        const auto activar = [&] {
+            const int antes = ventana.activaciones;
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+            ventana.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&ventana));
+            QTRY_VERIFY(ventana.activaciones > antes);
+        };
+        for (int vez = 0; vez < 5; ++vez)
+            activar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No hay ninguna base de datos abierta."));
+
+        QTest::keyClick(&ventana, Qt::Key_A);
+        activar();
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+    }
+
 private:
+    // Reads the database each time it becomes the active window.
+    class LectorAlActivarse : public QWidget
+    {
+    public:
+        int activaciones = 0;
+
+    protected:
+        bool event(QEvent* event) override
+        {
+            const bool resultado = QWidget::event(event);
+            if (event->type() == QEvent::WindowActivate) {
+                ++activaciones;
+                leerSinBaseDeDatos();
+            }
+            return resultado;
+        }
+    };
+
     std::unique_ptr<ScopedScriptedUi> m_ui;
 };
 

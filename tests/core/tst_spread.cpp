@@ -5,6 +5,7 @@
 #include "core/ui/SpreadGrid.h"
 #include "core/ui/SpreadHelpers.h"
 #include "core/StringTable.h"
+#include "platform/AppError.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -536,12 +538,141 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(*grid), QList<int>{2});
         QCOMPARE(told.last().first(), QVariant(107));
 
+        // Gone: the record that took its row, or row 1 past the end.
         grid->setRows({SpreadRow{120, {QStringLiteral("otra")}}});
-        QCOMPARE(grid->activeRow(), 0);
-        QVERIFY(selectedRows(*grid).isEmpty());
-        QVERIFY(!told.last().first().isValid());
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(selectedRows(*grid), QList<int>{1});
+        QCOMPARE(told.last().first(), QVariant(120));
         QVERIFY(!grid->setCurrentRecord(107));
+        QCOMPARE(grid->activeRow(), 1);
+        grid->setRows({});
         QCOMPARE(grid->activeRow(), 0);
+        QVERIFY(!told.last().first().isValid());
+    }
+
+    // A load says what becomes current in the new rows, and tells it once, in a grid whose
+    // commands act on the highlighted rows (highlighted alone) and in a plain one (highlighting
+    // nothing).
+    void aLoadChoosesTheRowItIsToldAndTellsItOnce_data()
+    {
+        QTest::addColumn<bool>("resaltado");
+        QTest::addColumn<int>("eleccion");
+        QTest::addColumn<qlonglong>("antes");
+        QTest::addColumn<QList<qlonglong>>("filas");
+        QTest::addColumn<int>("fila");
+        const int mantener = int(SpreadGrid::LoadChoice::KeepRecord);
+        const int primera = int(SpreadGrid::LoadChoice::FirstRow);
+        const int ninguna = int(SpreadGrid::LoadChoice::NoRow);
+        // Before each load, rows 101..106 with 103 (row 3) current.
+        const QList<qlonglong> sinLaTercera{101, 102, 104, 105, 106};
+        for (const bool resaltado : {true, false}) {
+            const char* rejilla = resaltado ? "highlighting" : "plain";
+            QTest::addRow("%s: kept, moved", rejilla) << resaltado << mantener << 103LL << QList<qlonglong>{109, 108, 101, 103} << 4;
+            QTest::addRow("%s: kept, gone: the one in its row", rejilla) << resaltado << mantener << 103LL << sinLaTercera << 3;
+            QTest::addRow("%s: kept, gone past the end: row 1", rejilla) << resaltado << mantener << 103LL << QList<qlonglong>{101, 102} << 1;
+            QTest::addRow("%s: kept, none before: row 1", rejilla) << resaltado << mantener << 0LL << sinLaTercera << 1;
+            QTest::addRow("%s: the first row", rejilla) << resaltado << primera << 103LL << QList<qlonglong>{109, 103} << 1;
+            QTest::addRow("%s: none", rejilla) << resaltado << ninguna << 103LL << QList<qlonglong>{103} << 0;
+            QTest::addRow("%s: no rows", rejilla) << resaltado << mantener << 103LL << QList<qlonglong>{} << 0;
+        }
+    }
+    void aLoadChoosesTheRowItIsToldAndTellsItOnce()
+    {
+        QFETCH(bool, resaltado);
+        QFETCH(int, eleccion);
+        QFETCH(qlonglong, antes);
+        QFETCH(QList<qlonglong>, filas);
+        QFETCH(int, fila);
+        SpreadGrid grid;
+        grid.setColumns({SpreadColumn{QStringLiteral("Nombre")}});
+        grid.setCommandsOnHighlightedRows(resaltado);
+        std::vector<SpreadRow> primeras;
+        for (qlonglong id = 101; id <= 106; ++id)
+            primeras.push_back({id, {QStringLiteral("fila %1").arg(id)}});
+        grid.setRows(std::move(primeras));
+        if (antes != 0)
+            QVERIFY(grid.setCurrentRecord(antes));
+        else
+            grid.clearCurrentRecord();
+        QSignalSpy told(&grid, &SpreadGrid::currentRecordChanged);
+        std::vector<SpreadRow> nuevas;
+        for (const qlonglong id : filas)
+            nuevas.push_back({id, {QStringLiteral("fila %1").arg(id)}});
+        grid.load(std::move(nuevas), SpreadGrid::LoadChoice(eleccion));
+        QCOMPARE(grid.activeRow(), fila);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first(), fila == 0 ? QVariant() : QVariant(filas.at(fila - 1)));
+        QCOMPARE(selectedRows(grid), resaltado && fila > 0 ? QList<int>{fila} : QList<int>{});
+    }
+
+    // A load that fails part way tells, once, the row chosen among the rows it left, and its error
+    // goes on; a sort inside a load tells nothing of its own.
+    void aFailedLoadTellsTheRowsItLeftOnce()
+    {
+        auto grid = longGrid();
+        QVERIFY(grid);
+        QVERIFY(grid->setCurrentRecord(103));
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        bool lanzado = false;
+        try {
+            grid->load(
+                [&grid] {
+                    grid->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{102, {102, QStringLiteral("fila 2")}},
+                                   SpreadRow{104, {104, QStringLiteral("fila 4")}}});
+                    OrdenarSpread(grid.get(), 2, true);
+                    throw AppError(ErrorNumber::DatabaseGeneric, QStringLiteral("prueba"), QStringLiteral("leída a medias"));
+                },
+                SpreadGrid::LoadChoice::KeepRecord);
+        } catch (const AppError& error) {
+            lanzado = error.description() == QStringLiteral("leída a medias");
+        }
+        QVERIFY(lanzado);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first(), QVariant(104));
+        QCOMPARE(grid->activeRow(), 3);
+        QCOMPARE(selectedRows(*grid), QList<int>{3});
+    }
+
+    // Home and End move between rows and leave the columns where they are: a grid wider than its
+    // view is not carried sideways.
+    void homeAndEndKeepTheColumnsWhereTheyAre_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("fila");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 40;
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << 5;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << 5;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1;
+    }
+    void homeAndEndKeepTheColumnsWhereTheyAre()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, mods);
+        QFETCH(int, fila);
+        auto grid = longGrid();
+        QVERIFY(grid);
+        QList<SpreadColumn> columnas{SpreadColumn{QStringLiteral("Id"), SpreadCellType::Number, true, false, 0}};
+        for (int col = 0; col < 8; ++col)
+            columnas.append(SpreadColumn{QStringLiteral("Columna %1").arg(col)});
+        grid->setColumns(columnas);
+        std::vector<SpreadRow> filas;
+        for (int row = 1; row <= 40; ++row) {
+            QList<QVariant> celdas{100 + row};
+            for (int col = 0; col < 8; ++col)
+                celdas << QStringLiteral("fila %1, columna %2").arg(row).arg(col);
+            filas.push_back({100 + row, celdas});
+        }
+        grid->setRows(std::move(filas));
+        for (int col = 1; col <= 8; ++col)
+            grid->setColumnWidth(col, 150);
+        QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
+        grid->setCurrentRecord(105);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid.get(), Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+        QCOMPARE(grid->activeRow(), fila);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
     }
 
     // A window can leave no record chosen: nothing is current nor highlighted, it is told, and the

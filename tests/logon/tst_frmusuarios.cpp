@@ -271,6 +271,39 @@ private Q_SLOTS:
         QVERIFY(m_window->isVisible());
     }
 
+    // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
+    // row below, so that repeated searches walk through every match, whichever way they are asked.
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
+    {
+        QTest::addColumn<int>("manera");
+        QTest::newRow("button") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("F3") << 2;
+    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn()
+    {
+        QFETCH(int, manera);
+        // Sorted by code they follow the four users, the match of M2 in its last column.
+        insertUser(QStringLiteral("M1"), QStringLiteral("ZZ"), QStringLiteral("0000"));
+        insertUser(QStringLiteral("M2"), QStringLiteral("LOPEZ"), QStringLiteral("0000"));
+        insertUser(QStringLiteral("MLOP3"), QStringLiteral("YY"), QStringLiteral("0000"));
+        reopenWindow();
+        QCOMPARE(codes().mid(4), (QStringList{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("MLOP3")}));
+        clickCell(3, rowOf(QStringLiteral("MLOP3")));
+        teclear(searchBox(), QStringLiteral("LOP"));
+        QStringList vistos;
+        for (int vez = 0; vez < 3; ++vez) {
+            switch (manera) {
+            case 0: QTest::mouseClick(button("CmdBuscar"), Qt::LeftButton); break;
+            case 1: QTest::keyClick(searchBox(), Qt::Key_Return); break;
+            default: QTest::keyClick(grid(), Qt::Key_F3); break;
+            }
+            vistos << grid()->text(2, grid()->activeRow());
+        }
+        QCOMPARE(vistos, (QStringList{QStringLiteral("M2"), QStringLiteral("MLOP3"), QStringLiteral("M2")}));
+        QVERIFY(m_ui->messages.shown().isEmpty());
+    }
+
     void withNoUsersTheSearchIsOff()
     {
         gobjConexion->Execute("DELETE FROM Usuarios");

@@ -23,6 +23,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -506,6 +509,78 @@ private Q_SLOTS:
         ventana->accion(QStringLiteral("AYUDA"))->trigger();
         QCOMPARE(m_ui->messages.last().text, LoadResString(10815));
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
+    }
+
+    // A compaction whose reopening is refused leaves the program without its database. The window
+    // then reads nothing, however often it becomes active again (here after each box as a window
+    // manager brings it back), shows nothing read before, offers only what needs no database, says
+    // why a command does not run, and leaves without compacting.
+    void withoutItsDatabaseTheWindowReadsNothingAndLeavesWithoutCompacting()
+    {
+        frmQMR* ventana = mostrar();
+        gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('ENERO')");
+        ventana->tvwDatos_NodeClick(ventana->tvwDatos()->topLevelItem(0));
+        QCOMPARE(ventana->sprGrid(0)->maxRows(), 1);
+        QWidget otra;
+        otra.show();
+        const auto activar = [&] {
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+            ventana->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(ventana));
+        };
+        activar();
+
+        // The file is taken from under the program: the compaction cannot open it again.
+        const QString aparte = gstrRutaBBDD + QStringLiteral(".aparte");
+        QVERIFY(QFile::rename(gstrRutaBBDD, aparte));
+        ventana->accion(QStringLiteral("mnuHerram_Compact"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10677) + QStringLiteral("\r\n") + LoadResString(10679));
+        QVERIFY(!gdbBaseDatos);
+        const qsizetype cajas = m_ui->messages.shown().size();
+        for (int vez = 0; vez < 5; ++vez)
+            activar();
+        QCOMPARE(m_ui->messages.shown().size(), cajas);
+
+        QCOMPARE(ventana->tvwDatos()->topLevelItemCount(), 0);
+        QCOMPARE(ventana->sprGrid(0)->maxRows(), 0);
+        QCOMPARE(ventana->sprGrid(1)->maxRows(), 0);
+        QCOMPARE(ventana->findChild<QLabel*>(QStringLiteral("lblRemSel"))->text(), QStringLiteral("No hay ninguna base de datos abierta."));
+        for (const char* nombre : {"lblNumOrdenes", "lblTotalAct", "lblTotalDesac"})
+            QCOMPARE(ventana->findChild<QLabel*>(QString::fromLatin1(nombre))->text(), QStringLiteral("0"));
+        for (const char* nombre : {"mnuArchivo_Cambio_Usuario", "mnuArchivo_Salir", "mnuHerram_Config", "mnuAyuda_Ayuda",
+                                   "mnuAyuda_AcercaDe", "USUARIO", "SALIR", "AYUDA"})
+            QVERIFY2(ventana->accion(QString::fromLatin1(nombre))->isEnabled(), nombre);
+        for (const char* nombre : {"mnuArchivo_Generar_Fich_Envio", "mnuArchivo_Importar_CSB", "mnuArchivo_ImpSec", "mnuEdicion_Alta",
+                                   "mnuEdicion_Buscar", "mnuHerram_Informes", "mnuHerram_Mante_Beneficiarios",
+                                   "mnuHerram_Mante_Ordenantes", "mnuHerram_ConsultaLog", "mnuHerram_ImpFile", "mnuHerram_HerramBD",
+                                   "mnuHerram_Compact", "mnuHerram_CopiaSegur", "IMPORTAR", "NUEVO", "BENEFICIARIOS", "INFORMES"})
+            QVERIFY2(!ventana->accion(QString::fromLatin1(nombre))->isEnabled(), nombre);
+        QVERIFY(!ventana->tvwDatos()->isEnabled());
+        if (const QString capturas = qEnvironmentVariable("QUELMAR_SCREENSHOTS"); !capturas.isEmpty()) {
+            ventana->showNormal();
+            ventana->resize(1024, 768);
+            QVERIFY(ventana->grab().save(capturas + QStringLiteral("/frmQMR_sinbase.png")));
+        }
+
+        // A toolbar button asked for anyway says, once, why nothing happens and what to do.
+        ventana->tbrBarra_ButtonClick(ventana->accion(QStringLiteral("NUEVO")));
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 1);
+        QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("No hay ninguna base de datos abierta.\r\n")));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+        activar();
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 1);
+
+        // Leaving asks, and ends the program without a word more: there is nothing to compact.
+        const QStringList antes = QDir(QFileInfo(aparte).path()).entryList(QDir::Files);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        ventana->accion(QStringLiteral("mnuArchivo_Salir"))->trigger();
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10676));
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 2);
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!frmQMR::instancia());
+        QCOMPARE(QDir(QFileInfo(aparte).path()).entryList(QDir::Files), antes);
+        QVERIFY(QFile::rename(aparte, gstrRutaBBDD));
     }
 
     void theReportEntriesOpenTheirChoiceWindows()

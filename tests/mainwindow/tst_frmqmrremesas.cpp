@@ -170,6 +170,32 @@ private Q_SLOTS:
         QCOMPARE(v->sprGrid(1)->text(3, 3), QStringLiteral("1,00"));
     }
 
+    // Salir of the sequential import with the root chosen in the tree: the tree, the grid, the
+    // header over it and the status bar all show the batch list again.
+    void afterTheSequentialImportTheLabelsNameTheNodeShown()
+    {
+        frmQMR* v = mostrarActiva(false, [] {
+            remesa(QStringLiteral("Ágata"));
+            remesa(QStringLiteral("Zona"));
+        });
+        QVERIFY(v);
+        QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
+        QCOMPARE(v->IdRemesaSeleccionada(), v->sprGrid(0)->rowId(1).toInt());
+        QTimer::singleShot(0, this, [] {
+            QWidget* importacion = QApplication::activeModalWidget();
+            QVERIFY(importacion);
+            QCOMPARE(importacion->objectName(), QStringLiteral("frmImportar"));
+            QTest::mouseClick(importacion->findChild<QPushButton*>(QStringLiteral("CmdSalir")), Qt::LeftButton);
+        });
+        v->accion(QStringLiteral("mnuArchivo_ImportarDatos"))->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(v->tvwDatos()->currentItem(), nodo(v, QStringLiteral("R")));
+        QCOMPARE(v->lblMemo(), QStringLiteral("Remesas"));
+        QVERIFY(v->sprGrid(0)->isVisibleTo(v));
+        QCOMPARE(label(v, "lblRemSel"), QStringLiteral("Remesas"));
+        QCOMPARE(label(v, "stbCobros_Panel2"), QStringLiteral("REMESAS"));
+    }
+
     void refusalsOfTheCommands()
     {
         frmQMR* v = mostrar([] {

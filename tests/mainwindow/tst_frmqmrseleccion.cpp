@@ -387,9 +387,9 @@ private Q_SLOTS:
         QCOMPARE(grid->currentId().toLongLong(), qlonglong(ids[3]));
     }
 
-    // The batch the user was on is gone: after a reload the first row the user sees is highlighted,
+    // The batch the user was on is gone: after a reload the batch that took its row is highlighted,
     // counted and deleted, whatever the order of the rows the list is read in.
-    void withTheBatchChosenGoneTheFirstRowShownIsTheOneActedOn()
+    void withTheBatchChosenGoneTheOneInItsRowIsActedOn()
     {
         // A has one order, B two, C three.
         frmQMR* v = mostrarActiva(false, [] {
@@ -412,16 +412,16 @@ private Q_SLOTS:
         remesa(QStringLiteral("AB"));
         clickNodo(v, QStringLiteral("R"));
         QCOMPARE(grid->maxRows(), 4);
-        QCOMPARE(grid->text(2, 1), QStringLiteral("C"));
-        const QVariant primera = grid->rowId(1);
-        QCOMPARE(grid->selectedIds(), QList<QVariant>{primera});
-        QCOMPARE(grid->currentId(), primera);
-        QCOMPARE(qlonglong(v->IdRemesaSeleccionada()), primera.toLongLong());
-        QCOMPARE(totales(v), QStringList({"3", "3", "0"}));
+        QCOMPARE(grid->text(2, 3), QStringLiteral("AB"));
+        const QVariant enSuFila = grid->rowId(3);
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{enSuFila});
+        QCOMPARE(grid->currentId(), enSuFila);
+        QCOMPARE(qlonglong(v->IdRemesaSeleccionada()), enSuFila.toLongLong());
+        QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
         m_ui->messages.queueAnswer(Msg::Yes);
         v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
         QCOMPARE(valor("SELECT group_concat(Descripcion) FROM (SELECT Descripcion FROM Remesas ORDER BY Descripcion)").toString(),
-                 QStringLiteral("AA,AB,B"));
+                 QStringLiteral("AA,B,C"));
     }
 
     // Whatever moves a grid's row, the record highlighted is the one current, the one counted and
@@ -602,6 +602,177 @@ private Q_SLOTS:
         const char* consulta = ordenes ? "SELECT group_concat(IdOrden) FROM (SELECT IdOrden FROM Ordenes ORDER BY IdOrden)"
                                        : "SELECT group_concat(IdRemesa) FROM (SELECT IdRemesa FROM Remesas ORDER BY IdRemesa)";
         QCOMPARE(valor(consulta).toString(), textos.join(u','));
+    }
+
+    // Bajas of the record in row 3 of 6 leaves row 3 current: the record that took its place, as
+    // the user sees the rows, highlighted alone, counted and acted on; past the end, row 1. A
+    // reload finds the remembered record wherever the rows put it.
+    void aReloadSelectsTheRememberedRecordWhereverItWent_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("esperado");
+        for (int rejilla = 0; rejilla < 2; ++rejilla) {
+            const char* nombre = rejilla == 0 ? "batches" : "orders";
+            QTest::addRow("%s: row 3 of 6 deleted", nombre) << rejilla << 3 << QStringLiteral("D");
+            QTest::addRow("%s: row 6 of 6 deleted, past the end", nombre) << rejilla << 6 << QStringLiteral("A");
+            QTest::addRow("%s: moved by a new row above it", nombre) << rejilla << 0 << QStringLiteral("C");
+        }
+    }
+    void aReloadSelectsTheRememberedRecordWhereverItWent()
+    {
+        QFETCH(int, rejilla);
+        QFETCH(int, fila);
+        QFETCH(QString, esperado);
+        const bool ordenes = rejilla == 1;
+        QHash<QString, qint32> ids;
+        qint32 idRemesa = 0;
+        // A batch, or an order of the batch, named so; a batch named X has as many orders as X is
+        // letters after A, plus one.
+        const auto registro = [&](const QString& nombre) {
+            if (!ordenes) {
+                const qint32 id = remesa(nombre);
+                for (int i = 0; i <= nombre.at(0).unicode() - 'A'; ++i)
+                    orden(id, 1);
+                return ids[nombre] = id;
+            }
+            sql("INSERT INTO Beneficiarios (Nombre) VALUES (?)", {nombre});
+            const QVariant beneficiario = gobjConexion->database().lastInsertId();
+            const qint32 id = orden(idRemesa, 1);
+            sql("UPDATE Ordenes SET IdBeneficiario = ? WHERE IdOrden = ?", {beneficiario, id});
+            return ids[nombre] = id;
+        };
+        frmQMR* v = mostrarActiva(ordenes, [&] {
+            platform::Transaction tx(gobjConexion->database());
+            if (ordenes)
+                idRemesa = remesa(QStringLiteral("Pagos"));
+            // Stored out of the grid's order.
+            for (const char* nombre : {"F", "B", "D", "A", "E", "C"})
+                registro(QString::fromLatin1(nombre));
+            tx.commit();
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        clickCabecera(grid, 2);
+        if (grid->headerText(2).endsWith(QStringLiteral(" - DESC")))
+            clickCabecera(grid, 2);
+        QCOMPARE(grid->text(2, 1), QStringLiteral("A"));
+        clickCelda(grid, 2, fila == 0 ? 3 : fila);
+        if (fila == 0) {
+            registro(QStringLiteral("AA"));
+            clickNodo(v, ordenes ? QStringLiteral("R%1").arg(idRemesa) : QStringLiteral("R"));
+            QCOMPARE(grid->text(2, 4), QStringLiteral("C"));
+        } else {
+            m_ui->messages.queueAnswer(Msg::Yes);
+            v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+            QCOMPARE(grid->maxRows(), 5);
+        }
+        const qint32 id = ids.value(esperado);
+        QCOMPARE(grid->currentId().toLongLong(), qlonglong(id));
+        QCOMPARE(grid->selectedIds(), QList<QVariant>{qlonglong(id)});
+        QVERIFY(grid->visualRect(grid->model()->index(grid->activeRow() - 1, 1)).intersects(grid->viewport()->rect()));
+        if (ordenes) {
+            QCOMPARE(v->lngIdSelOrd, id);
+        } else {
+            const QString cuenta = QString::number(esperado.at(0).unicode() - 'A' + 1);
+            QCOMPARE(v->IdRemesaSeleccionada(), id);
+            QCOMPARE(totales(v), QStringList({cuenta, cuenta, "0"}));
+        }
+    }
+
+    // A reload that cannot read its rows leaves nothing of the record shown before: the counts and
+    // the command states follow the rows the grid shows. The failure is told once, however often
+    // the window is activated.
+    void aFailedReloadLeavesNoCountsOrCommandsOfTheRecordBefore()
+    {
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
+        frmQMR* v = mostrarActiva(false, [] {
+            const qint32 id = remesa(QStringLiteral("Enviada"));
+            for (int i = 0; i < 3; ++i)
+                orden(id, 1);
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)", {id, gobjConexion->database().lastInsertId()});
+        });
+        QVERIFY(v);
+        QCOMPARE(totales(v), QStringList({"3", "3", "0"}));
+        QVERIFY(activo(v, "mnuHerram_Historicos"));
+        QVERIFY(activo(v, "mnuEdicion_Baja"));
+
+        // Another program takes away a table the list is read from.
+        sql("ALTER TABLE Remesas_Historico RENAME TO Remesas_Historico_Aparte");
+        for (int vez = 0; vez < 3; ++vez)
+            v->Form_Activate();
+        QCOMPARE(v->sprGrid(0)->maxRows(), 0);
+        QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
+        QVERIFY(!activo(v, "mnuHerram_Historicos"));
+        QVERIFY(!activo(v, "mnuEdicion_Baja"));
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        sql("ALTER TABLE Remesas_Historico_Aparte RENAME TO Remesas_Historico");
+        v->Form_Activate();
+        QCOMPARE(v->sprGrid(0)->maxRows(), 1);
+        QCOMPARE(totales(v), QStringList({"3", "3", "0"}));
+        QVERIFY(activo(v, "mnuHerram_Historicos"));
+    }
+
+    // Orders that cannot be read: no counts nor commands of the batch shown before stay, only those
+    // of the rows shown.
+    void aBatchWhoseOrdersCannotBeReadShowsNoCountsOfAnother()
+    {
+        qint32 segunda = 0;
+        frmQMR* v = mostrarActiva(true, [&] {
+            const qint32 primera = remesa(QStringLiteral("A"));
+            orden(primera, 1);
+            orden(primera, 2);
+            segunda = remesa(QStringLiteral("B"));
+            orden(segunda, 1);
+            orden(segunda, 1);
+            orden(segunda, 1, 10.0, QStringLiteral("USD"));
+        });
+        QVERIFY(v);
+        QCOMPARE(totales(v), QStringList({"2", "1", "1"}));
+        sql("ALTER TABLE Divisas RENAME TO Divisas_Aparte");
+        clickNodo(v, QStringLiteral("R%1").arg(segunda));
+        QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
+        QCOMPARE(v->sprGrid(1)->maxRows(), 0);
+        QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
+        QVERIFY(!activo(v, "mnuEdicion_Baja"));
+        QVERIFY(!activo(v, "mnuEdicion_Activar"));
+        sql("ALTER TABLE Divisas_Aparte RENAME TO Divisas");
+    }
+
+    // Under a Shift highlight the history command opens the first highlighted batch: it is offered
+    // as that batch allows, whichever row is current.
+    void theHistoryCommandFollowsTheFirstHighlightedBatch_data()
+    {
+        QTest::addColumn<bool>("primeraConHistorico");
+        QTest::newRow("the first one sent") << true;
+        QTest::newRow("the second one sent") << false;
+    }
+    void theHistoryCommandFollowsTheFirstHighlightedBatch()
+    {
+        QFETCH(bool, primeraConHistorico);
+        RegistrarComando(QStringLiteral("mnuHerram_Historicos"), [](VentanaPrincipal&) {});
+        frmQMR* v = mostrarActiva(false, [&] {
+            const qint32 a = remesa(QStringLiteral("A"));
+            const qint32 b = remesa(QStringLiteral("B"));
+            sql("INSERT INTO Historicos (FechaGeneracion, Descripcion) VALUES ('2024-01-15', 'x')");
+            sql("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)",
+                {primeraConHistorico ? a : b, gobjConexion->database().lastInsertId()});
+        });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(0);
+        clickCelda(grid, 2, 1);
+        QCOMPARE(activo(v, "mnuHerram_Historicos"), primeraConHistorico);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid->selectedIds().size(), 2);
+        QCOMPARE(grid->activeRow(), 2);
+        QCOMPARE(activo(v, "mnuHerram_Historicos"), primeraConHistorico);
+        QCOMPARE(activo(v, "HISTORICOS"), primeraConHistorico);
+        clickCelda(grid, 2, 2);
+        QCOMPARE(activo(v, "mnuHerram_Historicos"), !primeraConHistorico);
+        QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(activo(v, "mnuHerram_Historicos"), primeraConHistorico);
     }
 };
 

@@ -608,6 +608,40 @@ private Q_SLOTS:
         QCOMPARE(v->mensajes().shown().size(), 2);
     }
 
+    // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
+    // row below, so that repeated searches walk through every match, whichever way they are asked.
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
+    {
+        QTest::addColumn<int>("manera");
+        QTest::newRow("button") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("F3") << 2;
+    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn()
+    {
+        QFETCH(int, manera);
+        VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("ZZ"));
+        VentanaOrdenes::beneficiario(QStringLiteral("B2"), QStringLiteral("LOPEZ"));
+        VentanaOrdenes::beneficiario(QStringLiteral("LOP3"), QStringLiteral("YY"));
+        QVERIFY(v->abrir());
+        v->pulsa("cmdSelBeneficiario");
+        SpreadGrid* lista = v->beneficiarios();
+        v->clicCelda(lista, 3, 3);
+        QCOMPARE(v->lbl("lblCifBeneficiario")->text(), QStringLiteral("LOP3"));
+        v->escribe("txtBuscar", QStringLiteral("LOP"));
+        QStringList vistos;
+        for (int vez = 0; vez < 3; ++vez) {
+            switch (manera) {
+            case 0: v->pulsa("CmdBuscar"); break;
+            case 1: QTest::keyClick(v->txt("txtBuscar"), Qt::Key_Return); break;
+            default: QTest::keyClick(v->txt("txtBuscar"), Qt::Key_F3); break;
+            }
+            vistos << v->lbl("lblCifBeneficiario")->text();
+        }
+        QCOMPARE(vistos, (QStringList{"B2", "LOP3", "B2"}));
+        QVERIFY(v->mensajes().shown().isEmpty());
+    }
+
     void enterAcceptsExceptInTheSearchBox()
     {
         VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("ANA"));

@@ -233,6 +233,25 @@ private Q_SLOTS:
         QVERIFY(m->caja("txtIdOrdenante")->isReadOnly());
     }
 
+    // A header click on the empty accounts grid of a payer shows the account panel, with what its
+    // boxes hold, under the button rule run again: the account delete follows the panel.
+    void aHeaderClickOnAnEmptyAccountsGridShowsTheAccountPanel()
+    {
+        m->datos();
+        m->abrir();
+        QTest::mouseClick(m->control<QRadioButton>("OptOrdTodos"), Qt::LeftButton);
+        clicFila(m->ordenantes(), 2);
+        QCOMPARE(m->caja("txtIdOrdenante")->text(), K4);
+        QVERIFY(!m->control("FraContrato")->isVisible());
+        QVERIFY(!m->boton("cmdBajaCuentas")->isEnabled());
+        clicCabecera(m->cuentas(), 1);
+        QCOMPARE(m->cuentas()->maxRows(), 0);
+        QVERIFY(m->control("FraContrato")->isVisible());
+        QVERIFY(m->boton("cmdBajaCuentas")->isEnabled());
+        QCOMPARE(m->caja("txtIdOrdenante")->text(), K4);
+        QVERIFY(m->mensajes().shown().isEmpty());
+    }
+
     void clickingAPayerAndAnAccountLoadsThem()
     {
         m->datos();

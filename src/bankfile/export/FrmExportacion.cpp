@@ -45,7 +45,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -367,11 +366,7 @@ FrmExportacion::FrmExportacion(QWidget* parent)
     // The accounts are those of the highlighted payer, however the user reached it.
     connect(m_sprOrdenantes, &SpreadGrid::currentRecordChanged, this, &FrmExportacion::sprOrdenantes_Click);
     connect(m_sprOrdenantes, &SpreadGrid::headerClicked, this, [this](int col) {
-        {
-            const QSignalBlocker callado(m_sprOrdenantes);
-            OrdenarSpread(m_sprOrdenantes, col, false);
-        }
-        m_sprOrdenantes->setCurrentRow(1);
+        m_sprOrdenantes->load([this, col] { OrdenarSpread(m_sprOrdenantes, col, false); }, SpreadGrid::LoadChoice::FirstRow);
     });
     connect(m_sprCuenta, &SpreadGrid::headerClicked, this, [this](int col) { OrdenarSpread(m_sprCuenta, col, false); });
     connect(m_sprCuenta, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -587,20 +582,17 @@ void FrmExportacion::CmdSelOrdenante_Click()
     m_SSTabOrdenantes->raise();
     m_SSTabOrdenantes->show();
     try {
-        {
-            // The list opens on its first payer, sorted by key.
-            const QSignalBlocker callado(m_sprOrdenantes);
-            m_sprOrdenantes->setRows({});
-            std::vector<SpreadRow> filas;
-            for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
-                filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
-            m_sprOrdenantes->setRows(std::move(filas));
-            OrdenarSpread(m_sprOrdenantes, 1, true);
-        }
-        if (m_sprOrdenantes->maxRows() > 0)
-            m_sprOrdenantes->setCurrentRow(1);
-        else
-            sprOrdenantes_Click({});
+        // The list opens on its first payer, sorted by key.
+        m_sprOrdenantes->load(
+            [this] {
+                m_sprOrdenantes->setRows({});
+                std::vector<SpreadRow> filas;
+                for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
+                    filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
+                m_sprOrdenantes->setRows(std::move(filas));
+                OrdenarSpread(m_sprOrdenantes, 1, true);
+            },
+            SpreadGrid::LoadChoice::FirstRow);
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
@@ -618,8 +610,7 @@ void FrmExportacion::sprOrdenantes_Click(const QVariant& idOrdenante)
         MostrarError(error, windowTitle());
     }
     // The payer's first account is the one proposed.
-    m_sprCuenta->setRows(std::move(filas));
-    m_sprCuenta->setCurrentRow(1);
+    m_sprCuenta->load(std::move(filas), SpreadGrid::LoadChoice::FirstRow);
 }
 
 void FrmExportacion::cmdxAceptarEleccion_Click()

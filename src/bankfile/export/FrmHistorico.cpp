@@ -140,10 +140,11 @@ void FrmHistorico::Form_Load()
     }
     m_OptTodos->setChecked(true);
     m_sprHistorico->setRows({});
-    blnCargaHistorico();
+    // No entry is chosen for the user: the file opened is one the user highlights.
+    blnCargaHistorico(SpreadGrid::LoadChoice::NoRow);
 }
 
-bool FrmHistorico::blnCargaHistorico()
+bool FrmHistorico::blnCargaHistorico(SpreadGrid::LoadChoice eleccion)
 {
     std::optional<AppError> fallo;
     {
@@ -162,7 +163,7 @@ bool FrmHistorico::blnCargaHistorico()
                 for (const FilaHistorico& fila : *filas)
                     rows.push_back({fila.lngIdHistorico,
                                     {fila.strDescripcion, fila.strFechaGeneracion, QString::number(fila.lngIdHistorico)}});
-                m_sprHistorico->setRows(std::move(rows));
+                m_sprHistorico->load(std::move(rows), eleccion);
             }
         } catch (const AppError& error) {
             fallo = error;
@@ -215,7 +216,7 @@ void FrmHistorico::dtpFecha_Change(bool blnInicio)
 void FrmHistorico::cmdActualizar_Click()
 {
     m_sprHistorico->setFocus();
-    blnCargaHistorico();
+    blnCargaHistorico(SpreadGrid::LoadChoice::KeepRecord);
 }
 
 namespace {
@@ -250,6 +251,8 @@ void FrmHistorico::CmdEliminar_Click()
     QStringList noBorrados;
     QStringList conservados;
     int eliminadas = 0;
+    // An entry deleted leaves none chosen; one kept stays current.
+    bool blnActualEliminada = false;
     try {
         CHistoricosCtrl ctrl;
         for (const QVariant& id : ids) {
@@ -259,15 +262,17 @@ void FrmHistorico::CmdEliminar_Click()
                           Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
                        != Msg::Yes)
                 continue;
-            if (ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados))
+            if (ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados)) {
                 ++eliminadas;
+                blnActualEliminada = blnActualEliminada || id == m_sprHistorico->currentRecord();
+            }
         }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
     AvisarArchivosNoBorrados(noBorrados, windowTitle());
     AvisarArchivosConservados(conservados, eliminadas, windowTitle());
-    blnCargaHistorico();
+    blnCargaHistorico(blnActualEliminada ? SpreadGrid::LoadChoice::NoRow : SpreadGrid::LoadChoice::KeepRecord);
 }
 
 void FrmHistorico::AbrirFichero(int intFila)

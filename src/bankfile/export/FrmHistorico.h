@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ControlesFwd.h"
+#include "core/ui/SpreadGrid.h"
 
 #include <QDialog>
 
@@ -22,7 +23,8 @@ public:
 
 private:
     void Form_Load();
-    bool blnCargaHistorico();
+    // The entries again, with the one the load says current; false after a failure, told.
+    bool blnCargaHistorico(SpreadGrid::LoadChoice eleccion);
     bool blnValidaFechas();
     void OptCriterio_Click();
     void dtpFecha_Change(bool blnInicio);

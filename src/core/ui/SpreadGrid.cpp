@@ -106,14 +106,63 @@ void SpreadGrid::setColumns(QList<SpreadColumn> columns)
 
 void SpreadGrid::setRows(std::vector<SpreadRow> rows)
 {
-    m_model->setRows(std::move(rows));
-    if (m_commandsOnHighlight)
+    load(std::move(rows), LoadChoice::KeepRecord);
+}
+
+void SpreadGrid::load(std::vector<SpreadRow> rows, LoadChoice choice)
+{
+    load([this, &rows] { m_model->setRows(std::move(rows)); }, choice);
+}
+
+void SpreadGrid::load(const std::function<void()>& fill, LoadChoice choice)
+{
+    if (m_loading) {
+        fill();
         return;
-    for (int col = 0; col < maxCols() && maxRows() > 0; ++col) {
-        if (!isColumnHidden(col)) {
-            selectionModel()->setCurrentIndex(m_model->index(0, col), QItemSelectionModel::NoUpdate);
-            break;
-        }
+    }
+    const Place before = place();
+    m_loading = true;
+    try {
+        fill();
+    } catch (...) {
+        m_loading = false;
+        choose(choice, before);
+        throw;
+    }
+    m_loading = false;
+    choose(choice, before);
+}
+
+SpreadGrid::Place SpreadGrid::place() const
+{
+    const QModelIndex current = currentIndex();
+    return {currentId(), activeRow(), current.isValid() ? current.column() : -1};
+}
+
+void SpreadGrid::choose(LoadChoice choice, const Place& before)
+{
+    int row = 0;
+    if (maxRows() > 0 && choice == LoadChoice::FirstRow) {
+        row = 1;
+    } else if (maxRows() > 0 && choice == LoadChoice::KeepRecord) {
+        const int held = before.record.isValid() ? m_model->rowOfId(before.record) : -1;
+        if (held >= 0)
+            row = held + 1;
+        else
+            row = before.row >= 1 && before.row <= maxRows() ? before.row : 1;
+    }
+    QItemSelectionModel* selection = selectionModel();
+    selection->clearSelection();
+    if (row == 0) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const int column = before.column >= 0 && before.column < maxCols() && !isColumnHidden(before.column)
+                               ? before.column
+                               : std::max(firstShownColumn(), 0);
+        const QModelIndex index = m_model->index(row - 1, column);
+        selection->setCurrentIndex(index, m_commandsOnHighlight ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                                : QItemSelectionModel::NoUpdate);
+        scrollTo(index);
     }
     settleCurrent(true);
 }
@@ -207,15 +256,20 @@ void SpreadGrid::setActiveCell(int col, int row)
 
 void SpreadGrid::showRow(int row)
 {
-    if (row < 1 || row > maxRows())
-        return;
     // A hidden column has no place on screen to scroll to: use the first one shown.
+    const int col = firstShownColumn();
+    if (row < 1 || row > maxRows() || col < 0)
+        return;
+    scrollTo(m_model->index(row - 1, col));
+}
+
+int SpreadGrid::firstShownColumn() const
+{
     for (int col = 0; col < maxCols(); ++col) {
-        if (!isColumnHidden(col)) {
-            scrollTo(m_model->index(row - 1, col));
-            return;
-        }
+        if (!isColumnHidden(col))
+            return col;
     }
+    return -1;
 }
 
 int SpreadGrid::columnWidthForText(const QString& text) const
@@ -284,16 +338,14 @@ bool SpreadGrid::setCurrentRecord(const QVariant& id)
     return true;
 }
 
-void SpreadGrid::setCurrentRow(int row)
+void SpreadGrid::setCurrentRow(int row, int col)
 {
     if (row < 1 || row > maxRows())
         return;
-    int col = currentIndex().isValid() && !isColumnHidden(currentIndex().column()) ? currentIndex().column() : -1;
-    for (int c = 0; c < maxCols() && col < 0; ++c) {
-        if (!isColumnHidden(c))
-            col = c;
-    }
-    const QModelIndex index = m_model->index(row - 1, std::max(col, 0));
+    int column = col >= 1 && col <= maxCols() ? col - 1 : (currentIndex().isValid() ? currentIndex().column() : -1);
+    if (column < 0 || isColumnHidden(column))
+        column = firstShownColumn();
+    const QModelIndex index = m_model->index(row - 1, std::max(column, 0));
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
     settleCurrent(true);
@@ -304,6 +356,17 @@ void SpreadGrid::clearCurrentRecord()
     selectionModel()->clearSelection();
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     settleCurrent(false);
+}
+
+QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTableView::moveCursor(cursorAction, modifiers);
+    // Rows are what the grids choose: Home and End go to the first or last row (with Ctrl) or stay
+    // on the row, and never carry the view sideways to the first or last column.
+    const QModelIndex current = currentIndex();
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && moved.isValid() && current.isValid())
+        return m_model->index(moved.row(), current.column());
+    return moved;
 }
 
 QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
@@ -356,6 +419,8 @@ void SpreadGrid::focusInEvent(QFocusEvent* event)
 
 void SpreadGrid::settleCurrent(bool always)
 {
+    if (m_loading)
+        return;
     if (m_commandsOnHighlight)
         keepCurrentHighlighted();
     const QVariant id = currentId();
@@ -388,13 +453,13 @@ void SpreadGrid::keepCurrentHighlighted()
 
 void SpreadGrid::rowsAboutToBeReplaced()
 {
-    m_recordBeforeReload = currentId();
+    if (!m_loading)
+        m_beforeReplace = place();
 }
 
 void SpreadGrid::rowsReplaced()
 {
-    if (!m_commandsOnHighlight)
-        return; // setRows() makes its first row current and tells it
-    if (!setCurrentRecord(m_recordBeforeReload))
-        settleCurrent(true);
+    // Rows replaced outside a load are chosen from as a load keeping the record would.
+    if (!m_loading)
+        choose(LoadChoice::KeepRecord, m_beforeReplace);
 }

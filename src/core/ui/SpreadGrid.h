@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QTableView>
 
+#include <functional>
+
 class QStyledItemDelegate;
 
 // The list grid of the windows: a table view over its own SpreadModel, whole rows selected (several
@@ -15,22 +17,29 @@ class QStyledItemDelegate;
 // through headerText/setHeaderText, so a row number of 0 (no current row) never reads a header as
 // a cell. Everything else is plain Qt (0-based model indexes).
 //
-// Tab leaves the grid (arrows move inside it), and after every load of rows the first row is
-// current (not selected), so a window reading the current row always finds a data row or none.
-// A text too long for its cell loses characters where its column says (at the end unless told).
+// Tab leaves the grid (arrows move inside it); Home and End, with Ctrl or Shift too, move between
+// rows and leave the columns where they are. A text too long for its cell loses characters where
+// its column says (at the end unless told).
 //
 // The current record. A window knows the record the user is on by its id, never by a row number:
 // setCurrentRecord() makes a record current, highlighted alone and visible in one call, and
 // currentRecordChanged() tells the record after whatever moved it: a key, a click, a sort, a
-// reload, a search (given also when the record stayed, for a reload, a sort and a search).
+// load, a search (given also when the record stayed, for a load, a sort and a search).
+//
+// Loads. Every grid takes its rows through load(), which says what becomes current in the new rows:
+// the record the user was on (or else the record that took its row), the first row, or none; a
+// window never silences the grid to make its own choice. The grid tells the record once, after the
+// rows are in, also when the load fails part way: what the window shows beside the grid follows the
+// rows the grid shows. Rows replaced any other way (setRows(), a model filled directly) keep the
+// record as a load does.
 //
 // In a grid whose commands act on the highlighted rows (setCommandsOnHighlightedRows), the
 // current row is always a highlighted one: a key that moves the current row moves the highlight
 // with it (Ctrl with the key too) unless Shift extends it; a Ctrl+click that takes the highlight
 // from the current row moves the current row to the nearest highlighted one, and the last
-// highlighted row keeps its highlight; a reload keeps the current record when the new rows hold it,
-// and otherwise leaves no row current and none highlighted. The grid keeps this after the user's
-// input and its own operations; a window choosing a row itself does it with setCurrentRecord().
+// highlighted row keeps its highlight; the row a load makes current is highlighted alone. The grid
+// keeps this after the user's input and its own operations; a window choosing a row itself does it
+// with setCurrentRecord().
 class SpreadGrid : public QTableView
 {
     Q_OBJECT
@@ -39,8 +48,26 @@ public:
     explicit SpreadGrid(QWidget* parent = nullptr);
     ~SpreadGrid() override;
 
+    // What a load makes current in the new rows.
+    enum class LoadChoice {
+        // The record current before the load, wherever the new rows put it; when they no longer
+        // hold it, the row it was on (the record that took its place), or row 1 when that row is
+        // past the end; with none current before, row 1.
+        KeepRecord,
+        FirstRow,
+        NoRow,
+    };
+
     SpreadModel* spreadModel() const { return m_model; }
     void setColumns(QList<SpreadColumn> columns);
+    // Replaces (or reorders) the rows through `fill`, which fills this grid's model and may sort it;
+    // then the row `choice` says becomes current, shown and, where the commands act on the
+    // highlighted rows, highlighted alone (elsewhere nothing stays highlighted), and
+    // currentRecordChanged() is given once. When `fill` raises, the rows it left are chosen from
+    // the same way before its error goes on. A load inside another load of the grid only fills.
+    void load(const std::function<void()>& fill, LoadChoice choice);
+    void load(std::vector<SpreadRow> rows, LoadChoice choice);
+    // load(rows, LoadChoice::KeepRecord).
     void setRows(std::vector<SpreadRow> rows);
 
     int maxRows() const;
@@ -88,8 +115,10 @@ public:
     // The record becomes current, highlighted alone and shown, and currentRecordChanged() is
     // given. False, with nothing changed, when no row holds it (an invalid id included).
     bool setCurrentRecord(const QVariant& id);
-    // The same for a row (grid terms), as a search finds it; a row outside the data: nothing.
-    void setCurrentRow(int row);
+    // The same for a row (grid terms), as a search finds it; a row outside the data: nothing. The
+    // active cell keeps its column, or takes column `col` (the first column shown when that one is
+    // hidden).
+    void setCurrentRow(int row, int col = 0);
     // No row current and none highlighted, as after a reload without the current record; told
     // when a record was current.
     void clearCurrentRecord();
@@ -108,6 +137,7 @@ Q_SIGNALS:
     void currentRecordClicked(const QVariant& id);
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -117,11 +147,22 @@ protected:
 
 private:
     void applyColumnVisibility();
+    // The first column shown (0-based); -1 when none is.
+    int firstShownColumn() const;
     // After the user's input or an operation of the grid: the current row is made a highlighted
     // one (commands on highlighted rows only), and the current record told when it changed, or
     // always when `always`.
     void settleCurrent(bool always);
     void keepCurrentHighlighted();
+    // Where the user was before rows are replaced, and the choice made in the new rows.
+    struct Place
+    {
+        QVariant record;
+        int row = 0;
+        int column = -1;
+    };
+    Place place() const;
+    void choose(LoadChoice choice, const Place& before);
     void rowsAboutToBeReplaced();
     void rowsReplaced();
 
@@ -133,9 +174,12 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_commandsOnHighlight = false;
-    // The record last told by currentRecordChanged(), and the current one before a reload.
+    // The record last told by currentRecordChanged(), and where the user was before rows replaced
+    // outside a load.
     QVariant m_toldRecord;
-    QVariant m_recordBeforeReload;
+    Place m_beforeReplace;
+    // A load is filling the rows: the grid tells nothing until it has chosen.
+    bool m_loading = false;
     // The current record when the mouse went down.
     QVariant m_recordAtPress;
 };

@@ -97,7 +97,9 @@ void BuscarEnSpread(SpreadGrid* spr, const QString& strTexto, qint32& intCol, qi
         avisoSinResultados(intFila);
         return;
     }
-    spr->setCurrentRow(encontrada);
+    // Column 1 of the row found becomes the active cell: a window that takes the next start from
+    // the active cell starts at the beginning of the next row.
+    spr->setCurrentRow(encontrada, 1);
     intCol = 1;
     intFila = encontrada == filas ? 1 : encontrada + 1;
 }

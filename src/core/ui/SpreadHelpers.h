@@ -16,7 +16,8 @@ void OrdenarSpread(SpreadGrid* spr, qint32 lngCol, bool blnReset);
 
 // Selects the first row holding the text (ignoring case, in any column shown) from the cell
 // (intCol, intFila) on, wrapping once to the top. On a hit, that row becomes current, highlighted
-// alone and shown, and the next search starts on the following row (row 1 after the last);
+// alone and shown, with its column 1 (the first shown) as the active cell, and the next search
+// starts at column 1 of the following row (row 1 after the last);
 // otherwise a message says there is none (text 10751 when the search began at row 1, else 10836)
 // and the start, the highlight and the current row stay.
 // Callers pass gintColBusqueda and gintFilaBusqueda.
