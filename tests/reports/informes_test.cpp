@@ -228,6 +228,49 @@ TEST_F(Informes, TheBatchAndItsCountPrintAsValues)
     }
 }
 
+// Batches and names print in the grids' alphabetical order: accented letters beside their plain
+// ones, Ñ after N, case ignored.
+TEST_F(Informes, BatchesAndNamesPrintInTheGridsAlphabeticalOrder)
+{
+    QList<QVariant> ids;
+    for (const QString& descripcion : {QStringLiteral("Zona"), QStringLiteral("Ñu"), QStringLiteral("Ágata"), QStringLiteral("nube")}) {
+        const qint64 remesa = fixture::remesa(db(), descripcion);
+        ids.append(QString::number(remesa));
+        for (const QString& nombre : {QStringLiteral("Zoe"), QStringLiteral("ñandú"), QStringLiteral("Ángel"), QStringLiteral("Nuria")}) {
+            fixture::Orden orden{remesa};
+            orden.beneficiario = fixture::beneficiario(db(), nombre.left(1), nombre);
+            fixture::orden(db(), orden);
+        }
+    }
+    documentos(ids);
+    ASSERT_EQ(previa.ultimo().pageCount(), 4);
+    QStringList remesas;
+    for (int p = 0; p < 4; ++p) {
+        remesas.append(lineaQueEmpieza(p, QStringLiteral("Remesa")).last());
+        QStringList nombres;
+        for (const QStringList& linea : entre(p, QStringLiteral("Nombre Beneficiario"), QStringLiteral("Nº de Documentos de la remesa:")))
+            nombres.append(linea.first());
+        EXPECT_EQ(nombres, (QStringList{QStringLiteral("Ángel"), QStringLiteral("Nuria"), QStringLiteral("ñandú"), QStringLiteral("Zoe")}));
+    }
+    EXPECT_EQ(remesas, (QStringList{QStringLiteral("Ágata"), QStringLiteral("nube"), QStringLiteral("Ñu"), QStringLiteral("Zona")}));
+}
+
+TEST_F(Informes, BeneficiariesPrintInTheGridsAlphabeticalOrderByCodeAndByName)
+{
+    for (const auto& [codigo, nombre] : {std::pair{"ZA", "ñandú"}, std::pair{"ÑA", "Ángel"}, std::pair{"áB", "Zoe"}, std::pair{"NC", "nube"}})
+        fixture::beneficiario(db(), QString::fromUtf8(codigo), QString::fromUtf8(nombre));
+    const auto columna = [this](int indice) {
+        QStringList resultado;
+        for (const QStringList& l : entre(0, QStringLiteral("Clave/C.I.F")))
+            resultado.append(l.at(indice));
+        return resultado;
+    };
+    beneficiarios(0);
+    EXPECT_EQ(columna(0), (QStringList{QStringLiteral("áB"), QStringLiteral("NC"), QStringLiteral("ÑA"), QStringLiteral("ZA")}));
+    beneficiarios(1);
+    EXPECT_EQ(columna(1), (QStringList{QStringLiteral("Ángel"), QStringLiteral("nube"), QStringLiteral("ñandú"), QStringLiteral("Zoe")}));
+}
+
 TEST_F(Informes, OnlyTheChosenBatchesArePrintedAndIdsThatAreNoNumbersNameNone)
 {
     const qint64 elegida = fixture::remesa(db(), QStringLiteral("Elegida"));
