@@ -1,6 +1,7 @@
 #include "reports/ActRptOrdenes.h"
 
 #include "core/Clock.h"
+#include "core/Globals.h"
 #include "core/Validadores.h"
 #include "reports/FormatoInforme.h"
 
@@ -97,6 +98,9 @@ void ActRptOrdenes::FetchData(bool eof)
         return;
     }
     ReportFields& campos = Fields();
+    // A description stored with its apostrophes doubled prints as the grids show it.
+    if (const QString remesa = campos.value(QStringLiteral("strDescripcion")).toString(); remesa.contains(QLatin1String("''")))
+        campos.setValue(QStringLiteral("strDescripcion"), strRestauraComillas(remesa));
     campos.setValue(QStringLiteral("Cuenta"), strFormatoIBAN(campos.value(QStringLiteral("Cuenta"))));
 
     const QString gastos = campos.value(QStringLiteral("Gastos")).toString();

@@ -191,14 +191,21 @@ TEST_F(Informes, TwoBatchesWithTheSameDescriptionNeverShareAGroup)
     EXPECT_EQ(lineaQueEmpieza(1, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("1"));
 }
 
-TEST_F(Informes, TextsPrintAsStoredWithApostrophesBarsAndAccents)
+// A batch description stored with its apostrophes doubled (as the batch dialog and an import store
+// it) prints with single ones, as the grids show it; one stored as typed prints as it is.
+TEST_F(Informes, TextsPrintWithSingleApostrophesBarsAndAccents)
 {
     const qint64 remesa = fixture::remesa(db(), QStringLiteral("L''Oréal | Año"));
-    fixture::Orden orden{remesa};
-    orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("X"), QStringLiteral("O'Brien & Peña | Ñandú"));
-    fixture::orden(db(), orden);
-    documentos({QString::number(remesa)});
-    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("L''Oréal | Año"));
+    const qint64 renombrada = fixture::remesa(db(), QStringLiteral("D'Artagnan"));
+    for (const qint64 id : {remesa, renombrada}) {
+        fixture::Orden orden{id};
+        orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("X"), QStringLiteral("O'Brien & Peña | Ñandú"));
+        fixture::orden(db(), orden);
+    }
+    documentos({QString::number(remesa), QString::number(renombrada)});
+    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("D'Artagnan"));
+    EXPECT_EQ(lineaQueEmpieza(1, QStringLiteral("Remesa")).last(), QStringLiteral("L'Oréal | Año"));
     EXPECT_EQ(entre(0, QStringLiteral("Nombre Beneficiario")).first().first(), QStringLiteral("O'Brien & Peña | Ñandú"));
 }
 
@@ -480,6 +487,15 @@ TEST_F(LogImportacion, PrintsOneRunInPositionOrder)
     EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Página:")),
               (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), QStringLiteral("1")}));
     EXPECT_TRUE(previa.ultimo().texts(0).contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// A batch stored with its apostrophes doubled prints with single ones, as the log window shows it.
+TEST_F(LogImportacion, ABatchPrintsWithItsApostrophesSingle)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("ABRIL D''OR/2"));
+    linea("2026-03-05", 1, 1, remesa, QVariant(), QStringLiteral("Se ha creado la remesa ABRIL D'OR/2"));
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+    EXPECT_EQ(entre(0, QStringLiteral("Remesa")).first().first(), QStringLiteral("ABRIL D'OR/2"));
 }
 
 TEST_F(LogImportacion, TakesAnIsoDateAndShowsItInTheProgramsFormat)
