@@ -5,6 +5,7 @@
 // PDF's time over the layout's (CPU time of each, min and median over the runs) and the child's
 // peak resident size (its VmHWM, which carries nothing of this process). QUELMAR_BENCH_BENEFICIARIOS (default 5,000) sets the number of
 // beneficiaries; 50,000 make the 100,000 lines and 3,449 pages of a large file.
+// BM_InformeBeneficiariosLargos lays out the same lines with values that wrap in their columns.
 
 #include "Medida.h"
 #include "BaseDePrueba.h"
@@ -13,6 +14,7 @@
 #include "reports/ReportPreview.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -46,14 +48,19 @@ public:
     int paginas = 0;
 };
 
-// Beneficiaries with one to three accounts each (two lines each on average).
-void anadirBeneficiarios(qint64 cuantos)
+// Beneficiaries with one to three accounts each (two lines each on average). Long ones have a
+// name and a town as long as their columns hold: the town prints on two lines.
+void anadirBeneficiarios(qint64 cuantos, bool largos = false)
 {
     platform::Transaction tx(*gdbBaseDatos);
     gdbBaseDatos->execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('ES', 'ESPAÑA')");
     for (qint64 i = 0; i < cuantos; ++i) {
-        gdbBaseDatos->execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, Pais) VALUES (?, ?, 'MADRID', 'ES')",
-                              {QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Beneficiario %1 S.L.").arg(i)});
+        const QString nombre = largos ? QStringLiteral("SOCIEDAD DE MERCANCIAS PORTUARIAS %1").arg(i % 100, 2, 10, QLatin1Char('0'))
+                                      : QStringLiteral("Beneficiario %1 S.L.").arg(i);
+        const QString plaza = largos ? QStringLiteral("SANTA CRUZ DE TENERIFE, ISLAS CANARIAS, 38001, AVENIDA MARITIMA ANAGA %1").arg(i % 10)
+                                     : QStringLiteral("MADRID");
+        gdbBaseDatos->execute("INSERT INTO Beneficiarios (CifBeneficiario, Nombre, Plaza, Pais) VALUES (?, ?, ?, 'ES')",
+                              {QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), nombre, plaza});
         const qint64 id = gdbBaseDatos->lastInsertId();
         for (qint64 c = 0; c <= i % 3; ++c)
             gdbBaseDatos->execute("INSERT INTO Cuentas_Beneficiario (IdBeneficiario, Cuenta) VALUES (?, ?)",
@@ -74,6 +81,20 @@ void BM_InformeBeneficiarios(benchmark::State& state)
     state.counters["paginas"] = base.paginas;
 }
 BENCHMARK(BM_InformeBeneficiarios)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 50,000 beneficiaries whose names and towns are as long as they may be: every beneficiary's first
+// line grows to two.
+void BM_InformeBeneficiariosLargos(benchmark::State& state)
+{
+    BaseDeInformes base;
+    anadirBeneficiarios(50000, true);
+    for (auto _ : state) {
+        qint16 orden = 1;
+        CInformes().InfBeneficiariosActRpt(orden);
+    }
+    state.counters["paginas"] = base.paginas;
+}
+BENCHMARK(BM_InformeBeneficiariosLargos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 10,000 orders in 20 batches, every column filled.
 void BM_InformeDocumentos(benchmark::State& state)
@@ -227,6 +248,11 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], kHijoPdf) == 0)
         pdfEnHijo(std::atoi(argv[2]), std::atoll(argv[3]));
+    // The layouts measure the texts of their growing fields in the faces of the application,
+    // which its windows have loaded before any report is asked for.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QFontDatabase::families();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -218,13 +218,16 @@ bool CRemesasDB::DeleteHist(qint32 IdHistorico)
 
 qint32 CRemesasDB::lngBuscarDescripcion(const QString& strDescripcion, bool blnUltima)
 {
+    // The name as given, or with its apostrophes doubled as the batch dialog and an import that
+    // creates the batch store it.
     const QString buscada = QString(strDescripcion).replace(u'|', u'/');
+    const QString duplicada = strEscapaComillas(buscada);
     const std::string_view sql =
-        blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+        blnUltima ? std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) COLLATE NOCASE_U IN (?, ?) "
                                      "ORDER BY IdRemesa DESC LIMIT 1")
-                  : std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) = ? COLLATE NOCASE_U "
+                  : std::string_view("SELECT IdRemesa AS n FROM Remesas WHERE ltrim(rtrim(Descripcion)) COLLATE NOCASE_U IN (?, ?) "
                                      "ORDER BY IdRemesa LIMIT 1");
-    return static_cast<qint32>(cuenta(QStringLiteral("  CRemesasDB.lngBuscarDescripcion  "), sql, {buscada}));
+    return static_cast<qint32>(cuenta(QStringLiteral("  CRemesasDB.lngBuscarDescripcion  "), sql, {buscada, duplicada}));
 }
 
 bool CRemesasDB::Comprobar_Remesa_Update_Importe(const QString& strIdRemesa)

@@ -64,8 +64,8 @@ public:
     // Removes the history entry row (its archived file is the caller's).
     bool DeleteHist(qint32 IdHistorico);
     // The IdRemesa of a batch whose stored description, trimmed, equals the text ("|" read as
-    // "/", case ignored, the text itself not trimmed): the oldest such batch, or with blnUltima
-    // the newest; 0 when none.
+    // "/", case ignored, the text itself not trimmed) in either stored form: its apostrophes as
+    // given, or doubled. The oldest such batch, or with blnUltima the newest; 0 when none.
     qint32 lngBuscarDescripcion(const QString& strDescripcion, bool blnUltima = false);
     // True unless an active order of the batch has an amount of 0 or less. Sees the changes of
     // an open transaction.

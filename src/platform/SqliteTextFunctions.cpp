@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -56,14 +57,17 @@ int collateNoCaseU(void*, int lengthA, const void* a, int lengthB, const void* b
 // program's language changes: making one costs far more than a comparison.
 int collateOrdenU(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    // The same bytes are the same text. A sort meets them often: the rows of one batch all carry
+    // its description.
+    if (lengthA == lengthB && (lengthA == 0 || std::memcmp(a, b, static_cast<size_t>(lengthA)) == 0))
+        return 0;
     struct Cache
     {
-        QString locale;
+        QLocale locale;
         QCollator collator;
     };
-    thread_local Cache cache{QString(), collatorDeOrden()};
-    const QString locale = QLocale().name();
-    if (cache.locale != locale) {
+    thread_local Cache cache{QLocale(), collatorDeOrden()};
+    if (const QLocale locale; cache.locale != locale) {
         cache.collator = collatorDeOrden();
         cache.locale = locale;
     }

@@ -39,6 +39,7 @@ ActRptBeneficiarios::ActRptBeneficiarios()
     conEstilo(Detail->addField(QStringLiteral("Field10"), QRect(2265, 0, 4395, kAltoValor), QStringLiteral("Nombre")), valor);
     Field12 = conEstilo(Detail->addField(QStringLiteral("Field12"), QRect(6803, 0, 4819, kAltoValor)), valor);
     conEstilo(Detail->addField(QStringLiteral("Field13"), QRect(11764, 0, 3685, kAltoValor), QStringLiteral("Cuenta")), valor);
+    valoresCompletos(Detail);
 
     ActiveReport_Initialize();
 }

@@ -1,6 +1,7 @@
 #include "reports/ActRptOrdenes.h"
 
 #include "core/Clock.h"
+#include "core/Globals.h"
 #include "core/Validadores.h"
 #include "reports/FormatoInforme.h"
 
@@ -42,7 +43,7 @@ ActRptOrdenes::ActRptOrdenes()
     lblRemesas = conEstilo(GroupHeader1->addLabel(QStringLiteral("lblRemesas"), QRect(850, 142, 993, kAltoCabecera)), cabecera);
     conEstilo(GroupHeader1->addField(QStringLiteral("fldRemesa"), QRect(1843, 142, 9779, kAltoCabecera),
                                      QStringLiteral("strDescripcion")),
-              estiloCabecera());
+              valor);
     GroupHeader1->addLine(QStringLiteral("Line2"), 567, kFinLineas);
     lblNombreBeneficiario = conEstilo(GroupHeader1->addLabel(QStringLiteral("lblNombreBeneficiario"), QRect(0, 709, 2835, kAltoCabecera)), cabecera);
     lblCuentaBenef = conEstilo(GroupHeader1->addLabel(QStringLiteral("lblCuentaBenef"), QRect(3402, 709, 2834, kAltoCabecera)), cabecera);
@@ -64,13 +65,14 @@ ActRptOrdenes::ActRptOrdenes()
     fldImporte = conEstilo(Detail->addField(QStringLiteral("fldImporte"), QRect(11764, 0, 1842, kAltoValor)),
                            estiloValor(8, Qt::AlignRight | Qt::AlignTop));
     conEstilo(Detail->addField(QStringLiteral("fldEstado"), QRect(13890, 0, 1559, kAltoValor), QStringLiteral("Estado")), valor);
+    valoresCompletos(Detail);
 
     GroupFooter1->addLine(QStringLiteral("Line4"), 142, kFinLineas);
     lblNDocPts = conEstilo(GroupFooter1->addLabel(QStringLiteral("lblNDocPts"), QRect(142, 283, 3969, kAltoCabecera)), cabecera);
     conEstilo(GroupFooter1->addSummary(QStringLiteral("fldNDocsPts"), QRect(4252, 283, 425, kAltoCabecera),
                                        ReportControl::Summary::GroupCount, QStringLiteral("strIdOrden"),
                                        QStringLiteral("GroupHeader1")),
-              cabecera);
+              valor);
     GroupFooter1->addLine(QStringLiteral("Line5"), 709, kFinLineas);
     GroupFooter1->NewPageMode = ReportSection::After;
     GroupFooter1->Format = [this] { GroupFooter1_Format(); };
@@ -96,6 +98,9 @@ void ActRptOrdenes::FetchData(bool eof)
         return;
     }
     ReportFields& campos = Fields();
+    // A description stored with its apostrophes doubled prints as the grids show it.
+    if (const QString remesa = campos.value(QStringLiteral("strDescripcion")).toString(); remesa.contains(QLatin1String("''")))
+        campos.setValue(QStringLiteral("strDescripcion"), strRestauraComillas(remesa));
     campos.setValue(QStringLiteral("Cuenta"), strFormatoIBAN(campos.value(QStringLiteral("Cuenta"))));
 
     const QString gastos = campos.value(QStringLiteral("Gastos")).toString();

@@ -5,6 +5,7 @@
 #include "reports/ReportText.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
@@ -407,12 +408,15 @@ private:
         int growth = 0;
         for (const auto& owned : section->controls()) {
             ReportControl* control = owned.get();
-            if (!control->canGrow || !control->style.wrap || !control->visible || control->rect.width() <= 0)
+            if (!control->canGrow || !control->visible || control->rect.width() <= 0)
                 continue;
             const QString text = textOf(control, values);
             if (text.isEmpty())
                 continue;
-            const int height = std::min(grownHeight(control->style, control->rect.size(), text), control->rect.height() + room);
+            auto measure = m_growing.find(control);
+            if (measure == m_growing.end())
+                measure = m_growing.emplace(control, GrowingText(control->style)).first;
+            const int height = std::min(measure->second.height(control->rect.size(), text), control->rect.height() + room);
             if (height > control->rect.height()) {
                 m_grown.emplace(control, height);
                 growth = std::max(growth, height - control->rect.height());
@@ -465,7 +469,9 @@ private:
                 continue;
             PageItem item;
             item.rect = control->rect.translated(left, top);
-            if (const auto grown = m_grown.find(control); grown != m_grown.end())
+            const auto grown = m_grown.find(control);
+            const bool wrapped = grown != m_grown.end();
+            if (wrapped)
                 item.rect.setHeight(grown->second);
             switch (control->kind) {
             case ReportControl::Kind::Label:
@@ -477,7 +483,9 @@ private:
                 if (item.text.isEmpty() && !control->style.background.isValid() &&
                     control->summary != ReportControl::Summary::PageCount)
                     continue;
-                item.style = styleIndex(control);
+                // A growing field prints its lines wrapped only when it has more than one: a
+                // single line needs no layout of its own on the page.
+                item.style = styleIndex(control, control->canGrow ? wrapped : control->style.wrap);
                 if (control->summary == ReportControl::Summary::PageCount)
                     m_pageCountItems.emplace_back(pageIndex, page.items.size());
                 break;
@@ -497,13 +505,22 @@ private:
         }
     }
 
-    int styleIndex(const ReportControl* control)
+    // The control's style, its lines wrapped or not.
+    int styleIndex(const ReportControl* control, bool wrap)
     {
-        const auto found = m_styles.find(control);
-        if (found != m_styles.end() && m_document.style(found->second) == control->style)
-            return found->second;
-        const int index = m_document.addStyle(control->style);
-        m_styles[control] = index;
+        std::unordered_map<const ReportControl*, int>& styles = m_styles[wrap ? 1 : 0];
+        const auto found = styles.find(control);
+        if (found != styles.end()) {
+            const TextStyle& kept = m_document.style(found->second);
+            const TextStyle& style = control->style;
+            if (kept.family == style.family && kept.points == style.points && kept.bold == style.bold &&
+                kept.alignment == style.alignment && kept.background == style.background)
+                return found->second;
+        }
+        TextStyle style = control->style;
+        style.wrap = wrap;
+        const int index = m_document.addStyle(style);
+        styles[control] = index;
         return index;
     }
 
@@ -527,7 +544,8 @@ private:
     std::vector<Counter> m_counters;
     std::vector<std::pair<int, size_t>> m_pageCountItems;
     std::unordered_map<const ReportControl*, int> m_fieldIndex;
-    std::unordered_map<const ReportControl*, int> m_styles;
+    std::array<std::unordered_map<const ReportControl*, int>, 2> m_styles; // by control: one-line styles, wrapped ones
+    std::unordered_map<const ReportControl*, GrowingText> m_growing;
     std::unordered_map<const ReportControl*, int> m_pictures;
     std::unordered_map<const ReportControl*, int> m_grown; // the section being placed: grown box heights
     std::vector<int> m_groupFields;

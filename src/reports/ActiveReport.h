@@ -127,8 +127,9 @@ public:
     Summary summary = Summary::None;
     QString summaryGroup;        // GroupCount: the group header whose group is counted
     TextStyle style{QStringLiteral("Arial"), 8, false, Qt::AlignLeft | Qt::AlignTop, {}};
-    // A wrapped field whose text needs more lines than its box holds: the box, and its section
-    // with it, grow to hold them all (no further than a page's room for its sections).
+    // A field whose text does not fit its one line: the words flow onto further lines at the
+    // box's width, and the box, and its section with it, grow to hold them all (no further than
+    // a page's room for its sections). A text that fits prints on its one line.
     bool canGrow = false;
     bool visible = true;
     QImage picture;

@@ -1,5 +1,6 @@
 #include "reports/ActiveReport1.h"
 
+#include "core/Globals.h"
 #include "core/Tools.h"
 #include "reports/FormatoInforme.h"
 
@@ -86,8 +87,8 @@ void ActiveReport1::FetchData(bool eof)
         campos.setValue(QStringLiteral("IdTipoProducto"), strTipoOrden(producto.toString()));
 
     // A line whose batch has no description (or no longer exists) shows "-".
-    if (campos.value(QStringLiteral("strDescripcionRem")).toString().isEmpty())
-        campos.setValue(QStringLiteral("strDescripcionRem"), QStringLiteral("-"));
+    const QString remesa = campos.value(QStringLiteral("strDescripcionRem")).toString();
+    campos.setValue(QStringLiteral("strDescripcionRem"), remesa.isEmpty() ? QStringLiteral("-") : strRestauraComillas(remesa));
 
     if (!campos.value(QStringLiteral("strIdOrden")).toString().isEmpty()) {
         campos.setValue(QStringLiteral("dblImporteOrd"), strFormatoImporte(campos.value(QStringLiteral("dblImporteOrd"))));

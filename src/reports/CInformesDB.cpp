@@ -22,7 +22,8 @@ constexpr char kSelectDocumentos[] =
     " WHERE instr(?, ',' || Ordenes.IdRemesa || ',') > 0";
 
 constexpr char kOrdenDocumentos[] =
-    " ORDER BY Ordenes.IdTipoProducto, Remesas.Descripcion, Ordenes.IdRemesa, Beneficiarios.Nombre";
+    " ORDER BY Ordenes.IdTipoProducto, Remesas.Descripcion COLLATE ORDEN_U, Ordenes.IdRemesa,"
+    " Beneficiarios.Nombre COLLATE ORDEN_U";
 
 // One fixed condition per choice of states, in the order of FiltroEstados.
 constexpr std::array<const char*, 7> kCondicionesEstado = {
@@ -52,7 +53,8 @@ constexpr char kBeneficiariosPorClave[] =
     " FROM Beneficiarios"
     " LEFT JOIN Cuentas_Beneficiario ON Cuentas_Beneficiario.IdBeneficiario = Beneficiarios.IdBeneficiario"
     " LEFT JOIN Paises ON Beneficiarios.Pais = Paises.PaisSwf"
-    " ORDER BY Beneficiarios.CifBeneficiario, Beneficiarios.Nombre, Beneficiarios.IdBeneficiario,"
+    " ORDER BY Beneficiarios.CifBeneficiario COLLATE ORDEN_U, Beneficiarios.Nombre COLLATE ORDEN_U,"
+    " Beneficiarios.IdBeneficiario,"
     " Cuentas_Beneficiario.IdCuenta";
 
 constexpr char kBeneficiariosPorNombre[] =
@@ -61,7 +63,8 @@ constexpr char kBeneficiariosPorNombre[] =
     " FROM Beneficiarios"
     " LEFT JOIN Cuentas_Beneficiario ON Cuentas_Beneficiario.IdBeneficiario = Beneficiarios.IdBeneficiario"
     " LEFT JOIN Paises ON Beneficiarios.Pais = Paises.PaisSwf"
-    " ORDER BY Beneficiarios.Nombre, Beneficiarios.CifBeneficiario, Beneficiarios.IdBeneficiario,"
+    " ORDER BY Beneficiarios.Nombre COLLATE ORDEN_U, Beneficiarios.CifBeneficiario COLLATE ORDEN_U,"
+    " Beneficiarios.IdBeneficiario,"
     " Cuentas_Beneficiario.IdCuenta";
 
 constexpr char kLogImportacion[] =

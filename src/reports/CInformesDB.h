@@ -26,10 +26,10 @@ class CInformesDB
 public:
     // The orders of the batches (ids as integers) in the states asked for, with their batch,
     // beneficiary, account and currency (each may be missing), ordered by product, batch
-    // description, batch and beneficiary name.
+    // description, batch and beneficiary name; texts in the lists' alphabetical order (ORDEN_U).
     platform::Recordset GetDocumentosRemesas(const QList<qint32>& remesas, FiltroEstados estados);
     // Every beneficiary once per account (once without accounts), with its country's description;
-    // ordered by code then name, or by name then code.
+    // ordered by code then name, or by name then code, in the lists' alphabetical order.
     platform::Recordset GetBeneficiariosCuentas(bool porNombre);
     // The log lines of one run (import date and run number), in the order they were written, with
     // the order's amount, product and beneficiary and the batch's description where they exist.

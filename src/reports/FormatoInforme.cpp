@@ -66,6 +66,14 @@ ReportControl* conEstilo(ReportControl* control, const TextStyle& estilo)
     return control;
 }
 
+void valoresCompletos(ReportSection* seccion)
+{
+    for (const auto& control : seccion->controls()) {
+        if (control->kind == ReportControl::Kind::Field)
+            control->canGrow = true;
+    }
+}
+
 PaginaXdeY anadirPaginaXdeY(ReportSection* seccion, int top, int alto, const std::array<const char*, 4>& nombres,
                             const std::array<std::pair<int, int>, 4>& columnas)
 {

@@ -43,3 +43,7 @@ PaginaXdeY anadirPaginaXdeY(ReportSection* seccion, int top, int alto, const std
 
 // Gives the control its face (labels keep flowing onto further lines) and hands it back.
 ReportControl* conEstilo(ReportControl* control, const TextStyle& estilo);
+
+// Every field of the section prints its value whole: one longer than its column flows onto
+// further lines at the column's width, and the row grows with its tallest value.
+void valoresCompletos(ReportSection* seccion);

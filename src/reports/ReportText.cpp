@@ -121,21 +121,97 @@ QPaintDevice* twipDevice()
     return &device;
 }
 
-int grownHeight(const TextStyle& style, QSize box, const QString& text)
+namespace {
+constexpr double kNarrower = 0.97;
+constexpr double kStepsToSpare = 1.08;
+}
+
+namespace {
+
+// The face the lines of growing texts are counted in: its letters unkerned and unshaped, as wide
+// as they may be set.
+QFont countingFont(const TextStyle& style)
 {
-    constexpr double kNarrower = 0.97;
-    constexpr double kStepsToSpare = 1.08;
-    const QFont font = fontOf(style);
+    QFont font = fontOf(style);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+} // namespace
+
+GrowingText::GrowingText(const TextStyle& style)
+    : m_alignment(style.alignment)
+    , m_font(countingFont(style))
+{
+    const QFontMetricsF metrics(m_font, twipDevice());
+    for (char16_t code = 0; code < m_advances.size(); ++code)
+        m_advances[code] = metrics.horizontalAdvance(QChar(code));
+    m_leading = metrics.leading();
+    m_lineHeight = layOutWrapped(m_font, twipDevice(), QSizeF(1e6, 1e6), QStringLiteral("X"), m_alignment)->layout.lineAt(0).height();
+}
+
+int GrowingText::linesByItsLetters(const QString& text, qreal width) const
+{
+    int lines = 1;
+    qreal line = 0;   // the current line, up to the end of its last word
+    qreal blanks = 0; // the blanks after it, which a word that follows on the same line keeps
+    bool empty = true;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == u' ') {
+            blanks += m_advances[u' '];
+            ++i;
+            continue;
+        }
+        qreal word = 0;
+        qsizetype end = i;
+        for (; end < text.size() && text.at(end) != u' '; ++end) {
+            const QChar ch = text.at(end);
+            if (ch.unicode() >= m_advances.size() || isLineBreak(ch))
+                return 0;
+            word += m_advances[ch.unicode()];
+        }
+        if (!empty && line + blanks + word > width) {
+            // The word starts the next line; the blanks before it end this one.
+            ++lines;
+            line = 0;
+            empty = true;
+        } else if (!empty || lines == 1) {
+            line += blanks;
+        }
+        if (line + word <= width) {
+            line += word;
+        } else {
+            // A word wider than a line is broken wherever the line ends.
+            for (qsizetype c = i; c < end; ++c) {
+                const qreal advance = m_advances[text.at(c).unicode()];
+                if (line > 0 && line + advance > width) {
+                    ++lines;
+                    line = 0;
+                }
+                line += advance;
+            }
+        }
+        empty = false;
+        blanks = 0;
+        i = end;
+    }
+    return lines;
+}
+
+int GrowingText::height(QSize box, const QString& text) const
+{
     const qreal width = box.width() * kNarrower;
-    // Most texts are one line: measured without a layout.
-    if (text.indexOf(u'\n') < 0 && QFontMetricsF(font, twipDevice()).horizontalAdvance(text) <= width)
+    int lines = linesByItsLetters(text, width);
+    if (lines == 0)
+        lines = layOutWrapped(m_font, twipDevice(), QSizeF(width, std::numeric_limits<qreal>::max()), text, m_alignment)->whole;
+    if (lines < 2)
         return box.height();
-    const std::unique_ptr<WrappedText> wrapped =
-        layOutWrapped(font, twipDevice(), QSizeF(width, std::numeric_limits<qreal>::max()), text, style.alignment);
-    if (wrapped->whole < 2)
-        return box.height();
-    const qreal further = wrapped->height - wrapped->layout.lineAt(0).height();
-    return box.height() + static_cast<int>(std::ceil(further * kStepsToSpare));
+    // The lines stand as a layout sets them: each a whole number of twips below the one before.
+    qreal top = std::ceil(m_leading);
+    for (int i = 1; i < lines; ++i)
+        top = std::ceil(top + m_lineHeight + m_leading);
+    return box.height() + static_cast<int>(std::ceil(top * kStepsToSpare));
 }
 
 QRectF pictureBox(const QRectF& box, const QSizeF& picture)

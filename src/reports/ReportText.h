@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -58,11 +59,32 @@ struct WrappedText
 // pixels: texts measured there measure what the faces' widths in a PDF file say.
 QPaintDevice* twipDevice();
 
-// The height, in twips, that a growing wrapped text needs: its box's own height holds the first
-// line, and each further line adds its step, with room to spare for devices whose steps round
-// up. The lines are counted at one pixel a twip in a box a little narrower than this one, so
-// that no printer, whose face may be a little wider, breaks the text onto more lines.
-int grownHeight(const TextStyle& style, QSize box, const QString& text);
+// How high the box of a growing text must be, for one style: its box's own height holds the
+// first line, and each further line adds its step, with room to spare for devices whose steps
+// round up. The lines are counted at one pixel a twip in a box a little narrower than this one,
+// so that no printer, whose face may be a little wider, breaks the text onto more lines. Kept for
+// a whole run: a report may count the lines of thousands of texts.
+class GrowingText
+{
+public:
+    explicit GrowingText(const TextStyle& style);
+
+    // The height in twips; the box's own when the text fits on its one line.
+    int height(QSize box, const QString& text) const;
+
+private:
+    // The lines the text takes at that width, counted from the advances of its letters alone:
+    // never fewer than a layout makes, which adds no more than those advances (the PDF file sets
+    // letters so; the painter may kern them closer) and breaks at blanks too, or within a word
+    // too wide for a line. 0 when they do not tell: a letter beyond Latin-1, or a line break.
+    int linesByItsLetters(const QString& text, qreal width) const;
+
+    Qt::Alignment m_alignment;
+    QFont m_font;
+    std::array<qreal, 256> m_advances{}; // of the Latin-1 letters, where most texts' letters lie
+    qreal m_lineHeight = 0;
+    qreal m_leading = 0;
+};
 
 // Where a picture stands in its box: scaled to fit, proportions kept, at the box's left, centred
 // from top to bottom.

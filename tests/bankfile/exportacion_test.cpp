@@ -204,15 +204,17 @@ TEST_F(Exportacion, AFullDiskRaisesAndLeavesNothing)
     nadaEscrito();
 }
 
+// The batch is named as the grids show it: its apostrophes, stored doubled by the batch dialog,
+// single.
 TEST_F(Exportacion, AmountsThatDoNotFitStopTheGeneration)
 {
-    const qint32 grande = remesa(QStringLiteral("Grande"));
+    const qint32 grande = remesa(QStringLiteral("Grande d''Hiver"));
     const qint32 b1 = beneficiario(QStringLiteral("X1"), QStringLiteral("Uno"));
     orden(grande, b1, 9'000'000'000.00);
     orden(grande, b1, 1'000'000'000.00);
     EXPECT_EQ(exportar({grande}, 2).estado, EstadoExportacion::Fallida);
-    EXPECT_TRUE(sink.incidencias.endsWith(QStringLiteral("El importe total de la remesa Grande supera el  tamaño establecido para "
-                                                         "dicho valor en el formato AEB.")
+    EXPECT_TRUE(sink.incidencias.endsWith(QStringLiteral("El importe total de la remesa Grande d'Hiver supera el  tamaño establecido "
+                                                         "para dicho valor en el formato AEB.")
                                           + kCrLf));
     nadaEscrito();
 

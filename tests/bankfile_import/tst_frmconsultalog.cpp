@@ -128,6 +128,19 @@ private Q_SLOTS:
         QCOMPARE(columna(7), QStringList{QStringLiteral("segunda")});
     }
 
+    // Batch descriptions stored with their apostrophes doubled (by the batch dialog, or by an
+    // import that created the batch) show with single ones, as in the main window; one renamed
+    // as typed shows as it is.
+    void batchDescriptionsShowWithSingleApostrophes()
+    {
+        db().execute("INSERT INTO Remesas (IdRemesa, Descripcion) VALUES (7, ?), (8, ?)",
+                     {QStringLiteral("ABRIL D''OR/2"), QStringLiteral("L'ABRIL")});
+        linea("2024-03-20", 1, 0, QStringLiteral("Se ha creado la remesa ABRIL D'OR/2"), 7);
+        linea("2024-03-20", 1, 1, QStringLiteral("Se ha creado la remesa L'ABRIL"), 8);
+        abrir(1);
+        QCOMPARE(columna(1), (QStringList{QStringLiteral("ABRIL D'OR/2"), QStringLiteral("L'ABRIL")}));
+    }
+
     void aHeaderClickSortsTheLines()
     {
         twoDays();

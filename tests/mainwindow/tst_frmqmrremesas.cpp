@@ -3,6 +3,9 @@
 
 #include "VentanaRemesas.h"
 
+#include "bankfile/import/FrmElecRemImport.h"
+#include "bankfile/import/FrmImportacion.h"
+#include "bankfile_import/ImportacionBancoSupport.h"
 #include "core/Crc32.h"
 
 #include <QDir>
@@ -18,6 +21,67 @@ class TstFrmQMRRemesas : public VentanaRemesas
     Q_OBJECT
 
 private:
+    enum Origen { PorImportacion, PorDialogo, RenombradaEnRejilla };
+
+    // A send file of one batch of two orders.
+    static QByteArray ficheroDeDosOrdenes()
+    {
+        FicheroEnvio f;
+        f.ordenante().remesa();
+        for (const char* cif : {"B1", "B2"}) {
+            OrdenFichero o;
+            o.cif = QString::fromLatin1(cif);
+            f.orden(o);
+        }
+        f.pie().pieGlobal();
+        return f.bytes();
+    }
+
+    // Imports the file as the user does: the import window of the File menu, the file and the
+    // batch name typed, Importar, then Salir. The existing-batch question, when it comes, is
+    // accepted as it opens (overwrite); the answer is its text, "" when none came.
+    QString importar(frmQMR* v, const QString& fichero, const QString& nombre)
+    {
+        QString pregunta;
+        bool empezada = false;
+        QTimer vigia;
+        vigia.setInterval(5);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(modal)) {
+                pregunta = dialogo->LblRemesa()->text();
+                QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+            } else if (auto* frm = qobject_cast<FrmImportacion*>(modal); frm && !empezada) {
+                empezada = true;
+                teclear(frm->findChild<QLineEdit*>(QStringLiteral("TxtFichero")), fichero);
+                teclear(frm->findChild<QLineEdit*>(QStringLiteral("txtRemesa")), nombre);
+                QTimer::singleShot(0, frm, [frm] {
+                    QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+                    QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("CmdSalir")), Qt::LeftButton);
+                });
+            }
+        });
+        vigia.start();
+        v->accion(QStringLiteral("mnuArchivo_Importar_CSB"))->trigger();
+        return pregunta;
+    }
+
+    // Creates the batch through the batch dialog of the edit menu's new-item command; the
+    // order editor that follows is not opened.
+    void crearConElDialogo(frmQMR* v, const QString& nombre)
+    {
+        frmQMR::setAbridorEditorOrdenes([](QWidget*, const PeticionEditorOrden&) {});
+        QTimer::singleShot(0, this, [this, nombre] {
+            QWidget* dialogo = QApplication::activeModalWidget();
+            QVERIFY(dialogo);
+            QTest::keyClicks(dialogo->findChild<QLineEdit*>(QStringLiteral("TxtDescRemesa")), nombre);
+            m_ui->messages.queueAnswer(Msg::Yes);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("cmdXAceptar")), Qt::LeftButton);
+        });
+        QVERIFY(activo(v, "mnuEdicion_Alta"));
+        v->accion(QStringLiteral("mnuEdicion_Alta"))->trigger();
+    }
+
     static QList<int> imagenes(SpreadGrid* grid)
     {
         QList<int> lista;
@@ -505,6 +569,69 @@ private Q_SLOTS:
         QVERIFY(qAbs(grid->columnWidth(1) * 1000.0 / grid->columnWidth(4) - 3155) < 40);
         QVERIFY(qAbs(grid->columnWidth(3) * 1000.0 / grid->columnWidth(4) - 2000) < 40);
         QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // A batch named with apostrophes, however it got its name, is the same batch to the next
+    // import of that name: the existing-batch question comes, and overwriting stores no order
+    // twice. The overwrite stores the name as typed, which the import after it finds as well.
+    void anImportFindsItsBatchWhateverFormItsApostrophesWereStoredIn_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("origen");
+        for (const char* nombre : {"ABRIL D'OR", "L'ABRIL D'OR", "ABRIL DE ORO"}) {
+            for (const auto& [origen, como] : {std::pair{PorImportacion, "created by an import"}, std::pair{PorDialogo, "created in the dialog"},
+                                               std::pair{RenombradaEnRejilla, "renamed in the grid"}})
+                QTest::addRow("%s, %s", nombre, como) << QString::fromUtf8(nombre) << int(origen);
+        }
+    }
+    void anImportFindsItsBatchWhateverFormItsApostrophesWereStoredIn()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(int, origen);
+        frmQMR* v = mostrarActiva(false, [origen] {
+            if (origen == RenombradaEnRejilla)
+                remesa(QStringLiteral("Vieja"));
+        });
+        QVERIFY(v);
+        const auto restaurar = qScopeGuard([] {
+            gstrFicheroFiltro.clear();
+            gstrFicheroCuentasValidas.clear();
+        });
+        gstrFicheroFiltro = m_entorno->carpeta().write(QStringLiteral("filtro.ini"),
+                                                       TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/filtro_caracteres.ini")));
+        gstrFicheroCuentasValidas = m_entorno->carpeta().write(QStringLiteral("cuentas_validas.ini"),
+                                                               "[Cuentas validas]\r\nTipo1=100\r\nTipo2=110\r\n");
+        const QString fichero = m_entorno->carpeta().write(QStringLiteral("envio.txt"), ficheroDeDosOrdenes());
+        switch (origen) {
+        case PorImportacion:
+            QCOMPARE(importar(v, fichero, nombre), QString());
+            break;
+        case PorDialogo:
+            crearConElDialogo(v, nombre);
+            break;
+        case RenombradaEnRejilla: {
+            QLineEdit* caja = editarCelda(v->sprGrid(0), 2, 1);
+            QVERIFY(caja);
+            teclear(caja, nombre);
+            QTest::keyClick(caja, Qt::Key_Tab);
+            QTRY_VERIFY(!cajaCelda(v->sprGrid(0)));
+            break;
+        }
+        }
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 1);
+        const QVariant id = valor("SELECT IdRemesa FROM Remesas");
+        QCOMPARE(strRestauraComillas(valor("SELECT Descripcion FROM Remesas").toString()), nombre);
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            QCOMPARE(importar(v, fichero, nombre), QStringLiteral("La remesa %1 ya existe.").arg(nombre));
+            QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 1);
+            QCOMPARE(valor("SELECT IdRemesa FROM Remesas"), id);
+            QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 2);
+            QCOMPARE(valor("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}).toInt(), 2);
+        }
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), nombre);
+        // No box but the batch dialog's own question.
+        QCOMPARE(m_ui->messages.shown().size(), origen == PorDialogo ? 1 : 0);
     }
 
     void theBatchListKeepsItsHiddenColumnsHiddenThroughReloadsAndResizes()

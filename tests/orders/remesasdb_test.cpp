@@ -201,6 +201,25 @@ TEST_F(RemesasDB, TheLookupTrimsTheStoredSideOnlyAndIgnoresCase)
     EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("' OR '1'='1")), 0);
 }
 
+// A name typed with apostrophes finds its batch whichever form it was stored in: doubled (the
+// batch dialog, an import that creates the batch) or as typed (a rewrite by an import).
+TEST_F(RemesasDB, TheLookupFindsABatchWithItsApostrophesDoubledOrAsTyped)
+{
+    const qint32 doblada = remesa(QStringLiteral("ABRIL D''OR/2"));
+    const qint32 tecleada = remesa(QStringLiteral(" l'abril d'or "));
+    const qint32 dosSeguidas = remesa(QStringLiteral("A''''B"));
+
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("ABRIL D'OR|2")), doblada);
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("L'ABRIL D'OR")), tecleada);
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("A''B")), dosSeguidas);
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("ABRIL DOR/2")), 0);
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("L''ABRIL D'OR")), 0);
+
+    const qint32 otra = remesa(QStringLiteral("ABRIL D'OR/2"));
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("ABRIL D'OR/2")), doblada);
+    EXPECT_EQ(db.lngBuscarDescripcion(QStringLiteral("ABRIL D'OR/2"), true), otra);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Issue date
 

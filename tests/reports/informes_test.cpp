@@ -5,6 +5,8 @@
 #include "TextoDibujado.h"
 
 #include "core/Globales.h"
+#include "core/Validadores.h"
+#include "platform/CodePage.h"
 #include "reports/CInformes.h"
 #include "reports/CInformesDB.h"
 #include "reports/ReportText.h"
@@ -14,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -188,15 +191,91 @@ TEST_F(Informes, TwoBatchesWithTheSameDescriptionNeverShareAGroup)
     EXPECT_EQ(lineaQueEmpieza(1, QStringLiteral("Nº de Documentos de la remesa:")).last(), QStringLiteral("1"));
 }
 
-TEST_F(Informes, TextsPrintAsStoredWithApostrophesBarsAndAccents)
+// A batch description stored with its apostrophes doubled (as the batch dialog and an import store
+// it) prints with single ones, as the grids show it; one stored as typed prints as it is.
+TEST_F(Informes, TextsPrintWithSingleApostrophesBarsAndAccents)
 {
     const qint64 remesa = fixture::remesa(db(), QStringLiteral("L''Oréal | Año"));
-    fixture::Orden orden{remesa};
-    orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("X"), QStringLiteral("O'Brien & Peña | Ñandú"));
-    fixture::orden(db(), orden);
-    documentos({QString::number(remesa)});
-    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("L''Oréal | Año"));
+    const qint64 renombrada = fixture::remesa(db(), QStringLiteral("D'Artagnan"));
+    for (const qint64 id : {remesa, renombrada}) {
+        fixture::Orden orden{id};
+        orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("X"), QStringLiteral("O'Brien & Peña | Ñandú"));
+        fixture::orden(db(), orden);
+    }
+    documentos({QString::number(remesa), QString::number(renombrada)});
+    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    EXPECT_EQ(lineaQueEmpieza(0, QStringLiteral("Remesa")).last(), QStringLiteral("D'Artagnan"));
+    EXPECT_EQ(lineaQueEmpieza(1, QStringLiteral("Remesa")).last(), QStringLiteral("L'Oréal | Año"));
     EXPECT_EQ(entre(0, QStringLiteral("Nombre Beneficiario")).first().first(), QStringLiteral("O'Brien & Peña | Ñandú"));
+}
+
+// The batch description and the document count print as values (Arial 8), not as captions.
+TEST_F(Informes, TheBatchAndItsCountPrintAsValues)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("Lote de marzo"));
+    fixture::orden(db(), {remesa});
+    documentos({QString::number(remesa)});
+    const ReportDocument& documento = previa.ultimo();
+    // The text item of page 0 with that text, beside a caption when one is given.
+    const auto item = [&documento](const QString& texto, const PageItem* junto = nullptr) {
+        for (const PageItem& i : documento.page(0).items) {
+            if (i.kind == PageItem::Kind::Text && i.text == texto && (!junto || i.rect.top() == junto->rect.top()))
+                return i;
+        }
+        ADD_FAILURE() << "no item " << texto.toStdString();
+        return PageItem{};
+    };
+    const PageItem caption = item(QStringLiteral("Nº de Documentos de la remesa:"));
+    EXPECT_EQ(documento.style(caption.style).points, 10);
+    EXPECT_TRUE(documento.style(caption.style).bold);
+    for (const PageItem& valor : {item(QStringLiteral("Lote de marzo")), item(QStringLiteral("1"), &caption)}) {
+        ASSERT_GE(valor.style, 0);
+        EXPECT_EQ(documento.style(valor.style).points, 8) << valor.text.toStdString();
+        EXPECT_FALSE(documento.style(valor.style).bold) << valor.text.toStdString();
+    }
+}
+
+// Batches and names print in the grids' alphabetical order: accented letters beside their plain
+// ones, Ñ after N, case ignored.
+TEST_F(Informes, BatchesAndNamesPrintInTheGridsAlphabeticalOrder)
+{
+    QList<QVariant> ids;
+    for (const QString& descripcion : {QStringLiteral("Zona"), QStringLiteral("Ñu"), QStringLiteral("Ágata"), QStringLiteral("nube")}) {
+        const qint64 remesa = fixture::remesa(db(), descripcion);
+        ids.append(QString::number(remesa));
+        for (const QString& nombre : {QStringLiteral("Zoe"), QStringLiteral("ñandú"), QStringLiteral("Ángel"), QStringLiteral("Nuria")}) {
+            fixture::Orden orden{remesa};
+            orden.beneficiario = fixture::beneficiario(db(), nombre.left(1), nombre);
+            fixture::orden(db(), orden);
+        }
+    }
+    documentos(ids);
+    ASSERT_EQ(previa.ultimo().pageCount(), 4);
+    QStringList remesas;
+    for (int p = 0; p < 4; ++p) {
+        remesas.append(lineaQueEmpieza(p, QStringLiteral("Remesa")).last());
+        QStringList nombres;
+        for (const QStringList& linea : entre(p, QStringLiteral("Nombre Beneficiario"), QStringLiteral("Nº de Documentos de la remesa:")))
+            nombres.append(linea.first());
+        EXPECT_EQ(nombres, (QStringList{QStringLiteral("Ángel"), QStringLiteral("Nuria"), QStringLiteral("ñandú"), QStringLiteral("Zoe")}));
+    }
+    EXPECT_EQ(remesas, (QStringList{QStringLiteral("Ágata"), QStringLiteral("nube"), QStringLiteral("Ñu"), QStringLiteral("Zona")}));
+}
+
+TEST_F(Informes, BeneficiariesPrintInTheGridsAlphabeticalOrderByCodeAndByName)
+{
+    for (const auto& [codigo, nombre] : {std::pair{"ZA", "ñandú"}, std::pair{"ÑA", "Ángel"}, std::pair{"áB", "Zoe"}, std::pair{"NC", "nube"}})
+        fixture::beneficiario(db(), QString::fromUtf8(codigo), QString::fromUtf8(nombre));
+    const auto columna = [this](int indice) {
+        QStringList resultado;
+        for (const QStringList& l : entre(0, QStringLiteral("Clave/C.I.F")))
+            resultado.append(l.at(indice));
+        return resultado;
+    };
+    beneficiarios(0);
+    EXPECT_EQ(columna(0), (QStringList{QStringLiteral("áB"), QStringLiteral("NC"), QStringLiteral("ÑA"), QStringLiteral("ZA")}));
+    beneficiarios(1);
+    EXPECT_EQ(columna(1), (QStringList{QStringLiteral("Ángel"), QStringLiteral("nube"), QStringLiteral("ñandú"), QStringLiteral("Zoe")}));
 }
 
 TEST_F(Informes, OnlyTheChosenBatchesArePrintedAndIdsThatAreNoNumbersNameNone)
@@ -410,6 +489,15 @@ TEST_F(LogImportacion, PrintsOneRunInPositionOrder)
     EXPECT_TRUE(previa.ultimo().texts(0).contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+// A batch stored with its apostrophes doubled prints with single ones, as the log window shows it.
+TEST_F(LogImportacion, ABatchPrintsWithItsApostrophesSingle)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("ABRIL D''OR/2"));
+    linea("2026-03-05", 1, 1, remesa, QVariant(), QStringLiteral("Se ha creado la remesa ABRIL D'OR/2"));
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+    EXPECT_EQ(entre(0, QStringLiteral("Remesa")).first().first(), QStringLiteral("ABRIL D'OR/2"));
+}
+
 TEST_F(LogImportacion, TakesAnIsoDateAndShowsItInTheProgramsFormat)
 {
     gstrFormatoFecha = QStringLiteral("mm/dd/yyyy");
@@ -515,21 +603,148 @@ qint64 ordenLarga(platform::Database& db)
     return fixture::orden(db, orden);
 }
 
-// The reproduced cases: the documents report drew the currency and the beneficiary's name cut
-// through a letter. Both end with "…" inside their columns now, in the preview and in the PDF.
-TEST_F(Informes, ALongCurrencyOrNameEndsWithAnEllipsisInItsColumn)
+// ---------------------------------------------------------------------------------------------
+// Every value whole
+
+// The currency names of the catalogue file the installation delivers, by code.
+std::vector<std::pair<QString, QString>> divisasDelCatalogo()
 {
-    ordenLarga(db());
-    documentos({QStringLiteral("1")});
-    const ReportDocument& documento = previa.ultimo();
-    EXPECT_EQ(fallosDeTexto(documento), QStringList());
-    for (const QString& texto : {kLibras, kVinos}) {
-        const PageItem item = elemento(documento, texto);
-        for (const QStringList& lineas : {lineasPintadas(documento, item), lineasEnPdf(documento, item)}) {
-            ASSERT_EQ(lineas.size(), 1);
-            EXPECT_TRUE(lineas.first().endsWith(QChar(0x2026))) << lineas.first().toStdString();
+    std::vector<std::pair<QString, QString>> divisas;
+    const QByteArray bytes = TempFolder::read(QStringLiteral(QUELMAR_SOURCE_DIR "/dist/importacion/Divisas.ini"));
+    for (const QByteArray& linea : bytes.split('\n')) {
+        const QString registro = CodePage::fromWindows1252(linea.trimmed());
+        if (!registro.isEmpty())
+            divisas.emplace_back(registro.left(3), registro.mid(6, 15).trimmed());
+    }
+    return divisas;
+}
+
+const QStringList kNombresLargos = {QStringLiteral("SOCIÉTÉ GÉNÉRALE DES VINS DE BORDEAUX"), QString(36, u'W'),
+                                    QStringLiteral("MMMMMMMMM MMMMMMMMM MMMMMMMMM MMMMMM")};
+const QStringList kCuentasLargas = {QStringLiteral("MT84MALT011000012345MTLCAST001S"), QStringLiteral("KW81CBKU0000000000001234560101"),
+                                    QStringLiteral("MW00MWMWMWMWMWMWMWMWMWMWMWMWMWMWMW")};
+
+// Where a value is not printed whole: the lines its first text item shows in the PDF file and on
+// the preview's printer, when they reach past the item's box or are not the whole text.
+QStringList noEstanEnteros(const ReportDocument& documento, const QStringList& valores)
+{
+    const auto sinBlancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    QStringList fallos;
+    for (const QString& valor : valores) {
+        const PageItem* item = nullptr;
+        for (int p = 0; p < documento.pageCount() && !item; ++p) {
+            for (const PageItem& i : documento.page(p).items) {
+                if (i.kind == PageItem::Kind::Text && i.text == valor) {
+                    item = &i;
+                    break;
+                }
+            }
+        }
+        if (!item) {
+            fallos.append(QStringLiteral("\"%1\" is not printed").arg(valor));
+            continue;
+        }
+        QStringList enPdf;
+        QStringList pintadas;
+        fallos += fallosEnPdf(documento, *item, &enPdf);
+        fallos += fallosPintados(documento, *item, 1200, &pintadas);
+        for (const QStringList& lineas : {enPdf, pintadas}) {
+            if (sinBlancos(lineas.join(QString())) != sinBlancos(valor))
+                fallos.append(QStringLiteral("\"%1\" shows \"%2\"").arg(valor, lineas.join(u'|')));
         }
     }
+    return fallos;
+}
+
+// Texts whose boxes overlap on a page, or reach past its bottom margin: a row that did not grow
+// with its tallest value, or one split over two pages.
+QStringList solapados(const ReportDocument& documento)
+{
+    QStringList fallos;
+    const int fondo = documento.pageSize().height() - 500;
+    for (int p = 0; p < documento.pageCount(); ++p) {
+        const std::vector<PageItem>& items = documento.page(p).items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind != PageItem::Kind::Text || items[i].text.isEmpty())
+                continue;
+            if (items[i].rect.bottom() >= fondo)
+                fallos.append(QStringLiteral("\"%1\" reaches past the page").arg(items[i].text));
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (items[j].kind == PageItem::Kind::Text && !items[j].text.isEmpty() && items[i].rect.intersects(items[j].rect))
+                    fallos.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(items[i].text, items[j].text));
+            }
+        }
+    }
+    return fallos;
+}
+
+// What keeps a report of several pages from showing each of the values whole, in rows that grow
+// with them.
+QStringList valoresNoEnteros(const ReportDocument& documento, QStringList valores)
+{
+    QStringList fallos = solapados(documento);
+    if (documento.pageCount() < 2)
+        fallos.append(QStringLiteral("one page only"));
+    valores.removeDuplicates();
+    return fallos + noEstanEnteros(documento, valores);
+}
+
+// The longest value each column of the documents report holds prints whole, its row growing to
+// hold it, over more than one page.
+TEST_F(Informes, TheDocumentsReportPrintsTheLongestValuesWhole)
+{
+    const qint64 remesa = fixture::remesa(db(), QStringLiteral("REMESA DE PAGOS A PROVEEDORES EXTRANJEROS DE MARZO"));
+    QStringList valores;
+    const auto divisas = divisasDelCatalogo();
+    ASSERT_EQ(divisas.size(), 32u);
+    platform::Transaction tx(db());
+    for (size_t i = 0; i < divisas.size(); ++i) {
+        const auto& [codigo, descripcion] = divisas[i];
+        fixture::divisa(db(), codigo, descripcion);
+        fixture::Orden orden{remesa};
+        orden.divisa = codigo;
+        orden.importe = 9999999999.99;
+        orden.gastos = QStringLiteral("2");
+        orden.estado = 2;
+        const QString& nombre = kNombresLargos[static_cast<qsizetype>(i) % kNombresLargos.size()];
+        const QString& cuenta = kCuentasLargas[static_cast<qsizetype>(i) % kCuentasLargas.size()];
+        orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("B%1").arg(i), nombre);
+        orden.cuenta = fixture::cuenta(db(), orden.beneficiario.toLongLong(), cuenta);
+        fixture::orden(db(), orden);
+        valores << descripcion << nombre << strFormatoIBAN(cuenta).toString();
+    }
+    valores << QStringLiteral("9.999.999.999,99") << QStringLiteral("Beneficiario") << QStringLiteral("Desactiva")
+            << QStringLiteral("TRANSFERENCIA");
+    tx.commit();
+    documentos({QString::number(remesa)});
+
+    EXPECT_EQ(valoresNoEnteros(previa.ultimo(), valores), QStringList());
+}
+
+// The same in the beneficiaries report: the longest code, name, town with its country and account.
+TEST_F(Informes, TheBeneficiariesReportPrintsTheLongestValuesWhole)
+{
+    db().execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES ('IO', 'TERRITORIO BRITÁNICO OCÉANO ÍNDICO'), ('DE', 'ALEMANIA')");
+    const QString plaza = QStringLiteral("SANTA CRUZ DE TENERIFE, ISLAS CANARIAS, ESPAÑA 38001, AVENIDA DE ANAGA 3");
+    ASSERT_EQ(plaza.size(), 72);
+    QStringList valores;
+    platform::Transaction tx(db());
+    for (int i = 0; i < 30; ++i) {
+        const QString codigo = QString(11, u'W') + QString::number(i % 10);
+        const QString& nombre = kNombresLargos[i % kNombresLargos.size()];
+        const QString& cuenta = kCuentasLargas[i % kCuentasLargas.size()];
+        const char* pais = i % 2 == 0 ? "IO" : "DE";
+        const qint64 id = fixture::beneficiario(db(), codigo, nombre, plaza, QString::fromLatin1(pais));
+        fixture::cuenta(db(), id, cuenta);
+        valores << nombre << strFormatoIBAN(cuenta).toString();
+        if (i < 10)
+            valores << codigo;
+    }
+    valores << plaza + QStringLiteral(" - TERRITORIO BRITÁNICO OCÉANO ÍNDICO") << plaza + QStringLiteral(" - ALEMANIA");
+    tx.commit();
+    beneficiarios(1);
+
+    EXPECT_EQ(valoresNoEnteros(previa.ultimo(), valores), QStringList());
 }
 
 // The import log's batch column holds two lines: a description of three ends its second line with
@@ -570,7 +785,8 @@ TEST_F(Informes, AReportWritesAValidPdf)
     for (int i = 0; i < 40; ++i)
         fixture::beneficiario(db(), QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Nombre muy largo %1 ").arg(i).repeated(8));
     beneficiarios(0);
-    ASSERT_EQ(previa.ultimo().pageCount(), 2);
+    // The names print whole, over several lines each.
+    ASSERT_GT(previa.ultimo().pageCount(), 2);
     TempFolder carpeta;
     const QString ruta = carpeta.path(QStringLiteral("beneficiarios.pdf"));
     previa.ultimo().writePdf(ruta, previa.titulos.last());

@@ -1,6 +1,8 @@
 // The report engine on its own: sections, groups, counts, page numbers, the page document and
 // its PDF output, with rows held in memory.
 
+#include "TextoDibujado.h"
+
 #include "reports/ActiveReport.h"
 #include "reports/ReportDocument.h"
 #include "support/TestSupport.h"
@@ -231,6 +233,46 @@ TEST(MotorInformes, AGrowingFieldPushesItsRowOntoTheNextPageAndStopsAtTheMargin)
     EXPECT_EQ(cortado.rect.top(), 1500);
     EXPECT_LE(cortado.rect.bottom() + 1, documento.pageSize().height() - 500);
 }
+
+// A growing field is given lines enough for its whole text however its words break: a word wider
+// than its column, blanks in a row or before the text, hyphens, letters beyond Latin-1. The PDF
+// file and the printer show all of it.
+class CampoCreciente : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(CampoCreciente, ShowsItsWholeTextInThePdfAndOnThePrinter)
+{
+    InformePrueba informe(false);
+    informe.control(QStringLiteral("fldValor"))->canGrow = true;
+    const QString texto = QString::fromUtf8(GetParam());
+    informe.dataControl().setRows(filas({{QStringLiteral("A"), texto}, {QStringLiteral("A"), QStringLiteral("r2")}}));
+    informe.Run();
+
+    const ReportDocument& documento = informe.document();
+    const auto item = [&documento](const QString& buscado) {
+        for (const PageItem& i : documento.page(0).items) {
+            if (i.text == buscado)
+                return i;
+        }
+        ADD_FAILURE() << "no item " << buscado.toStdString();
+        return PageItem{};
+    };
+    const PageItem crecido = item(texto);
+    EXPECT_GT(crecido.rect.height(), 300);
+    const auto sinBlancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const QStringList& lineas : {lineasEnPdf(documento, crecido), lineasPintadas(documento, crecido, 1200),
+                                      lineasPintadas(documento, crecido, 300)})
+        EXPECT_EQ(sinBlancos(lineas.join(QString())), sinBlancos(texto)) << lineas.join(u'|').toStdString();
+    EXPECT_GT(item(QStringLiteral("R2")).rect.top(), crecido.rect.bottom());
+}
+
+INSTANTIATE_TEST_SUITE_P(MotorInformes, CampoCreciente,
+                         ::testing::Values("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                           "UNA PALABRA      CON     BLANCOS   SEGUIDOS     ENTRE    LAS     PALABRAS     DEL    TEXTO",
+                                           "   BLANCOS DELANTE DE UN TEXTO QUE OCUPA MÁS DE UNA LÍNEA EN SU COLUMNA",
+                                           "SAINT-JEAN-DE-LUZ-ET-CIBOURE, PYRÉNÉES-ATLANTIQUES, NOUVELLE-AQUITAINE",
+                                           "PAGO EN € DE LAS FACTURAS DE ENERO… Y DE FEBRERO, CON SU RECARGO ‰"));
 
 TEST(MotorInformes, WritesAWholePdfFile)
 {

@@ -266,7 +266,8 @@ void CExportImport::Rellena_Type_Ordenante(const platform::Recordset& rs)
 void CExportImport::Rellena_Type_Remesa(const platform::Recordset& rs)
 {
     VaciaTypeRemesa();
-    tRemesa.Descripcion = rs.text("strDescripcion");
+    // Shown in messages only; the send file never carries it.
+    tRemesa.Descripcion = strRestauraComillas(rs.text("strDescripcion"));
     tRemesa.FEmision = QDate::fromString(rs.text("fecFEmision").left(10), Qt::ISODate);
 }
 

@@ -1,6 +1,7 @@
 #include "bankfile/import/CLogCtrl.h"
 
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "orders/CLogDb.h"
 #include "platform/AppError.h"
 
@@ -53,7 +54,7 @@ std::vector<LineaLog> CLogCtrl::LoadLineasImp(const QDate& fecFecha, qint16 intO
         std::vector<LineaLog> lineas;
         for (platform::Recordset rs = CLogDb().GetLog(fecFecha, intOrden); !rs.eof(); rs.moveNext()) {
             LineaLog linea;
-            linea.strRemesa = rs.text("strDescripcionRem");
+            linea.strRemesa = strRestauraComillas(rs.text("strDescripcionRem"));
             const QString strTipo = rs.text("strTipoProducto").trimmed();
             if (!strTipo.isEmpty())
                 linea.strTipo = strTipo == QLatin1String("2") ? QStringLiteral("CHEQUE") : QStringLiteral("TRANSFERENCIA");

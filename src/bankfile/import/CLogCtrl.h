@@ -17,7 +17,7 @@ struct DiaLog
 // One incident line of an import run, as the log window's grid shows it.
 struct LineaLog
 {
-    QString strRemesa;       // the batch's description; "" when the line names none that exists
+    QString strRemesa;       // the batch's description as shown (apostrophes single); "" when the line names none that exists
     QString strTipo;         // "CHEQUE", "TRANSFERENCIA", or "" when the line has no order
     QString strNombreBen;    // the order's beneficiary; "" when there is none
     QVariant dblImporte;     // the order's amount (double); null when the order has none
