@@ -11,6 +11,7 @@
 #include "orders/CRemesasDB.h"
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
+#include "platform/CodePage.h"
 #include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
@@ -205,7 +206,8 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                     m_sink.Avisar(error.description(), Msg::OkOnly, QString());
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
-                Leer(fichero);
+                if (const auto codificacion = ElegirCodificacion(fichero, strFichero))
+                    Leer(fichero, *codificacion);
             } catch (const AppError& error) {
                 fallo = error;
             }
@@ -262,7 +264,36 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     }
 }
 
-void cImportSecuencial::Leer(QIODevice& fichero)
+std::optional<LectorLineas::Codificacion> cImportSecuencial::ElegirCodificacion(QFile& fichero, const QString& strFichero)
+{
+    // The whole file is looked at before anything is stored; a Windows-1252 file with accents
+    // is told apart at its first one.
+    CodePage::Utf8Detector detector;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    qint64 lngLeidos = 0;
+    while (detector.mayBeUtf8() && (lngLeidos = fichero.read(bloque.data(), bloque.size())) > 0)
+        detector.feed(bloque.constData(), lngLeidos);
+    if (!fichero.seek(0))
+        throw AppError(57, QStringLiteral("cImportSecuencial.ElegirCodificacion"), fichero.errorString());
+    if (lngLeidos < 0 || !detector.isUtf8WithMultibyte())
+        return LectorLineas::Codificacion::Windows1252;
+
+    const QString strPregunta =
+        QStringLiteral("El fichero ") + strFichero
+        + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
+                         "que la siguen no estarían en las posiciones de la plantilla.")
+        + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
+    if (m_sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)) == Msg::Yes) {
+        m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
+        return LectorLineas::Codificacion::Utf8;
+    }
+    // Nothing is read: the run ends as a cancelled one, without the closing message.
+    gblnContinuarProceso = false;
+    m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
+    return std::nullopt;
+}
+
+void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion)
 {
     m_strRemesa = m_sink.TextoRemesa();
     std::optional<LoteImportacion> lote;
@@ -279,7 +310,7 @@ void cImportSecuencial::Leer(QIODevice& fichero)
     qint64 lngNumeroLinea = 0;
     LineasSinPlantilla sinPlantilla;
     // The file is read in blocks, and of each line only what the template can reach.
-    LectorLineas lector(fichero, alcance(m_plantilla));
+    LectorLineas lector(fichero, alcance(m_plantilla), codificacion);
     QString linea;
     qint64 lngLongitud = 0;
     while (gblnContinuarProceso && lector.leer(linea, lngLongitud)) {

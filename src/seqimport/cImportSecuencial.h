@@ -2,6 +2,7 @@
 
 #include "core/LoteImportacion.h"
 #include "core/RitmoRefresco.h"
+#include "platform/LectorLineas.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
@@ -11,10 +12,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+class QFile;
 class QIODevice;
 
 // The run state that the engine shares with its records: what a document changes, kept as one
@@ -71,7 +74,8 @@ public:
     // account types end it before anything is read; an options file that cannot be read is told
     // and the run goes on without options; a malformed template (checked before any data
     // line) or a failed batch or payer save throws AppError after the incidence file is written.
-    // A batch or a document whose product type the options do not admit is dropped with a numbered incidence
+    // A data file in UTF-8 is told before anything is read (ElegirCodificacion). A batch or a
+    // document whose product type the options do not admit is dropped with a numbered incidence
     // line; the lines that no template line recognised are counted in one line at the end; a run
     // that stored nothing ends with its closing message.
     void ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero, const QString& strFicheroOpciones);
@@ -138,7 +142,10 @@ public:
     void setRegistros(RegistrosSecuencial registros);
 
 private:
-    void Leer(QIODevice& fichero);
+    // How the data file is read: Windows-1252, or UTF-8 when it is UTF-8 text with multi-byte
+    // characters and the user says so; none when the user says no (the run is then cancelled).
+    std::optional<LectorLineas::Codificacion> ElegirCodificacion(QFile& fichero, const QString& strFichero);
+    void Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion);
     void Unidad(std::function<void()> cuerpo);
     // The run state and the four records, packed in one block.
     QByteArray instantanea() const;

@@ -465,6 +465,59 @@ const CasoSinPlantilla kSinPlantilla[] = {
 INSTANTIATE_TEST_SUITE_P(Datos, LineasSinPlantilla, ::testing::ValuesIn(kSinPlantilla),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A data file in UTF-8 with accented letters is told before anything is read: read as UTF-8,
+// every letter takes one position of the template; refused, nothing is read. Plain ASCII and
+// Windows-1252 files are read as ever, without a question.
+struct CasoCodificacion
+{
+    const char* nombre;
+    QByteArray datos;
+    int respuesta; // 0: no question expected
+    QStringList diario;
+};
+
+class Codificacion : public MotorSecuencial, public ::testing::WithParamInterface<CasoCodificacion> {};
+
+TEST_P(Codificacion, Utf8IsAskedAboutBeforeAnythingIsRead)
+{
+    const CasoCodificacion& c = GetParam();
+    sink.respuestasSiNo = c.respuesta ? QList<int>{c.respuesta} : QList<int>{};
+    gblnContinuarProceso = true;
+    importar(plantillaRCD(), c.datos);
+    EXPECT_EQ(registros.diario, c.diario);
+    if (!c.respuesta) {
+        EXPECT_TRUE(sink.preguntasSiNo.isEmpty());
+        return;
+    }
+    ASSERT_EQ(sink.preguntasSiNo.size(), 1);
+    EXPECT_EQ(sink.preguntasSiNo.at(0),
+              QStringLiteral("Importación Secuencial: El fichero ") + fichero
+                  + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los "
+                                   "campos que la siguen no estarían en las posiciones de la plantilla.\r\n¿Desea leerlo "
+                                   "como UTF-8? Si responde No, no se importará nada."));
+    if (c.respuesta == Msg::No) {
+        EXPECT_FALSE(gblnContinuarProceso);
+        EXPECT_FALSE(sink.contadoresMostrados);
+        EXPECT_TRUE(sink.avisos.isEmpty());
+        EXPECT_TRUE(sink.incidencias.contains(QStringLiteral("\r\nEl fichero está escrito en UTF-8 y no se ha importado.")));
+    } else {
+        EXPECT_TRUE(gblnContinuarProceso);
+        EXPECT_TRUE(sink.incidencias.contains(QStringLiteral("\r\nEl fichero está escrito en UTF-8 y se ha leído como tal.")));
+    }
+}
+
+const CasoCodificacion kCodificaciones[] = {
+    {"ascii", "R01\r\nD01\r\n", 0, {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}},
+    {"windows1252", "R\xD1" "a\r\nD01\r\n", 0, {QStringLiteral("remesa:Descripcion=Ña"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_read_as_utf8", "R\xC3\x91" "ab\r\nD01\r\n", Msg::Yes,
+     {QStringLiteral("remesa:Descripcion=Ñab"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_with_mark_read_as_utf8", "\xEF\xBB\xBFR\xE2\x82\xAC" "ab\r\nD01\r\n", Msg::Yes,
+     {QStringLiteral("remesa:Descripcion=€ab"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_refused", "R\xC3\x91" "ab\r\nD01\r\n", Msg::No, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Ficheros, Codificacion, ::testing::ValuesIn(kCodificaciones),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
 {
     const QString plantilla = plantillaRCD();

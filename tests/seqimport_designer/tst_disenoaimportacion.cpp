@@ -305,6 +305,55 @@ private Q_SLOTS:
         QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
     }
 
+    // The user's file saved in UTF-8 by another program: every accented letter takes two bytes.
+    // The window asks before anything is stored; read as UTF-8, every field lands where the
+    // template puts it; refused, nothing is stored and the run does not say it completed.
+    void aUtf8FileIsAskedAboutBeforeAnythingIsStored_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("read as UTF-8") << int(Msg::Yes);
+        QTest::newRow("refused") << int(Msg::No);
+    }
+
+    void aUtf8FileIsAskedAboutBeforeAnythingIsStored()
+    {
+        QFETCH(int, respuesta);
+        const QString plantilla = disenar();
+        if (QTest::currentTestFailed())
+            return;
+        const QString datos = m_home->write(QStringLiteral("utf8.txt"), muestra().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(respuesta);
+        importar(plantilla, datos, QStringLiteral("MARZO"), {}, false);
+
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const auto& pregunta = m_fixture->messages.last();
+        QCOMPARE(pregunta.text, QStringLiteral("El fichero ") + datos
+                                    + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un "
+                                                     "carácter, y los campos que la siguen no estarían en las posiciones de la "
+                                                     "plantilla.\r\n¿Desea leerlo como UTF-8? Si responde No, no se importará nada."));
+        QCOMPARE(pregunta.title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(pregunta.buttons(), int(Msg::YesNo));
+        QCOMPARE(pregunta.icon(), int(Msg::Question));
+        if (respuesta == Msg::No) {
+            QVERIFY(incidencias().contains(QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado.")));
+            QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+            QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+            return;
+        }
+        QVERIFY(incidencias().contains(QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal.")));
+        QVERIFY(incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 0"));
+        QCOMPARE(filas("SELECT b.Nombre, b.CodPostal, b.Localidad, b.Pais, c.Cuenta FROM Ordenes o "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+                       "JOIN Cuentas_Beneficiario c ON c.IdCuenta = o.IdCuenta AND c.IdBeneficiario = b.IdBeneficiario "
+                       "ORDER BY o.IdOrden"),
+                 QStringLiteral("PROVEEDOR UNO|28001|MADRID|ES|ES9121000418450200051332\n"
+                                "MUNOZ HERMANOS|10115|BERLIN|DE|DE89370400440532013000\n"
+                                "TALLERES SUR|41001|SEVILLA|ES|ES3521000418420300012345"));
+    }
+
 private:
     // --- The designer ----------------------------------------------------------------------------
 
@@ -472,8 +521,10 @@ private:
 
     // --- The import window -------------------------------------------------------------------------
 
-    // Runs the import window over the file; the boxes it shows are the ones given (answered OK).
-    void importar(const QString& plantilla, const QString& datos, const QString& remesa, const QStringList& avisos = {})
+    // Runs the import window over the file; the boxes it shows are the ones given (answered OK),
+    // unless the test answers and checks them itself.
+    void importar(const QString& plantilla, const QString& datos, const QString& remesa, const QStringList& avisos = {},
+                  bool comprobarAvisos = true)
     {
         m_ventana = std::make_unique<FakeVentanaPrincipal>();
         m_importar = std::make_unique<frmImportar>(m_ventana.get());
@@ -481,10 +532,14 @@ private:
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("TxtFichero")), datos);
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtPlantilla")), plantilla);
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtRemesa")), remesa);
-        m_fixture->messages.clear();
-        for (qsizetype i = 0; i < avisos.size(); ++i)
-            m_fixture->messages.queueAnswer(Msg::Ok);
+        if (comprobarAvisos) {
+            m_fixture->messages.clear();
+            for (qsizetype i = 0; i < avisos.size(); ++i)
+                m_fixture->messages.queueAnswer(Msg::Ok);
+        }
         QTest::mouseClick(m_importar->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        if (!comprobarAvisos)
+            return;
         QStringList vistos;
         for (const auto& mensaje : m_fixture->messages.shown())
             vistos.append(mensaje.text);
