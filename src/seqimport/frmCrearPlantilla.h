@@ -122,6 +122,9 @@ private:
     void MarcarCampoAsociado(const QString& strAsociado, const QString& strDescripcion);
     void SeleccionarCampoPlantilla(const QString& strDescripcion);
     void CargarCampoArbol(const QString& strClave, QTreeWidgetItem* linea, QSet<QString>& claves);
+    // The product-type codes of the working options ("TRF (transferencia) y CHQ (cheque)") when
+    // the import keeps out every record whose type was not read; empty otherwise.
+    QString strTiposProductoExigidos() const;
     void MostrarTamanoTipo(const QTreeWidgetItem* nodo);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);

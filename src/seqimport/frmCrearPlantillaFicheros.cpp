@@ -12,6 +12,7 @@
 #include "seqimport/CatalogoCampos.h"
 #include "seqimport/ControlesDisenador.h"
 #include "seqimport/FicheroDisenador.h"
+#include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/frmOpcImport.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
         MsgBox(LoadResString(11088), Msg::Information, titulo);
         return;
     }
+    const QString strTiposProducto = strTiposProductoExigidos();
     for (QTreeWidgetItem* nodo : nodos(m_trwCampos)) {
         if (intGet_Nivel_Nodo(nodo) != 1 || !nodo->parent() || imagen(nodo) == ImagenNodo::Asociado)
             continue;
@@ -94,6 +96,14 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
             MsgBox(LoadResString(11089), Msg::Information, titulo);
         else if (tabla == QLatin1String("ORDENES") && nodo->text(0) == QLatin1String("* IMPORTE"))
             MsgBox(QStringLiteral("Es necesario asociar el campo Importe de Talones."), Msg::Information, titulo);
+        else if (tabla == QLatin1String("REMESAS") && nodo->text(0) == QLatin1String("Tipo Producto")
+                 && !strTiposProducto.isEmpty())
+            MsgBox(QStringLiteral("Es necesario asociar el campo Tipo de Remesa.\r\nLas opciones de la plantilla solo "
+                                  "admiten los tipos de producto ")
+                       + strTiposProducto
+                       + QStringLiteral(": si ningún campo de la plantilla se asocia a Tipo Producto de Remesas, la "
+                                        "importación no guardará ninguna remesa ni ningún documento."),
+                   Msg::Information, titulo);
     }
     QString ruta = FileChooser::current().saveFileName(
         {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
@@ -112,6 +122,24 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     mblnPlantillaModificada = false;
     m_lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+}
+
+QString frmCrearPlantilla::strTiposProductoExigidos() const
+{
+    // The import keeps a record whose product type (none, without the field) equals one of the
+    // two codes: only when neither is blank does an unread type keep everything out.
+    OpcionesSecuencial opciones;
+    try {
+        opciones = LeerFicheroOpciones(strRutaOpcionesTrabajo());
+    } catch (const AppError&) {
+        // Options that cannot be read fail the save itself, with their own message.
+        return {};
+    }
+    const QString transferencia = opciones[OpTipoTransferencia].trimmed();
+    const QString cheque = opciones[OpTipoCheque].trimmed();
+    if (transferencia.isEmpty() || cheque.isEmpty())
+        return {};
+    return transferencia + QStringLiteral(" (transferencia) y ") + cheque + QStringLiteral(" (cheque)");
 }
 
 QStringList frmCrearPlantilla::RellenarFichero() const

@@ -232,6 +232,35 @@ private Q_SLOTS:
                  QStringLiteral("MARZO|2026-03-15|3|1834.55"));
     }
 
+    // The likeliest way to lose every order: options with product codes and a batch line whose
+    // product type is associated with nothing. The save says so; the import tells every record
+    // it drops, and stores none of them.
+    void aBatchLineWithoutItsProductTypeIsWarnedAtSaveAndEveryDropIsTold()
+    {
+        const QString aviso =
+            QStringLiteral("Es necesario asociar el campo Tipo de Remesa.\r\nLas opciones de la plantilla solo admiten los "
+                           "tipos de producto TRF (transferencia) y CHQ (cheque): si ningún campo de la plantilla se asocia "
+                           "a Tipo Producto de Remesas, la importación no guardará ninguna remesa ni ningún documento.");
+        const QString plantilla = disenar(true, "Producto", {aviso});
+        if (QTest::currentTestFailed())
+            return;
+
+        importar(plantilla, m_datos, QStringLiteral("MARZO"));
+
+        const QString motivo = QStringLiteral(" - No se ha leído ningún tipo de producto y las opciones de la plantilla esperan "
+                                              "uno (transferencia: \"TRF\", cheque: \"CHQ\"): ");
+        const QString documentos = QStringLiteral("Error en el documento nº 1") + motivo + QStringLiteral("el documento no se ha importado\r\n")
+                                   + QStringLiteral("Error en el documento nº 2") + motivo + QStringLiteral("el documento no se ha importado\r\n")
+                                   + QStringLiteral("Error en el documento nº 3") + motivo + QStringLiteral("el documento no se ha importado\r\n");
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa nº 0") + motivo
+                      + QStringLiteral("la remesa no se ha importado\r\n") + documentos));
+        QVERIFY(incidencias().contains(QString(documentos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        // The payer has no product type: it is the one record kept.
+        QCOMPARE(contadores(), QStringLiteral("0 0 1 0 0 0 0 0"));
+        QCOMPARE(guardados(), QStringLiteral("0|0|0|1"));
+    }
+
     // A template of one order line, with no batch line: the product type is never read, so with
     // the usual codes every order is dropped, each told, and the run ends with its closing box.
     void ordersWithoutAProductTypeAreToldAndTheEmptyRunEndsWithItsBox()
@@ -358,8 +387,9 @@ private:
     // --- The designer ----------------------------------------------------------------------------
 
     // Draws the template over the sample, sets its options and saves it as "pagos.sec" beside
-    // the sample; its path. Without the batch line, the options have no special codes.
-    QString disenar(bool conRemesa = true)
+    // the sample; its path. Without the batch line, the options have no special codes. A field
+    // left out is not drawn; the save shows the warnings given, and no other box.
+    QString disenar(bool conRemesa = true, const char* sinCampo = nullptr, const QStringList& avisos = {})
     {
         m_frm = std::make_unique<frmCrearPlantilla>();
         m_frm->show();
@@ -372,7 +402,7 @@ private:
         for (int fila = conRemesa ? 1 : 2; fila <= 4; ++fila)
             nuevaLinea(fila, QString::fromUtf8(lineas[fila - 1][0]), QString::fromLatin1(lineas[fila - 1][1]));
         for (const Campo& c : kCampos) {
-            if (m_lineas.contains(c.fila))
+            if (m_lineas.contains(c.fila) && !(sinCampo && qstrcmp(c.descripcion, sinCampo) == 0))
                 dibujarCampo(c);
             if (QTest::currentTestFailed())
                 return {};
@@ -402,10 +432,15 @@ private:
         opciones(conRemesa);
         const QString ruta = m_home->path(QStringLiteral("pagos.sec"));
         m_fixture->messages.clear();
+        for (qsizetype i = 0; i < avisos.size(); ++i)
+            m_fixture->messages.queueAnswer(Msg::Ok);
         m_fixture->files.queueAnswer(ruta);
         clic("cmdGuardarPlantilla");
         [&] {
-            QCOMPARE(m_fixture->messages.shown().size(), 0);
+            QStringList vistos;
+            for (const auto& mensaje : m_fixture->messages.shown())
+                vistos.append(mensaje.text);
+            QCOMPARE(vistos, avisos);
             QVERIFY(!m_frm->blnPlantillaModificada());
         }();
         m_frm.reset();
