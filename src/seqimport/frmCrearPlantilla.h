@@ -39,7 +39,8 @@ public:
     void RellenatrwCampos();
 
     // Lines and fields. The add operations refuse a key that a node holds already, with their
-    // message, and give false; so do the modify operations for a key another node holds.
+    // message, and give false; so do the modify operations for a key another node holds. A line
+    // is refused too, saying why, when another line has its description.
     bool AnadirLineaArbol(const DatosLinea& datos) override;
     bool ModificarLineaArbol(const DatosLinea& datos) override;
     bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos) override;
@@ -130,6 +131,8 @@ private:
     void BotonesEdicion(bool blnActivos);
     bool blnCampoDeAsociacion(const QTreeWidgetItem* campo, const QTreeWidgetItem* catalogo) const;
     bool blnClaveOcupada(const QString& strClave, const QList<const QTreeWidgetItem*>& excepto = {}) const;
+    // Whether a line other than `excepto` has that description.
+    bool blnDescripcionOcupada(const QString& strDescripcion, const QTreeWidgetItem* excepto = nullptr) const;
 
     QTreeWidgetItem* nuevoNodo(QTreeWidget* arbol, QTreeWidgetItem* padre, const QString& strClave,
                                const QString& strTexto, int intImagen);

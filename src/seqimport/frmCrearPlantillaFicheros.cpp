@@ -55,9 +55,19 @@ void frmCrearPlantilla::cmdOpcionesPlantilla_Click()
 
 void frmCrearPlantilla::cmdAbrirPlantilla_Click()
 {
-    if (mblnPlantillaModificada
-        && MsgBox(LoadResString(11142), Msg::YesNo | Msg::Question, LoadResString(11202)) != Msg::Yes)
-        return;
+    // Pending changes are saved, discarded or kept, as the user says; a save that does not
+    // complete keeps them, and the template open.
+    if (mblnPlantillaModificada) {
+        const int respuesta = MsgBox(QStringLiteral("Los datos han cambiado. ¿Desea guardar la plantilla antes de abrir otra?"),
+                                     Msg::YesNoCancel | Msg::Question, LoadResString(11202));
+        if (respuesta == Msg::Cancel)
+            return;
+        if (respuesta == Msg::Yes) {
+            cmdGuardarPlantilla_Click();
+            if (mblnPlantillaModificada)
+                return;
+        }
+    }
     QString ruta = FileChooser::current().openFileName(
         {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
     if (ruta.isEmpty())
