@@ -115,8 +115,9 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
                                         "importación no guardará ninguna remesa ni ningún documento."),
                    Msg::Information, titulo);
     }
+    // The template's writer asks before it replaces a template, with the program's question.
     QString ruta = FileChooser::current().saveFileName(
-        {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
+        {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString(), false});
     if (ruta.isEmpty()) {
         MsgBox(LoadResString(11080) + QStringLiteral("\r\n") + LoadResString(11081), Msg::Information);
         return;

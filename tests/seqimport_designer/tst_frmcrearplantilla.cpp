@@ -4,7 +4,10 @@
 #include "DisenadorSupport.h"
 
 #include "core/Globales.h"
+#include "core/ui/QtFileChooser.h"
+#include "platform/FileChooser.h"
 #include "seqimport/frmCrearPlantilla.h"
+#include "support/ConductorDialogoQt.h"
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -487,6 +491,34 @@ private Q_SLOTS:
         guardarComo(m_home->path(QStringLiteral("otra")), Msg::Ok);
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.sec"))));
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.opc"))));
+    }
+
+    // Over an existing template, Qt's own file dialog does not ask: the program's question is the
+    // one the user answers, once.
+    void savingOverATemplateAsksOnceWithTheProgramsQuestion()
+    {
+        abrirMuestra(muestra(3, 10));
+        opcionesDeTrabajo();
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        const QString ruta = m_home->write(QStringLiteral("plan.sec"), "antigua\r\n");
+
+        QtFileChooser dialogosQt;
+        FileChooser& guion = FileChooser::current();
+        FileChooser::install(&dialogosQt);
+        auto restaurar = qScopeGuard([&guion] { FileChooser::install(&guion); });
+        ConductorDialogoQt conductor(ruta);
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Ok); // * NOMBRE
+        m_fixture->messages.queueAnswer(Msg::Ok); // * IMPORTE
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        clic("cmdGuardarPlantilla");
+
+        QCOMPARE(conductor.preguntas(), QStringList());
+        QCOMPARE(m_fixture->messages.shown().size(), 3);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("El archivo ") + ruta + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?"));
+        QVERIFY(TempFolder::read(ruta).startsWith("[LINEAS]\r\nDetalle=02,1,2/"));
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("plan.bak"))), QByteArray("antigua\r\n"));
     }
 
     // The template and its options are saved together: when the options cannot be written, the
