@@ -79,8 +79,11 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click()
             m_tiposLinea.Reiniciar();
             CargarPlantilla(ruta);
             const QString opciones = strRutaOpciones(ruta);
-            if (QFileInfo::exists(opciones))
-                copiarArchivo(opciones, strRutaOpcionesTrabajo(), QStringLiteral("frmCrearPlantilla.cmdAbrirPlantilla"));
+            if (QFileInfo::exists(opciones)) {
+                const QString fuente = QStringLiteral("frmCrearPlantilla.cmdAbrirPlantilla");
+                CrearCarpetaDeArchivo(strRutaOpcionesTrabajo(), fuente);
+                copiarArchivo(opciones, strRutaOpcionesTrabajo(), fuente);
+            }
         } catch (const AppError& error) {
             MostrarErrorSecuencial(error);
             return;
