@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzz::RondaBaseDeDatos ronda(entorno->secuencial.db());
     FakeSinkSecuencial sink;
+    // A data file in UTF-8 is read as such for inputs of odd length and refused for the others:
+    // both ways are walked.
+    sink.respuestasSiNo = {size % 2 == 1 ? int(Msg::Yes) : int(Msg::No)};
     cImportSecuencial motor(sink, FabricaRegistrosImportacion());
     motor.setIntervaloRefresco(1000000);
     try {

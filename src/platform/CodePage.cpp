@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -86,6 +87,47 @@ QStringList linesFromWindows1252(const QByteArray& bytes)
         start = line.next;
     }
     return lines;
+}
+
+void Utf8Detector::feed(const char* data, qsizetype size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size && !m_invalid; ++i) {
+        const unsigned char b = bytes[i];
+        if (m_pending > 0) {
+            if (b < m_low || b > m_high) {
+                m_invalid = true;
+                break;
+            }
+            m_low = 0x80;
+            m_high = 0xBF;
+            if (--m_pending == 0)
+                m_multibyte = true;
+            continue;
+        }
+        if (b < 0x80) {
+            // Plain text goes eight bytes at a time: a whole file may be ASCII.
+            std::uint64_t ocho = 0;
+            while (i + 8 < size && (std::memcpy(&ocho, bytes + i + 1, 8), (ocho & 0x8080808080808080ULL) == 0))
+                i += 8;
+            continue;
+        }
+        // The lead byte: how many continuation bytes follow, and the range of the first one
+        // (no overlong forms, no surrogates, nothing past U+10FFFF).
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_pending = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_pending = 2;
+            m_low = b == 0xE0 ? 0xA0 : 0x80;
+            m_high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_pending = 3;
+            m_low = b == 0xF0 ? 0x90 : 0x80;
+            m_high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            m_invalid = true;
+        }
+    }
 }
 
 QChar windows1252ToChar(unsigned char byte)

@@ -41,6 +41,27 @@ void appendWindows1252(QByteArray& bytes, QStringView text, char replacement = '
 // The Windows-1252 byte of one character, or -1 when it has none.
 int charToWindows1252(QChar ch);
 
+// Follows bytes given in pieces and tells whether, taken whole, they are UTF-8 text that holds
+// characters of more than one byte: a file another program wrote in UTF-8, whose accented letters
+// would each read as two or three Windows-1252 characters. Plain ASCII reads the same both ways
+// and is no such text; a Windows-1252 file with accents is almost never valid UTF-8.
+class Utf8Detector
+{
+public:
+    void feed(const char* data, qsizetype size);
+    // False once a byte breaks UTF-8: what follows need not be given.
+    bool mayBeUtf8() const { return !m_invalid; }
+    // At the end of the bytes: valid and complete UTF-8 with at least one multi-byte character.
+    bool isUtf8WithMultibyte() const { return !m_invalid && m_pending == 0 && m_multibyte; }
+
+private:
+    bool m_invalid = false;
+    bool m_multibyte = false;
+    int m_pending = 0;             // continuation bytes still due
+    unsigned char m_low = 0x80;    // range of the next continuation byte
+    unsigned char m_high = 0xBF;
+};
+
 // Code page 850 in both directions. charToOem850 gives the code of the character in code page 850;
 // a character without one gives its best fit (the letter without its accent) or '?' (63),
 // as CharToOemA does.

@@ -16,6 +16,9 @@ struct FileRequest
     QString filter;    // "Ficheros INI (*.ini);;Todos (*.*)"
     QString fileName;  // proposed name or full path
     QString folder;    // initial folder
+    // A save dialog asks before it names an existing file; false for a caller that asks itself,
+    // so that the user is asked once.
+    bool confirmOverwrite = true;
 };
 
 class FileChooser

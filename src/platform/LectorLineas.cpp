@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,10 +14,19 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 
 } // namespace
 
-LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres)
+LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres, Codificacion codificacion)
     : m_dispositivo(dispositivo)
     , m_maximo(maximoCaracteres)
+    , m_codificacion(codificacion)
 {
+}
+
+void LectorLineas::terminarUtf8(QString& linea)
+{
+    // A character takes at most four bytes: the bytes kept hold the bound's characters, and a
+    // sequence cut at their end decodes past it.
+    linea = QString::fromUtf8(m_bytesUtf8);
+    linea.truncate(m_maximo);
 }
 
 bool LectorLineas::rellenar()
@@ -39,6 +49,14 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
 {
     if (m_posicion >= m_bloque.size() && !rellenar())
         return false;
+    if (std::exchange(m_inicio, false) && m_codificacion == Codificacion::Utf8 && m_bloque.startsWith("\xEF\xBB\xBF")) {
+        m_posicion = 3;
+        if (m_posicion >= m_bloque.size() && !rellenar())
+            return false;
+    }
+    const bool utf8 = m_codificacion == Codificacion::Utf8;
+    if (utf8)
+        m_bytesUtf8.resize(0);
     if (m_crPendiente) {
         m_crPendiente = false;
         if (m_bloque.at(m_posicion) == '\n' && ++m_posicion >= m_bloque.size() && !rellenar())
@@ -50,18 +68,29 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
         const qsizetype n = CodePage::lineEnd(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
-        const qsizetype cabe = std::min(n, m_maximo - linea.size());
-        if (cabe > 0)
-            CodePage::appendFromWindows1252(linea, inicio, cabe);
+        if (utf8) {
+            const qsizetype cabe = std::min(n, 4 * m_maximo - m_bytesUtf8.size());
+            if (cabe > 0)
+                m_bytesUtf8.append(inicio, cabe);
+        } else {
+            const qsizetype cabe = std::min(n, m_maximo - linea.size());
+            if (cabe > 0)
+                CodePage::appendFromWindows1252(linea, inicio, cabe);
+        }
         longitud += n;
         m_posicion += n;
         if (n < resto) {
             m_crPendiente = inicio[n] == '\r';
             ++m_posicion;
+            if (utf8)
+                terminarUtf8(linea);
             return true;
         }
         // The line goes on in the next block, or ends with the file.
-        if (!rellenar())
+        if (!rellenar()) {
+            if (utf8)
+                terminarUtf8(linea);
             return true;
+        }
     }
 }

@@ -5,28 +5,37 @@
 
 class QIODevice;
 
-// Reads the lines of a Windows-1252 file from a device in blocks, so that memory does not follow
-// the file, not even for a line that never ends. CR LF, LF or CR end a line; a last line without
-// an end is a line, and an end at the very end of the file opens no further line. Of each line
-// the caller gets its first characters, up to a bound it chooses, and the length of the whole.
+// Reads the lines of a Windows-1252 (or UTF-8) file from a device in blocks, so that memory does
+// not follow the file, not even for a line that never ends. CR LF, LF or CR end a line; a last
+// line without an end is a line, and an end at the very end of the file opens no further line.
+// Of each line the caller gets its first characters, up to a bound it chooses, and the length of
+// the whole.
 class LectorLineas
 {
 public:
-    // Reads `dispositivo`, open for reading, which must outlive the reader; each line is given
-    // cut at maximoCaracteres characters.
-    LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres);
+    enum class Codificacion { Windows1252, Utf8 };
 
-    // The next line without its end: its first characters in `linea`, the number of characters
-    // of the whole line in `longitud`. False at the end of the file. A failed read raises
-    // AppError 57.
+    // Reads `dispositivo`, open for reading, which must outlive the reader; each line is given
+    // cut at maximoCaracteres characters. A UTF-8 file loses its byte-order mark.
+    LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres,
+                 Codificacion codificacion = Codificacion::Windows1252);
+
+    // The next line without its end: its first characters in `linea`, the number of bytes of the
+    // whole line (its characters, in Windows-1252) in `longitud`. False at the end of the file. A
+    // failed read raises AppError 57.
     bool leer(QString& linea, qint64& longitud);
 
 private:
     // The next block of the file; false at its end.
     bool rellenar();
+    // Of a UTF-8 line: its bytes as far as the bound can reach, decoded and cut at the bound.
+    void terminarUtf8(QString& linea);
 
     QIODevice& m_dispositivo;
     qsizetype m_maximo;
+    Codificacion m_codificacion;
+    bool m_inicio = true;
+    QByteArray m_bytesUtf8;
     QByteArray m_bloque;
     qsizetype m_posicion = 0;
     // The last line ended with CR: an LF right after it belongs to that end.

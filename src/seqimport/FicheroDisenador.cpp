@@ -4,7 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -18,21 +20,40 @@ QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente
     return CodePage::linesFromWindows1252(archivo.readAll());
 }
 
+namespace {
+
+QString strNoSeEscribe(const QSaveFile& archivo)
+{
+    return QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(archivo.fileName())
+           + QStringLiteral(": ") + archivo.errorString();
+}
+
+} // namespace
+
 void EscribirArchivosJuntos(const std::vector<std::pair<QString, QByteArray>>& archivos, const QString& strFuente)
 {
     std::vector<std::unique_ptr<QSaveFile>> escritos;
     for (const auto& [strRuta, contenido] : archivos) {
         auto& archivo = *escritos.emplace_back(std::make_unique<QSaveFile>(strRuta));
         if (!archivo.open(QIODevice::WriteOnly))
-            throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo.errorString());
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(archivo));
         if (archivo.write(contenido) != contenido.size())
-            throw AppError(ErrorNumber::DiskFull, strFuente, archivo.errorString());
+            throw AppError(ErrorNumber::DiskFull, strFuente, strNoSeEscribe(archivo));
     }
     // Until here nothing is in place: the files not committed are dropped with their objects.
     for (const auto& archivo : escritos) {
         if (!archivo->commit())
-            throw AppError(ErrorNumber::PermissionDenied, strFuente, archivo->errorString());
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(*archivo));
     }
+}
+
+void CrearCarpetaDeArchivo(const QString& strRuta, const QString& strFuente)
+{
+    const QString carpeta = QFileInfo(strRuta).absolutePath();
+    if (!QDir().mkpath(carpeta))
+        throw AppError(ErrorNumber::PathNotFound, strFuente,
+                       QStringLiteral("No se puede crear la carpeta ") + QDir::toNativeSeparators(carpeta)
+                           + QStringLiteral(" para el fichero ") + QFileInfo(strRuta).fileName());
 }
 
 void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente)

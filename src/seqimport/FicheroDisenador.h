@@ -16,10 +16,15 @@ QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente
 void EscribirLineasPlantilla(const QString& strRuta, const QStringList& lineas, const QString& strFuente);
 void EscribirArchivoEntero(const QString& strRuta, const QByteArray& contenido, const QString& strFuente);
 
+// Makes the folder of a file, with the folders above it, when it is not there. AppError 76 naming
+// the folder and the file when it cannot be made.
+void CrearCarpetaDeArchivo(const QString& strRuta, const QString& strFuente);
+
 // The bytes of lines as the designer's files hold them.
 QByteArray BytesLineasPlantilla(const QStringList& lineas);
 
 // Files that belong together (a template and its options): every one is written in full before
 // any is put in place, in the order given, so that a failure while writing leaves them all as
-// they were. Only a crash between two of the final renames can leave some replaced.
+// they were. Only a crash between two of the final renames can leave some replaced. A failure
+// names the file.
 void EscribirArchivosJuntos(const std::vector<std::pair<QString, QByteArray>>& archivos, const QString& strFuente);

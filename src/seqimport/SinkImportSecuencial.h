@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ImportacionSink.h"
+#include "platform/Messages.h"
 
 #include <QString>
 
@@ -33,4 +34,8 @@ public:
 
     // The counters at the end of a run that reached its reading loop.
     virtual void MostrarContadores(const ContadoresSecuencial& contadores) = 0;
+
+    // Asks the user (MsgBox style and title) and gives the answer (Msg::Answer). A sink that
+    // cannot ask answers No, and the run then stores nothing it was unsure of.
+    virtual int Preguntar(const QString& /*texto*/, int /*estilo*/, const QString& /*titulo*/) { return Msg::No; }
 };

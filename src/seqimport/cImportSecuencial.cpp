@@ -11,6 +11,7 @@
 #include "orders/CRemesasDB.h"
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
+#include "platform/CodePage.h"
 #include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
@@ -101,6 +102,44 @@ QString textoFecha(const QDate& fecha)
     return fecha.toString(formato);
 }
 
+// The data lines that no line of the template recognised: how many, and the first ones.
+struct LineasSinPlantilla
+{
+    static constexpr std::size_t kPrimeras = 5;
+    qint64 lngLineas = 0;
+    std::vector<qint64> primeras;
+
+    void anotar(qint64 lngNumero)
+    {
+        ++lngLineas;
+        if (primeras.size() < kPrimeras)
+            primeras.push_back(lngNumero);
+    }
+
+    // "2, 5 y 9"
+    QString strNumeros() const
+    {
+        QString texto;
+        for (std::size_t i = 0; i < primeras.size(); ++i) {
+            if (i > 0)
+                texto += i + 1 == primeras.size() ? QStringLiteral(" y ") : QStringLiteral(", ");
+            texto += QString::number(primeras[i]);
+        }
+        return texto;
+    }
+
+    QString strAviso() const
+    {
+        if (lngLineas == 1)
+            return QStringLiteral("Aviso: la línea ") + strNumeros()
+                   + QStringLiteral(" del fichero no coincide con ninguna línea de la plantilla y no se ha leído");
+        return QStringLiteral("Aviso: ") + QString::number(lngLineas)
+               + QStringLiteral(" líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído")
+               + (lngLineas > qint64(primeras.size()) ? QStringLiteral("; las primeras: ") : QStringLiteral(": "))
+               + strNumeros();
+    }
+};
+
 } // namespace
 
 const QDate cImportSecuencial::kFechaCero(1899, 12, 30);
@@ -140,7 +179,6 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                                               const QString& strFicheroOpciones)
 {
     m_estado = EstadoSecuencial{};
-    m_blnTipoNoValido = false;
     if (m_fabrica)
         m_reg = m_fabrica(*this);
     if (!m_buscarRemesa && m_reg.db) {
@@ -168,7 +206,8 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                     m_sink.Avisar(error.description(), Msg::OkOnly, QString());
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
-                Leer(fichero);
+                if (const auto codificacion = ElegirCodificacion(fichero, strFichero))
+                    Leer(fichero, *codificacion);
             } catch (const AppError& error) {
                 fallo = error;
             }
@@ -176,7 +215,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     }
     m_sink.Progreso(1000);
     if (!fallo && m_estado.mlngRemesasImp == 0 && m_estado.mlngOrdenesImp == 0 && m_estado.mlngOrdenantesImp == 0
-        && m_estado.mlngBenefImp == 0 && !m_blnTipoNoValido) {
+        && m_estado.mlngBenefImp == 0) {
         m_sink.Avisar(QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                       Msg::Information, LoadResString(11000));
     }
@@ -198,6 +237,20 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
                            QStringLiteral("La entrada de las opciones no es válida: ") + ClavesOpciones()[OpNumeroDecimales]
                                + QStringLiteral(" = ") + m_opciones[OpNumeroDecimales]);
     }
+    // A line of no kind closes no record: fields it handed over would run every document of the
+    // file into one.
+    for (const LineaPlantilla& linea : plantilla.lineas) {
+        if (linea.strTipo != TipoLinea::Nula)
+            continue;
+        const QList<CampoPlantilla>* campos = plantilla.CamposDeLinea(linea.strDescripcion);
+        if (campos && std::any_of(campos->cbegin(), campos->cend(),
+                                  [](const CampoPlantilla& c) { return !c.strAsociacion.isEmpty(); }))
+            throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("cImportSecuencial.CargarLineasPlantilla"),
+                           QStringLiteral("La línea ") + linea.strDescripcion
+                               + QStringLiteral(" de la plantilla no es de remesa, de ordenante ni de documento (Nula), "
+                                                "pero tiene campos asociados. Deshaga sus asociaciones y vuelva a "
+                                                "hacerlas en el diseñador de plantillas; no se ha importado nada."));
+    }
     m_plantilla = plantilla;
     m_campos.clear();
     m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
@@ -211,7 +264,36 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     }
 }
 
-void cImportSecuencial::Leer(QIODevice& fichero)
+std::optional<LectorLineas::Codificacion> cImportSecuencial::ElegirCodificacion(QFile& fichero, const QString& strFichero)
+{
+    // The whole file is looked at before anything is stored; a Windows-1252 file with accents
+    // is told apart at its first one.
+    CodePage::Utf8Detector detector;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    qint64 lngLeidos = 0;
+    while (detector.mayBeUtf8() && (lngLeidos = fichero.read(bloque.data(), bloque.size())) > 0)
+        detector.feed(bloque.constData(), lngLeidos);
+    if (!fichero.seek(0))
+        throw AppError(57, QStringLiteral("cImportSecuencial.ElegirCodificacion"), fichero.errorString());
+    if (lngLeidos < 0 || !detector.isUtf8WithMultibyte())
+        return LectorLineas::Codificacion::Windows1252;
+
+    const QString strPregunta =
+        QStringLiteral("El fichero ") + strFichero
+        + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
+                         "que la siguen no estarían en las posiciones de la plantilla.")
+        + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
+    if (m_sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)) == Msg::Yes) {
+        m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
+        return LectorLineas::Codificacion::Utf8;
+    }
+    // Nothing is read: the run ends as a cancelled one, without the closing message.
+    gblnContinuarProceso = false;
+    m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
+    return std::nullopt;
+}
+
+void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion)
 {
     m_strRemesa = m_sink.TextoRemesa();
     std::optional<LoteImportacion> lote;
@@ -225,19 +307,25 @@ void cImportSecuencial::Leer(QIODevice& fichero)
     m_ritmoRefresco.reiniciar();
     gblnContinuarProceso = true;
 
+    qint64 lngNumeroLinea = 0;
+    LineasSinPlantilla sinPlantilla;
     // The file is read in blocks, and of each line only what the template can reach.
-    LectorLineas lector(fichero, alcance(m_plantilla));
+    LectorLineas lector(fichero, alcance(m_plantilla), codificacion);
     QString linea;
     qint64 lngLongitud = 0;
     while (gblnContinuarProceso && lector.leer(linea, lngLongitud)) {
         lngLeidos = qMin(lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
 
+        ++lngNumeroLinea;
         const QString strNombre = ReconocerLinea(linea);
         if (!strNombre.trimmed().isEmpty()) {
             ColocarLinea(m_strTipoActual, strNombre);
             const qint32 lngDatos = ConseguirDatos(strNombre, linea);
             if (lngDatos > 0)
                 GrabarDatos(lngDatos);
+        } else if (lngLongitud > linea.size() || !QStringView(linea).trimmed().isEmpty()) {
+            // A blank line holds nothing to miss.
+            sinPlantilla.anotar(lngNumeroLinea);
         }
         refrescar(lngLeidos, lngTamano, false);
     }
@@ -252,6 +340,8 @@ void cImportSecuencial::Leer(QIODevice& fichero)
     }
     if (lote)
         lote->terminar();
+    if (sinPlantilla.lngLineas > 0)
+        AnadirIncidencia(sinPlantilla.strAviso());
     ++m_estado.mlngRemesasImp;
     RellenaDatosImportacion();
     if (!gblnContinuarProceso)
@@ -550,6 +640,21 @@ bool cImportSecuencial::blnTipoProductoValido() const
     return tipo == m_opciones[OpTipoTransferencia].trimmed() || tipo == m_opciones[OpTipoCheque].trimmed();
 }
 
+QString cImportSecuencial::strTipoProductoRechazado() const
+{
+    const auto codigo = [this](OpcionSecuencial op) {
+        const QString c = m_opciones[op].trimmed();
+        return c.isEmpty() ? QStringLiteral("sin código") : u'"' + c + u'"';
+    };
+    const QString esperados = QStringLiteral(" (transferencia: ") + codigo(OpTipoTransferencia)
+                              + QStringLiteral(", cheque: ") + codigo(OpTipoCheque) + u')';
+    const QString tipo = m_strTipoProducto.trimmed();
+    if (tipo.isEmpty())
+        return QStringLiteral("No se ha leído ningún tipo de producto y las opciones de la plantilla esperan uno") + esperados;
+    return QStringLiteral("El tipo de producto \"") + tipo
+           + QStringLiteral("\" no es ninguno de los de las opciones de la plantilla") + esperados;
+}
+
 void cImportSecuencial::vaciarPagador()
 {
     if (m_reg.tOrdenante)
@@ -586,13 +691,15 @@ void cImportSecuencial::GrabarCabecera()
 void cImportSecuencial::GrabarRemesas()
 {
     RegistroSecuencial* remesa = m_reg.tRemesa.get();
+    // A record that holds nothing is no batch, whatever the product type.
+    if (!remesa || !remesa->Relleno())
+        return;
     if (!blnTipoProductoValido()) {
-        m_blnTipoNoValido = true;
+        AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + QString::number(m_estado.mlngRemesasImp + 1)
+                         + QStringLiteral(" - ") + strTipoProductoRechazado() + QStringLiteral(": la remesa no se ha importado"));
         vaciarRemesa();
         return;
     }
-    if (!remesa || !remesa->Relleno())
-        return;
     Unidad([this, remesa] {
         if (!remesa->Comprobar())
             return;
@@ -616,15 +723,19 @@ void cImportSecuencial::GrabarRemesaParaOrden()
 
 void cImportSecuencial::Grabarlinea()
 {
+    RegistroSecuencial* orden = m_reg.tOrden.get();
+    RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
+    // A record that holds nothing is no document, whatever the product type.
+    if (!(orden && orden->Relleno()) && !(beneficiario && beneficiario->Relleno()))
+        return;
     if (!blnTipoProductoValido()) {
-        m_blnTipoNoValido = true;
+        // The document dropped keeps its number, so that the next ones are numbered as read.
+        ++m_estado.mlngDocumentos;
+        AnadirIncidencia(QStringLiteral("Error en el documento nº ") + QString::number(m_estado.mlngDocumentos)
+                         + QStringLiteral(" - ") + strTipoProductoRechazado() + QStringLiteral(": el documento no se ha importado"));
         vaciarLinea();
         return;
     }
-    RegistroSecuencial* orden = m_reg.tOrden.get();
-    RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
-    if (!(orden && orden->Relleno()) && !(beneficiario && beneficiario->Relleno()))
-        return;
     try {
         // Captures no more than fits inside the function object: copying it allocates nothing.
         Unidad([this] {

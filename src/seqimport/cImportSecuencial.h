@@ -2,6 +2,7 @@
 
 #include "core/LoteImportacion.h"
 #include "core/RitmoRefresco.h"
+#include "platform/LectorLineas.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
@@ -11,14 +12,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-// The run state that the engine shares with its records: what a document changes, kept as one
-// value so that a document run again after a failure of its group starts from where it began.
+class QFile;
 class QIODevice;
 
+// The run state that the engine shares with its records: what a document changes, kept as one
+// value so that a document run again after a failure of its group starts from where it began.
 struct EstadoSecuencial
 {
     qint32 mlngRemesasImp = -1; // batches saved, one less while the run reads
@@ -29,7 +32,7 @@ struct EstadoSecuencial
     qint32 mlngBenefErr = 0;
     qint32 mlngOrdenesImp = 0;
     qint32 mlngOrdenesErr = 0;
-    qint32 mlngDocumentos = 0;       // line records saved; numbers the order incidence lines
+    qint32 mlngDocumentos = 0;       // line records saved or dropped; numbers the order incidence lines
     bool mblnOrdenErronea = false;   // the order being saved is stored erroneous
     qint16 intEstadoOrden = 1;       // tOrden.Estado: 1 valid, 0 erroneous (stored as 3)
     qint32 mdblIdRemesa = 0;         // the batch of the next orders; 0 while none is known
@@ -71,10 +74,16 @@ public:
     // account types end it before anything is read; an options file that cannot be read is told
     // and the run goes on without options; a malformed template (checked before any data
     // line) or a failed batch or payer save throws AppError after the incidence file is written.
+    // A data file in UTF-8 is told before anything is read (ElegirCodificacion). A batch or a
+    // document whose product type the options do not admit is dropped with a numbered incidence
+    // line; the lines that no template line recognised are counted in one line at the end; a run
+    // that stored nothing ends with its closing message.
     void ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero, const QString& strFicheroOpciones);
 
     // --- Pieces of the run, each as the run uses it -------------------------------------------
     // Takes the template's lines and checks the options against it (AppError 13 naming the entry).
+    // A line of kind "Nula" whose fields feed records is refused the same way (AppError 13 naming
+    // the line): it would close no record, and every document would run into one.
     void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
     // The description of the first template line whose keys match; "" when none.
     QString ReconocerLinea(const QString& strLineaFichero);
@@ -133,12 +142,18 @@ public:
     void setRegistros(RegistrosSecuencial registros);
 
 private:
-    void Leer(QIODevice& fichero);
+    // How the data file is read: Windows-1252, or UTF-8 when it is UTF-8 text with multi-byte
+    // characters and the user says so; none when the user says no (the run is then cancelled).
+    std::optional<LectorLineas::Codificacion> ElegirCodificacion(QFile& fichero, const QString& strFichero);
+    void Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion);
     void Unidad(std::function<void()> cuerpo);
     // The run state and the four records, packed in one block.
     QByteArray instantanea() const;
     void restaurar(const QByteArray& copia);
     bool blnTipoProductoValido() const;
+    // Why the product type read keeps a record out: the type (or that none was read) and the
+    // codes of the options.
+    QString strTipoProductoRechazado() const;
     void vaciarPagador();
     void vaciarLinea();
     void vaciarRemesa();
@@ -189,7 +204,6 @@ private:
     bool m_blnRepeCabecera = false;
     bool m_blnRepeLinea = false;
     bool m_blnRepeRemesa = false;
-    bool m_blnTipoNoValido = false;
     std::vector<QString> m_datos;
 
     DocumentosImportacion m_documentos;

@@ -39,7 +39,8 @@ public:
     void RellenatrwCampos();
 
     // Lines and fields. The add operations refuse a key that a node holds already, with their
-    // message, and give false; so do the modify operations for a key another node holds.
+    // message, and give false; so do the modify operations for a key another node holds. A line
+    // is refused too, saying why, when another line has its description.
     bool AnadirLineaArbol(const DatosLinea& datos) override;
     bool ModificarLineaArbol(const DatosLinea& datos) override;
     bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos) override;
@@ -122,11 +123,16 @@ private:
     void MarcarCampoAsociado(const QString& strAsociado, const QString& strDescripcion);
     void SeleccionarCampoPlantilla(const QString& strDescripcion);
     void CargarCampoArbol(const QString& strClave, QTreeWidgetItem* linea, QSet<QString>& claves);
+    // The product-type codes of the working options ("TRF (transferencia) y CHQ (cheque)") when
+    // the import keeps out every record whose type was not read; empty otherwise.
+    QString strTiposProductoExigidos() const;
     void MostrarTamanoTipo(const QTreeWidgetItem* nodo);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);
     bool blnCampoDeAsociacion(const QTreeWidgetItem* campo, const QTreeWidgetItem* catalogo) const;
     bool blnClaveOcupada(const QString& strClave, const QList<const QTreeWidgetItem*>& excepto = {}) const;
+    // Whether a line other than `excepto` has that description.
+    bool blnDescripcionOcupada(const QString& strDescripcion, const QTreeWidgetItem* excepto = nullptr) const;
 
     QTreeWidgetItem* nuevoNodo(QTreeWidget* arbol, QTreeWidgetItem* padre, const QString& strClave,
                                const QString& strTexto, int intImagen);

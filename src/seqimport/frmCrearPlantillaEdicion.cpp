@@ -56,11 +56,39 @@ void frmCrearPlantilla::ConseguirDatoscampo(const QTreeWidgetItem* nodo)
     m_lblTipoLinea->setText(d.tipo);
 }
 
+namespace {
+
+// Why a second line may not take a description: the template file keeps a line's fields under
+// its description, and reads them all back into the first line that has it.
+QString strDescripcionRepetida(const QString& strInicio, const QString& strDescripcion)
+{
+    return strInicio + strDescripcion + QStringLiteral(".\r\nCada línea de la plantilla necesita su propia descripción: "
+                                                       "la plantilla guarda los campos de cada línea bajo ella.");
+}
+
+} // namespace
+
+bool frmCrearPlantilla::blnDescripcionOcupada(const QString& strDescripcion, const QTreeWidgetItem* excepto) const
+{
+    for (int i = 0; i < m_trwLineas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* linea = m_trwLineas->topLevelItem(i);
+        if (linea != excepto && linea->text(0) == strDescripcion)
+            return true;
+    }
+    return false;
+}
+
 bool frmCrearPlantilla::AnadirLineaArbol(const DatosLinea& datos)
 {
     const QString k = ClavesPlantilla::ClaveLineaAlta(datos);
     if (blnClaveOcupada(k)) {
         MsgBox(QStringLiteral("La línea no se puede añadir, porque ya existe una línea con el mismo nombre"),
+               Msg::Information, titulo());
+        return false;
+    }
+    if (blnDescripcionOcupada(datos.descripcion)) {
+        MsgBox(strDescripcionRepetida(QStringLiteral("La línea no se puede añadir, porque ya existe una línea con la descripción "),
+                                      datos.descripcion),
                Msg::Information, titulo());
         return false;
     }
@@ -90,6 +118,13 @@ bool frmCrearPlantilla::ModificarLineaArbol(const DatosLinea& datos)
     }
     if (ocupada) {
         MsgBox(QStringLiteral("La línea no se puede añadir, porque ya existe una línea con el mismo nombre"),
+               Msg::Information, titulo());
+        return false;
+    }
+    if (blnDescripcionOcupada(datos.descripcion, linea)) {
+        MsgBox(strDescripcionRepetida(
+                   QStringLiteral("La línea no se puede modificar, porque ya existe otra línea con la descripción "),
+                   datos.descripcion),
                Msg::Information, titulo());
         return false;
     }

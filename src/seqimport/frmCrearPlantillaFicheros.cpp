@@ -12,6 +12,7 @@
 #include "seqimport/CatalogoCampos.h"
 #include "seqimport/ControlesDisenador.h"
 #include "seqimport/FicheroDisenador.h"
+#include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/frmOpcImport.h"
 
 #include <algorithm>
@@ -54,9 +55,19 @@ void frmCrearPlantilla::cmdOpcionesPlantilla_Click()
 
 void frmCrearPlantilla::cmdAbrirPlantilla_Click()
 {
-    if (mblnPlantillaModificada
-        && MsgBox(LoadResString(11142), Msg::YesNo | Msg::Question, LoadResString(11202)) != Msg::Yes)
-        return;
+    // Pending changes are saved, discarded or kept, as the user says; a save that does not
+    // complete keeps them, and the template open.
+    if (mblnPlantillaModificada) {
+        const int respuesta = MsgBox(QStringLiteral("Los datos han cambiado. ¿Desea guardar la plantilla antes de abrir otra?"),
+                                     Msg::YesNoCancel | Msg::Question, LoadResString(11202));
+        if (respuesta == Msg::Cancel)
+            return;
+        if (respuesta == Msg::Yes) {
+            cmdGuardarPlantilla_Click();
+            if (mblnPlantillaModificada)
+                return;
+        }
+    }
     QString ruta = FileChooser::current().openFileName(
         {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
     if (ruta.isEmpty())
@@ -68,8 +79,11 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click()
             m_tiposLinea.Reiniciar();
             CargarPlantilla(ruta);
             const QString opciones = strRutaOpciones(ruta);
-            if (QFileInfo::exists(opciones))
-                copiarArchivo(opciones, strRutaOpcionesTrabajo(), QStringLiteral("frmCrearPlantilla.cmdAbrirPlantilla"));
+            if (QFileInfo::exists(opciones)) {
+                const QString fuente = QStringLiteral("frmCrearPlantilla.cmdAbrirPlantilla");
+                CrearCarpetaDeArchivo(strRutaOpcionesTrabajo(), fuente);
+                copiarArchivo(opciones, strRutaOpcionesTrabajo(), fuente);
+            }
         } catch (const AppError& error) {
             MostrarErrorSecuencial(error);
             return;
@@ -86,6 +100,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
         MsgBox(LoadResString(11088), Msg::Information, titulo);
         return;
     }
+    const QString strTiposProducto = strTiposProductoExigidos();
     for (QTreeWidgetItem* nodo : nodos(m_trwCampos)) {
         if (intGet_Nivel_Nodo(nodo) != 1 || !nodo->parent() || imagen(nodo) == ImagenNodo::Asociado)
             continue;
@@ -94,9 +109,18 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
             MsgBox(LoadResString(11089), Msg::Information, titulo);
         else if (tabla == QLatin1String("ORDENES") && nodo->text(0) == QLatin1String("* IMPORTE"))
             MsgBox(QStringLiteral("Es necesario asociar el campo Importe de Talones."), Msg::Information, titulo);
+        else if (tabla == QLatin1String("REMESAS") && nodo->text(0) == QLatin1String("Tipo Producto")
+                 && !strTiposProducto.isEmpty())
+            MsgBox(QStringLiteral("Es necesario asociar el campo Tipo de Remesa.\r\nLas opciones de la plantilla solo "
+                                  "admiten los tipos de producto ")
+                       + strTiposProducto
+                       + QStringLiteral(": si ningún campo de la plantilla se asocia a Tipo Producto de Remesas, la "
+                                        "importación no guardará ninguna remesa ni ningún documento."),
+                   Msg::Information, titulo);
     }
+    // The template's writer asks before it replaces a template, with the program's question.
     QString ruta = FileChooser::current().saveFileName(
-        {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString()});
+        {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString(), false});
     if (ruta.isEmpty()) {
         MsgBox(LoadResString(11080) + QStringLiteral("\r\n") + LoadResString(11081), Msg::Information);
         return;
@@ -112,6 +136,24 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     mblnPlantillaModificada = false;
     m_lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+}
+
+QString frmCrearPlantilla::strTiposProductoExigidos() const
+{
+    // The import keeps a record whose product type (none, without the field) equals one of the
+    // two codes: only when neither is blank does an unread type keep everything out.
+    OpcionesSecuencial opciones;
+    try {
+        opciones = LeerFicheroOpciones(strRutaOpcionesTrabajo());
+    } catch (const AppError&) {
+        // Options that cannot be read fail the save itself, with their own message.
+        return {};
+    }
+    const QString transferencia = opciones[OpTipoTransferencia].trimmed();
+    const QString cheque = opciones[OpTipoCheque].trimmed();
+    if (transferencia.isEmpty() || cheque.isEmpty())
+        return {};
+    return transferencia + QStringLiteral(" (transferencia) y ") + cheque + QStringLiteral(" (cheque)");
 }
 
 QStringList frmCrearPlantilla::RellenarFichero() const

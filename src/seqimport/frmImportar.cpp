@@ -405,9 +405,15 @@ void frmImportar::Refrescar()
 
 void frmImportar::Avisar(const QString& texto, int estilo, const QString& titulo)
 {
+    Preguntar(texto, estilo, titulo);
+}
+
+int frmImportar::Preguntar(const QString& texto, int estilo, const QString& titulo)
+{
     QApplication::restoreOverrideCursor();
-    MsgBox(texto, estilo, titulo);
+    const int respuesta = MsgBox(texto, estilo, titulo);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    return respuesta;
 }
 
 QString frmImportar::TextoRemesa()

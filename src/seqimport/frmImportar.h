@@ -48,6 +48,7 @@ public:
     QString Incidencias() override;
     void MostrarContadores(const ContadoresSecuencial& contadores) override;
     QString ElegirRemesaExistente(const QString& strDescripcion) override;
+    int Preguntar(const QString& texto, int estilo, const QString& titulo) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

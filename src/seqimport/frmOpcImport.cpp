@@ -242,6 +242,8 @@ bool frmOpcImport::GrabarOpciones(const QString& strRuta)
     for (int i = 0; i < 11; ++i)
         lineas.append(QString::fromLatin1(kClaves[i]) + QStringLiteral(" = ") + valores[i]);
     try {
+        // The installation folder may not be there yet (an installation never started).
+        CrearCarpetaDeArchivo(strRuta, QStringLiteral("frmOpcImport.GrabarOpciones"));
         EscribirLineasPlantilla(strRuta, lineas, QStringLiteral("frmOpcImport.GrabarOpciones"));
     } catch (const AppError& error) {
         MsgBox(error.description(), Msg::Information, titulo());

@@ -788,6 +788,8 @@ private Q_SLOTS:
         m_fixture->files.queueAnswer(m_carpeta->path(QStringLiteral("envios/elegido.txt")));
         QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);
         QCOMPARE(m_fixture->files.requests().last().fileName, QStringLiteral("Alfa.txt"));
+        // The generation asks before it replaces a chosen file: the dialog does not ask too.
+        QVERIFY(!m_fixture->files.requests().last().confirmOverwrite);
         QCOMPARE(caja("TxtRutaExport")->text(), m_carpeta->path(QStringLiteral("envios/elegido.txt")));
         m_fixture->files.queueAnswer(cancelado.isEmpty() ? cancelado : m_carpeta->path(cancelado));
         QTest::mouseClick(boton("CmdBuscarFichero"), Qt::LeftButton);

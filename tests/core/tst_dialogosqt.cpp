@@ -1,6 +1,7 @@
 // Qt's own dialogs as a Spanish user meets them: the file dialog that the program opens.
 
 #include "core/ui/QtFileChooser.h"
+#include "support/ConductorDialogoQt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -47,6 +48,33 @@ private Q_SLOTS:
         QVERIFY(visto);
         QCOMPARE(abrir.remove(u'&'), QStringLiteral("Abrir"));
         QCOMPARE(cancelar.remove(u'&'), QStringLiteral("Cancelar"));
+    }
+
+    // Saving over an existing file: Qt's dialog asks whether to replace it, unless the caller asks
+    // itself (then the user is asked once, by the program).
+    void theSaveDialogAsksBeforeReplacingUnlessTheCallerDoes_data()
+    {
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<int>("preguntas");
+        QTest::newRow("the dialog asks") << true << 1;
+        QTest::newRow("the caller asks") << false << 0;
+    }
+
+    void theSaveDialogAsksBeforeReplacingUnlessTheCallerDoes()
+    {
+        QFETCH(bool, confirmar);
+        QFETCH(int, preguntas);
+        QTemporaryDir folder;
+        const QString existente = folder.filePath(QStringLiteral("informe.pdf"));
+        QFile fichero(existente);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        fichero.close();
+        ConductorDialogoQt conductor(existente);
+        FileRequest peticion;
+        peticion.folder = folder.path();
+        peticion.confirmOverwrite = confirmar;
+        QCOMPARE(QtFileChooser().saveFileName(peticion), existente);
+        QCOMPARE(int(conductor.preguntas().size()), preguntas);
     }
 
     // The file list gives a file's type, size and date in Spanish on a machine whose locale is

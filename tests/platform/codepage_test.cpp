@@ -86,3 +86,45 @@ TEST(CodePage, LinesEndAtCrLfOrCrLfAndAnEndAtTheEndOpensNoLine)
     for (const auto& caso : casos)
         EXPECT_EQ(CodePage::linesFromWindows1252(caso.bytes), caso.lines) << caso.bytes.toStdString();
 }
+
+// What a data file's bytes say about how it was written. Every case is also given one byte at a
+// time, as blocks of a file may cut a character in two.
+struct CasoUtf8
+{
+    const char* nombre;
+    QByteArray bytes;
+    bool utf8ConMultibyte;
+};
+
+class DeteccionUtf8 : public ::testing::TestWithParam<CasoUtf8> {};
+
+TEST_P(DeteccionUtf8, TellsUtf8TextWithMultibyteCharacters)
+{
+    const CasoUtf8& c = GetParam();
+    CodePage::Utf8Detector entero;
+    entero.feed(c.bytes.constData(), c.bytes.size());
+    EXPECT_EQ(entero.isUtf8WithMultibyte(), c.utf8ConMultibyte);
+    CodePage::Utf8Detector porBytes;
+    for (const char byte : c.bytes)
+        porBytes.feed(&byte, 1);
+    EXPECT_EQ(porBytes.isUtf8WithMultibyte(), c.utf8ConMultibyte);
+}
+
+const CasoUtf8 kCasosUtf8[] = {
+    {"empty", QByteArray(), false},
+    {"ascii", QByteArray("PEDRO MADRID 28001\r\n"), false},
+    {"utf8_letters", QByteArray("MU\xC3\x91OZ 28001 ESPA\xC3\x91""A\r\n"), true},
+    {"utf8_euro", QByteArray("\xE2\x82\xAC 100"), true},
+    {"utf8_four_bytes", QByteArray("\xF0\x9F\x98\x80"), true},
+    {"byte_order_mark_only", QByteArray("\xEF\xBB\xBFPEDRO"), true},
+    {"windows1252_letters", QByteArray("MU\xD1OZ ESPA\xD1""A\r\n"), false},
+    {"windows1252_pair_that_looks_like_utf8_then_a_lone_accent", QByteArray("\xC3\x91 y \xE9"), false},
+    {"cut_at_the_end", QByteArray("MU\xC3"), false},
+    {"overlong_slash", QByteArray("\xC0\xAF"), false},
+    {"overlong_three_bytes", QByteArray("\xE0\x80\xAF"), false},
+    {"surrogate", QByteArray("\xED\xA0\x80"), false},
+    {"past_the_last_code_point", QByteArray("\xF4\x90\x80\x80"), false},
+    {"continuation_without_lead", QByteArray("a\x80"), false},
+};
+INSTANTIATE_TEST_SUITE_P(Bytes, DeteccionUtf8, ::testing::ValuesIn(kCasosUtf8),
+                         [](const auto& info) { return std::string(info.param.nombre); });

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QCOMPARE(dialogos.files.requests().size(), 2);
         QCOMPARE(dialogos.files.requests().first().fileName,
                  m_carpetas.filePath(QStringLiteral("exportacion/Quelmar Informe de Beneficiarios.pdf")));
+        // The file dialog's question is the only one before a PDF file is replaced.
+        QVERIFY(dialogos.files.requests().first().confirmOverwrite);
         QFile pdf(fichero);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().contains("/Type /Pages /Count 2 "));

@@ -36,6 +36,9 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     QStringList avisos;
     QStringList respuestas;
     QStringList preguntas;
+    // The answers to the Yes/No questions (No when none is left), and the questions as "title: text".
+    QList<int> respuestasSiNo;
+    QStringList preguntasSiNo;
 
     void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
     QString FiltrarCaracteres(const QString& texto) override { return texto; }
@@ -53,6 +56,11 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     {
         contadores = c;
         contadoresMostrados = true;
+    }
+    int Preguntar(const QString& texto, int, const QString& titulo) override
+    {
+        preguntasSiNo.append(titulo + QStringLiteral(": ") + texto);
+        return respuestasSiNo.isEmpty() ? int(Msg::No) : respuestasSiNo.takeFirst();
     }
     QString ElegirRemesaExistente(const QString& strDescripcion) override
     {

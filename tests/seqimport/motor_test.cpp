@@ -123,16 +123,32 @@ const CasoAgrupacion kAgrupaciones[] = {
 INSTANTIATE_TEST_SUITE_P(Datos, Agrupacion, ::testing::ValuesIn(kAgrupaciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MotorSecuencial, NulaLineHandsItsFieldsButClosesNothing)
+// A line of no kind closes no record: with fields that feed records it would run every document
+// into one, so the template is refused before any data line. Without such fields it is harmless.
+TEST_F(MotorSecuencial, NulaLineWithAssociatedFieldsIsRefusedBeforeAnyLine)
 {
-    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
-                                            "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nN=N,1,1/Otra<0>0(0\\\r\nD=D,1,1/Linea<0>1(0\\\r\n"
-                                            "[CAMPOS]\r\n[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                            "[N]\r\nNombre=2,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
-                                            "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
-    importar(plantilla, "R01\r\nN02\r\nD03\r\n");
+    const QByteArray lineas = "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nN=N,1,1/Otra<0>0(0\\\r\nD=D,1,1/Linea<0>1(0\\\r\n"
+                              "[CAMPOS]\r\n[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n";
+    const AppError error = errorOf([&] {
+        importar(carpeta.write(QStringLiteral("plan.sec"), lineas + "[N]\r\nNombre=2,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                                                     "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"),
+                 "R01\r\nN02\r\nD03\r\n");
+    });
+    EXPECT_EQ(error.number(), 13);
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("La línea N de la plantilla no es de remesa, de ordenante ni de "
+                                                              "documento (Nula), pero tiene campos asociados.")))
+        << error.description().toStdString();
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_FALSE(sink.contadoresMostrados);
+
+    FakeSinkSecuencial otroSink;
+    FakeRegistros otros;
+    cImportSecuencial otro(otroSink, otros.fabrica());
+    otro.ImportacionSecuencial(carpeta.write(QStringLiteral("libre.sec"), lineas + "[N]\r\nNota=2,3,ALFANUMERICO\r\n"
+                                                                                   "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"),
+                               carpeta.write(QStringLiteral("libre.txt"), "R01\r\nN02\r\nD03\r\n"), QString());
     // The Nula line keeps the batch from being saved when the order line follows it.
-    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("beneficiario:Nombre=02"), QStringLiteral("orden:Importe=03")}));
+    EXPECT_EQ(otros.diario, QStringList{QStringLiteral("orden:Importe=03")});
 }
 
 // --- Routing --------------------------------------------------------------------------------------
@@ -328,7 +344,7 @@ TEST_F(MotorSecuencial, BlankSeparatorNeedsAWholeNumberOfDecimals)
     EXPECT_TRUE(registros.diario.isEmpty());
 }
 
-TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsWithoutTheEmptyMessage)
+TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsAndSaysSo)
 {
     ValoresOpciones valores;
     valores[OpSeparadorDecimal] = QStringLiteral(",");
@@ -339,11 +355,168 @@ TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsWithoutTheEmptyM
                                             "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
                                             "[R]\r\nT=2,2,ALFANUMERICO,[7-Remesas].TIPO_PRODUCTO\r\n"
                                             "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
-    importar(plantilla, "RX \r\nD01\r\nR T\r\nD02\r\n");
-    // " T" equals "T" once trimmed: the second batch and its order are saved.
-    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T"), QStringLiteral("orden:Importe=02")}));
+    importar(plantilla, "RX \r\nD01\r\nD02\r\nR T\r\nD03\r\nD04\r\n");
+    // " T" equals "T" once trimmed: the second batch and its orders are saved, numbered after the
+    // orders dropped.
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T"), QStringLiteral("orden:Importe=03"),
+                                             QStringLiteral("orden:Importe=04")}));
+    const QString motivo = QStringLiteral("El tipo de producto \"X\" no es ninguno de los de las opciones de la plantilla "
+                                          "(transferencia: \"T\", cheque: \"C\")");
+    const QString lineas = QStringLiteral("\r\nError en la remesa nº 0 - ") + motivo + QStringLiteral(": la remesa no se ha importado")
+                           + QStringLiteral("\r\nError en el documento nº 1 - ") + motivo
+                           + QStringLiteral(": el documento no se ha importado") + QStringLiteral("\r\nError en el documento nº 2 - ")
+                           + motivo + QStringLiteral(": el documento no se ha importado");
+    EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))),
+              ansi(QStringLiteral("Leyendo el fichero...\r\n") + lineas + kCrLf));
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 2);
     EXPECT_TRUE(sink.avisos.isEmpty());
 }
+
+// A template without a batch line never reads the product type: with both codes set, every
+// document is dropped, each with its line, and the run that stored nothing ends with its message.
+TEST_F(MotorSecuencial, WithoutAProductTypeEveryDocumentIsDroppedAndTheRunSaysSo)
+{
+    ValoresOpciones valores = OpcionesHabituales(QStringLiteral(","));
+    valores[OpTipoTransferencia] = QStringLiteral("TRF");
+    valores[OpTipoCheque] = QStringLiteral("CHQ");
+    GuardarOpciones(carpeta.path(QStringLiteral("plan.opc")), valores);
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
+                                            "[LINEAS]\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
+                                            "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
+    importar(plantilla, "D01\r\nD02\r\n");
+    EXPECT_TRUE(registros.diario.isEmpty());
+    const QString motivo = QStringLiteral(" - No se ha leído ningún tipo de producto y las opciones de la plantilla esperan uno "
+                                          "(transferencia: \"TRF\", cheque: \"CHQ\"): el documento no se ha importado");
+    EXPECT_TRUE(sink.incidencias.startsWith(QStringLiteral("Leyendo el fichero...\r\n\r\nError en el documento nº 1") + motivo
+                                            + QStringLiteral("\r\nError en el documento nº 2") + motivo + kCrLf))
+        << sink.incidencias.toStdString();
+    EXPECT_EQ(sink.avisos, QStringList{QStringLiteral(
+                               "Importación Secuencial: El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+}
+
+// A file that gives no record ends with the message whatever the options: the record flushed at
+// its end holds nothing, and nothing holding no data is dropped.
+struct CasoVacio
+{
+    const char* nombre;
+    QByteArray datos;
+    bool codigos;
+};
+
+class FicheroSinRegistros : public MotorSecuencial, public ::testing::WithParamInterface<CasoVacio> {};
+
+TEST_P(FicheroSinRegistros, EndsWithTheMessageAndNoLineOfDroppedRecords)
+{
+    ValoresOpciones valores = OpcionesHabituales(QStringLiteral(","));
+    if (GetParam().codigos) {
+        valores[OpTipoTransferencia] = QStringLiteral("TRF");
+        valores[OpTipoCheque] = QStringLiteral("CHQ");
+    }
+    GuardarOpciones(carpeta.path(QStringLiteral("plan.opc")), valores);
+    importar(plantillaRCD(), GetParam().datos);
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_FALSE(sink.incidencias.contains(QStringLiteral("no se ha importado")));
+    EXPECT_EQ(sink.avisos, QStringList{QStringLiteral(
+                               "Importación Secuencial: El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+}
+
+const CasoVacio kVacios[] = {
+    {"empty_file_without_codes", QByteArray(), false},
+    {"empty_file_with_codes", QByteArray(), true},
+    {"unrecognised_lines_without_codes", "zz01\r\nqq02\r\n", false},
+    {"unrecognised_lines_with_codes", "zz01\r\nqq02\r\n", true},
+};
+INSTANTIATE_TEST_SUITE_P(Opciones, FicheroSinRegistros, ::testing::ValuesIn(kVacios),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The lines that no template line recognised are counted at the end of the run, with the first
+// ones; a blank line holds nothing to miss.
+struct CasoSinPlantilla
+{
+    const char* nombre;
+    QByteArray datos;
+    const char* aviso;
+};
+
+class LineasSinPlantilla : public MotorSecuencial, public ::testing::WithParamInterface<CasoSinPlantilla> {};
+
+TEST_P(LineasSinPlantilla, AreCountedWithTheFirstNumbers)
+{
+    importar(plantillaRCD(), GetParam().datos);
+    const QString aviso = QString::fromUtf8(GetParam().aviso);
+    if (aviso.isEmpty()) {
+        EXPECT_FALSE(sink.incidencias.contains(QStringLiteral("Aviso:"))) << sink.incidencias.toStdString();
+        return;
+    }
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(kCrLf + aviso + kCrLf)))
+        << TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).toStdString();
+}
+
+const CasoSinPlantilla kSinPlantilla[] = {
+    {"none", "R01\r\nD01\r\n\r\n   \r\nD02", ""},
+    {"one", "R01\r\nD01\r\nE01\r\nD02\r\n",
+     "Aviso: la línea 3 del fichero no coincide con ninguna línea de la plantilla y no se ha leído"},
+    {"three", "R01\r\nZ\r\n\r\nD01\r\n   x\r\nd02\r\n",
+     "Aviso: 3 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído: 2, 5 y 6"},
+    {"seven", "a\nb\nR01\nc\nd\ne\nf\nD01\ng\n",
+     "Aviso: 7 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído; las primeras: "
+     "1, 2, 4, 5 y 6"},
+};
+INSTANTIATE_TEST_SUITE_P(Datos, LineasSinPlantilla, ::testing::ValuesIn(kSinPlantilla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// A data file in UTF-8 with accented letters is told before anything is read: read as UTF-8,
+// every letter takes one position of the template; refused, nothing is read. Plain ASCII and
+// Windows-1252 files are read as ever, without a question.
+struct CasoCodificacion
+{
+    const char* nombre;
+    QByteArray datos;
+    int respuesta; // 0: no question expected
+    QStringList diario;
+};
+
+class Codificacion : public MotorSecuencial, public ::testing::WithParamInterface<CasoCodificacion> {};
+
+TEST_P(Codificacion, Utf8IsAskedAboutBeforeAnythingIsRead)
+{
+    const CasoCodificacion& c = GetParam();
+    sink.respuestasSiNo = c.respuesta ? QList<int>{c.respuesta} : QList<int>{};
+    gblnContinuarProceso = true;
+    importar(plantillaRCD(), c.datos);
+    EXPECT_EQ(registros.diario, c.diario);
+    if (!c.respuesta) {
+        EXPECT_TRUE(sink.preguntasSiNo.isEmpty());
+        return;
+    }
+    ASSERT_EQ(sink.preguntasSiNo.size(), 1);
+    EXPECT_EQ(sink.preguntasSiNo.at(0),
+              QStringLiteral("Importación Secuencial: El fichero ") + fichero
+                  + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los "
+                                   "campos que la siguen no estarían en las posiciones de la plantilla.\r\n¿Desea leerlo "
+                                   "como UTF-8? Si responde No, no se importará nada."));
+    if (c.respuesta == Msg::No) {
+        EXPECT_FALSE(gblnContinuarProceso);
+        EXPECT_FALSE(sink.contadoresMostrados);
+        EXPECT_TRUE(sink.avisos.isEmpty());
+        EXPECT_TRUE(sink.incidencias.contains(QStringLiteral("\r\nEl fichero está escrito en UTF-8 y no se ha importado.")));
+    } else {
+        EXPECT_TRUE(gblnContinuarProceso);
+        EXPECT_TRUE(sink.incidencias.contains(QStringLiteral("\r\nEl fichero está escrito en UTF-8 y se ha leído como tal.")));
+    }
+}
+
+const CasoCodificacion kCodificaciones[] = {
+    {"ascii", "R01\r\nD01\r\n", 0, {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}},
+    {"windows1252", "R\xD1" "a\r\nD01\r\n", 0, {QStringLiteral("remesa:Descripcion=Ña"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_read_as_utf8", "R\xC3\x91" "ab\r\nD01\r\n", Msg::Yes,
+     {QStringLiteral("remesa:Descripcion=Ñab"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_with_mark_read_as_utf8", "\xEF\xBB\xBFR\xE2\x82\xAC" "ab\r\nD01\r\n", Msg::Yes,
+     {QStringLiteral("remesa:Descripcion=€ab"), QStringLiteral("orden:Importe=01")}},
+    {"utf8_refused", "R\xC3\x91" "ab\r\nD01\r\n", Msg::No, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Ficheros, Codificacion, ::testing::ValuesIn(kCodificaciones),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
 {

@@ -257,6 +257,22 @@ private Q_SLOTS:
                  QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."));
     }
 
+    // A key typed with one letter wrong leaves lines that no template line recognises: the end of
+    // the run says how many, and which ones first, in the box and in the incidence file.
+    void linesThatNoTemplateLineRecognisesAreToldAtTheEnd()
+    {
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\nd001\r\nD002\r\n\r\nd003\r\n");
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        clic("cmdAceptar");
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"), QStringLiteral("orden:Importe=002")}));
+        const QString aviso = QStringLiteral("Aviso: 2 líneas del fichero no coinciden con ninguna línea de la plantilla y no se "
+                                             "han leído: 2 y 5");
+        QCOMPARE(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))),
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\n") + aviso + QStringLiteral("\r\n")));
+        QVERIFY(incidencias().startsWith(QStringLiteral("Leyendo el fichero...\n\n") + aviso + QStringLiteral("\nConsulte")));
+        QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
+    }
+
     void malformedTemplateIsReportedAndNothingSaved_data()
     {
         QTest::addColumn<QByteArray>("desde");

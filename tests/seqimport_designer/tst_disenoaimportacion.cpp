@@ -1,7 +1,10 @@
 // From the designer to the database: a template drawn over a sample of the user's file, with
 // its options, saved beside it, and the sequential import window running that same file through
 // it. Every step is taken as the user takes it: cells selected in the sample, the line and field
-// dialogs, the association buttons, the options dialog, the save and the import window.
+// dialogs, the association buttons, the options dialog, the save and the import window. Also the
+// import window over templates and files as users bring them from elsewhere: what it stores and
+// what it tells when a record is dropped, nothing is stored, or the file is not what the
+// template expects.
 
 #include "DisenadorSupport.h"
 #include "../seqimport/SecuencialSupport.h"
@@ -101,6 +104,21 @@ const Campo kCampos[] = {
     {4, 93, 24, "BBAN", "ALFANUMERICO", "Cuentas_Beneficiario", "BBAN_Beneficiario"},
     {4, 117, 2, "ISO", "ALFANUMERICO", "Cuentas_Beneficiario", "Iso Pais"},
 };
+
+// The usual options with both product-type codes, TRF and CHQ, or without any special code.
+QByteArray opcionesHabituales(bool codigos)
+{
+    return QByteArray("Separador Decimal = ,\r\nNumero de decimales = 2\r\nGastos Beneficiario = B\r\n"
+                      "Gastos Compartidos = S\r\nGastos Ordenante = O\r\n")
+           + (codigos ? QByteArray("Especial Tipo Transferencia = TRF\r\nEspecial Tipo Cheque = CHQ\r\n"
+                                   "Especial Concepto Orden Transferencia = T\r\nEspecial Concepto Orden Cheque = C\r\n"
+                                   "Especial Indicador Mercancia = M\r\nEspecial Indicador No Mercancia = N\r\n")
+                      : QByteArray("Especial Tipo Transferencia = \r\nEspecial Tipo Cheque = \r\n"
+                                   "Especial Concepto Orden Transferencia = \r\nEspecial Concepto Orden Cheque = \r\n"
+                                   "Especial Indicador Mercancia = \r\nEspecial Indicador No Mercancia = \r\n"));
+}
+
+const QString kNadaImportado = QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto.");
 
 } // namespace
 
@@ -204,20 +222,174 @@ private Q_SLOTS:
 
         importar(plantilla, m_datos, QStringLiteral("MARZO"));
 
+        // The sample's batch line, which this template does not have, is told.
         QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
-                 QByteArray("Leyendo el fichero...\r\n\r\nSe ha creado la remesa MARZO\r\n"));
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nSe ha creado la remesa MARZO\r\nAviso: la línea 1 del "
+                                     "fichero no coincide con ninguna línea de la plantilla y no se ha leído\r\n")));
         QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 0"));
         QCOMPARE(filas("SELECT r.Descripcion, substr(r.FEmision, 1, 10), COUNT(*), printf('%.2f', SUM(o.Importe)) "
                        "FROM Remesas r JOIN Ordenes o ON o.IdRemesa = r.IdRemesa GROUP BY r.IdRemesa"),
                  QStringLiteral("MARZO|2026-03-15|3|1834.55"));
     }
 
+    // The likeliest way to lose every order: options with product codes and a batch line whose
+    // product type is associated with nothing. The save says so; the import tells every record
+    // it drops, and stores none of them.
+    void aBatchLineWithoutItsProductTypeIsWarnedAtSaveAndEveryDropIsTold()
+    {
+        const QString aviso =
+            QStringLiteral("Es necesario asociar el campo Tipo de Remesa.\r\nLas opciones de la plantilla solo admiten los "
+                           "tipos de producto TRF (transferencia) y CHQ (cheque): si ningún campo de la plantilla se asocia "
+                           "a Tipo Producto de Remesas, la importación no guardará ninguna remesa ni ningún documento.");
+        const QString plantilla = disenar(true, "Producto", {aviso});
+        if (QTest::currentTestFailed())
+            return;
+
+        importar(plantilla, m_datos, QStringLiteral("MARZO"));
+
+        const QString motivo = QStringLiteral(" - No se ha leído ningún tipo de producto y las opciones de la plantilla esperan "
+                                              "uno (transferencia: \"TRF\", cheque: \"CHQ\"): ");
+        const QString documentos = QStringLiteral("Error en el documento nº 1") + motivo + QStringLiteral("el documento no se ha importado\r\n")
+                                   + QStringLiteral("Error en el documento nº 2") + motivo + QStringLiteral("el documento no se ha importado\r\n")
+                                   + QStringLiteral("Error en el documento nº 3") + motivo + QStringLiteral("el documento no se ha importado\r\n");
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa nº 0") + motivo
+                      + QStringLiteral("la remesa no se ha importado\r\n") + documentos));
+        QVERIFY(incidencias().contains(QString(documentos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        // The payer has no product type: it is the one record kept.
+        QCOMPARE(contadores(), QStringLiteral("0 0 1 0 0 0 0 0"));
+        QCOMPARE(guardados(), QStringLiteral("0|0|0|1"));
+    }
+
+    // A template of one order line, with no batch line: the product type is never read, so with
+    // the usual codes every order is dropped, each told, and the run ends with its closing box.
+    void ordersWithoutAProductTypeAreToldAndTheEmptyRunEndsWithItsBox()
+    {
+        const QString plantilla = plantillaEscrita(QStringLiteral("linea"),
+                                                   "[LINEAS]\r\nPago=D,41,1/Linea<0>2(0\\\r\n[CAMPOS]\r\n[Pago]\r\n"
+                                                   "Nombre=1,30,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                                   "Importe=31,10,NUMERICO,[3-Ordenes].Importe\r\n",
+                                                   true);
+        const QString datos = m_home->write(QStringLiteral("linea.txt"), "PROVEEDOR UNO                 0000012345D\r\n"
+                                                                         "TALLERES SUR                  0000009999D\r\n");
+
+        importar(plantilla, datos, QStringLiteral("MARZO"), {kNadaImportado});
+
+        const QString motivo = QStringLiteral(" - No se ha leído ningún tipo de producto y las opciones de la plantilla esperan "
+                                              "uno (transferencia: \"TRF\", cheque: \"CHQ\"): el documento no se ha importado");
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("linea.err"))),
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en el documento nº 1") + motivo
+                      + QStringLiteral("\r\nError en el documento nº 2") + motivo + QStringLiteral("\r\n")));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(contadores(), QStringLiteral("0 0 0 0 0 0 0 0"));
+        QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+    }
+
+    // A file that gives no record ends with the closing box, with the product codes or without:
+    // the record flushed at its end holds nothing, and is no record dropped.
+    void aFileWithoutRecordsEndsWithItsBox_data()
+    {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<bool>("codigos");
+        QTest::newRow("empty file, no codes") << QByteArray() << false;
+        QTest::newRow("empty file, codes") << QByteArray() << true;
+        QTest::newRow("unrecognised lines, no codes") << QByteArray("X1\r\nY2\r\n") << false;
+        QTest::newRow("unrecognised lines, codes") << QByteArray("X1\r\nY2\r\n") << true;
+    }
+
+    void aFileWithoutRecordsEndsWithItsBox()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(bool, codigos);
+        const QString plantilla = plantillaEscrita(QStringLiteral("rd"),
+                                                   "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
+                                                   "[R]\r\nProducto=2,3,ALFANUMERICO,[7-Remesas].Tipo_Producto\r\n"
+                                                   "[D]\r\nImporte=2,10,NUMERICO,[3-Ordenes].Importe\r\n",
+                                                   codigos);
+        importar(plantilla, m_home->write(QStringLiteral("vacio.txt"), datos), QStringLiteral("MARZO"), {kNadaImportado});
+        QVERIFY(!incidencias().contains(QStringLiteral("no se ha importado")));
+        QCOMPARE(contadores(), QStringLiteral("0 0 0 0 0 0 0 0"));
+        QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+    }
+
+    // A line of kind "Nula" whose fields feed records (a template made by hand, or by an older
+    // designer) would run every order into one: the window says so at once and stores nothing.
+    void aNulaLineWithAssociatedFieldsIsRefusedAndNothingStored()
+    {
+        const QString plantilla = plantillaEscrita(QStringLiteral("nula"),
+                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Nula<0>0(0\\\r\n"
+                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                   "Proveedor=14,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                                   false);
+        const QString datos = m_home->write(QStringLiteral("nula.txt"), "RPAGOS MARZO\r\nD000000012345PROVEEDOR UNO\r\n"
+                                                                        "D000000050000MUNOZ HERMANOS\r\n");
+        const QString texto = QStringLiteral("Se produjo el siguiente error: Error 13 Descripción: La línea Pago de la plantilla "
+                                             "no es de remesa, de ordenante ni de documento (Nula), pero tiene campos asociados. "
+                                             "Deshaga sus asociaciones y vuelva a hacerlas en el diseñador de plantillas; no se ha "
+                                             "importado nada.");
+        importar(plantilla, datos, QStringLiteral("MARZO"), {texto});
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+    }
+
+    // The user's file saved in UTF-8 by another program: every accented letter takes two bytes.
+    // The window asks before anything is stored; read as UTF-8, every field lands where the
+    // template puts it; refused, nothing is stored and the run does not say it completed.
+    void aUtf8FileIsAskedAboutBeforeAnythingIsStored_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("read as UTF-8") << int(Msg::Yes);
+        QTest::newRow("refused") << int(Msg::No);
+    }
+
+    void aUtf8FileIsAskedAboutBeforeAnythingIsStored()
+    {
+        QFETCH(int, respuesta);
+        const QString plantilla = disenar();
+        if (QTest::currentTestFailed())
+            return;
+        const QString datos = m_home->write(QStringLiteral("utf8.txt"), muestra().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(respuesta);
+        importar(plantilla, datos, QStringLiteral("MARZO"), {}, false);
+
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const auto& pregunta = m_fixture->messages.last();
+        QCOMPARE(pregunta.text, QStringLiteral("El fichero ") + datos
+                                    + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un "
+                                                     "carácter, y los campos que la siguen no estarían en las posiciones de la "
+                                                     "plantilla.\r\n¿Desea leerlo como UTF-8? Si responde No, no se importará nada."));
+        QCOMPARE(pregunta.title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(pregunta.buttons(), int(Msg::YesNo));
+        QCOMPARE(pregunta.icon(), int(Msg::Question));
+        if (respuesta == Msg::No) {
+            QVERIFY(incidencias().contains(QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado.")));
+            QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+            QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+            return;
+        }
+        QVERIFY(incidencias().contains(QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal.")));
+        QVERIFY(incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QCOMPARE(contadores(), QStringLiteral("1 0 1 0 3 0 3 0"));
+        QCOMPARE(filas("SELECT b.Nombre, b.CodPostal, b.Localidad, b.Pais, c.Cuenta FROM Ordenes o "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+                       "JOIN Cuentas_Beneficiario c ON c.IdCuenta = o.IdCuenta AND c.IdBeneficiario = b.IdBeneficiario "
+                       "ORDER BY o.IdOrden"),
+                 QStringLiteral("PROVEEDOR UNO|28001|MADRID|ES|ES9121000418450200051332\n"
+                                "MUNOZ HERMANOS|10115|BERLIN|DE|DE89370400440532013000\n"
+                                "TALLERES SUR|41001|SEVILLA|ES|ES3521000418420300012345"));
+    }
+
 private:
     // --- The designer ----------------------------------------------------------------------------
 
     // Draws the template over the sample, sets its options and saves it as "pagos.sec" beside
-    // the sample; its path. Without the batch line, the options have no special codes.
-    QString disenar(bool conRemesa = true)
+    // the sample; its path. Without the batch line, the options have no special codes. A field
+    // left out is not drawn; the save shows the warnings given, and no other box.
+    QString disenar(bool conRemesa = true, const char* sinCampo = nullptr, const QStringList& avisos = {})
     {
         m_frm = std::make_unique<frmCrearPlantilla>();
         m_frm->show();
@@ -230,7 +402,7 @@ private:
         for (int fila = conRemesa ? 1 : 2; fila <= 4; ++fila)
             nuevaLinea(fila, QString::fromUtf8(lineas[fila - 1][0]), QString::fromLatin1(lineas[fila - 1][1]));
         for (const Campo& c : kCampos) {
-            if (m_lineas.contains(c.fila))
+            if (m_lineas.contains(c.fila) && !(sinCampo && qstrcmp(c.descripcion, sinCampo) == 0))
                 dibujarCampo(c);
             if (QTest::currentTestFailed())
                 return {};
@@ -260,10 +432,15 @@ private:
         opciones(conRemesa);
         const QString ruta = m_home->path(QStringLiteral("pagos.sec"));
         m_fixture->messages.clear();
+        for (qsizetype i = 0; i < avisos.size(); ++i)
+            m_fixture->messages.queueAnswer(Msg::Ok);
         m_fixture->files.queueAnswer(ruta);
         clic("cmdGuardarPlantilla");
         [&] {
-            QCOMPARE(m_fixture->messages.shown().size(), 0);
+            QStringList vistos;
+            for (const auto& mensaje : m_fixture->messages.shown())
+                vistos.append(mensaje.text);
+            QCOMPARE(vistos, avisos);
             QVERIFY(!m_frm->blnPlantillaModificada());
         }();
         m_frm.reset();
@@ -379,7 +556,10 @@ private:
 
     // --- The import window -------------------------------------------------------------------------
 
-    void importar(const QString& plantilla, const QString& datos, const QString& remesa)
+    // Runs the import window over the file; the boxes it shows are the ones given (answered OK),
+    // unless the test answers and checks them itself.
+    void importar(const QString& plantilla, const QString& datos, const QString& remesa, const QStringList& avisos = {},
+                  bool comprobarAvisos = true)
     {
         m_ventana = std::make_unique<FakeVentanaPrincipal>();
         m_importar = std::make_unique<frmImportar>(m_ventana.get());
@@ -387,11 +567,18 @@ private:
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("TxtFichero")), datos);
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtPlantilla")), plantilla);
         teclear(m_importar->findChild<QLineEdit*>(QStringLiteral("txtRemesa")), remesa);
-        m_fixture->messages.clear();
+        if (comprobarAvisos) {
+            m_fixture->messages.clear();
+            for (qsizetype i = 0; i < avisos.size(); ++i)
+                m_fixture->messages.queueAnswer(Msg::Ok);
+        }
         QTest::mouseClick(m_importar->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
-        QVERIFY2(m_fixture->messages.shown().isEmpty(), qPrintable(m_fixture->messages.shown().isEmpty()
-                                                                        ? QString()
-                                                                        : m_fixture->messages.last().text));
+        if (!comprobarAvisos)
+            return;
+        QStringList vistos;
+        for (const auto& mensaje : m_fixture->messages.shown())
+            vistos.append(mensaje.text);
+        QCOMPARE(vistos, avisos);
     }
 
     QString incidencias() const
@@ -408,6 +595,21 @@ private:
                                    "LblClientesErroneos", "LblOrdenesImp", "LblOrdenesErroneas"})
             valores.append(m_importar->findChild<QLabel*>(QString::fromLatin1(nombre))->text());
         return valores.join(u' ');
+    }
+
+    // A template written by hand with its options (the usual ones, with or without product
+    // codes) beside it; its path.
+    QString plantillaEscrita(const QString& nombre, const QByteArray& lineas, bool codigos)
+    {
+        m_home->write(nombre + QStringLiteral(".opc"), opcionesHabituales(codigos));
+        return m_home->write(nombre + QStringLiteral(".sec"), lineas);
+    }
+
+    // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".
+    QString guardados() const
+    {
+        return filas("SELECT (SELECT COUNT(*) FROM Remesas), (SELECT COUNT(*) FROM Ordenes), "
+                     "(SELECT COUNT(*) FROM Beneficiarios), (SELECT COUNT(*) FROM Ordenantes)");
     }
 
     // The rows of a query, fields joined by "|", rows by line ends.

@@ -4,7 +4,10 @@
 #include "DisenadorSupport.h"
 
 #include "core/Globales.h"
+#include "core/ui/QtFileChooser.h"
+#include "platform/FileChooser.h"
 #include "seqimport/frmCrearPlantilla.h"
+#include "support/ConductorDialogoQt.h"
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,6 +29,7 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Importación Secuencial");
+const QString kGuardarAntesDeAbrir = QStringLiteral("Los datos han cambiado. ¿Desea guardar la plantilla antes de abrir otra?");
 
 QByteArray muestra(int lineas, int ancho)
 {
@@ -450,7 +455,7 @@ private Q_SLOTS:
 
         nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
         m_fixture->messages.clear();
-        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::No);
         m_fixture->files.queueAnswer(m_home->path(QStringLiteral("*.sec")));
         clic("cmdAbrirPlantilla");
         QCOMPARE(texto("lblPlantilla"), QStringLiteral("Plantilla : *.sec"));
@@ -486,6 +491,34 @@ private Q_SLOTS:
         guardarComo(m_home->path(QStringLiteral("otra")), Msg::Ok);
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.sec"))));
         QVERIFY(QFile::exists(m_home->path(QStringLiteral("otra.opc"))));
+    }
+
+    // Over an existing template, Qt's own file dialog does not ask: the program's question is the
+    // one the user answers, once.
+    void savingOverATemplateAsksOnceWithTheProgramsQuestion()
+    {
+        abrirMuestra(muestra(3, 10));
+        opcionesDeTrabajo();
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        const QString ruta = m_home->write(QStringLiteral("plan.sec"), "antigua\r\n");
+
+        QtFileChooser dialogosQt;
+        FileChooser& guion = FileChooser::current();
+        FileChooser::install(&dialogosQt);
+        auto restaurar = qScopeGuard([&guion] { FileChooser::install(&guion); });
+        ConductorDialogoQt conductor(ruta);
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Ok); // * NOMBRE
+        m_fixture->messages.queueAnswer(Msg::Ok); // * IMPORTE
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        clic("cmdGuardarPlantilla");
+
+        QCOMPARE(conductor.preguntas(), QStringList());
+        QCOMPARE(m_fixture->messages.shown().size(), 3);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("El archivo ") + ruta + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?"));
+        QVERIFY(TempFolder::read(ruta).startsWith("[LINEAS]\r\nDetalle=02,1,2/"));
+        QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("plan.bak"))), QByteArray("antigua\r\n"));
     }
 
     // The template and its options are saved together: when the options cannot be written, the
@@ -578,10 +611,121 @@ private Q_SLOTS:
         QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 1);
 
         nuevaLinea(QStringLiteral("Nueva"), QStringLiteral("09"), QStringLiteral("1"), QStringLiteral("2"));
-        m_fixture->messages.queueAnswer(Msg::No);
+        m_fixture->messages.queueAnswer(Msg::Cancel);
         clic("cmdAbrirPlantilla");
-        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Los datos han cambiado. ¿Desea salir sin grabar?"));
+        QCOMPARE(m_fixture->messages.last().text, kGuardarAntesDeAbrir);
         QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
+    }
+
+    // Pending changes before another template is opened: saved first, dropped, or kept with the
+    // template left open, as the user answers.
+    void openingATemplateWithPendingChangesAsksToSaveDiscardOrStay()
+    {
+        abrirMuestra(muestra(3, 40));
+        opcionesDeTrabajo();
+        const QString otra = m_home->write(QStringLiteral("otra.sec"), "[LINEAS]\r\nOtra=09,1,2/Nula<0>0(0\\\r\n[CAMPOS]\r\n[Otra]\r\n");
+        nuevaLinea(QStringLiteral("Nueva"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        const auto dialogos = m_fixture->files.requests().size();
+
+        // Cancel: nothing else is asked, and the template stays as it is.
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Cancel);
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text, kGuardarAntesDeAbrir);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Quelmar"));
+        QCOMPARE(m_fixture->messages.last().buttons(), int(Msg::YesNoCancel));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Question));
+        QCOMPARE(m_fixture->files.requests().size(), dialogos);
+        QCOMPARE(linea(0)->text(0), QStringLiteral("Nueva"));
+        QVERIFY(m_frm->blnPlantillaModificada());
+
+        // Yes, and the save dialog cancelled: the save is refused and the template stays.
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::Ok); // * NOMBRE
+        m_fixture->messages.queueAnswer(Msg::Ok); // * IMPORTE
+        m_fixture->files.queueAnswer(QString());
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(m_fixture->messages.last().text, QStringLiteral("No puede guardar la plantilla.\r\nNo ha definido un archivo válido."));
+        QCOMPARE(m_fixture->files.requests().size(), dialogos + 1);
+        QCOMPARE(linea(0)->text(0), QStringLiteral("Nueva"));
+        QVERIFY(m_frm->blnPlantillaModificada());
+
+        // Yes, saved: then the other template opens.
+        const QString nueva = m_home->path(QStringLiteral("nueva.sec"));
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        m_fixture->files.queueAnswer(nueva);
+        m_fixture->files.queueAnswer(otra);
+        clic("cmdAbrirPlantilla");
+        QVERIFY(TempFolder::read(nueva).startsWith("[LINEAS]\r\nNueva=01,1,2/Nula<0>0(0\\\r\n"));
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 1);
+        QCOMPARE(linea(0)->text(0), QStringLiteral("Otra"));
+        QVERIFY(!m_frm->blnPlantillaModificada());
+
+        // No: the changes are dropped and the template chosen opens.
+        nuevaLinea(QStringLiteral("Mas"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::No);
+        m_fixture->files.queueAnswer(nueva);
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 1);
+        QCOMPARE(linea(0)->text(0), QStringLiteral("Nueva"));
+        QVERIFY(!TempFolder::read(nueva).contains("Mas"));
+    }
+
+    // Two lines with one description would share one section of the file, and read back as one
+    // line with the fields of both: a second line may not take a description in use.
+    void aSecondLineWithADescriptionInUseIsRefusedAndToldWhy()
+    {
+        abrirMuestra(muestra(5, 40));
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 1);
+        const QString porque = QStringLiteral(".\r\nCada línea de la plantilla necesita su propia descripción: la plantilla "
+                                              "guarda los campos de cada línea bajo ella.");
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("La línea no se puede añadir, porque ya existe una línea con la descripción Detalle") + porque);
+        QCOMPARE(m_fixture->messages.last().title, kTitulo);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+
+        nuevaLinea(QStringLiteral("Otra"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"));
+        clicNodo(m_frm->trwLineas(), linea(1));
+        nuevoCampo(QStringLiteral("Importe"), QStringLiteral("20"), QStringLiteral("12"), 1);
+        const QString campo = linea(1)->child(0)->data(0, Qt::UserRole).toString();
+        const auto mensajes = m_fixture->messages.shown().size();
+        clicNodo(m_frm->trwLineas(), linea(1));
+        enDialogo([](QDialog& d) {
+            caja(d, "txtDescripcion")->setText(QStringLiteral("Detalle"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        clic("cmdModificar");
+        QCOMPARE(m_fixture->messages.shown().size(), mensajes + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("La línea no se puede modificar, porque ya existe otra línea con la descripción Detalle") + porque);
+        QCOMPARE(linea(1)->text(0), QStringLiteral("Otra"));
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Otra=02,1,2"));
+        QCOMPARE(linea(1)->child(0)->data(0, Qt::UserRole).toString(), campo);
+
+        // A line keeps its own description when its key changes.
+        clicNodo(m_frm->trwLineas(), linea(1));
+        enDialogo([](QDialog& d) {
+            caja(d, "txtValor")->setText(QStringLiteral("03"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        });
+        clic("cmdModificar");
+        QCOMPARE(m_fixture->messages.shown().size(), mensajes + 1);
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Otra=03,1,2"));
+
+        // Saved, each line has its own section, and the fields come back under their line.
+        opcionesDeTrabajo();
+        const QString ruta = m_home->path(QStringLiteral("dos.sec"));
+        guardarComo(ruta, Msg::Ok);
+        QVERIFY(TempFolder::read(ruta).endsWith("[CAMPOS]\r\n[Detalle]\r\n[Otra]\r\nImporte=20,12,NUMERICO\r\n"));
     }
 
     void aStoredAssociationFindsItsFieldWhereverItsTableStandsNow()

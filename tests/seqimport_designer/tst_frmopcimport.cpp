@@ -146,6 +146,33 @@ private Q_SLOTS:
         QCOMPARE(TempFolder::read(tmp()), QByteArray("Separador Decimal = ,\r\n"));
     }
 
+    // An installation made but never started has no folder yet for the working copy: accepting
+    // makes it. Where it cannot be made, the message names the folder and the file.
+    void theWorkingCopyMakesItsFolderOrNamesIt()
+    {
+        const QString nueva = m_home->path(QStringLiteral("instalacion/nueva"));
+        qputenv("QUELMAR_HOME", nueva.toUtf8());
+        abrir();
+        rellenarGenerales();
+        aceptar(Msg::Yes);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY(!m_frm->isVisible());
+        QVERIFY(TempFolder::read(nueva + QStringLiteral("/tmp.opc")).startsWith("Separador Decimal = ,\r\n"));
+
+        m_home->write(QStringLiteral("fichero"), "no es una carpeta\r\n");
+        const QString imposible = m_home->path(QStringLiteral("fichero/instalacion"));
+        qputenv("QUELMAR_HOME", imposible.toUtf8());
+        abrir();
+        rellenarGenerales();
+        aceptar(Msg::Yes);
+        QCOMPARE(m_fixture->messages.shown().size(), 2);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("No se puede crear la carpeta ") + imposible + QStringLiteral(" para el fichero tmp.opc"));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Opciones de Plantilla"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QVERIFY(m_frm->isVisible());
+    }
+
     void keysAndValuesOfALine()
     {
         QCOMPARE(frmOpcImport::getCampo(QStringLiteral("Gastos Ordenante = 1")), QStringLiteral("Gastos Ordenante"));
@@ -166,6 +193,15 @@ private:
     {
         m_frm = std::make_unique<frmOpcImport>();
         m_frm->show();
+    }
+
+    // The separator "," and the three expense codes: what accepting needs.
+    void rellenarGenerales()
+    {
+        separador()->setCurrentIndex(separador()->findText(QStringLiteral(",")));
+        teclear(caja("txtGenGastosBenef"), QStringLiteral("2"));
+        teclear(caja("txtGenGastosComp"), QStringLiteral("3"));
+        teclear(caja("txtGenGastosOrd"), QStringLiteral("1"));
     }
 
     void aceptar(int respuesta)

@@ -526,6 +526,8 @@ void FrmExportacion::CmdBuscarFichero_Click()
     peticion.filter = QStringLiteral("TXT (*.txt)");
     peticion.fileName = strNombre;
     peticion.folder = carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : carpeta;
+    // The generation asks before it replaces the file chosen, once it knows it is there.
+    peticion.confirmOverwrite = false;
     const QString elegido = FileChooser::current().saveFileName(peticion);
     if (!elegido.isEmpty() && elegido != strNombre && elegido != QLatin1String("*.txt")) {
         m_TxtRutaExport->setText(elegido);

@@ -152,6 +152,7 @@ QString elegir(const FileRequest& request, QFileDialog::FileMode modo, QFileDial
                                                     modo == QFileDialog::Directory ? QString() : request.filter);
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setOption(QFileDialog::ShowDirsOnly, modo == QFileDialog::Directory);
+    dialogo->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialogo->setFileMode(modo);
     dialogo->setAcceptMode(aceptar);
     dialogo->setProxyModel(new ListaFicherosEspanol(dialogo));
