@@ -290,17 +290,17 @@ private Q_SLOTS:
     void searchWithoutTextAsksForIt_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<int>("manera");
-        QTest::newRow("button, empty") << QString() << 0;
-        QTest::newRow("button, blanks") << QStringLiteral("   ") << 0;
-        QTest::newRow("Enter, blanks") << QStringLiteral("  ") << 1;
-        QTest::newRow("F3, empty") << QString() << 2;
+        QTest::addColumn<ManeraDeBuscar>("manera");
+        QTest::newRow("button, empty") << QString() << ManeraDeBuscar::Boton;
+        QTest::newRow("button, blanks") << QStringLiteral("   ") << ManeraDeBuscar::Boton;
+        QTest::newRow("Enter, blanks") << QStringLiteral("  ") << ManeraDeBuscar::Enter;
+        QTest::newRow("F3, empty") << QString() << ManeraDeBuscar::F3;
     }
 
     void searchWithoutTextAsksForIt()
     {
         QFETCH(QString, texto);
-        QFETCH(int, manera);
+        QFETCH(ManeraDeBuscar, manera);
         CuatroBeneficiarios datos;
         QVERIFY(v->abrir());
         v->escribe("txtBuscar", texto);
@@ -348,16 +348,16 @@ private Q_SLOTS:
 
     void theButtonKeepsBlanksEnterAndF3TrimThem_data()
     {
-        QTest::addColumn<int>("manera");
+        QTest::addColumn<ManeraDeBuscar>("manera");
         QTest::addColumn<bool>("encuentra");
-        QTest::newRow("button") << 0 << false;
-        QTest::newRow("Enter") << 1 << true;
-        QTest::newRow("F3") << 2 << true;
+        QTest::newRow("button") << ManeraDeBuscar::Boton << false;
+        QTest::newRow("Enter") << ManeraDeBuscar::Enter << true;
+        QTest::newRow("F3") << ManeraDeBuscar::F3 << true;
     }
 
     void theButtonKeepsBlanksEnterAndF3TrimThem()
     {
-        QFETCH(int, manera);
+        QFETCH(ManeraDeBuscar, manera);
         QFETCH(bool, encuentra);
         CuatroBeneficiarios datos;
         QVERIFY(v->abrir());
@@ -375,16 +375,10 @@ private Q_SLOTS:
 
     // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
     // row below, so that repeated searches walk through every match, whichever way they are asked.
-    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
-    {
-        QTest::addColumn<int>("manera");
-        QTest::newRow("button") << 0;
-        QTest::newRow("Enter") << 1;
-        QTest::newRow("F3") << 2;
-    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data() { filasManerasDeBuscar(); }
     void searchesWalkEveryMatchFromAClickInTheLastColumn()
     {
-        QFETCH(int, manera);
+        QFETCH(ManeraDeBuscar, manera);
         VentanaBeneficiarios::paises();
         datos::beneficiario(txt("A1"), QStringLiteral("ZZ"));
         datos::beneficiario(txt("B2"), QStringLiteral("LOPEZ"));
@@ -1028,13 +1022,9 @@ private Q_SLOTS:
 
 private:
     // 0 the button, 1 Enter in the search box, 2 F3 in the list.
-    void buscar(int manera)
+    void buscar(ManeraDeBuscar manera)
     {
-        switch (manera) {
-        case 0: v->pulsa("CmdBuscar"); break;
-        case 1: QTest::keyClick(v->txt("txtBuscar"), Qt::Key_Return); break;
-        default: QTest::keyClick(v->beneficiarios(), Qt::Key_F3); break;
-        }
+        buscarDeManera(manera, v->cmd("CmdBuscar"), v->txt("txtBuscar"), v->beneficiarios());
     }
 
     // A new account of the beneficiary shown, its country typed.

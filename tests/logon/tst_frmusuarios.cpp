@@ -273,16 +273,10 @@ private Q_SLOTS:
 
     // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
     // row below, so that repeated searches walk through every match, whichever way they are asked.
-    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
-    {
-        QTest::addColumn<int>("manera");
-        QTest::newRow("button") << 0;
-        QTest::newRow("Enter") << 1;
-        QTest::newRow("F3") << 2;
-    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data() { filasManerasDeBuscar(); }
     void searchesWalkEveryMatchFromAClickInTheLastColumn()
     {
-        QFETCH(int, manera);
+        QFETCH(ManeraDeBuscar, manera);
         // Sorted by code they follow the four users, the match of M2 in its last column.
         insertUser(QStringLiteral("M1"), QStringLiteral("ZZ"), QStringLiteral("0000"));
         insertUser(QStringLiteral("M2"), QStringLiteral("LOPEZ"), QStringLiteral("0000"));
@@ -293,11 +287,7 @@ private Q_SLOTS:
         teclear(searchBox(), QStringLiteral("LOP"));
         QStringList vistos;
         for (int vez = 0; vez < 3; ++vez) {
-            switch (manera) {
-            case 0: QTest::mouseClick(button("CmdBuscar"), Qt::LeftButton); break;
-            case 1: QTest::keyClick(searchBox(), Qt::Key_Return); break;
-            default: QTest::keyClick(grid(), Qt::Key_F3); break;
-            }
+            buscarDeManera(manera, button("CmdBuscar"), searchBox(), grid());
             vistos << grid()->text(2, grid()->activeRow());
         }
         QCOMPARE(vistos, (QStringList{QStringLiteral("M2"), QStringLiteral("MLOP3"), QStringLiteral("M2")}));

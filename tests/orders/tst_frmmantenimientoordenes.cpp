@@ -610,16 +610,10 @@ private Q_SLOTS:
 
     // Wherever the user clicked, a search that finds a row starts the next one at column 1 of the
     // row below, so that repeated searches walk through every match, whichever way they are asked.
-    void searchesWalkEveryMatchFromAClickInTheLastColumn_data()
-    {
-        QTest::addColumn<int>("manera");
-        QTest::newRow("button") << 0;
-        QTest::newRow("Enter") << 1;
-        QTest::newRow("F3") << 2;
-    }
+    void searchesWalkEveryMatchFromAClickInTheLastColumn_data() { filasManerasDeBuscar(); }
     void searchesWalkEveryMatchFromAClickInTheLastColumn()
     {
-        QFETCH(int, manera);
+        QFETCH(ManeraDeBuscar, manera);
         VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("ZZ"));
         VentanaOrdenes::beneficiario(QStringLiteral("B2"), QStringLiteral("LOPEZ"));
         VentanaOrdenes::beneficiario(QStringLiteral("LOP3"), QStringLiteral("YY"));
@@ -631,11 +625,7 @@ private Q_SLOTS:
         v->escribe("txtBuscar", QStringLiteral("LOP"));
         QStringList vistos;
         for (int vez = 0; vez < 3; ++vez) {
-            switch (manera) {
-            case 0: v->pulsa("CmdBuscar"); break;
-            case 1: QTest::keyClick(v->txt("txtBuscar"), Qt::Key_Return); break;
-            default: QTest::keyClick(v->txt("txtBuscar"), Qt::Key_F3); break;
-            }
+            buscarDeManera(manera, v->cmd("CmdBuscar"), v->txt("txtBuscar"), v->txt("txtBuscar"));
             vistos << v->lbl("lblCifBeneficiario")->text();
         }
         QCOMPARE(vistos, (QStringList{"B2", "LOP3", "B2"}));

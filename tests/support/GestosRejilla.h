@@ -7,6 +7,7 @@
 
 #include "core/ui/SpreadGrid.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QList>
 #include <QString>
@@ -54,6 +55,33 @@ inline void filasDeGestos(std::initializer_list<RejillaDeGestos> rejillas)
                 continue;
             QTest::addRow("%s: %s", rejilla.nombre, nombreGesto(gesto)) << QString::fromLatin1(rejilla.nombre) << gesto;
         }
+    }
+}
+
+// The three ways the user asks a window's search: its button, Enter in its box, F3.
+enum class ManeraDeBuscar { Boton, Enter, F3 };
+Q_DECLARE_METATYPE(ManeraDeBuscar)
+
+// The rows of a table over the three ways, in the column "manera".
+inline void filasManerasDeBuscar()
+{
+    QTest::addColumn<ManeraDeBuscar>("manera");
+    QTest::newRow("button") << ManeraDeBuscar::Boton;
+    QTest::newRow("Enter") << ManeraDeBuscar::Enter;
+    QTest::newRow("F3") << ManeraDeBuscar::F3;
+}
+
+// Asks the search one way: a click on its enabled button, Enter in its box, or F3 on the control
+// that takes the key in that window.
+inline void buscarDeManera(ManeraDeBuscar manera, QAbstractButton* boton, QWidget* caja, QWidget* receptorF3)
+{
+    switch (manera) {
+    case ManeraDeBuscar::Boton:
+        QVERIFY(boton->isEnabled());
+        QTest::mouseClick(boton, Qt::LeftButton);
+        break;
+    case ManeraDeBuscar::Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+    case ManeraDeBuscar::F3: QTest::keyClick(receptorF3, Qt::Key_F3); break;
     }
 }
 
