@@ -719,9 +719,10 @@ void frmQMR::ImportarConRefresco(const QString& strNombre)
         Carga_Spr_ordenes();
 }
 
-void frmQMR::MostrarFallo(const AppError& error)
+void frmQMR::MostrarFallo(const AppError& error, const QString& titulo)
 {
-    MsgBox(error.description(), Msg::OkOnly | Msg::Information, windowTitle());
+    if (!MostrarRechazoDelFichero(error, windowTitle()))
+        MsgBox(error.description(), Msg::OkOnly | Msg::Information, titulo.isEmpty() ? windowTitle() : titulo);
 }
 
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)

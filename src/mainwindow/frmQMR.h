@@ -278,8 +278,11 @@ private:
     void MostrarRejilla(int index);
     qint32 IdDeFila(int index, int Row) const;
     void ImportarConRefresco(const QString& strNombre);
-    // A failure inside a command: its description in an information box with the caption.
-    void MostrarFallo(const AppError& error);
+    // A failure inside a command or an edit: its description in an information box with the
+    // title given (the window's caption by default). A change refused because the database file
+    // has a second name or moved comes in the box every window shows that refusal in, with the
+    // window's caption.
+    void MostrarFallo(const AppError& error, const QString& titulo = QString());
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
     // A cell of either grid is being edited.

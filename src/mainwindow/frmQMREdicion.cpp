@@ -232,7 +232,7 @@ bool frmQMR::SaveDescRemesa(const QString& strDesc, qint32 lngremesa)
         CargarArbol();
         ActivarExpand();
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10675));
+        MostrarFallo(error, LoadResString(10675));
     }
     return blnGuardada;
 }
@@ -259,7 +259,7 @@ void frmQMR::SaveImporteOrdenes(double dblImporte, qint32 lngOrden)
             restaurar();
         }
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10675));
+        MostrarFallo(error, LoadResString(10675));
     }
 }
 
@@ -268,7 +268,7 @@ QVariant frmQMR::GetImporteOrdenes(qint32 lngOrden)
     try {
         return COrdenesCtrl().GetImporteOrdenes(qlonglong(lngOrden));
     } catch (const AppError& error) {
-        MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10675));
+        MostrarFallo(error, LoadResString(10675));
         return {};
     }
 }

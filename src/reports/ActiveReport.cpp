@@ -399,8 +399,8 @@ private:
             m_pendingBreak = true;
     }
 
-    // Sets the heights of the section's growing boxes for these values; the section grows as
-    // much as its most grown box.
+    // Sets the heights of the section's growing boxes for these values, and which of them take
+    // more than one line; the section grows as much as its most grown box.
     int grow(ReportSection* section, const QVariantList& values)
     {
         m_grown.clear();
@@ -413,14 +413,15 @@ private:
             const QString text = textOf(control, values);
             if (text.isEmpty())
                 continue;
-            auto measure = m_growing.find(control);
-            if (measure == m_growing.end())
-                measure = m_growing.emplace(control, GrowingText(control->style)).first;
-            const int height = std::min(measure->second.height(control->rect.size(), text), control->rect.height() + room);
-            if (height > control->rect.height()) {
-                m_grown.emplace(control, height);
-                growth = std::max(growth, height - control->rect.height());
-            }
+            auto growing = m_growing.find(control);
+            if (growing == m_growing.end())
+                growing = m_growing.emplace(control, GrowingText(control->style)).first;
+            const GrowingText::Measure measure = growing->second.measure(control->rect.size(), text);
+            if (measure.lines < 2)
+                continue;
+            const int height = std::min(measure.height, control->rect.height() + room);
+            m_grown.emplace(control, height);
+            growth = std::max(growth, height - control->rect.height());
         }
         return growth;
     }
@@ -483,8 +484,8 @@ private:
                 if (item.text.isEmpty() && !control->style.background.isValid() &&
                     control->summary != ReportControl::Summary::PageCount)
                     continue;
-                // A growing field prints its lines wrapped only when it has more than one: a
-                // single line needs no layout of its own on the page.
+                // A growing field prints its lines wrapped only when it has more than one, in
+                // its own box or grown: a single line needs no layout of its own on the page.
                 item.style = styleIndex(control, control->canGrow ? wrapped : control->style.wrap);
                 if (control->summary == ReportControl::Summary::PageCount)
                     m_pageCountItems.emplace_back(pageIndex, page.items.size());
@@ -547,7 +548,8 @@ private:
     std::array<std::unordered_map<const ReportControl*, int>, 2> m_styles; // by control: one-line styles, wrapped ones
     std::unordered_map<const ReportControl*, GrowingText> m_growing;
     std::unordered_map<const ReportControl*, int> m_pictures;
-    std::unordered_map<const ReportControl*, int> m_grown; // the section being placed: grown box heights
+    // The section being placed: the heights of its growing boxes that take more than one line.
+    std::unordered_map<const ReportControl*, int> m_grown;
     std::vector<int> m_groupFields;
     int m_y = 0;
     int m_contentTop = 0;

@@ -51,12 +51,17 @@ ActiveReport1::ActiveReport1()
     PageHeader->addLine(QStringLiteral("Line2"), 3402, kFinLineas);
 
     GroupHeader2->addField(QStringLiteral("Field1"), QRect(142, 0, 0, kAltoValor), QStringLiteral("strIdOrden"));
-    // Batch descriptions and names may take the second line of their box.
+    // Batch descriptions and names take the second line of their box, and further lines below
+    // it, the row growing to hold them.
     TextStyle dosLineas = valor;
     dosLineas.wrap = true;
-    GroupHeader2->addField(QStringLiteral("fldDescRemesa"), QRect(0, 0, 2268, 425), QStringLiteral("strDescripcionRem"))->style = dosLineas;
+    const auto creciente = [&dosLineas](ReportControl* campo) {
+        campo->style = dosLineas;
+        campo->canGrow = true;
+    };
+    creciente(GroupHeader2->addField(QStringLiteral("fldDescRemesa"), QRect(0, 0, 2268, 425), QStringLiteral("strDescripcionRem")));
     conEstilo(GroupHeader2->addField(QStringLiteral("Field2"), QRect(2409, 0, 1843, 425), QStringLiteral("IdTipoProducto")), estiloValor(8.5));
-    GroupHeader2->addField(QStringLiteral("fldBeneficiario"), QRect(4394, 0, 2693, 425), QStringLiteral("strNombreBen"))->style = dosLineas;
+    creciente(GroupHeader2->addField(QStringLiteral("fldBeneficiario"), QRect(4394, 0, 2693, 425), QStringLiteral("strNombreBen")));
     conEstilo(GroupHeader2->addField(QStringLiteral("fldImporte"), QRect(7228, 0, 1559, kAltoValor), QStringLiteral("dblImporteOrd")),
               estiloValor(8, Qt::AlignRight | Qt::AlignTop));
 

@@ -199,19 +199,29 @@ int GrowingText::linesByItsLetters(const QString& text, qreal width) const
     return lines;
 }
 
-int GrowingText::height(QSize box, const QString& text) const
+qreal GrowingText::lineTop(int line) const
+{
+    qreal top = std::ceil(m_leading);
+    for (int i = 1; i < line; ++i)
+        top = std::ceil(top + m_lineHeight + m_leading);
+    return top;
+}
+
+GrowingText::Measure GrowingText::measure(QSize box, const QString& text) const
 {
     const qreal width = box.width() * kNarrower;
     int lines = linesByItsLetters(text, width);
     if (lines == 0)
         lines = layOutWrapped(m_font, twipDevice(), QSizeF(width, std::numeric_limits<qreal>::max()), text, m_alignment)->whole;
-    if (lines < 2)
-        return box.height();
-    // The lines stand as a layout sets them: each a whole number of twips below the one before.
-    qreal top = std::ceil(m_leading);
-    for (int i = 1; i < lines; ++i)
-        top = std::ceil(top + m_lineHeight + m_leading);
-    return box.height() + static_cast<int>(std::ceil(top * kStepsToSpare));
+    lines = std::max(lines, 1);
+    // The lines the box holds whole, with room to spare, the first one always.
+    int held = 1;
+    while (held < lines && (lineTop(held + 1) + m_lineHeight) * kStepsToSpare <= box.height())
+        ++held;
+    if (lines <= held)
+        return {lines, box.height()};
+    const qreal further = lineTop(lines) - lineTop(held) + std::ceil(m_leading);
+    return {lines, box.height() + static_cast<int>(std::ceil(further * kStepsToSpare))};
 }
 
 QRectF pictureBox(const QRectF& box, const QSizeF& picture)

@@ -60,19 +60,27 @@ struct WrappedText
 QPaintDevice* twipDevice();
 
 // How high the box of a growing text must be, for one style: its box's own height holds the
-// first line, and each further line adds its step, with room to spare for devices whose steps
-// round up. The lines are counted at one pixel a twip in a box a little narrower than this one,
-// so that no printer, whose face may be a little wider, breaks the text onto more lines. Kept for
-// a whole run: a report may count the lines of thousands of texts.
+// lines that fit in it (the first at least), and each further line adds its step, with room to
+// spare for devices whose steps round up. The lines are counted at one pixel a twip in a box a
+// little narrower than this one, so that no printer, whose face may be a little wider, breaks the
+// text onto more lines. Kept for a whole run: a report may count the lines of thousands of texts.
 class GrowingText
 {
 public:
     explicit GrowingText(const TextStyle& style);
 
-    // The height in twips; the box's own when the text fits on its one line.
-    int height(QSize box, const QString& text) const;
+    struct Measure
+    {
+        int lines = 1;  // the lines the text takes at the box's width
+        int height = 0; // in twips; the box's own when its lines fit in it
+    };
+    Measure measure(QSize box, const QString& text) const;
 
 private:
+    // How far below the box's top line `line` (from 1) starts, as a layout sets the lines: each a
+    // whole number of twips below the one before.
+    qreal lineTop(int line) const;
+
     // The lines the text takes at that width, counted from the advances of its letters alone:
     // never fewer than a layout makes, which adds no more than those advances (the PDF file sets
     // letters so; the painter may kern them closer) and breaks at blanks too, or within a word

@@ -2,6 +2,7 @@
 // the payer picker, a generation from the click to the file, the send dialog and the sending
 // page, Cancel.
 
+#include "bankfile/export/CExportImport.h"
 #include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/RemesasExportacion.h"
 #include "bankfile/export/frmEnvioHalvern.h"
@@ -303,6 +304,56 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         QCOMPARE(ficheros(QStringLiteral("envios")).size(), 1);
         QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 1);
+    }
+
+    // A send file left pending (its files not in place, and another program held the database
+    // when the export would undo it), then a second name of the database file: the recovery that
+    // Generar runs first is refused in the one box, which says the send file stays pending, and no
+    // other is written. Once the other name is gone, Generar settles it.
+    void aRecoveryRefusedForASecondNameOfTheFileIsToldInTheOneBox()
+    {
+        remesa(QStringLiteral("Alfa"), 2);
+        abrir();
+        std::unique_ptr<platform::Database> otroPrograma;
+        CExportImport::setGanchoPasoParaPruebas([&otroPrograma](PasoFinalExportacion paso) {
+            if (paso != PasoFinalExportacion::HistoricoColocado)
+                return;
+            otroPrograma = platform::Database::open(gstrRutaBBDD, TestDatabase::key());
+            otroPrograma->execute("BEGIN IMMEDIATE");
+            throw AppError(ErrorNumber::PermissionDenied, QStringLiteral("CExportImport.Cerrar_Fichero"),
+                           QStringLiteral("Permiso denegado"));
+        });
+        clicFila(1);
+        generar();
+        CExportImport::setGanchoPasoParaPruebas({});
+        otroPrograma->execute("ROLLBACK");
+        otroPrograma.reset();
+        QCOMPARE(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        const QString envio = valor("SELECT FicheroExport FROM ExportacionesPendientes").toString();
+        const qsizetype dichos = m_fixture->messages.shown().size();
+
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        clicFila(1);
+        generar();
+        QVERIFY(QFile::remove(otro));
+        QCOMPARE(m_fixture->messages.shown().size(), dichos + 1);
+        const auto dicho = m_fixture->messages.last();
+        QCOMPARE(dicho.title, QStringLiteral("Exportación"));
+        QCOMPARE(dicho.icon(), int(Msg::Exclamation));
+        QCOMPARE(dicho.text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha completado la generación del fichero de "
+                                                                            "envío\r\n'")
+                                                                 + envio
+                                                                 + QStringLiteral("'\r\ny sigue pendiente: mientras lo esté no se "
+                                                                                  "generará ningún otro fichero de envío.")));
+        QCOMPARE(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 1);
+        QCOMPARE(entero("SELECT COUNT(*) FROM Historicos"), 1);
+
+        alAbrirse([](QWidget* modal) { modal->close(); });
+        clicFila(1);
+        generar();
+        QCOMPARE(entero("SELECT COUNT(*) FROM ExportacionesPendientes"), 0);
     }
 
     // Another program sends the batch while this window is open: Generar writes nothing, says

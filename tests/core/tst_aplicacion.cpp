@@ -1,16 +1,20 @@
 // The application object's net under the events: a run-time error that escapes the handler of a
 // real event is shown in a box titled with the program's title, and the program goes on.
 
+#include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
 #include "core/cConexion.h"
 #include "core/ui/Aplicacion.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 
 // Whether this build runs under AddressSanitizer (clang says it one way, GCC another).
 #if defined(__SANITIZE_ADDRESS__)
@@ -128,6 +132,30 @@ private Q_SLOTS:
         QTest::keyClick(&ventana, Qt::Key_A);
         activar();
         QCOMPARE(m_ui->messages.shown().size(), 2);
+    }
+
+    // A change refused because the database file has a second name, met by no window of its
+    // own, comes in the box every window shows that refusal in: the warning icon and its text,
+    // which says what to do and that the change was not saved.
+    void aChangeRefusedForASecondNameOfTheFileIsShownInTheOneBox()
+    {
+        TestDatabase base;
+        const QString fichero = QFileInfo(base.path()).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        bool escrita = false;
+        QTimer::singleShot(0, [&escrita] {
+            escrita = true;
+            gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('A')");
+        });
+        QTRY_VERIFY(escrita);
+        QTRY_COMPARE(int(m_ui->messages.shown().size()), 1);
+        QVERIFY(QFile::remove(otro));
+        const ScriptedMessages::Shown& caja = m_ui->messages.last();
+        QCOMPARE(caja.text, rechazoPorOtrosNombres(fichero, QStringLiteral("El cambio no se ha guardado.")));
+        QCOMPARE(caja.title, QStringLiteral("Quelmar"));
+        QCOMPARE(caja.icon(), int(Msg::Exclamation));
+        QCOMPARE(base.db().execute("DELETE FROM Remesas"), 0LL);
     }
 
 private:

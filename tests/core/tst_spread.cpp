@@ -634,22 +634,36 @@ private Q_SLOTS:
     }
 
     // Home and End move between rows and leave the columns where they are: a grid wider than its
-    // view is not carried sideways.
+    // view is not carried sideways. With Ctrl they reach the first or last row, highlighted alone,
+    // or with Shift too the highlight stretches there from the current row.
     void homeAndEndKeepTheColumnsWhereTheyAre_data()
     {
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("mods");
         QTest::addColumn<int>("fila");
-        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 40;
-        QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << 5;
-        QTest::newRow("End") << int(Qt::Key_End) << 0 << 5;
-        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1;
+        QTest::addColumn<QList<int>>("resaltadas");
+        const auto desde = [](int primera, int ultima) {
+            QList<int> filas;
+            for (int fila = primera; fila <= ultima; ++fila)
+                filas << fila;
+            return filas;
+        };
+        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 40 << QList<int>{40};
+        QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << 5 << QList<int>{5};
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << 5 << QList<int>{5};
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << QList<int>{1};
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 5 << QList<int>{5};
+        // Shift stretches the highlight from the current row to the last or the first.
+        QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End) << ctrlShift << 40 << desde(5, 40);
+        QTest::newRow("Ctrl+Shift+Home") << int(Qt::Key_Home) << ctrlShift << 1 << desde(1, 5);
     }
     void homeAndEndKeepTheColumnsWhereTheyAre()
     {
         QFETCH(int, tecla);
         QFETCH(int, mods);
         QFETCH(int, fila);
+        QFETCH(QList<int>, resaltadas);
         auto grid = longGrid();
         QVERIFY(grid);
         QList<SpreadColumn> columnas{SpreadColumn{QStringLiteral("Id"), SpreadCellType::Number, true, false, 0}};
@@ -671,6 +685,7 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().column(), 1);
         QTest::keyClick(grid.get(), Qt::Key(tecla), Qt::KeyboardModifiers(mods));
         QCOMPARE(grid->activeRow(), fila);
+        QCOMPARE(selectedRows(*grid), resaltadas);
         QCOMPARE(grid->currentIndex().column(), 1);
         QCOMPARE(grid->horizontalScrollBar()->value(), 0);
     }

@@ -7,7 +7,11 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -292,6 +296,43 @@ private Q_SLOTS:
         QCOMPARE(ultimo().icon(), int(Msg::Information));
         QCOMPARE(grid->text(2, 1), QStringLiteral("Vieja"));
         QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("Vieja"));
+        QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Vieja"));
+    }
+
+    // A database file given a second name while the window is open: an edited description or
+    // amount is refused in the box every window shows that refusal in; nothing is stored, and the
+    // cell and the tree show what is stored.
+    void anEditRefusedForASecondNameOfTheFileIsToldInTheOneBox_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("description") << 0 << QStringLiteral("Nueva");
+        QTest::newRow("amount") << 1 << QStringLiteral("25");
+    }
+    void anEditRefusedForASecondNameOfTheFileIsToldInTheOneBox()
+    {
+        QFETCH(int, rejilla);
+        QFETCH(QString, teclas);
+        frmQMR* v = mostrarActiva(rejilla == 1, [] { orden(remesa(QStringLiteral("Vieja")), 2, 12.5); });
+        QVERIFY(v);
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        const int columna = rejilla == 0 ? 2 : 3;
+        const QString antes = grid->text(columna, 1);
+        QLineEdit* caja = editarCelda(grid, columna, 1);
+        QVERIFY(caja);
+        teclear(caja, teclas);
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        terminarEdicion(caja, SalirDeLaCelda);
+        QTRY_VERIFY(!cajaCelda(grid));
+        QVERIFY(QFile::remove(otro));
+        QCOMPARE(mostrados(), QStringList{rechazoPorOtrosNombres(fichero, QStringLiteral("El cambio no se ha guardado."))});
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
+        QCOMPARE(ultimo().title, v->windowTitle());
+        QCOMPARE(valor("SELECT Descripcion FROM Remesas").toString(), QStringLiteral("Vieja"));
+        QCOMPARE(valor("SELECT Importe FROM Ordenes").toDouble(), 12.5);
+        QCOMPARE(grid->text(columna, 1), antes);
         QCOMPARE(v->tvwDatos()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Vieja"));
     }
 

@@ -485,6 +485,38 @@ private Q_SLOTS:
         QCOMPARE(valor("SELECT group_concat(Estado) FROM Ordenes").toString(), QStringLiteral("%1,%1").arg(estado));
     }
 
+    // The same for Bajas of a batch and of an order: the refusal comes in the one box after the
+    // question, and every row stays, stored and shown.
+    void deletesRefusedForASecondNameOfTheFileAreToldInTheOneBox_data()
+    {
+        QTest::addColumn<int>("rejilla");
+        QTest::newRow("batch") << 0;
+        QTest::newRow("order") << 1;
+    }
+
+    void deletesRefusedForASecondNameOfTheFileAreToldInTheOneBox()
+    {
+        QFETCH(int, rejilla);
+        frmQMR* v = mostrar([] { orden(remesa(QStringLiteral("A")), 1); });
+        if (rejilla == 1)
+            v->tvwDatos_NodeClick(v->tvwDatos()->topLevelItem(0)->child(0));
+        SpreadGrid* grid = v->sprGrid(rejilla);
+        grid->setRowSelected(1, true);
+        const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+        const QString otro = QFileInfo(fichero).dir().filePath(QStringLiteral("duro.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+        m_ui->messages.queueAnswer(Msg::Yes);
+        v->accion(QStringLiteral("mnuEdicion_Baja"))->trigger();
+        QVERIFY(QFile::remove(otro));
+        QCOMPARE(int(m_ui->messages.shown().size()), 2);
+        QCOMPARE(ultimo().text, rechazoPorOtrosNombres(fichero, QStringLiteral("El cambio no se ha guardado.")));
+        QCOMPARE(ultimo().icon(), int(Msg::Exclamation));
+        QCOMPARE(ultimo().title, v->windowTitle());
+        QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 1);
+        QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 1);
+        QCOMPARE(grid->maxRows(), 1);
+    }
+
     void findNextAndTheActivationAfterASearch()
     {
         frmQMR* v = mostrar([] {

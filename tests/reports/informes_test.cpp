@@ -5,6 +5,7 @@
 #include "TextoDibujado.h"
 
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "core/Validadores.h"
 #include "platform/CodePage.h"
 #include "reports/CInformes.h"
@@ -577,17 +578,6 @@ const QString kLibras = QStringLiteral("LIBRA ESTERLINA");
 const QString kVinos = QStringLiteral("SOCIETE GENERALE DES VINS DE BORDEAUX");
 const QString kLote = QStringLiteral("PAGOS A PROVEEDORES EXTRANJEROS DEL PRIMER TRIMESTRE DE 2026 POR IMPORTACIONES");
 
-// The text item of page 0 that holds that text.
-PageItem elemento(const ReportDocument& documento, const QString& texto)
-{
-    for (const PageItem& item : documento.page(0).items) {
-        if (item.kind == PageItem::Kind::Text && item.text == texto)
-            return item;
-    }
-    ADD_FAILURE() << "no item " << texto.toStdString();
-    return {};
-}
-
 // A batch of one order whose every value is longer than its column.
 qint64 ordenLarga(platform::Database& db)
 {
@@ -747,20 +737,33 @@ TEST_F(Informes, TheBeneficiariesReportPrintsTheLongestValuesWhole)
     EXPECT_EQ(valoresNoEnteros(previa.ultimo(), valores), QStringList());
 }
 
-// The import log's batch column holds two lines: a description of three ends its second line with
-// "…" instead of losing the third without a mark.
-TEST_F(LogImportacion, ABatchDescriptionOfThreeLinesEndsItsSecondWithAnEllipsis)
+// The import log's batch and beneficiary columns: the longest batch description (50 characters
+// as stored, an apostrophe doubled among them) and the longest name print whole, their row
+// growing below its two lines, over more than one page.
+TEST_F(LogImportacion, TheLongestBatchesAndNamesPrintWhole)
 {
-    const qint64 idOrden = ordenLarga(db());
-    linea("2026-03-05", 1, 1, 1, idOrden, QStringLiteral("Divisa desconocida"));
-    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
-    const ReportDocument& documento = previa.ultimo();
-    EXPECT_EQ(fallosDeTexto(documento), QStringList());
-    const PageItem item = elemento(documento, kLote);
-    for (const QStringList& lineas : {lineasPintadas(documento, item), lineasEnPdf(documento, item)}) {
-        ASSERT_EQ(lineas.size(), 2) << lineas.join(u'|').toStdString();
-        EXPECT_TRUE(lineas.last().trimmed().endsWith(QChar(0x2026))) << lineas.last().toStdString();
+    const QStringList lotes = {QString(50, u'W'), QStringLiteral("REMESA DE PAGOS A PROVEEDORES EXTRANJEROS DE MARZO"),
+                               QStringLiteral("MMMMMMMMM MMMMMMMMM MMMMMMMMM MMMMMMMMM MMMMMMMMMM"),
+                               QStringLiteral("PAGOS DE L''ALQUERIA DEL SUR A PROVEEDORES DE MAYO")};
+    QStringList valores;
+    platform::Transaction tx(db());
+    int posicion = 0;
+    for (const QString& lote : lotes) {
+        ASSERT_EQ(lote.size(), 50);
+        const qint64 remesa = fixture::remesa(db(), lote);
+        valores << strRestauraComillas(lote);
+        for (qsizetype i = 0; i < 8; ++i) {
+            const QString& nombre = kNombresLargos[i % kNombresLargos.size()];
+            fixture::Orden orden{remesa};
+            orden.beneficiario = fixture::beneficiario(db(), QStringLiteral("B%1").arg(++posicion), nombre);
+            linea("2026-03-05", 1, posicion, remesa, fixture::orden(db(), orden), QStringLiteral("Divisa desconocida"));
+            valores << nombre;
+        }
     }
+    tx.commit();
+    CInformes().InfLogImportaciones(QStringLiteral("2026-03-05"), 1);
+
+    EXPECT_EQ(valoresNoEnteros(previa.ultimo(), valores), QStringList());
 }
 
 // Every field of the three reports, given values longer than their columns: no line drawn reaches

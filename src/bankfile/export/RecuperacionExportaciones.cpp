@@ -9,6 +9,7 @@
 #include "core/cConexion.h"
 #include "orders/CExportacionesPendientesDB.h"
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/DatabaseFile.h"
 #include "platform/Messages.h"
 
@@ -176,6 +177,8 @@ bool hacer(ExportacionRecuperada& resultado, const QString& paso, const QString&
     } catch (const AppError& error) {
         resultado.Desenlace = DesenlaceRecuperacion::Pendiente;
         resultado.Motivo = carpeta.isEmpty() ? error.description() : motivoPaso(paso, carpeta, error);
+        if (platform::isFileRefusal(error))
+            resultado.Rechazo = error;
         resultado.SigueExportacion = false;
         return false;
     }
@@ -436,7 +439,7 @@ int RecuperacionExportaciones::intIcono(const ExportacionRecuperada& r)
     case DesenlaceRecuperacion::Pendiente:
         break;
     }
-    return Msg::Critical;
+    return r.Rechazo ? Msg::Exclamation : Msg::Critical;
 }
 
 namespace {
@@ -510,6 +513,11 @@ QString RecuperacionExportaciones::strMensaje(const ExportacionRecuperada& r)
     case DesenlaceRecuperacion::Pendiente:
         break;
     }
+    if (r.Rechazo)
+        return platform::refusalText(*r.Rechazo, QStringLiteral("No se ha completado la generación del fichero de envío") + kCrLf
+                                                      + envio + kCrLf
+                                                      + QStringLiteral("y sigue pendiente: mientras lo esté no se generará ningún "
+                                                                       "otro fichero de envío."));
     const QString salida =
         r.Causa == MotivoPendiente::QuizaEnviado || r.Causa == MotivoPendiente::QuizaColocado
             ? QStringLiteral("Mientras siga pendiente no se generará ningún otro fichero de envío. Compruebe con el banco "

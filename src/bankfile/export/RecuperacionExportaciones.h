@@ -1,11 +1,13 @@
 #pragma once
 
 #include "bankfile/export/DecisionRecuperacion.h"
+#include "platform/AppError.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class BloqueoExportaciones;
 
@@ -19,6 +21,9 @@ struct ExportacionRecuperada
     QString FicheroHistorico;
     DesenlaceRecuperacion Desenlace = DesenlaceRecuperacion::Pendiente;
     QString Motivo;               // Pendiente: why it could not be settled
+    // Pendiente: a change of the database refused because its file has another name or moved
+    // (platform::isFileRefusal); it is told as every window tells that refusal.
+    std::optional<AppError> Rechazo;
     MotivoPendiente Causa = MotivoPendiente::Ninguno;  // Pendiente: what the table found, when it did
     bool CopiaPerdida = false;    // its history copy is nowhere and could not be written again
     // The names another file had taken, which the send file or its history copy gave up for the
@@ -65,7 +70,9 @@ public:
     static bool blnQuedanPendientes(const QList<ExportacionRecuperada>& recuperadas);
     // Whether an export may write after these results: only when every one was undone.
     static bool blnSigueExportacion(const QList<ExportacionRecuperada>& recuperadas);
-    // What the user is told of one result, and the icon of its message box (Msg flags).
+    // What the user is told of one result, and the icon of its message box (Msg flags). A result
+    // left pending by a refusal of the database file (Rechazo) is told as every window tells that
+    // refusal: its text ending with what was not done, and the warning icon.
     static QString strMensaje(const ExportacionRecuperada& recuperada);
     static int intIcono(const ExportacionRecuperada& recuperada);
 

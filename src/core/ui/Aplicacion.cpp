@@ -1,5 +1,6 @@
 #include "core/ui/Aplicacion.h"
 
+#include "core/ui/MostrarError.h"
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
@@ -42,7 +43,8 @@ bool Aplicacion::notify(QObject* receiver, QEvent* event)
             return true;
         m_ultimoError = texto;
         const QScopedValueRollback<bool> mostrando(m_mostrando, true);
-        MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, programTitle());
+        if (!MostrarRechazoDelFichero(error, programTitle()))
+            MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, programTitle());
         return true;
     }
 }

@@ -11,6 +11,8 @@
 // One box for one error, never one per event: the same error escaping again before the user has
 // pressed a key or a mouse button outside that box (a timer, the window's activation that closing
 // the box brings) is not shown again, nor is an error of an event handled while the box is up.
+// A change refused because the database file has another name or moved comes in the box every
+// window shows that refusal in (MostrarRechazoDelFichero).
 class Aplicacion : public QApplication
 {
     Q_OBJECT

@@ -371,12 +371,18 @@ QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
 
 QItemSelectionModel::SelectionFlags SpreadGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
-    // Ctrl with a moving key would move the current row alone, away from the rows the commands
-    // act on.
+    // Qt's own command for Ctrl with a moving key, Shift or not, moves the current row alone, away
+    // from the rows the commands act on, and keepCurrentHighlighted would pull it back to them.
+    // Without Shift the highlight goes with it; with Shift it stretches from where it began to the
+    // row reached, Ctrl+Shift+End to the last row as Shift+Down to the next.
     if (m_commandsOnHighlight && event && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (isMovingKey(key->key()) && !(key->modifiers() & Qt::ShiftModifier))
-            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        if (isMovingKey(key->key())) {
+            if (!(key->modifiers() & Qt::ShiftModifier))
+                return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+            if (selectionMode() == QAbstractItemView::ExtendedSelection)
+                return QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows;
+        }
     }
     return QTableView::selectionCommand(index, event);
 }
