@@ -30,13 +30,18 @@ inline bool esNIF(const QString& texto)
 class DatosDocumento
 {
 public:
-    bool contiene(const QString& dato) const
+    bool contiene(QStringView dato) const
     {
-        QVarLengthArray<QChar, 8> aguja(dato.cbegin(), dato.cend());
-        aguja.append(u'~');
-        return m_texto.contains(QStringView(aguja.constData(), aguja.size()));
+        // Walked entry by entry: a document holds a handful of them.
+        for (QStringView resto(m_texto); !resto.isEmpty();) {
+            const qsizetype fin = resto.indexOf(u'~');
+            if (resto.first(fin) == dato)
+                return true;
+            resto = resto.sliced(fin + 1);
+        }
+        return false;
     }
-    void anadir(const QString& dato) { m_texto.append(dato).append(u'~'); }
+    void anadir(QStringView dato) { m_texto.append(dato).append(u'~'); }
     void vaciar() { m_texto.resize(0); }
 
 private:
