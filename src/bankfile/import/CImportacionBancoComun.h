@@ -32,14 +32,9 @@ class DatosDocumento
 public:
     bool contiene(QStringView dato) const
     {
-        // Walked entry by entry: a document holds a handful of them.
-        for (QStringView resto(m_texto); !resto.isEmpty();) {
-            const qsizetype fin = resto.indexOf(u'~');
-            if (resto.first(fin) == dato)
-                return true;
-            resto = resto.sliced(fin + 1);
-        }
-        return false;
+        QVarLengthArray<QChar, 8> aguja(dato.begin(), dato.end());
+        aguja.append(u'~');
+        return m_texto.contains(QStringView(aguja.constData(), aguja.size()));
     }
     void anadir(QStringView dato) { m_texto.append(dato).append(u'~'); }
     void vaciar() { m_texto.resize(0); }
