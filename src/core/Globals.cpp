@@ -9,27 +9,6 @@
 #include <QLocale>
 #include <QStringList>
 
-QString strTrim(const QString& text)
-{
-    // A text without blanks at its ends is shared, not copied.
-    const QStringView trimmed = vistaSinBlancos(text);
-    return trimmed.size() == text.size() ? text : trimmed.toString();
-}
-
-QString strTrim(QStringView text)
-{
-    return vistaSinBlancos(text).toString();
-}
-
-QStringView vistaSinBlancos(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 QString strTextoValor(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())

@@ -29,12 +29,44 @@ inline const QString* textoDe(const QVariant& value)
     return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
 }
 
-// Removes leading and trailing blanks (the space character only; tabs stay).
-QString strTrim(const QString& text);
+// Removes leading and trailing blanks (the space character only; tabs stay), as a view into the
+// text: nothing is copied.
+inline QStringView vistaSinBlancos(QStringView text)
+{
+    qsizetype inicio = 0;
+    qsizetype fin = text.size();
+    while (inicio < fin && text[inicio] == u' ')
+        ++inicio;
+    while (fin > inicio && text[fin - 1] == u' ')
+        --fin;
+    return text.sliced(inicio, fin - inicio);
+}
+
+// The same as a text. A text without blanks at its ends is shared, not copied: the imports trim
+// every field they read, and most have nothing to trim.
+inline QString strTrim(const QString& text)
+{
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return text;
+    return vistaSinBlancos(text).toString();
+}
 // The same for a part of a text (a field of a fixed-width record), copied once.
-QString strTrim(QStringView text);
-// The same, as a view into the text: nothing is copied.
-QStringView vistaSinBlancos(QStringView text);
+inline QString strTrim(QStringView text)
+{
+    return vistaSinBlancos(text).toString();
+}
+
+// The text in capitals, as QString::toUpper() gives it. A text of plain ASCII without small
+// letters (codes, accounts and countries read from files mostly are) is shared as it is.
+inline QString strMayusculas(const QString& text)
+{
+    for (const QChar letra : text) {
+        const char16_t codigo = letra.unicode();
+        if (codigo >= 0x80 || (codigo >= u'a' && codigo <= u'z'))
+            return text.toUpper();
+    }
+    return text;
+}
 
 // Batch descriptions: an absent value gives ""; otherwise its text form with every "|" replaced
 // by "/" and every apostrophe doubled, neither trimmed nor enclosed in apostrophes.

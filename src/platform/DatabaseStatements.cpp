@@ -79,25 +79,16 @@ int bindText(sqlite3_stmt* stmt, int index, const QString& text, TextSlots& plac
     return sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value, TextSlots& place)
+// Any other value: Null, a Yes/No, other numbers, bytes, dates, and anything with a text form.
+int bindOther(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::QString:
-            rc = bindText(stmt, index, *static_cast<const QString*>(value.constData()), place);
-            break;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
-            break;
-        // The kinds a statement binds most, read in place.
-        case QMetaType::Int:
-            rc = sqlite3_bind_int64(stmt, index, value.value<int>());
-            break;
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(stmt, index, value.value<qlonglong>());
             break;
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -109,9 +100,6 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt, index, value.value<double>());
             break;
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt, index, value.toDouble());
@@ -141,6 +129,31 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
             break;
         }
         }
+    }
+    return rc;
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value, TextSlots& place)
+{
+    // The kinds a statement binds most are read in place, without a conversion.
+    const int type = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    int rc = SQLITE_OK;
+    switch (type) {
+    case QMetaType::QString:
+        rc = bindText(stmt, index, *static_cast<const QString*>(value.constData()), place);
+        break;
+    case QMetaType::Int:
+        rc = sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
+        break;
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+        break;
+    default:
+        rc = bindOther(stmt, index, value);
+        break;
     }
     if (rc != SQLITE_OK)
         throw engineError(db, rc);

@@ -30,7 +30,7 @@ constexpr qint64 kParteCentimos = 999999999900;  // 9,999,999,999
 
 QString clave(const QString& texto)
 {
-    return strTrim(texto).toUpper();
+    return strMayusculas(strTrim(texto));
 }
 
 // A line of the document being saved; an error also marks its order erroneous.
@@ -49,6 +49,11 @@ QString sinBlancos(QString texto)
 {
     texto.remove(u' ');
     return texto;
+}
+
+QString mayusculasSinBlancos(const QString& texto)
+{
+    return sinBlancos(strMayusculas(texto));
 }
 
 QVariant nuloSiVacio(const QString& texto)
@@ -255,35 +260,35 @@ void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
             leerImporte(strValor);
         break;
     case OrdenGastos:
-        if (strTrim(m_d.Gastos).isEmpty())
+        if (vistaSinBlancos(m_d.Gastos).isEmpty())
             m_d.Gastos = strValor;
         break;
     case OrdenObservaciones:
-        if (strTrim(m_d.Observaciones).isEmpty())
+        if (vistaSinBlancos(m_d.Observaciones).isEmpty())
             m_d.Observaciones = strValor;
         else
             m_d.Observaciones += strValor;
         break;
     case OrdenIndicadorEstado:
-        if (strTrim(m_d.IndicadorEstado).isEmpty())
+        if (vistaSinBlancos(m_d.IndicadorEstado).isEmpty())
             m_d.IndicadorEstado = strValor;
         break;
     case OrdenCodigoEstadistico:
-        if (strTrim(m_d.CodigoEstadistico).isEmpty())
+        if (vistaSinBlancos(m_d.CodigoEstadistico).isEmpty())
             m_d.CodigoEstadistico = strValor;
         break;
     case OrdenPaisMercancia:
-        if (strTrim(m_d.PaisMercancia).isEmpty())
+        if (vistaSinBlancos(m_d.PaisMercancia).isEmpty())
             m_d.PaisMercancia = sinBlancos(strValor);
         break;
     case OrdenConceptoPagoExterior:
-        if (strTrim(m_d.ConceptoPagoExterior).isEmpty())
+        if (vistaSinBlancos(m_d.ConceptoPagoExterior).isEmpty())
             m_d.ConceptoPagoExterior = strTrim(strValor);
         else
             m_d.ConceptoPagoExterior += strTrim(strValor);
         break;
     case OrdenDgaMercancia:
-        if (strTrim(m_d.DGAMercancia).isEmpty())
+        if (vistaSinBlancos(m_d.DGAMercancia).isEmpty())
             m_d.DGAMercancia = strValor;
         break;
     default: break;
@@ -300,12 +305,13 @@ bool OrdenSecuencial::Relleno() const
 bool OrdenSecuencial::blnCheque() const
 {
     const OpcionesSecuencial& o = m_motor.mstrOpciones();
-    return strTrim(m_d.TipoProducto) == strTrim(o[OpTipoCheque]) && strTrim(m_d.ConceptoOrden) == strTrim(o[OpConceptoCheque]);
+    return vistaSinBlancos(m_d.TipoProducto) == vistaSinBlancos(o[OpTipoCheque])
+           && vistaSinBlancos(m_d.ConceptoOrden) == vistaSinBlancos(o[OpConceptoCheque]);
 }
 
 bool OrdenSecuencial::blnConceptoCheque() const
 {
-    return strTrim(m_motor.mstrOpciones()[OpConceptoCheque]) == strTrim(m_d.ConceptoOrden);
+    return vistaSinBlancos(m_motor.mstrOpciones()[OpConceptoCheque]) == vistaSinBlancos(m_d.ConceptoOrden);
 }
 
 void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
@@ -321,7 +327,7 @@ void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
         }
         if (m_d.Centimos == 0)
             lineaDocumento(m_motor, QStringLiteral("El importe debe ser numerico y distinto de 0 "));
-        if (m_d.PaisMercancia.isEmpty() && !strTrim(m_d.DGAMercancia).isEmpty())
+        if (m_d.PaisMercancia.isEmpty() && !vistaSinBlancos(m_d.DGAMercancia).isEmpty())
             m_d.PaisMercancia = m_catalogos->IsoDeDga(m_d.DGAMercancia);
         if (m_d.Centimos < 0)
             lineaDocumento(m_motor, QStringLiteral("El importe del pago no puede ser negativo."));
@@ -348,7 +354,7 @@ void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
             const QString codigo = strTrim(m_d.CodigoEstadistico).remove(u'.');
             if (!blnTodoDigitos(codigo) || codigo.size() != 6)
                 lineaDocumento(m_motor, QStringLiteral("El Código Estadístico no es correcto."));
-            if (strTrim(m_d.PaisMercancia).isEmpty())
+            if (vistaSinBlancos(m_d.PaisMercancia).isEmpty())
                 lineaDocumento(m_motor, QStringLiteral("Falta especificar el País del Pago Exterior."));
             else if (m_catalogos->paises.ObtenerTipoCuenta(strTrim(m_d.PaisMercancia).left(2)) == 0)
                 lineaDocumento(m_motor, QStringLiteral("El código de País del País del Pago Exterior no es válido."));
@@ -359,9 +365,9 @@ void OrdenSecuencial::ComprobarTypeOrdenes(bool& blnDividir)
                 lineaDocumento(m_motor, QStringLiteral("El Indicador de Estado del Pago no es válido."));
         }
 
-        const QString gastos = strTrim(m_d.Gastos);
-        if (gastos != strTrim(o[OpGastosOrdenante]) && gastos != strTrim(o[OpGastosBeneficiario])
-            && gastos != strTrim(o[OpGastosCompartidos]))
+        const QStringView gastos = vistaSinBlancos(m_d.Gastos);
+        if (gastos != vistaSinBlancos(o[OpGastosOrdenante]) && gastos != vistaSinBlancos(o[OpGastosBeneficiario])
+            && gastos != vistaSinBlancos(o[OpGastosCompartidos]))
             lineaDocumento(m_motor, QStringLiteral("El valor de Gasto es erróneo, se ha modificado por 'Gastos Compartidos'."));
     } catch (const AppError& error) {
         lineaDocumento(m_motor, error.description());
@@ -377,19 +383,19 @@ OrdenImportRecord OrdenSecuencial::construir() const
     col.CodRemesa = e.mdblIdRemesa;
     col.IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(m_d.IdBeneficiario);
     col.Importe = static_cast<double>(m_d.Centimos) / 100.0;
-    const QString gastos = strTrim(m_d.Gastos);
+    const QStringView gastos = vistaSinBlancos(m_d.Gastos);
     QString strGastos = QStringLiteral("3");
-    if (gastos == strTrim(o[OpGastosOrdenante]))
+    if (gastos == vistaSinBlancos(o[OpGastosOrdenante]))
         strGastos = QStringLiteral("1");
-    else if (gastos == strTrim(o[OpGastosBeneficiario]))
+    else if (gastos == vistaSinBlancos(o[OpGastosBeneficiario]))
         strGastos = QStringLiteral("2");
     col.Gastos = strGastos;
     col.Observaciones = m_d.Observaciones.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(m_d.Observaciones)));
     col.Estado = e.intEstadoOrden;
-    const QString indicador = strTrim(m_d.IndicadorEstado);
-    if (indicador == strTrim(o[OpIndicadorMercancia]))
+    const QStringView indicador = vistaSinBlancos(m_d.IndicadorEstado);
+    if (indicador == vistaSinBlancos(o[OpIndicadorMercancia]))
         col.IndicadorEstado = QStringLiteral("01");
-    else if (indicador == strTrim(o[OpIndicadorNoMercancia]))
+    else if (indicador == vistaSinBlancos(o[OpIndicadorNoMercancia]))
         col.IndicadorEstado = QStringLiteral("02");
     auto filtrado = [this](const QString& texto) {
         return texto.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(texto)));
@@ -399,7 +405,7 @@ OrdenImportRecord OrdenSecuencial::construir() const
     col.ConceptoPagoExterior = filtrado(m_d.ConceptoPagoExterior);
     col.IdCuenta = m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta);
     QString strProducto = QStringLiteral("1");
-    if (!m_d.ConceptoOrden.isEmpty() && strTrim(m_d.ConceptoOrden).toUpper() == strTrim(o[OpConceptoCheque]))
+    if (!m_d.ConceptoOrden.isEmpty() && strMayusculas(strTrim(m_d.ConceptoOrden)) == vistaSinBlancos(o[OpConceptoCheque]))
         strProducto = QStringLiteral("2");
     col.IdTipoProducto = strProducto;
     col.IdDivisa = nuloSiVacio(strTrim(m_d.IdDivisa));
@@ -467,8 +473,16 @@ enum CampoBeneficiario { BenefClave, BenefNombre, BenefPlaza, BenefCodPostal, Be
 // A field that takes the first value given while it is blank.
 void siBlanco(QString& campo, const QString& valor)
 {
-    if (strTrim(campo).isEmpty())
+    if (vistaSinBlancos(campo).isEmpty())
         campo = valor;
+}
+
+// The same, for a value made from the one read: it is made only for a blank field.
+template <typename Hacer>
+void siBlancoHecho(QString& campo, const QString& valor, Hacer hacer)
+{
+    if (vistaSinBlancos(campo).isEmpty())
+        campo = hacer(valor);
 }
 
 // A field that takes the last value that is not blank, trimmed.
@@ -526,11 +540,11 @@ void BeneficiarioSecuencial::AnadirNumero(int intCampo, const QString& strValor)
     case BenefOficina: ultimoNoBlanco(m_d.Oficina, strValor); break;
     case BenefDC: ultimoNoBlanco(m_d.DC, strValor); break;
     case BenefCuenta: ultimoNoBlanco(m_d.Cuenta, strValor); break;
-    case BenefIban: siBlanco(m_d.IBAN, sinBlancos(strValor.toUpper())); break;
-    case BenefBban: siBlanco(m_d.BBAN, strValor.toUpper()); break;
-    case BenefSwift: siBlanco(m_d.Swift, sinBlancos(strValor.toUpper())); break;
-    case BenefIso: siBlanco(m_d.ISO, sinBlancos(strValor.toUpper())); break;
-    case BenefDga: siBlanco(m_d.DGA, strValor.toUpper()); break;
+    case BenefIban: siBlancoHecho(m_d.IBAN, strValor, mayusculasSinBlancos); break;
+    case BenefBban: siBlancoHecho(m_d.BBAN, strValor, strMayusculas); break;
+    case BenefSwift: siBlancoHecho(m_d.Swift, strValor, mayusculasSinBlancos); break;
+    case BenefIso: siBlancoHecho(m_d.ISO, strValor, mayusculasSinBlancos); break;
+    case BenefDga: siBlancoHecho(m_d.DGA, strValor, strMayusculas); break;
     default: break;
     }
 }
@@ -560,9 +574,9 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
     try {
         if (TipoPersona(m_d.CifBeneficiario) != u'O')
             m_d.CifBeneficiario = m_d.CifBeneficiario.toUpper();
-        if (strTrim(m_d.CifBeneficiario).isEmpty())
+        if (vistaSinBlancos(m_d.CifBeneficiario).isEmpty())
             m_d.CifBeneficiario = CBeneficiariosDB().GetCIFBeneficiarioNombrePlaza(m_d.Nombre, m_d.Plaza);
-        if (strTrim(m_d.Nombre).isEmpty()) {
+        if (vistaSinBlancos(m_d.Nombre).isEmpty()) {
             lineaDocumento(m_motor, LoadResString(10111));
             blnResultado = false;
         }
@@ -582,13 +596,13 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
                 const QString cp = strTrim(m_d.CodPostal);
                 if (m_d.Pais.isEmpty())
                     lineaDocumento(m_motor, QStringLiteral("El campo País del Beneficiario no existe en la Base de datos."));
-                else if (m_d.Pais.toUpper() == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5))
+                else if (strMayusculas(m_d.Pais) == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5))
                     lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España, es obligatorio y debe ser numérico y tener una longitud de 5 caracteres."));
             }
         } else {
             m_d.Pais = ConvertirPais(m_d.Pais);
-            const QString cp = strTrim(m_d.CodPostal);
-            if (m_d.Pais.toUpper() == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5)
+            const QStringView cp = vistaSinBlancos(m_d.CodPostal);
+            if (strMayusculas(m_d.Pais) == QLatin1String("ES") && (!blnTodoDigitos(cp) || cp.size() != 5)
                 && CBeneficiariosCtrl().blnTieneCheques(m_d.CifBeneficiario)) {
                 lineaDocumento(m_motor, QStringLiteral("El Código Postal del Beneficiario, si el país es España y el Beneficiario tiene cheques, debe ser numérico y tener una longitud de 5 caracteres."), false);
                 if (!COrdenesDB().blnComprobarCambioPais(m_d.CifBeneficiario)) {
@@ -597,7 +611,7 @@ bool BeneficiarioSecuencial::ComprobarTypeBenef()
                 }
             }
         }
-        if (!strTrim(m_d.Email).isEmpty() && !blnValidaEmail(m_d.Email)) {
+        if (!vistaSinBlancos(m_d.Email).isEmpty() && !blnValidaEmail(m_d.Email)) {
             lineaDocumento(m_motor, QStringLiteral(" Email del Beneficiario incorrecto, no se actualizará este campo "), false);
             m_d.Email.clear();
         }
@@ -631,7 +645,7 @@ BeneficiarioImportRecord BeneficiarioSecuencial::ConstruirColBeneficiario() cons
     col.Cuenta = m_d.IBAN + m_d.BBAN;
     col.Email = m_motor.Filtrar(m_d.Email);
     col.Pais = m_motor.Filtrar(m_d.Pais);
-    col.Swift = m_d.Swift.toUpper();
+    col.Swift = strMayusculas(m_d.Swift);
     return col;
 }
 
@@ -639,7 +653,7 @@ BeneficiarioImportRecord& BeneficiarioSecuencial::ModificarColBeneficiarioCuenta
 {
     col.Iso = m_d.ISO;
     col.Cuenta = m_d.IBAN + m_d.BBAN;
-    col.Swift = m_d.Swift.toUpper();
+    col.Swift = strMayusculas(m_d.Swift);
     return col;
 }
 
@@ -647,9 +661,9 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
 {
     bool blnResultado = true;
     try {
-        if (m_d.ISO.isEmpty() && !strTrim(m_d.DGA).isEmpty())
+        if (m_d.ISO.isEmpty() && !vistaSinBlancos(m_d.DGA).isEmpty())
             m_d.ISO = m_catalogos->IsoDeDga(m_d.DGA);
-        if (strTrim(m_d.ISO).isEmpty()) {
+        if (vistaSinBlancos(m_d.ISO).isEmpty()) {
             if (!(strTrim(m_d.Entidad) + strTrim(m_d.Oficina) + strTrim(m_d.DC) + strTrim(m_d.Cuenta)).isEmpty()
                 || !strTrim(m_d.BBAN).isEmpty()) {
                 lineaDocumento(m_motor, QStringLiteral("Falta especificar el País de la cuenta del Beneficiario, se importará sin valor en el campo País."));
@@ -677,7 +691,7 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                 blnResultado = false;
             } else {
                 // A wrong prefix and wrong check digits are two faults, each told.
-                if (strCalculaIBAN(b, true) != m_d.IBAN.toUpper()) {
+                if (strCalculaIBAN(b, true) != strMayusculas(m_d.IBAN)) {
                     lineaDocumento(m_motor, kIban);
                     blnResultado = false;
                 }
@@ -712,7 +726,7 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
             if (m_d.IBAN.isEmpty() && m_d.BBAN.isEmpty()) {
                 lineaDocumento(m_motor, kNoValida);
                 blnResultado = false;
-            } else if (strCalculaIBAN(strTrim(m_d.IBAN + m_d.BBAN), false) != m_d.IBAN.toUpper()) {
+            } else if (strCalculaIBAN(strTrim(m_d.IBAN + m_d.BBAN), false) != strMayusculas(m_d.IBAN)) {
                 lineaDocumento(m_motor, kIban);
                 blnResultado = false;
             }
@@ -770,7 +784,7 @@ void BeneficiarioSecuencial::Grabar()
     BeneficiarioImportRecord col = ConstruirColBeneficiario();
     CBeneficiariosDB beneficiarios;
     m_d.IdBeneficiario = beneficiarios.UpdateBeneficiarioImport(col);
-    if (strTrim(m_d.CifBeneficiario).isEmpty())
+    if (vistaSinBlancos(m_d.CifBeneficiario).isEmpty())
         lineaDocumento(m_motor, QStringLiteral("Cif de Beneficiario incorrecto, sustituido por : ") + QString::number(m_d.IdBeneficiario), false);
     orden.IdBeneficiario = m_d.IdBeneficiario;
     if (m_d.IdBeneficiario <= 0) {

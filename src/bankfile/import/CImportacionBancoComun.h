@@ -30,13 +30,13 @@ inline bool esNIF(const QString& texto)
 class DatosDocumento
 {
 public:
-    bool contiene(const QString& dato) const
+    bool contiene(QStringView dato) const
     {
-        QVarLengthArray<QChar, 8> aguja(dato.cbegin(), dato.cend());
+        QVarLengthArray<QChar, 8> aguja(dato.begin(), dato.end());
         aguja.append(u'~');
         return m_texto.contains(QStringView(aguja.constData(), aguja.size()));
     }
-    void anadir(const QString& dato) { m_texto.append(dato).append(u'~'); }
+    void anadir(QStringView dato) { m_texto.append(dato).append(u'~'); }
     void vaciar() { m_texto.resize(0); }
 
 private:

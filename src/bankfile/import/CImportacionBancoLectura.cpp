@@ -31,22 +31,36 @@ void anadir(QString& destino, const std::optional<QString>& valor)
         destino = strTrim(destino) + *valor;
 }
 
+// The number a data code of three digits gives ("043" is 43); -1 for any other text.
+int numeroDato(QStringView dato)
+{
+    if (dato.size() != 3)
+        return -1;
+    int n = 0;
+    for (const QChar c : dato) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 // The least number of characters of a line, by its data number first and then by its kind;
 // -1 for a line the reader does not know.
-int longitudMinima(const QString& dato, const QString& tipo)
+int longitudMinima(QStringView dato, QStringView tipo)
 {
-    static const QHash<QString, int> porDato = {
-        {QStringLiteral("001"), 64}, {QStringLiteral("002"), 32}, {QStringLiteral("003"), 32},
-        {QStringLiteral("004"), 32}, {QStringLiteral("007"), 32}, {QStringLiteral("008"), 32},
-        {QStringLiteral("020"), 32}, {QStringLiteral("021"), 32}, {QStringLiteral("043"), 66},
-        {QStringLiteral("044"), 53}, {QStringLiteral("045"), 32}, {QStringLiteral("046"), 32},
-        {QStringLiteral("047"), 32}, {QStringLiteral("049"), 32}, {QStringLiteral("050"), 32},
-        {QStringLiteral("051"), 32}, {QStringLiteral("053"), 32}, {QStringLiteral("054"), 32},
-        {QStringLiteral("048"), 37}, {QStringLiteral("052"), 41}, {QStringLiteral("055"), 40},
-    };
-    const auto encontrado = porDato.constFind(dato);
-    if (encontrado != porDato.constEnd())
-        return encontrado.value();
+    switch (numeroDato(dato)) {
+    case 1: return 64;
+    case 43: return 66;
+    case 44: return 53;
+    case 48: return 37;
+    case 52: return 41;
+    case 55: return 40;
+    case 2: case 3: case 4: case 7: case 8: case 20: case 21: case 45: case 46: case 47: case 49: case 50: case 51:
+    case 53: case 54:
+        return 32;
+    default: break;
+    }
     if (tipo == QLatin1String("08") || tipo == QLatin1String("09"))
         return 52;
     if (tipo == QLatin1String("04"))
@@ -54,16 +68,21 @@ int longitudMinima(const QString& dato, const QString& tipo)
     return -1;
 }
 
+// Keeps the code of the last record read, in the room the one before it left.
+void recordar(QString& ultimo, QStringView dato)
+{
+    ultimo.resize(0);
+    ultimo.append(dato);
+}
+
 // The records after which a detail record is in sequence.
-bool enSecuencia(const QString& dato, const QString& anterior)
+bool enSecuencia(int n, QStringView anterior)
 {
     auto entre = [&](int desde, int hasta) {
-        bool ok = false;
-        const int n = anterior.toInt(&ok);
-        return ok && anterior.size() == 3 && anterior.startsWith(QLatin1Char('0')) && n >= desde && n <= hasta;
+        const int numero = numeroDato(anterior);
+        return anterior.startsWith(u'0') && numero >= desde && numero <= hasta;
     };
     auto es = [&](const char* valor) { return anterior == QLatin1String(valor); };
-    const int n = dato.toInt();
     switch (n) {
     case 43: return es("04") || entre(45, 55) || es("020") || es("021");
     case 44: return es("043");
@@ -161,8 +180,8 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
             Rellena_strErrores(19);
             pendientes();
         } else {
-            const QString tipo = linea.left(2);
-            const QString dato = linea.mid(28, 3);
+            const QStringView tipo = QStringView(linea).left(2);
+            const QStringView dato = QStringView(linea).mid(28, 3);
             const int minimo = longitudMinima(dato, tipo);
             if (minimo < 0) {
                 Rellena_strErrores(20);
@@ -216,7 +235,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                         blnConocido = false;
                     }
                     if (blnConocido)
-                        strUltimoDato = dato;
+                        recordar(strUltimoDato, dato);
                 } else if (tipo == QLatin1String("04")) {
                     secuencia({"004", "007", "008", "08"});
                     strUltimoDato = QStringLiteral("04");
@@ -226,9 +245,9 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                     mlngRegistros = 1;
                     tOrden.CodRemesa = 0;
                 } else if (tipo == QLatin1String("06")) {
-                    bool ok = false;
-                    const int n = dato.toInt(&ok);
-                    const bool blnDetalle = ok && dato.size() == 3 && ((n >= 43 && n <= 55) || n == 20 || n == 21);
+                    // A known length made it a code of three digits.
+                    const int n = numeroDato(dato);
+                    const bool blnDetalle = (n >= 43 && n <= 55) || n == 20 || n == 21;
                     const bool blnIgnorar = !blnDetalle
                         || ((n == 20 || n == 21) && strTrim(linea.mid(2, 2)) != QLatin1String("61"));
                     if (!blnIgnorar) {
@@ -241,12 +260,12 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                             datosDocumento.vaciar();
                         }
                         if (!blnSaltarRemesa) {
-                            if (!enSecuencia(dato, strUltimoDato)) {
+                            if (!enSecuencia(n, strUltimoDato)) {
                                 if (n == 43 && mlngRegistros == 1)
                                     Rellena_strErrores(17);
                                 Rellena_strErrores(21);
                             }
-                            strUltimoDato = dato;
+                            recordar(strUltimoDato, dato);
                             switch (n) {
                             case 43:
                                 if (const auto v = campoLinea(linea, 32, 35))
