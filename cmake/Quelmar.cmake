@@ -40,6 +40,10 @@ function(quelmar_add_subsystem name)
     endif()
 endfunction()
 
+# How long one test executable may run. The sanitizers' build runs several times slower and
+# raises it.
+set(QUELMAR_TEST_TIMEOUT 300 CACHE STRING "Seconds one test executable may run")
+
 set(QUELMAR_TEST_ENV
     QT_QPA_PLATFORM=offscreen
     LC_ALL=C.UTF-8
@@ -56,7 +60,7 @@ function(quelmar_add_test name)
     quelmar_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} quelmar_testsupport)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUELMAR_TEST_ENV}" TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUELMAR_TEST_ENV}" TIMEOUT ${QUELMAR_TEST_TIMEOUT})
 endfunction()
 
 # quelmar_add_subsystem_tests(NAME LIBS <libs...>)
