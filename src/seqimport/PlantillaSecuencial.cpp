@@ -285,6 +285,12 @@ QString getValor(const QString& strLineaOpciones)
     return strLineaOpciones.mid(e + 2);
 }
 
+bool blnTipoProductoAdmitido(const OpcionesSecuencial& opciones, const QString& tipo)
+{
+    const QString leido = tipo.trimmed();
+    return leido == opciones[OpTipoTransferencia].trimmed() || leido == opciones[OpTipoCheque].trimmed();
+}
+
 OpcionesSecuencial LeerFicheroOpciones(const QString& strFicheroOpciones)
 {
     OpcionesSecuencial opciones;

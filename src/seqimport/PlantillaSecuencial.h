@@ -137,6 +137,11 @@ QString getValor(const QString& strLineaOpciones);
 // error) raises AppError 70 naming it.
 OpcionesSecuencial LeerFicheroOpciones(const QString& strFicheroOpciones);
 
+// Whether the import keeps a batch or a document whose product type read is `tipo` (empty when
+// none was read): it must be one of the two product codes of the options, blanks at the ends
+// aside. With a code left blank, a record without a product type is kept.
+bool blnTipoProductoAdmitido(const OpcionesSecuencial& opciones, const QString& tipo);
+
 // The options file: each key, " = " and its value as typed, CR LF after each line.
 QByteArray BytesOpciones(const ValoresOpciones& valores);
 // Writes it whole or not at all; failures as GuardarPlantilla.

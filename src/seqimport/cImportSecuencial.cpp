@@ -636,8 +636,7 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 
 bool cImportSecuencial::blnTipoProductoValido() const
 {
-    const QString tipo = m_strTipoProducto.trimmed();
-    return tipo == m_opciones[OpTipoTransferencia].trimmed() || tipo == m_opciones[OpTipoCheque].trimmed();
+    return blnTipoProductoAdmitido(m_opciones, m_strTipoProducto);
 }
 
 QString cImportSecuencial::strTipoProductoRechazado() const

@@ -140,8 +140,6 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
 
 QString frmCrearPlantilla::strTiposProductoExigidos() const
 {
-    // The import keeps a record whose product type (none, without the field) equals one of the
-    // two codes: only when neither is blank does an unread type keep everything out.
     OpcionesSecuencial opciones;
     try {
         opciones = LeerFicheroOpciones(strRutaOpcionesTrabajo());
@@ -149,11 +147,11 @@ QString frmCrearPlantilla::strTiposProductoExigidos() const
         // Options that cannot be read fail the save itself, with their own message.
         return {};
     }
-    const QString transferencia = opciones[OpTipoTransferencia].trimmed();
-    const QString cheque = opciones[OpTipoCheque].trimmed();
-    if (transferencia.isEmpty() || cheque.isEmpty())
+    // Without the field no product type is read.
+    if (blnTipoProductoAdmitido(opciones, QString()))
         return {};
-    return transferencia + QStringLiteral(" (transferencia) y ") + cheque + QStringLiteral(" (cheque)");
+    return opciones[OpTipoTransferencia].trimmed() + QStringLiteral(" (transferencia) y ") + opciones[OpTipoCheque].trimmed()
+           + QStringLiteral(" (cheque)");
 }
 
 QStringList frmCrearPlantilla::RellenarFichero() const
