@@ -27,9 +27,10 @@ void LoteImportacion::setDocumentosPorGrupo(int documentos)
     s_documentosPorGrupo = documentos;
 }
 
-LoteImportacion::LoteImportacion(platform::Database& db)
+LoteImportacion::LoteImportacion(platform::Database& db, Repeticion repeticion)
     : m_db(db)
     , m_modo(s_modo)
+    , m_repeticion(repeticion)
 {
 }
 
@@ -55,10 +56,13 @@ void LoteImportacion::abrir()
 {
     m_tx = std::make_unique<platform::Transaction>(m_db);
     m_reloj.start();
+    m_lngDocumentosGrupo = 0;
+    m_lngDocumentosAlMirarReloj = 0;
 }
 
 void LoteImportacion::confirmar()
 {
+    m_blnConInicio = false;
     if (m_tx) {
         m_tx->commit();
         m_tx.reset();
@@ -74,6 +78,13 @@ void LoteImportacion::alConfirmar(std::function<void()> efecto)
 {
     if (m_enDocumento) {
         m_efectos.push_back(std::move(efecto));
+    } else if (m_repeticion == Repeticion::Lectura) {
+        // Said by the reading inside a group, it goes with the group: when the group is undone,
+        // reading again says it again.
+        if (m_tx)
+            m_efectos.push_back(std::move(efecto));
+        else
+            efecto();
     } else if (m_efectos.empty()) {
         efecto();
     } else {
@@ -86,12 +97,76 @@ void LoteImportacion::alConfirmar(std::function<void()> efecto)
 
 void LoteImportacion::documento(Documento escribir)
 {
+    if (m_repeticion == Repeticion::Lectura) {
+        ejecutarLeido(escribir);
+        return;
+    }
     m_pendientes.push_back(std::move(escribir));
     while (!m_pendientes.empty()) {
         Documento doc = std::move(m_pendientes.front());
         m_pendientes.pop_front();
         ejecutar(doc);
     }
+}
+
+bool LoteImportacion::conSavepoint() const
+{
+    if (m_modo == Modo::SavepointPorDocumento)
+        return true;
+    return m_repeticion == Repeticion::Lectura && (m_blnReleyendo || !m_blnConInicio);
+}
+
+bool LoteImportacion::inicioPosible()
+{
+    if (m_blnReleyendo && m_lngPorReleer > 0)
+        return false;
+    if (m_tx) {
+        // The clock is read only when a document ran since it was last read.
+        bool blnCorta = m_blnReleyendo || !m_blnConInicio;
+        if (!blnCorta && m_lngDocumentosGrupo != m_lngDocumentosAlMirarReloj) {
+            m_lngDocumentosAlMirarReloj = m_lngDocumentosGrupo;
+            blnCorta = (s_documentosPorGrupo > 0 && m_lngDocumentosGrupo >= static_cast<std::size_t>(s_documentosPorGrupo))
+                       || m_reloj.elapsed() >= kMilisegundosPorGrupo;
+        }
+        if (!blnCorta)
+            return false;
+        confirmar();
+    }
+    m_blnReleyendo = false;
+    abrir();
+    m_blnConInicio = true;
+    return true;
+}
+
+void LoteImportacion::ejecutarLeido(Documento& doc)
+{
+    if (conSavepoint()) {
+        if (m_lngPorReleer > 0)
+            --m_lngPorReleer;
+        if (!m_tx)
+            abrir();
+        try {
+            ejecutarConSavepoint(doc);
+        } catch (...) {
+            confirmarTrasFallo();
+            throw;
+        }
+        ++m_lngDocumentosGrupo;
+        return;
+    }
+
+    if (ejecutarEnGrupo(doc)) {
+        ++m_lngDocumentosGrupo;
+        return;
+    }
+    // The group goes with what it said; the import reads it again, this time with a savepoint
+    // per document, up to the failing one.
+    m_tx.reset();
+    m_efectos.clear();
+    m_blnConInicio = false;
+    m_lngPorReleer = static_cast<qint64>(m_lngDocumentosGrupo) + 1;
+    m_blnReleyendo = true;
+    throw GrupoDeshecho{};
 }
 
 void LoteImportacion::terminar()
@@ -102,6 +177,21 @@ void LoteImportacion::terminar()
         ejecutar(doc);
     }
     confirmar();
+}
+
+bool LoteImportacion::ejecutarEnGrupo(const Documento& doc)
+{
+    platform::JoinedTransactions juntas(m_db);
+    m_enDocumento = true;
+    bool blnBien = false;
+    try {
+        doc();
+        blnBien = !juntas.failed();
+    } catch (...) {
+        // Whatever it was, running the group again meets it again and raises it.
+    }
+    m_enDocumento = false;
+    return blnBien;
 }
 
 void LoteImportacion::ejecutarConSavepoint(const Documento& doc)
@@ -137,23 +227,10 @@ void LoteImportacion::ejecutar(Documento& doc)
         return;
     }
 
-    bool fallo = false;
-    {
-        platform::JoinedTransactions juntas(m_db);
-        m_enDocumento = true;
-        try {
-            doc();
-            fallo = juntas.failed();
-        } catch (...) {
-            // Whatever it was, the replay below meets it again and raises it.
-            fallo = true;
-        }
-        m_enDocumento = false;
-    }
-    if (fallo)
-        repetir(std::move(doc));
-    else
+    if (ejecutarEnGrupo(doc))
         m_grupo.push_back(std::move(doc));
+    else
+        repetir(std::move(doc));
 }
 
 void LoteImportacion::repetir(Documento fallido)
@@ -194,13 +271,17 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
     }
     const qint64 lngUnidad = ++m_lngUnidades;
     // One copy of the state serves every run of the document and the restoring after a failure.
-    const QByteArray copia = m_instantanea();
+    // A group that is read again runs a document once, and undoes a failed one by reading again,
+    // unless the document has a savepoint of its own.
+    const bool blnCopia = m_lote->repeticion() == LoteImportacion::Repeticion::Documentos || m_lote->conSavepoint();
+    const QByteArray copia = blnCopia ? m_instantanea() : QByteArray();
     const qint64 lngEjecucionesAlCopiar = m_lngEjecuciones;
     auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo), copia, lngEjecucionesAlCopiar, primera = true]() mutable {
         // A first run straight after its copy was taken finds that very state: putting it back
         // is needed only when documents waiting from a replay ran in between.
         const bool blnPrimera = std::exchange(primera, false);
-        if (!blnPrimera || (m_comienzo == Comienzo::DesdeInstantanea && m_lngEjecuciones != lngEjecucionesAlCopiar))
+        if (!copia.isNull()
+            && (!blnPrimera || (m_comienzo == Comienzo::DesdeInstantanea && m_lngEjecuciones != lngEjecucionesAlCopiar)))
             m_restaurar(copia);
         ++m_lngEjecuciones;
         m_lngUnidadActual = lngUnidad;
@@ -224,9 +305,14 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
     };
     try {
         m_lote->documento(std::move(ejecutar));
+    } catch (const LoteImportacion::GrupoDeshecho&) {
+        // The import goes back to where the group began, state and all.
+        throw;
     } catch (...) {
-        // The document left no row: the run goes on from the state it began with.
-        m_restaurar(copia);
+        // The document left no row: the run goes on from the state it began with. Without a copy
+        // the document never ran.
+        if (blnCopia)
+            m_restaurar(copia);
         throw;
     }
 }

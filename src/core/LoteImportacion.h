@@ -28,6 +28,14 @@
 // rows when run again; what they report (incidence lines, counters, flags) they hand to
 // alConfirmar(), which holds it until the rows of the document are committed (or the document
 // failed alone), so a replayed group reports everything once and in order.
+//
+// Who runs the group again is the import's choice (Repeticion):
+// - Documentos: the group keeps its documents until it commits, and runs them again itself.
+// - Lectura: the group keeps nothing. Its import marks each point of its reading where a group
+//   may begin (inicioPosible) and keeps what it needs to read again from the point where the
+//   group began; a failure throws GrupoDeshecho, the import reads again from there, and the
+//   documents it gives run with a savepoint each until the failing one has run again. An import
+//   of long files saves a copy of its state per document this way.
 class LoteImportacion
 {
 public:
@@ -35,8 +43,15 @@ public:
         Repeticion,            // groups without savepoints, replayed after a failure
         SavepointPorDocumento, // a savepoint per document; only for comparisons
     };
+    enum class Repeticion { Documentos, Lectura };
 
-    explicit LoteImportacion(platform::Database& db);
+    // Thrown (Lectura) when a document fails in a group without savepoints: the group has been
+    // rolled back with its effects, and the import reads again from where the group began.
+    struct GrupoDeshecho
+    {
+    };
+
+    explicit LoteImportacion(platform::Database& db, Repeticion repeticion = Repeticion::Documentos);
     // Commits what the finished documents wrote and reports their effects; when even that fails
     // the group is rolled back, and the failure that stopped the import is the one reported.
     // Documents still waiting to be run again (see documento) are dropped. Never throws.
@@ -57,6 +72,16 @@ public:
     // Runs the waiting documents and commits. Throws what a document or the commit threw.
     void terminar();
 
+    // Lectura: a point of the reading, between two of its documents, where a group may begin. A
+    // group that has run its time is committed here. True when a group begins here: the import
+    // keeps what it needs to read again from this point (the last such point is where it goes
+    // back to on GrupoDeshecho).
+    bool inicioPosible();
+    // The document about to run runs with a savepoint of its own (and so needs a copy of the
+    // state it begins with, to leave that state if it fails).
+    bool conSavepoint() const;
+    Repeticion repeticion() const { return m_repeticion; }
+
     // Seams for measurements and tests: the scheme of the groups built from now on, and the most
     // documents a group holds (0: no limit but the time).
     static void setModo(Modo modo);
@@ -65,14 +90,28 @@ public:
 private:
     void ejecutar(Documento& doc);
     void repetir(Documento fallido);
+    // Runs a document inside the group, its writers' transactions joined to it; false when it
+    // failed (the group then holds part of it).
+    bool ejecutarEnGrupo(const Documento& doc);
     void ejecutarConSavepoint(const Documento& doc);
     void confirmar();
     // confirmar() when a failure is already on its way out: never throws.
     void confirmarTrasFallo();
     void abrir();
 
+    void ejecutarLeido(Documento& doc);
+
     platform::Database& m_db;
     Modo m_modo;
+    Repeticion m_repeticion;
+    // Lectura, after GrupoDeshecho: the documents of the undone group not yet run again. Until
+    // they have, and the next point where a group may begin, every document has a savepoint.
+    qint64 m_lngPorReleer = 0;
+    bool m_blnReleyendo = false;
+    // Lectura: the open group began at a point the import can read again from.
+    bool m_blnConInicio = false;
+    std::size_t m_lngDocumentosGrupo = 0;
+    std::size_t m_lngDocumentosAlMirarReloj = 0;
     std::unique_ptr<platform::Transaction> m_tx;
     QElapsedTimer m_reloj;
     std::vector<Documento> m_grupo;
@@ -88,7 +127,9 @@ class DocumentosImportacion
 {
 public:
     // Copies the state a document may change, packed in one block; and puts such a copy back.
-    // A group keeps one copy per document until it commits, so the copies are kept small.
+    // A group that runs its documents again keeps one copy per document until it commits, so the
+    // copies are kept small; a group that is read again needs one only for a document with a
+    // savepoint.
     using Instantanea = std::function<QByteArray()>;
     using Restaurar = std::function<void(const QByteArray&)>;
     // Takes the text of a committed document to the window (never empty).
@@ -115,6 +156,11 @@ public:
     void trasConfirmar(std::function<void()> efecto);
     // The answer of the running document's question: asked at its first run, kept for the others.
     QString preguntarUnaVez(const std::function<QString()>& preguntar);
+    // The documents given so far. An import that reads a group again goes back to the number it
+    // had where the group began: the documents read again get the numbers, and so the answers,
+    // they had.
+    qint64 documentosDados() const { return m_lngUnidades; }
+    void volverADocumentos(qint64 lngDocumentos) { m_lngUnidades = lngDocumentos; }
 
 private:
     Instantanea m_instantanea;

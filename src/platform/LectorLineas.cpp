@@ -18,7 +18,25 @@ LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres, C
     : m_dispositivo(dispositivo)
     , m_maximo(maximoCaracteres)
     , m_codificacion(codificacion)
+    , m_lngInicioBloque(dispositivo.pos())
 {
+}
+
+LectorLineas::Posicion LectorLineas::posicion() const
+{
+    return {m_lngInicioBloque + m_posicion, m_inicio, m_crPendiente};
+}
+
+void LectorLineas::volverA(const Posicion& posicion)
+{
+    m_bloque.clear();
+    m_posicion = 0;
+    m_siguienteLf = -1;
+    if (!m_dispositivo.seek(posicion.lngByte))
+        throw AppError(57, QStringLiteral("LectorLineas.volverA"), m_dispositivo.errorString());
+    m_lngInicioBloque = posicion.lngByte;
+    m_inicio = posicion.blnInicio;
+    m_crPendiente = posicion.blnCrPendiente;
 }
 
 void LectorLineas::terminarUtf8(QString& linea)
@@ -31,6 +49,7 @@ void LectorLineas::terminarUtf8(QString& linea)
 
 bool LectorLineas::rellenar()
 {
+    m_lngInicioBloque += m_bloque.size();
     m_bloque.resize(kTamanoBloque);
     const qint64 leidos = m_dispositivo.read(m_bloque.data(), kTamanoBloque);
     if (leidos < 0) {

@@ -25,6 +25,17 @@ public:
     // failed read raises AppError 57.
     bool leer(QString& linea, qint64& longitud);
 
+    // Where the next line begins, for reading again from there.
+    struct Posicion
+    {
+        qint64 lngByte = 0;
+        bool blnInicio = true;
+        bool blnCrPendiente = false;
+    };
+    Posicion posicion() const;
+    // Goes back (or on) to a position this reader gave. A failed seek raises AppError 57.
+    void volverA(const Posicion& posicion);
+
 private:
     // The next block of the file; false at its end.
     bool rellenar();
@@ -37,6 +48,7 @@ private:
     bool m_inicio = true;
     QByteArray m_bytesUtf8;
     QByteArray m_bloque;
+    qint64 m_lngInicioBloque = 0; // where the block begins in the device
     qsizetype m_posicion = 0;
     // The last line ended with CR: an LF right after it belongs to that end.
     bool m_crPendiente = false;

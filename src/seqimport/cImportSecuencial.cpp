@@ -298,50 +298,90 @@ void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codi
     m_strRemesa = m_sink.TextoRemesa();
     std::optional<LoteImportacion> lote;
     if (m_reg.db)
-        lote.emplace(*m_reg.db);
+        lote.emplace(*m_reg.db, LoteImportacion::Repeticion::Lectura);
     m_documentos.setLote(lote ? &*lote : nullptr);
     auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
 
     const qint64 lngTamano = fichero.size();
-    qint64 lngLeidos = 0;
     m_ritmoRefresco.reiniciar();
     gblnContinuarProceso = true;
 
-    qint64 lngNumeroLinea = 0;
-    LineasSinPlantilla sinPlantilla;
+    // How far the reading has gone.
+    struct Avance
+    {
+        qint64 lngLeidos = 0;
+        qint64 lngNumeroLinea = 0;
+        LineasSinPlantilla sinPlantilla;
+    } avance;
     // The file is read in blocks, and of each line only what the template can reach.
     LectorLineas lector(fichero, alcance(m_plantilla), codificacion);
+
+    // Where the open group of documents began. When one of its documents fails, the group is
+    // undone and its lines are read again from there, from the state the reading had there; a
+    // group keeps no copy of its documents.
+    struct InicioGrupo
+    {
+        LectorLineas::Posicion posicion;
+        Avance avance;
+        QByteArray estado;
+        Agrupacion agrupacion;
+        QString strTipoProducto;
+        qint64 lngDocumentos = 0;
+    } inicio;
+    const auto marcarInicio = [&] {
+        inicio = {lector.posicion(), avance, instantanea(), m_agrupacion, m_strTipoProducto, m_documentos.documentosDados()};
+    };
+    const auto volverAlInicio = [&] {
+        lector.volverA(inicio.posicion);
+        avance = inicio.avance;
+        restaurar(inicio.estado);
+        m_agrupacion = inicio.agrupacion;
+        m_strTipoProducto = inicio.strTipoProducto;
+        m_documentos.volverADocumentos(inicio.lngDocumentos);
+    };
+
     QString linea;
     qint64 lngLongitud = 0;
-    while (gblnContinuarProceso && lector.leer(linea, lngLongitud)) {
-        lngLeidos = qMin(lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
+    for (;;) {
+        try {
+            while (gblnContinuarProceso) {
+                if (lote && lote->inicioPosible())
+                    marcarInicio();
+                if (!lector.leer(linea, lngLongitud))
+                    break;
+                avance.lngLeidos = qMin(avance.lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
 
-        ++lngNumeroLinea;
-        const QString strNombre = ReconocerLinea(linea);
-        if (!strNombre.trimmed().isEmpty()) {
-            ColocarLinea(m_strTipoActual, strNombre);
-            const qint32 lngDatos = ConseguirDatos(strNombre, linea);
-            if (lngDatos > 0)
-                GrabarDatos(lngDatos);
-        } else if (lngLongitud > linea.size() || !QStringView(linea).trimmed().isEmpty()) {
-            // A blank line holds nothing to miss.
-            sinPlantilla.anotar(lngNumeroLinea);
+                ++avance.lngNumeroLinea;
+                const QString strNombre = ReconocerLinea(linea);
+                if (!strNombre.trimmed().isEmpty()) {
+                    ColocarLinea(m_agrupacion.strTipoActual, strNombre);
+                    const qint32 lngDatos = ConseguirDatos(strNombre, linea);
+                    if (lngDatos > 0)
+                        GrabarDatos(lngDatos);
+                } else if (lngLongitud > linea.size() || !QStringView(linea).trimmed().isEmpty()) {
+                    // A blank line holds nothing to miss.
+                    avance.sinPlantilla.anotar(avance.lngNumeroLinea);
+                }
+                refrescar(avance.lngLeidos, lngTamano, false);
+            }
+
+            if (gblnContinuarProceso) {
+                Grabarlinea();
+                GrabarCabecera();
+            } else {
+                // A cancelled run keeps no half document: the pending payer and order are dropped.
+                vaciarLinea();
+                vaciarPagador();
+            }
+            if (lote)
+                lote->terminar();
+            break;
+        } catch (const LoteImportacion::GrupoDeshecho&) {
+            volverAlInicio();
         }
-        refrescar(lngLeidos, lngTamano, false);
     }
-
-    if (gblnContinuarProceso) {
-        Grabarlinea();
-        GrabarCabecera();
-    } else {
-        // A cancelled run keeps no half document: the pending payer and order are dropped.
-        vaciarLinea();
-        vaciarPagador();
-    }
-    if (lote)
-        lote->terminar();
-    if (sinPlantilla.lngLineas > 0)
-        AnadirIncidencia(sinPlantilla.strAviso());
+    if (avance.sinPlantilla.lngLineas > 0)
+        AnadirIncidencia(avance.sinPlantilla.strAviso());
     ++m_estado.mlngRemesasImp;
     RellenaDatosImportacion();
     if (!gblnContinuarProceso)
@@ -403,7 +443,7 @@ QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
             continue;
         if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2) != l.strValor2)
             continue;
-        m_strTipoActual = l.strTipo;
+        m_agrupacion.strTipoActual = l.strTipo;
         return l.strDescripcion;
     }
     return {};
@@ -411,15 +451,15 @@ QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
 
 void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion)
 {
-    m_blnRepeCabecera = m_blnRepeLinea = m_blnRepeRemesa = false;
-    QString* lista = &m_strVistasRemesa;
-    bool* repe = &m_blnRepeRemesa;
+    m_agrupacion.blnRepeCabecera = m_agrupacion.blnRepeLinea = m_agrupacion.blnRepeRemesa = false;
+    QString* lista = &m_agrupacion.strVistasRemesa;
+    bool* repe = &m_agrupacion.blnRepeRemesa;
     if (strTipo == TipoLinea::Linea) {
-        lista = &m_strVistasLinea;
-        repe = &m_blnRepeLinea;
+        lista = &m_agrupacion.strVistasLinea;
+        repe = &m_agrupacion.blnRepeLinea;
     } else if (strTipo == TipoLinea::Cabecera) {
-        lista = &m_strVistasCabecera;
-        repe = &m_blnRepeCabecera;
+        lista = &m_agrupacion.strVistasCabecera;
+        repe = &m_agrupacion.blnRepeCabecera;
     }
     if (lista->contains(strDescripcion)) {
         *repe = true;
@@ -429,7 +469,7 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
         CompruebaUltimaLinea(strTipo);
     }
     lista->append(u'@').append(strDescripcion);
-    m_blnRepeCabecera = m_blnRepeLinea = m_blnRepeRemesa = false;
+    m_agrupacion.blnRepeCabecera = m_agrupacion.blnRepeLinea = m_agrupacion.blnRepeRemesa = false;
 }
 
 void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
@@ -437,51 +477,51 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
     // An emptied list of the lines seen keeps its room for the next record's lines.
     const auto flushPagador = [this] {
         GrabarCabecera();
-        m_strVistasCabecera.resize(0);
-        m_lngContCabecera = 0;
+        m_agrupacion.strVistasCabecera.resize(0);
+        m_agrupacion.lngContCabecera = 0;
     };
     const auto flushLinea = [this] {
         Grabarlinea();
-        m_strVistasLinea.resize(0);
-        m_lngContLinea = 0;
+        m_agrupacion.strVistasLinea.resize(0);
+        m_agrupacion.lngContLinea = 0;
     };
     const auto flushRemesa = [this] {
         GrabarRemesas();
-        m_strVistasRemesa.resize(0);
-        m_lngContRemesa = 0;
+        m_agrupacion.strVistasRemesa.resize(0);
+        m_agrupacion.lngContRemesa = 0;
     };
-    const QString& anterior = m_strTipoAnterior;
+    const QString& anterior = m_agrupacion.strTipoAnterior;
     if (strTipoLinea == TipoLinea::Cabecera) {
-        if (m_blnRepeCabecera || m_lngContCabecera == m_lngLineasCabecera) {
+        if (m_agrupacion.blnRepeCabecera || m_agrupacion.lngContCabecera == m_lngLineasCabecera) {
             flushPagador();
-            m_blnRepeCabecera = false;
+            m_agrupacion.blnRepeCabecera = false;
         } else {
-            ++m_lngContCabecera;
+            ++m_agrupacion.lngContCabecera;
         }
-        if (m_lngContCabecera > m_lngLineasCabecera)
+        if (m_agrupacion.lngContCabecera > m_lngLineasCabecera)
             flushPagador();
         if (anterior == TipoLinea::Linea)
             flushLinea();
         else if (anterior == TipoLinea::Remesas)
             flushRemesa();
     } else if (strTipoLinea == TipoLinea::Linea) {
-        if (m_blnRepeLinea || m_lngContLinea == m_lngLineasLinea)
+        if (m_agrupacion.blnRepeLinea || m_agrupacion.lngContLinea == m_lngLineasLinea)
             flushLinea();
         else
-            ++m_lngContLinea;
+            ++m_agrupacion.lngContLinea;
         if (anterior == TipoLinea::Cabecera)
             flushPagador();
         else if (anterior == TipoLinea::Remesas)
             flushRemesa();
     } else if (strTipoLinea == TipoLinea::Remesas) {
-        if (m_blnRepeRemesa || m_lngContRemesa == m_lngLineasRemesa) {
+        if (m_agrupacion.blnRepeRemesa || m_agrupacion.lngContRemesa == m_lngLineasRemesa) {
             flushLinea();
             flushRemesa();
-            m_blnRepeRemesa = false;
+            m_agrupacion.blnRepeRemesa = false;
         } else {
-            ++m_lngContRemesa;
+            ++m_agrupacion.lngContRemesa;
         }
-        if (m_lngContRemesa > m_lngLineasRemesa) {
+        if (m_agrupacion.lngContRemesa > m_lngLineasRemesa) {
             flushLinea();
             flushRemesa();
         }
@@ -490,7 +530,7 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
         else if (anterior == TipoLinea::Cabecera)
             flushPagador();
     }
-    m_strTipoAnterior = strTipoLinea;
+    m_agrupacion.strTipoAnterior = strTipoLinea;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,8 @@ struct EstadoSecuencial
 // record (beneficiary and order) whose save fails is rolled back alone, reported in a box titled
 // "Mantenimiento de Documentos", and the run goes on; a batch or payer whose save fails stops
 // the run, and the error reaches the caller once the finished documents are committed and the
-// incidence file is written. A Cancel drops the pending payer and line record.
+// incidence file is written. A Cancel drops the pending payer and line record. A group in which
+// a document fails is read again from the line where it began (see Leer).
 class cImportSecuencial
 {
 public:
@@ -104,7 +105,7 @@ public:
     QDate CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo);
     void RellenaDatosImportacion();
     // The kind of the last recognised line.
-    const QString& mstrTipoActual() const { return m_strTipoActual; }
+    const QString& mstrTipoActual() const { return m_agrupacion.strTipoActual; }
     // The values of the line last cut, in the template's order of its associated fields.
     const std::vector<QString>& mstrDatos() const { return m_datos; }
 
@@ -193,17 +194,23 @@ private:
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
-    QString m_strTipoActual;
-    QString m_strTipoAnterior;
-    QString m_strVistasCabecera;
-    QString m_strVistasLinea;
-    QString m_strVistasRemesa;
-    qint32 m_lngContCabecera = 0;
-    qint32 m_lngContLinea = 0;
-    qint32 m_lngContRemesa = 0;
-    bool m_blnRepeCabecera = false;
-    bool m_blnRepeLinea = false;
-    bool m_blnRepeRemesa = false;
+    // How the lines read so far group into records: the kinds of the last two lines, and the
+    // lines each record has seen, by name and by number.
+    struct Agrupacion
+    {
+        QString strTipoActual;
+        QString strTipoAnterior;
+        QString strVistasCabecera;
+        QString strVistasLinea;
+        QString strVistasRemesa;
+        qint32 lngContCabecera = 0;
+        qint32 lngContLinea = 0;
+        qint32 lngContRemesa = 0;
+        bool blnRepeCabecera = false;
+        bool blnRepeLinea = false;
+        bool blnRepeRemesa = false;
+    };
+    Agrupacion m_agrupacion;
     std::vector<QString> m_datos;
 
     DocumentosImportacion m_documentos;

@@ -5,6 +5,7 @@
 
 #include "core/Crc32.h"
 #include "core/Globales.h"
+#include "core/LoteImportacion.h"
 #include "core/Validadores.h"
 #include "platform/Database.h"
 #include "seqimport/RegistrosImportacion.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -503,6 +505,92 @@ TEST_F(Registros, FailureInTheSecondPartLeavesNoPartAndTheNextDocumentIsImported
     ASSERT_EQ(sink.avisos.size(), 1);
     EXPECT_TRUE(sink.avisos.at(0).startsWith(QStringLiteral("Mantenimiento de Documentos: "))) << sink.avisos.at(0).toStdString();
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+}
+
+// --- A group read again ---------------------------------------------------------------------------
+
+// What a run leaves: the rows of its tables, and what it told and asked.
+struct Huella
+{
+    QStringList filas;
+    QString incidencias;
+    QStringList avisos;
+    QStringList preguntas;
+    ContadoresSecuencial contadores;
+};
+
+// A document that fails inside a group undoes the group, which is read again from the line where
+// it began. Whatever the size of the groups and wherever the failure falls (the first order, one
+// in the middle, the last one, saved only at the end of the file), the run leaves what a run with
+// a savepoint per document leaves: the same rows, each once; every line told once and in its
+// place, the reading's own (a wrong date, an unrecognised line) too; the existing batch asked
+// about once; the failure told in one box.
+TEST_F(Registros, AGroupReadAgainLeavesWhatASavepointPerDocumentLeaves)
+{
+    const auto ejecutar = [this](LoteImportacion::Modo modo, int porGrupo, int fallida) {
+        m_entorno.reset();
+        m_entorno.emplace(m_carpeta);
+        importarOrden(Orden()); // ENERO exists: its batch document asks
+        m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1234.56 "
+                                "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+        sink = FakeSinkSecuencial();
+        sink.respuestas = {QStringLiteral("3")};
+        LoteImportacion::setModo(modo);
+        LoteImportacion::setDocumentosPorGrupo(porGrupo);
+        const auto restaurar = qScopeGuard([] {
+            LoteImportacion::setModo(LoteImportacion::Modo::Repeticion);
+            LoteImportacion::setDocumentosPorGrupo(0);
+        });
+
+        QStringList lineas{remesa(QStringLiteral("ENERO"), QStringLiteral("xx0326"))};
+        for (int i = 1; i <= 5; ++i) {
+            Orden o;
+            o.importe = i == fallida ? QStringLiteral("0000000123456") : QStringLiteral("00000002000%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (i % 2 == 0)
+                o.gastos = QStringLiteral("XXX");
+            Benef b;
+            b.clave = QStringLiteral("PRV%1").arg(i);
+            b.nombre = QStringLiteral("PROVEEDOR %1").arg(i);
+            lineas << o.linea() << b.linea();
+            if (i == 3)
+                lineas << QStringLiteral("Z LINEA QUE NINGUNA DE LA PLANTILLA RECONOCE");
+        }
+        importar(lineas);
+
+        Huella h;
+        for (const char* sql : {"SELECT * FROM Remesas ORDER BY IdRemesa", "SELECT * FROM Beneficiarios ORDER BY IdBeneficiario",
+                                "SELECT * FROM Cuentas_Beneficiario ORDER BY IdCuenta", "SELECT * FROM Ordenes ORDER BY IdOrden"}) {
+            for (platform::Recordset rs = m_entorno->db().query(sql); !rs.eof(); rs.moveNext()) {
+                QStringList valores;
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    valores << (rs.isNull(c) ? QStringLiteral("NULL") : rs.field(c).toString());
+                h.filas << valores.join(u'|');
+            }
+        }
+        h.incidencias = sink.incidencias;
+        h.avisos = sink.avisos;
+        h.preguntas = sink.preguntas;
+        h.contadores = sink.contadores;
+        return h;
+    };
+
+    for (const int fallida : {1, 3, 5}) {
+        const Huella referencia = ejecutar(LoteImportacion::Modo::SavepointPorDocumento, 0, fallida);
+        ASSERT_EQ(referencia.avisos.size(), 1) << referencia.avisos.join(u'|').toStdString();
+        ASSERT_EQ(referencia.contadores.lngOrdenesImp, 4);
+        ASSERT_TRUE(referencia.incidencias.contains(QStringLiteral("Fecha de Emisión errónea")));
+        ASSERT_TRUE(referencia.incidencias.contains(QStringLiteral("Aviso: la línea 8 del fichero")))
+            << referencia.incidencias.toStdString();
+        for (const int porGrupo : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "failing order " << fallida << ", documents per group " << porGrupo);
+            const Huella h = ejecutar(LoteImportacion::Modo::Repeticion, porGrupo, fallida);
+            EXPECT_EQ(h.filas, referencia.filas);
+            EXPECT_EQ(h.incidencias, referencia.incidencias);
+            EXPECT_EQ(h.avisos, referencia.avisos);
+            EXPECT_EQ(h.preguntas, QStringList{QStringLiteral("ENERO")});
+            EXPECT_EQ(h.contadores, referencia.contadores);
+        }
+    }
 }
 
 // --- Currencies and codes -------------------------------------------------------------------------
