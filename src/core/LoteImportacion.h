@@ -64,7 +64,9 @@ public:
     // their effects, it leaves no row (its own effects are reported, as they would be without the
     // replay), and what it threw is thrown again. When, run again, an earlier document of the
     // group fails instead, that failure is the one thrown, and the documents after it wait: the
-    // next call of documento or terminar runs them first, the destructor drops them.
+    // next call of documento or terminar runs them first, the destructor drops them. Lectura:
+    // in a group without savepoints a failure throws GrupoDeshecho instead, the whole group
+    // rolled back; with a savepoint, it is as above, and no document waits.
     void documento(Documento escribir);
     // An effect of the running document. Outside a document it takes place at once, or, while
     // effects of finished documents wait for their commit, after them.
