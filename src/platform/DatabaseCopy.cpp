@@ -125,26 +125,26 @@ void Database::replaceContentWith(Database& source)
     // looked at before every step, and a copy into a file that moved or took another name
     // meanwhile stops before it commits. The first step copies nothing: it takes the locks.
     const Cache::Names before = m_cache->names();
-    std::optional<AppError> refused;
+    std::optional<Cache::Names> stopped;
     int stepped = sqlite3_backup_step(backup, 0);
     while (stepped == SQLITE_OK) {
         if (s_copyStepForTests)
             s_copyStepForTests();
         const Cache::Names now = m_cache->names();
-        if (now == Cache::Names::Moved) {
-            refused = changeRefusedForMove(QString::fromUtf8(m_cache->filePath), leftAsItWas());
-            break;
-        }
-        if (now == Cache::Names::Others && before != Cache::Names::Others) {
-            refused = changeRefusedForOtherNames(QString::fromUtf8(m_cache->filePath), leftAsItWas());
+        if (now == Cache::Names::Moved || (now == Cache::Names::Others && before != Cache::Names::Others)) {
+            stopped = now;
             break;
         }
         stepped = sqlite3_backup_step(backup, kPagesPerCopyStep);
     }
     // A failure of the copy is this connection's error once finished; a busy file is not.
     const int finished = sqlite3_backup_finish(backup);
-    if (refused)
-        throw *refused;
+    // The refusal is told once the copy is rolled back: until then the copy's own journal lies
+    // beside the file, and would be taken for an interrupted change.
+    if (stopped == Cache::Names::Moved)
+        throw changeRefusedForMove(QString::fromUtf8(m_cache->filePath), leftAsItWas());
+    if (stopped)
+        throw changeRefusedForOtherNames(QString::fromUtf8(m_cache->filePath), leftAsItWas());
     if (finished != SQLITE_OK)
         throw engineError(m_db, finished);
     if (stepped != SQLITE_DONE)

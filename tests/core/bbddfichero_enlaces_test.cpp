@@ -402,11 +402,21 @@ struct CopiaCortadaCase
 {
     Cambio cambio;
     Tarea tarea;
+    // The step of the copy before which the change comes: the first one, before any page is
+    // written, or the second, in a file of several steps, while the copy's own journal lies
+    // beside the file.
+    int paso = 1;
 };
+
+std::string nombreDe(const CopiaCortadaCase& caso)
+{
+    return std::string(caso.cambio == Cambio::OtroNombre ? "HardLink" : "Moved") + nombreDe(caso.tarea)
+           + (caso.paso > 1 ? "AfterAStep" : "");
+}
 
 void PrintTo(const CopiaCortadaCase& caso, std::ostream* os)
 {
-    *os << (caso.cambio == Cambio::OtroNombre ? "HardLink" : "Moved") << nombreDe(caso.tarea);
+    *os << nombreDe(caso);
 }
 
 class CopiaCortadaTest : public BBDDFicheroTest, public ::testing::WithParamInterface<CopiaCortadaCase>
@@ -422,6 +432,13 @@ TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
 {
     const CopiaCortadaCase& caso = GetParam();
     makeDatabase(base, {QStringLiteral("0049")});
+    if (caso.paso > 1) {
+        // More pages than one step of the copy takes.
+        const std::unique_ptr<Database> db = Database::open(base, TestDatabase::key());
+        db->execute("CREATE TABLE Relleno (Datos BLOB)");
+        db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                    "INSERT INTO Relleno SELECT randomblob(4000) FROM n");
+    }
     QDir().mkpath(folder.path(QStringLiteral("otra")));
     gstrRutaBBDD = base;
     gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
@@ -431,7 +448,7 @@ TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
     QByteArray bytes;
     int pasos = 0;
     Database::setCopyStepHookForTests([&] {
-        if (pasos++ > 0)
+        if (++pasos != caso.paso)
             return;
         bytes = TempFolder::read(base);
         if (caso.cambio == Cambio::OtroNombre)
@@ -443,7 +460,7 @@ TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
 
     const QString dicho = ejecutar(caso.tarea, ui.messages);
 
-    EXPECT_EQ(pasos, 1);
+    EXPECT_EQ(pasos, caso.paso);
     const QString dejado = QStringLiteral("Se ha dejado como estaba.");
     EXPECT_EQ(dicho.toStdString(), (caso.cambio == Cambio::OtroNombre ? rechazoPorOtrosNombres(fichero, dejado)
                                                                        : rechazoPorMovida(fichero, dejado))
@@ -469,14 +486,13 @@ std::vector<CopiaCortadaCase> copiasCortadas()
     for (const Cambio cambio : {Cambio::OtroNombre, Cambio::Movida})
         for (const Tarea tarea : {Tarea::Salida, Tarea::Compactar, Tarea::Reparar, Tarea::Copia})
             casos.push_back({cambio, tarea});
+    for (const Cambio cambio : {Cambio::OtroNombre, Cambio::Movida})
+        casos.push_back({cambio, Tarea::Compactar, 2});
     return casos;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cambios, CopiaCortadaTest, ::testing::ValuesIn(copiasCortadas()),
-                         [](const ::testing::TestParamInfo<CopiaCortadaCase>& info) {
-                             return std::string(info.param.cambio == Cambio::OtroNombre ? "HardLink" : "Moved")
-                                    + nombreDe(info.param.tarea);
-                         });
+                         [](const ::testing::TestParamInfo<CopiaCortadaCase>& info) { return nombreDe(info.param); });
 
 // A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
 // storage name, which would leave the link on the old data.
