@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,26 @@ uLong update(uLong crc, const char* data, qint64 size)
 QString toText(uLong crc)
 {
     return QStringLiteral("%1").arg(static_cast<quint32>(crc), 8, 16, QLatin1Char('0'));
+}
+
+// The CRC of every byte of the file open at the descriptor, read from its start (the descriptor's
+// own position stays where it was); none when reading fails.
+std::optional<uLong> crcDelDescriptor(int fd)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray block(kBloque, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t read = ::pread(fd, block.data(), static_cast<size_t>(block.size()), offset);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (read == 0)
+            return crc;
+        crc = update(crc, block.constData(), read);
+        offset += read;
+    }
 }
 
 [[noreturn]] void fail(long number)
@@ -73,17 +94,10 @@ QString strCRC32Fichero(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         fail(ErrorNumber::PermissionDenied);
 
-    uLong crc = crc32(0L, Z_NULL, 0);
-    QByteArray block(kBloque, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(block.data(), kBloque);
-        if (read < 0)
-            fail(57);
-        if (read == 0)
-            break;
-        crc = update(crc, block.constData(), read);
-    }
-    return toText(crc);
+    const std::optional<uLong> crc = crcDelDescriptor(file.handle());
+    if (!crc)
+        fail(57);
+    return toText(*crc);
 }
 
 bool blnDescriptorConBytes(int fd, qint64 bytes, const QString& crc)
@@ -91,19 +105,6 @@ bool blnDescriptorConBytes(int fd, qint64 bytes, const QString& crc)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size != bytes)
         return false;
-    uLong suma = crc32(0L, Z_NULL, 0);
-    QByteArray block(kBloque, Qt::Uninitialized);
-    for (off_t offset = 0;;) {
-        const ssize_t read = ::pread(fd, block.data(), static_cast<size_t>(block.size()), offset);
-        if (read < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (read == 0)
-            break;
-        suma = update(suma, block.constData(), read);
-        offset += read;
-    }
-    return toText(suma) == crc;
+    const std::optional<uLong> suma = crcDelDescriptor(fd);
+    return suma && toText(*suma) == crc;
 }
