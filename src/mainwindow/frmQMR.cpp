@@ -98,6 +98,7 @@ struct FilaComando
     bool visible;
     int atajo;                      // shortcut key; 0: none
     bool requiereFiltro;            // refused while the character filter is not loaded
+    bool sinBase = false;           // offered while no database is open
 };
 
 using E = EstadoComandos;
@@ -115,8 +116,8 @@ constexpr FilaComando kComandos[] = {
     {Tipo::Item, "mnuArchivo_ImportarDatos", "mnuArchivo_ImpSec", 0, "Importacion Secuencial", nullptr, nullptr, R, nullptr, true, 0, false},
     {Tipo::Item, "mnuArchivo_Plantilla", "mnuArchivo_ImpSec", 0, "Elaborar Plantilla", nullptr, nullptr, R, nullptr, true, 0, false},
     {Tipo::Separador, "", "mnuArchivo", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
-    {Tipo::Item, "mnuArchivo_Cambio_Usuario", "mnuArchivo", 508, nullptr, "USUARIO", "USUARIO", S, &E::blnUsuario, true, 0, false},
-    {Tipo::Item, "mnuArchivo_Salir", "mnuArchivo", 509, nullptr, "SALIR", "SALIR", S, &E::blnSalir, true, 0, false},
+    {Tipo::Item, "mnuArchivo_Cambio_Usuario", "mnuArchivo", 508, nullptr, "USUARIO", "USUARIO", S, &E::blnUsuario, true, 0, false, true},
+    {Tipo::Item, "mnuArchivo_Salir", "mnuArchivo", 509, nullptr, "SALIR", "SALIR", S, &E::blnSalir, true, 0, false, true},
 
     {Tipo::Menu, "mnuEdicion", "", 0, "&Edición", nullptr, nullptr, F, nullptr, true, 0, false},
     {Tipo::Item, "mnuEdicion_Alta", "mnuEdicion", 511, nullptr, "NUEVO", "NUEVO", S, &E::blnAlta, true, 0, false},
@@ -143,7 +144,7 @@ constexpr FilaComando kComandos[] = {
     {Tipo::Item, "mnuHerram_Historicos", "mnuHerram", 537, nullptr, "HISTORICOS", "HISTORICO", S, &E::blnHistoricos, true, 0, false},
     {Tipo::Item, "mnuHerram_ConsultaLog", "mnuHerram", 538, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
     {Tipo::Separador, "", "mnuHerram", 0, nullptr, nullptr, nullptr, F, nullptr, true, 0, false},
-    {Tipo::Item, "mnuHerram_Config", "mnuHerram", 539, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuHerram_Config", "mnuHerram", 539, nullptr, nullptr, nullptr, R, nullptr, true, 0, false, true},
     {Tipo::Menu, "mnuHerram_ImpFile", "mnuHerram", 0, "Importación de &Ficheros", nullptr, nullptr, M, nullptr, true, 0, false},
     {Tipo::Item, "mnuHerram_ImpDiv", "mnuHerram_ImpFile", 0, "de &Divisas", nullptr, nullptr, R, nullptr, true, 0, false},
     {Tipo::Item, "mnuHerram_ImpUser", "mnuHerram_ImpFile", 0, "de &Usuarios", nullptr, nullptr, R, nullptr, true, 0, false},
@@ -161,9 +162,9 @@ constexpr FilaComando kComandos[] = {
     {Tipo::Item, "mnuIdioma_Cat", "mnuIdioma", 0, "Catalán", nullptr, nullptr, F, nullptr, true, 0, false},
 
     {Tipo::Menu, "mnuAyuda", "", 0, "A&yuda", nullptr, nullptr, F, nullptr, true, 0, false},
-    {Tipo::Item, "mnuAyuda_Ayuda", "mnuAyuda", 551, nullptr, "AYUDA", "AYUDA", S, &E::blnAyuda, true, 0, false},
+    {Tipo::Item, "mnuAyuda_Ayuda", "mnuAyuda", 551, nullptr, "AYUDA", "AYUDA", S, &E::blnAyuda, true, 0, false, true},
     {Tipo::Item, "mnuAyuda_Primera_Ejec", "mnuAyuda", 0, "Primera ejecución", nullptr, nullptr, F, nullptr, false, 0, false},
-    {Tipo::Item, "mnuAyuda_AcercaDe", "mnuAyuda", 553, nullptr, nullptr, nullptr, R, nullptr, true, 0, false},
+    {Tipo::Item, "mnuAyuda_AcercaDe", "mnuAyuda", 553, nullptr, nullptr, nullptr, R, nullptr, true, 0, false, true},
 
     // Toolbar buttons with no menu item: named, and run, by their key.
     {Tipo::Boton, "ALTAS_M", nullptr, 0, "Altas Masivas", "ALTAS_M", nullptr, F, nullptr, false, 0, false},
@@ -616,17 +617,9 @@ void frmQMR::HabilitarAccion(const QString& strNombre, bool blnFlag)
     if (!fila)
         fila = filaDeClave(strNombre);
     const QString comando = fila ? QString::fromLatin1(fila->nombre) : strNombre;
-    const bool disponible = !m_blnSinBaseDatos || blnFuncionaSinBase(comando);
+    const bool disponible = !m_blnSinBaseDatos || (fila && fila->sinBase);
     if (QAction* item = accion(strNombre))
         item->setEnabled(blnFlag && disponible && blnComandoRegistrado(comando));
-}
-
-bool frmQMR::blnFuncionaSinBase(const QString& strComando)
-{
-    static const QStringList sinBase = {QStringLiteral("mnuArchivo_Cambio_Usuario"), QStringLiteral("mnuArchivo_Salir"),
-                                        QStringLiteral("mnuHerram_Config"), QStringLiteral("mnuAyuda_Ayuda"),
-                                        QStringLiteral("mnuAyuda_AcercaDe")};
-    return sinBase.contains(strComando);
 }
 
 QString frmQMR::strSinBaseDatos()
@@ -679,7 +672,7 @@ void frmQMR::EjecutarComando(const QString& strNombre)
     // A window opened on a row shows what is stored, never a value still being typed.
     TerminarEdicion(true);
     const FilaComando* fila = filaDe(strNombre);
-    if (m_blnSinBaseDatos && !blnFuncionaSinBase(fila ? QString::fromLatin1(fila->nombre) : strNombre)) {
+    if (m_blnSinBaseDatos && !(fila && fila->sinBase)) {
         MsgBox(strSinBaseDatos() + QStringLiteral("\r\n") + strQueHacerSinBaseDatos(), Msg::OkOnly | Msg::Information, windowTitle());
         return;
     }

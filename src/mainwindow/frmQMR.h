@@ -260,7 +260,6 @@ private:
     // lasts as long as the window: a change of user opens the database again, in a new one.
     static bool blnBaseAbierta();
     void SinBaseDatos();
-    static bool blnFuncionaSinBase(const QString& strComando);
     static QString strSinBaseDatos();
     static QString strQueHacerSinBaseDatos();
     // Leaving: the database closed and compacted into its file; with none open, nothing to compact.
