@@ -254,15 +254,6 @@ void SpreadGrid::setActiveCell(int col, int row)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-void SpreadGrid::showRow(int row)
-{
-    // A hidden column has no place on screen to scroll to: use the first one shown.
-    const int col = firstShownColumn();
-    if (row < 1 || row > maxRows() || col < 0)
-        return;
-    scrollTo(m_model->index(row - 1, col));
-}
-
 int SpreadGrid::firstShownColumn() const
 {
     for (int col = 0; col < maxCols(); ++col) {

@@ -91,8 +91,6 @@ public:
     int activeRow() const;
     // Makes the cell current without touching the selection.
     void setActiveCell(int col, int row);
-    // Scrolls the row into view.
-    void showRow(int row);
     // The width (in pixels) a column needs to show the text whole in its cells, margins and grid
     // line included.
     int columnWidthForText(const QString& text) const;
