@@ -81,7 +81,9 @@ void quitarCopiasDeLaCopia()
     if (gstrRutaCopiaBBDD.isEmpty())
         return;
     platform::DatabaseFile(gstrRutaCopiaBBDD).removeStaleCopiesAcross();
-    platform::DatabaseFile(strNombreAlmacen(gstrRutaCopiaBBDD)).removeStaleCopiesAcross();
+    const QString strAlmacen = strNombreAlmacen(gstrRutaCopiaBBDD);
+    if (strAlmacen != gstrRutaCopiaBBDD)
+        platform::DatabaseFile(strAlmacen).removeStaleCopiesAcross();
 }
 
 // The scratch copies that killed operations left beside the database, under either of its

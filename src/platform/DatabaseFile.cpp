@@ -409,8 +409,7 @@ void DatabaseFile::takeFrom(const QString& source, const QString& key) const
     const DatabaseFile from(source);
     if (from.isSameFileAs(*this))
         return;
-    if (!exists())
-        refuseNewFileBesideJournal();
+    refuseNewFileBesideJournal();
     // A symbolic link leads to whatever is at the resolved path; another hard link does not.
     if (hasHardLinks(m_filePath)) {
         copyInto(source, m_filePath, key);
