@@ -113,16 +113,16 @@ bool LoteImportacion::conSavepoint() const
 {
     if (m_modo == Modo::SavepointPorDocumento)
         return true;
-    return m_repeticion == Repeticion::Lectura && (m_blnReleyendo || !m_blnConInicio);
+    return m_repeticion == Repeticion::Lectura && !m_blnConInicio;
 }
 
 bool LoteImportacion::inicioPosible()
 {
-    if (m_blnReleyendo && m_lngPorReleer > 0)
+    if (m_lngPorReleer > 0)
         return false;
     if (m_tx) {
         // The clock is read only when a document ran since it was last read.
-        bool blnCorta = m_blnReleyendo || !m_blnConInicio;
+        bool blnCorta = !m_blnConInicio;
         if (!blnCorta && m_lngDocumentosGrupo != m_lngDocumentosAlMirarReloj) {
             m_lngDocumentosAlMirarReloj = m_lngDocumentosGrupo;
             blnCorta = (s_documentosPorGrupo > 0 && m_lngDocumentosGrupo >= static_cast<std::size_t>(s_documentosPorGrupo))
@@ -132,7 +132,6 @@ bool LoteImportacion::inicioPosible()
             return false;
         confirmar();
     }
-    m_blnReleyendo = false;
     abrir();
     m_blnConInicio = true;
     return true;
@@ -165,7 +164,6 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
     m_efectos.clear();
     m_blnConInicio = false;
     m_lngPorReleer = static_cast<qint64>(m_lngDocumentosGrupo) + 1;
-    m_blnReleyendo = true;
     throw GrupoDeshecho{};
 }
 
@@ -309,10 +307,9 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
         // The import goes back to where the group began, state and all.
         throw;
     } catch (...) {
-        // The document left no row: the run goes on from the state it began with. Without a copy
-        // the document never ran.
-        if (blnCopia)
-            m_restaurar(copia);
+        // The document left no row: the run goes on from the state it began with. (A document
+        // without a copy fails only by undoing its group.)
+        m_restaurar(copia);
         throw;
     }
 }

@@ -69,7 +69,8 @@ public:
     // rolled back; with a savepoint, it is as above, and no document waits.
     void documento(Documento escribir);
     // An effect of the running document. Outside a document it takes place at once, or, while
-    // effects of finished documents wait for their commit, after them.
+    // effects of finished documents wait for their commit, after them (Lectura: while a group is
+    // open, at its commit, so that reading the group again does not tell it twice).
     void alConfirmar(std::function<void()> efecto);
     // Runs the waiting documents and commits. Throws what a document or the commit threw.
     void terminar();
@@ -107,10 +108,11 @@ private:
     Modo m_modo;
     Repeticion m_repeticion;
     // Lectura, after GrupoDeshecho: the documents of the undone group not yet run again. Until
-    // they have, and the next point where a group may begin, every document has a savepoint.
+    // they have, no group begins; reading again must give the same documents, or the run would
+    // end as one group.
     qint64 m_lngPorReleer = 0;
-    bool m_blnReleyendo = false;
-    // Lectura: the open group began at a point the import can read again from.
+    // Lectura: the open group began at a point the import can read again from. Until one does
+    // (after GrupoDeshecho, or a failure told), every document has a savepoint.
     bool m_blnConInicio = false;
     std::size_t m_lngDocumentosGrupo = 0;
     std::size_t m_lngDocumentosAlMirarReloj = 0;
@@ -153,8 +155,8 @@ public:
     void unidad(std::function<void()> cuerpo);
     // Text of the running document, handed to Entregar once its rows are committed.
     void anadirTexto(const QString& texto);
-    // Inside a document: after its commit, behind its text. Outside one: after the documents
-    // before it (at once when nothing waits, or without a group).
+    // Inside a document: after its commit, behind its text. Outside one: as alConfirmar says
+    // (at once without a group).
     void trasConfirmar(std::function<void()> efecto);
     // The answer of the running document's question: asked at its first run, kept for the others.
     QString preguntarUnaVez(const std::function<QString()>& preguntar);

@@ -124,8 +124,8 @@ public:
     QString Filtrar(const QString& strTexto);
     // Asks the existing-batch question once per document, even when the document runs again.
     QString ElegirRemesaExistente(const QString& strDescripcion);
-    // Runs an action after the rows of the running document are committed; outside one, after
-    // the actions of the documents before it (at once when none waits).
+    // Runs an action after the rows of the running document are committed; outside one, at the
+    // commit of the open group (at once when none is open).
     void TrasConfirmar(std::function<void()> efecto);
     SinkImportSecuencial& sink() { return m_sink; }
 
