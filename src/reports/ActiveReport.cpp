@@ -510,16 +510,11 @@ private:
     int styleIndex(const ReportControl* control, bool wrap)
     {
         std::unordered_map<const ReportControl*, int>& styles = m_styles[wrap ? 1 : 0];
-        const auto found = styles.find(control);
-        if (found != styles.end()) {
-            const TextStyle& kept = m_document.style(found->second);
-            const TextStyle& style = control->style;
-            if (kept.family == style.family && kept.points == style.points && kept.bold == style.bold &&
-                kept.alignment == style.alignment && kept.background == style.background)
-                return found->second;
-        }
         TextStyle style = control->style;
         style.wrap = wrap;
+        const auto found = styles.find(control);
+        if (found != styles.end() && m_document.style(found->second) == style)
+            return found->second;
         const int index = m_document.addStyle(style);
         styles[control] = index;
         return index;

@@ -167,7 +167,8 @@ int GrowingText::linesByItsLetters(const QString& text, qreal width) const
         qsizetype end = i;
         for (; end < text.size() && text.at(end) != u' '; ++end) {
             const QChar ch = text.at(end);
-            if (ch.unicode() >= m_advances.size() || isLineBreak(ch))
+            // A tab goes to a tab stop, which only a layout places.
+            if (ch.unicode() >= m_advances.size() || isLineBreak(ch) || ch == u'\t')
                 return 0;
             word += m_advances[ch.unicode()];
         }
