@@ -152,6 +152,7 @@ struct MedidaPdf
     char nombre[] = "informes_bench";
     char* argv[] = {nombre, nullptr};
     QGuiApplication app(argc, argv);
+    QFontDatabase::families(); // as in the main process: the faces loaded before the layout is timed
     int resultado = 0;
     {
         BaseDeInformes base;
