@@ -229,9 +229,9 @@ void ImportarUsuarios(QTimer* TmrInactividad)
         reanudarInactividad(tmr);
         cursor.normal();
         anotarAviso(error);
-        if (!MostrarRechazoDelFichero(error, LoadResString(10771)))
-            MsgBox(LoadResString(10772) + QString::number(error.number()) + QStringLiteral(" ") + error.description(),
-                   Msg::OkOnly | Msg::Exclamation, LoadResString(10771));
+        MostrarFalloOTexto(error, LoadResString(10771),
+                           LoadResString(10772) + QString::number(error.number()) + QStringLiteral(" ") + error.description(),
+                           Msg::OkOnly | Msg::Exclamation);
         frmImportando::instancia()->MostrarModal();
     }
 }

@@ -315,8 +315,7 @@ bool frmLogon::blnInicializar()
         CentrarFormulario(this);
         return true;
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, programTitle()))
-            MsgBox(error.description(), Msg::OkOnly, programTitle());
+        MostrarFalloOTexto(error, programTitle(), error.description(), Msg::OkOnly);
         hide();
         return false;
     }

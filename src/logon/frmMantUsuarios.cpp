@@ -173,8 +173,8 @@ bool frmMantUsuarios::blnGrabarUsuario()
     try {
         return CUsuariosCtrl().UpdateUsuario(formulario());
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, LoadResString(10618)))
-            MsgBox(LoadResString(10617) + QLatin1Char('\n') + error.description(), Msg::OkOnly | Msg::Critical, LoadResString(10618));
+        MostrarFalloOTexto(error, LoadResString(10618), LoadResString(10617) + QLatin1Char('\n') + error.description(),
+                           Msg::OkOnly | Msg::Critical);
         return false;
     }
 }

@@ -77,9 +77,8 @@ void frmNuevaPassword::cmdAceptar_Click()
             return;
         }
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, LoadResString(10618)))
-            MsgBox(LoadResString(10617) + QStringLiteral("\r\n") + error.description(), Msg::OkOnly | Msg::Critical,
-                   LoadResString(10618));
+        MostrarFalloOTexto(error, LoadResString(10618), LoadResString(10617) + QStringLiteral("\r\n") + error.description(),
+                           Msg::OkOnly | Msg::Critical);
         return;
     }
     accept();

@@ -118,8 +118,7 @@ void FrmActualizarObservacionesOrden::ActualizarDatos()
         const qint32 lngremesa = m_principal ? m_principal->IdRemesaSeleccionada() : 0;
         COrdenesCtrl().UpdateCampoOrden(intCampo, strValor, m_sprOrdenes->selectedIds(), lngremesa);
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, LoadResString(10780)))
-            MsgBox(error.description(), Msg::OkOnly | Msg::Information, LoadResString(10780));
+        MostrarFalloOTexto(error, LoadResString(10780), error.description(), Msg::OkOnly | Msg::Information);
     }
     if (m_principal)
         m_principal->RecargarOrdenes();

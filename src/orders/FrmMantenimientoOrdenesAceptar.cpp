@@ -60,8 +60,8 @@ void FrmMantenimientoOrdenes::CmdxAceptar_Click()
         if (!ctrl.GrabarOrden(*this))
             return;
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, windowTitle()))
-            MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::OkOnly | Msg::Information, windowTitle());
+        MostrarFalloOTexto(error, windowTitle(), QString::number(error.number()) + u' ' + error.description(),
+                           Msg::OkOnly | Msg::Information);
         return;
     }
     if (VentanaPrincipal* principal = VentanaPrincipalActual())

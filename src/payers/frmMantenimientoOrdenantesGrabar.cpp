@@ -198,9 +198,9 @@ void frmMantenimientoOrdenantes::EliminarOrdenante()
         COrdenantesCtrl().DeleteOrdenante(QString(), claveOrdenanteActual());
         CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
-            MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
-                   Msg::Information, tituloEmpresas());
+        MostrarFalloOTexto(error, tituloEmpresas(),
+                           LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                           Msg::Information);
     }
 }
 
@@ -240,9 +240,9 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click()
         if (COrdenantesCtrl().DeleteCuenta(*this))
             CargarCuentas(m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
-            MsgBox(LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
-                   Msg::Information, tituloEmpresas());
+        MostrarFalloOTexto(error, tituloEmpresas(),
+                           LoadResString(10613) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                           Msg::Information);
     }
 }
 
@@ -310,8 +310,7 @@ void frmMantenimientoOrdenantes::AsociarCuentas(bool blnTodas)
         if (asociada)
             CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
-            MsgBox(LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical, tituloEmpresas());
+        MostrarFalloOTexto(error, tituloEmpresas(), LoadResString(10624) + kSaltoLinea + error.description(), Msg::Critical);
     }
 }
 
@@ -324,8 +323,8 @@ void frmMantenimientoOrdenantes::DesasociarCuentas(bool blnTodas)
         if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, m_txtIdOrdenante->text(), blnTodas ? QString() : idCuenta))
             CargarOrdenantes(m_OptOrdAsoc->isChecked(), m_OptCUeAsoc->isChecked());
     } catch (const AppError& error) {
-        if (!MostrarRechazoDelFichero(error, tituloEmpresas()))
-            MsgBox(LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
-                   Msg::Critical, tituloEmpresas());
+        MostrarFalloOTexto(error, tituloEmpresas(),
+                           LoadResString(10625) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                           Msg::Critical);
     }
 }

@@ -43,8 +43,7 @@ bool Aplicacion::notify(QObject* receiver, QEvent* event)
             return true;
         m_ultimoError = texto;
         const QScopedValueRollback<bool> mostrando(m_mostrando, true);
-        if (!MostrarRechazoDelFichero(error, programTitle()))
-            MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, programTitle());
+        MostrarFalloOTexto(error, programTitle(), error.description(), Msg::OkOnly | Msg::Exclamation);
         return true;
     }
 }

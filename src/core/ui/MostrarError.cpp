@@ -12,25 +12,27 @@ bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, cons
     return true;
 }
 
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo)
+{
+    if (!MostrarRechazoDelFichero(error, titulo))
+        MsgBox(texto, estilo, titulo);
+}
+
 void MostrarError(const AppError& error)
 {
-    if (MostrarRechazoDelFichero(error, error.source()))
-        return;
-    MsgBox(error.description(), Msg::OkOnly | Msg::Exclamation, error.source());
+    MostrarFalloOTexto(error, error.source(), error.description(), Msg::OkOnly | Msg::Exclamation);
 }
 
 void MostrarErrorYNumero(const AppError& error, int icono, const QString& titulo)
 {
-    if (MostrarRechazoDelFichero(error, titulo))
-        return;
-    MsgBox(error.description() + QLatin1Char(' ') + QString::number(error.number()), Msg::OkOnly | icono, titulo);
+    MostrarFalloOTexto(error, titulo, error.description() + QLatin1Char(' ') + QString::number(error.number()),
+                       Msg::OkOnly | icono);
 }
 
 void MostrarError(const AppError& error, const QString& titulo)
 {
-    if (MostrarRechazoDelFichero(error, titulo))
-        return;
-    MsgBox(QString::number(error.number()) + QLatin1Char(' ') + error.description(), Msg::OkOnly | Msg::Exclamation, titulo);
+    MostrarFalloOTexto(error, titulo, QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                       Msg::OkOnly | Msg::Exclamation);
 }
 
 void AvisarArchivosNoBorrados(const QStringList& archivos, const QString& titulo)

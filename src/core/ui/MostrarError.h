@@ -16,6 +16,10 @@ class AppError;
 // Every function below shows those refusals so.
 bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho = QString());
 
+// Such a refusal in its box; any other error as the window words it: `texto`, with the buttons
+// and icon of `estilo` (a Msg style) and the window's title.
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo);
+
 // The description, in a box titled with the error's source ("CConexion.openrecordset").
 void MostrarError(const AppError& error);
 
