@@ -48,7 +48,7 @@ void frmQMR::ConectarRejillas()
     for (int i = 0; i < 2; ++i)
         connect(m_sprGrid[i], &SpreadGrid::headerClicked, this, [this, i](int col) { sprGrid_Click(i, col); });
     // A Shift or Ctrl highlight changes the first highlighted batch, which the history command opens.
-    connect(m_sprGrid[0]->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(m_sprGrid[0], &SpreadGrid::highlightChanged, this, [this] {
         if (blnModoRemesas())
             AplicarEstadosRemesas();
     });

@@ -461,13 +461,13 @@ void frmQMR::RemesaActual(const QVariant& id)
 void frmQMR::AplicarEstadosRemesas()
 {
     const SpreadGrid* grid = m_sprGrid[0];
-    const QList<QVariant> resaltadas = grid->selectedIds();
-    if (!grid->currentRecord().isValid() || resaltadas.isEmpty()) {
+    const QVariant primera = grid->firstSelectedId();
+    if (!grid->currentRecord().isValid() || !primera.isValid()) {
         AplicarEstados(EstadoComandos::SinRemesas());
         return;
     }
     // The history command opens the first highlighted batch: its state follows that batch.
-    const int fila = grid->spreadModel()->rowOfId(resaltadas.first());
+    const int fila = grid->spreadModel()->rowOfId(primera);
     const bool historico = grid->spreadModel()->row(fila).estado.toInt() == int(EstadoRemesa::ConHistorico);
     AplicarEstados(historico ? EstadoComandos::RemesaConHistorico() : EstadoComandos::RemesaSinHistorico());
 }

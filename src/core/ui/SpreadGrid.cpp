@@ -68,6 +68,10 @@ SpreadGrid::SpreadGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_loading)
+            Q_EMIT highlightChanged();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyColumnVisibility);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &SpreadGrid::rowsAboutToBeReplaced);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::rowsReplaced);
@@ -291,6 +295,16 @@ QVariant SpreadGrid::rowId(int row) const
     if (row < 1 || row > maxRows())
         return {};
     return m_model->rowId(row - 1);
+}
+
+QVariant SpreadGrid::firstSelectedId() const
+{
+    int first = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    return first < 0 ? QVariant() : m_model->rowId(first);
 }
 
 QList<QVariant> SpreadGrid::selectedIds() const

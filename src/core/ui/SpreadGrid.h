@@ -101,9 +101,11 @@ public:
     Qt::SortOrder sortKeyOrder() const { return m_sortOrder; }
     void resortRows();
 
-    // Record ids: of a data row, of the selected rows in row order, of the current row.
+    // Record ids: of a data row, of the selected rows in row order, of the first selected row
+    // (invalid when none is), of the current row.
     QVariant rowId(int row) const;
     QList<QVariant> selectedIds() const;
+    QVariant firstSelectedId() const;
     QVariant currentId() const;
 
     // See the class comment. Off at first: the grid then leaves the highlight to the user and the
@@ -133,6 +135,9 @@ Q_SIGNALS:
     // A click on the row that was current already, which told nothing: a window that shows its
     // record again on a click does it here.
     void currentRecordClicked(const QVariant& id);
+    // The highlighted rows changed by the user or a window, not by a load (which tells its
+    // record through currentRecordChanged once the rows are in).
+    void highlightChanged();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
