@@ -25,6 +25,13 @@ public:
     virtual void Avisar(const QString& texto, int estilo, const QString& titulo) = 0;
 };
 
+// What the window of an import that makes batches says was not done when the database file
+// refuses a change and the import stops.
+inline QString strImportacionDetenida()
+{
+    return QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
+}
+
 // What an import that makes batches (a bank send file, a sequential file) needs of its window
 // beyond a catalogue import's: the batch box, the progress bar and the question about a batch
 // that already exists. The derived sinks add what their engine needs besides.

@@ -299,11 +299,9 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            const bool blnRechazo = MostrarRechazoDelFichero(
-                error, LoadResString(11000), QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más."));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            if (!blnRechazo)
+            if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
                 mostrarError(error.number(), error.description());
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     }
     if (blnCompleta)
@@ -314,10 +312,8 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
 
 void frmImportar::mostrarError(long numero, const QString& descripcion)
 {
-    QApplication::restoreOverrideCursor();
     MsgBox(LoadResString(11066) + QString::number(numero) + u' ' + LoadResString(11007) + u' ' + descripcion,
            Msg::OkOnly | Msg::Information, LoadResString(11000));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void frmImportar::ponerEnMarcha(bool blnImportando)

@@ -42,7 +42,6 @@
 namespace {
 
 const QString kNoEncontrado = QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada");
-const QString kImportacionDetenida = QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
 
 FrmImportacion::AbridorVisor& abridorVisor()
 {
@@ -305,7 +304,7 @@ void FrmImportacion::Ejecutar(const QString& strRuta)
         m_cmdLog->setEnabled(true);
     if (!fallo)
         return;
-    if (MostrarRechazoDelFichero(*fallo, LoadResString(11069), kImportacionDetenida))
+    if (MostrarRechazoDelFichero(*fallo, LoadResString(11069), strImportacionDetenida()))
         return;
     if (fallo->number() == 70 || fallo->number() == 52)
         MsgBox(kNoEncontrado, Msg::Information, LoadResString(11069));
