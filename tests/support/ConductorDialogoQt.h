@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -27,7 +28,12 @@ public:
             }
             // Until the dialog closes: while its folder is still being read, it may drop the name.
             if (auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialogo->selectFile(ruta);
+                // Typed into the name box: selectFile leaves the box alone once it has the focus,
+                // which a dialog shown on a busy machine may take before the first tick.
+                if (auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    nombre->setText(ruta);
+                else
+                    dialogo->selectFile(ruta);
                 // The dialog's own accept (protected in QFileDialog) checks the name as Enter does.
                 // It runs from an event of its own: a box it opens runs while this timer goes on.
                 QTimer::singleShot(0, dialogo, [dialogo] { static_cast<QDialog*>(dialogo)->accept(); });
