@@ -1,11 +1,14 @@
 #include "core/LoteImportacion.h"
 
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 
 #include <QScopeGuard>
 
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -14,6 +17,20 @@ constexpr qint64 kMilisegundosPorGrupo = 250;
 
 LoteImportacion::Modo s_modo = LoteImportacion::Modo::Repeticion;
 int s_documentosPorGrupo = 0;
+std::function<void()> s_alDeshacerGrupo;
+
+// Whether a document's failure is one of the database file: a second name or a move refuses
+// every change that follows, so it is the run's failure.
+bool blnRechazoDelFichero(const std::exception_ptr& fallo)
+{
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const AppError& error) {
+        return platform::isFileRefusal(error);
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -25,6 +42,17 @@ void LoteImportacion::setModo(Modo modo)
 void LoteImportacion::setDocumentosPorGrupo(int documentos)
 {
     s_documentosPorGrupo = documentos;
+}
+
+void LoteImportacion::setAlDeshacerGrupo(std::function<void()> accion)
+{
+    s_alDeshacerGrupo = std::move(accion);
+}
+
+void LoteImportacion::deshecho()
+{
+    if (s_alDeshacerGrupo)
+        s_alDeshacerGrupo();
 }
 
 LoteImportacion::LoteImportacion(platform::Database& db, Repeticion repeticion)
@@ -45,16 +73,29 @@ void LoteImportacion::confirmarTrasFallo()
     try {
         confirmar();
     } catch (const AppError&) {
-        // The commit itself failed (a full disk): the group is rolled back, its effects dropped,
-        // and the failure that ended the import is the one reported.
-        m_tx.reset();
-        m_efectos.clear();
+        // The commit itself failed (a full disk): the group is rolled back with its effects, and
+        // the failure that ended the import is the one reported.
     }
+}
+
+void LoteImportacion::fallarGrupo(const AppError& error)
+{
+    m_tx.reset();
+    m_efectos.clear();
+    m_grupo.clear();
+    m_pendientes.clear();
+    m_blnConInicio = false;
+    m_lngPorReleer = 0;
+    throw FalloDelGrupo(error);
 }
 
 void LoteImportacion::abrir()
 {
-    m_tx = std::make_unique<platform::Transaction>(m_db);
+    try {
+        m_tx = std::make_unique<platform::Transaction>(m_db);
+    } catch (const AppError& error) {
+        fallarGrupo(error);
+    }
     m_reloj.start();
     m_lngDocumentosGrupo = 0;
     m_lngDocumentosAlMirarReloj = 0;
@@ -64,8 +105,13 @@ void LoteImportacion::confirmar()
 {
     m_blnConInicio = false;
     if (m_tx) {
-        m_tx->commit();
+        try {
+            m_tx->commit();
+        } catch (const AppError& error) {
+            fallarGrupo(error);
+        }
         m_tx.reset();
+        ++m_lngConfirmaciones;
     }
     m_grupo.clear();
     std::vector<std::function<void()>> efectos;
@@ -146,8 +192,12 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
             abrir();
         try {
             ejecutarConSavepoint(doc);
+        } catch (const FalloDelGrupo&) {
+            throw;
         } catch (...) {
-            confirmarTrasFallo();
+            // The documents before it are committed before its failure is told; a commit that
+            // fails is the run's failure, which replaces the document's.
+            confirmar();
             throw;
         }
         ++m_lngDocumentosGrupo;
@@ -164,6 +214,7 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
     m_efectos.clear();
     m_blnConInicio = false;
     m_lngPorReleer = static_cast<qint64>(m_lngDocumentosGrupo) + 1;
+    deshecho();
     throw GrupoDeshecho{};
 }
 
@@ -179,31 +230,60 @@ void LoteImportacion::terminar()
 
 bool LoteImportacion::ejecutarEnGrupo(const Documento& doc)
 {
-    platform::JoinedTransactions juntas(m_db);
-    m_enDocumento = true;
-    bool blnBien = false;
-    try {
-        doc();
-        blnBien = !juntas.failed();
-    } catch (...) {
-        // Whatever it was, running the group again meets it again and raises it.
+    std::exception_ptr fallo;
+    {
+        platform::JoinedTransactions juntas(m_db);
+        m_enDocumento = true;
+        try {
+            doc();
+            m_enDocumento = false;
+            return !juntas.failed();
+        } catch (...) {
+            // Whatever it was, running the group again meets it again and raises it; but a
+            // refusal of the file refuses the group too.
+            fallo = std::current_exception();
+        }
+        m_enDocumento = false;
     }
-    m_enDocumento = false;
-    return blnBien;
+    if (blnRechazoDelFichero(fallo)) {
+        try {
+            std::rethrow_exception(fallo);
+        } catch (const AppError& error) {
+            fallarGrupo(error);
+        }
+    }
+    return false;
 }
 
 void LoteImportacion::ejecutarConSavepoint(const Documento& doc)
 {
-    platform::Transaction savepoint(m_db);
+    std::optional<platform::Transaction> savepoint;
+    try {
+        savepoint.emplace(m_db);
+    } catch (const AppError& error) {
+        fallarGrupo(error);
+    }
     m_enDocumento = true;
     try {
         doc();
+    } catch (const AppError& error) {
+        m_enDocumento = false;
+        if (platform::isFileRefusal(error)) {
+            savepoint.reset();
+            fallarGrupo(error);
+        }
+        throw;
     } catch (...) {
         m_enDocumento = false;
         throw;
     }
     m_enDocumento = false;
-    savepoint.commit();
+    try {
+        savepoint->commit();
+    } catch (const AppError& error) {
+        savepoint.reset();
+        fallarGrupo(error);
+    }
 }
 
 void LoteImportacion::ejecutar(Documento& doc)
@@ -217,8 +297,10 @@ void LoteImportacion::ejecutar(Documento& doc)
     if (m_modo == Modo::SavepointPorDocumento) {
         try {
             ejecutarConSavepoint(doc);
+        } catch (const FalloDelGrupo&) {
+            throw;
         } catch (...) {
-            confirmarTrasFallo();
+            confirmar();
             throw;
         }
         m_grupo.push_back(std::move(doc));
@@ -238,14 +320,17 @@ void LoteImportacion::repetir(Documento fallido)
     std::vector<Documento> grupo;
     grupo.swap(m_grupo);
     grupo.push_back(std::move(fallido));
+    deshecho();
 
     abrir();
     for (auto doc = grupo.begin(); doc != grupo.end(); ++doc) {
         try {
             ejecutarConSavepoint(*doc);
+        } catch (const FalloDelGrupo&) {
+            throw;
         } catch (...) {
             m_pendientes.insert(m_pendientes.begin(), std::make_move_iterator(std::next(doc)), std::make_move_iterator(grupo.end()));
-            confirmarTrasFallo();
+            confirmar();
             throw;
         }
         m_grupo.push_back(std::move(*doc));
@@ -260,12 +345,34 @@ DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar 
 {
 }
 
+void DocumentosImportacion::setLote(LoteImportacion* lote)
+{
+    m_lote = lote;
+    if (m_lote) {
+        m_confirmado = m_instantanea();
+        m_lngConfirmacionesVistas = m_lote->confirmaciones();
+    }
+}
+
+void DocumentosImportacion::volverALoConfirmado()
+{
+    // A group committed since the last document began: nothing has run since, the state is
+    // the one stored.
+    if (m_lote && m_lote->confirmaciones() == m_lngConfirmacionesVistas)
+        m_restaurar(m_confirmado);
+}
+
 void DocumentosImportacion::unidad(std::function<void()> cuerpo)
 {
     if (m_blnEnDocumento || !m_lote) {
         // A step of the running document (a batch saved for its order) belongs to it.
         cuerpo();
         return;
+    }
+    // Between two documents: the state they leave once a group committed is the state stored.
+    if (m_lote->confirmaciones() != m_lngConfirmacionesVistas) {
+        m_confirmado = m_instantanea();
+        m_lngConfirmacionesVistas = m_lote->confirmaciones();
     }
     const qint64 lngUnidad = ++m_lngUnidades;
     // One copy of the state serves every run of the document and the restoring after a failure.
@@ -305,6 +412,9 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
         m_lote->documento(std::move(ejecutar));
     } catch (const LoteImportacion::GrupoDeshecho&) {
         // The import goes back to where the group began, state and all.
+        throw;
+    } catch (const FalloDelGrupo&) {
+        // The import stops, and goes back to what its last group stored.
         throw;
     } catch (...) {
         // The document left no row: the run goes on from the state it began with. (A document

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "platform/Database.h"
 
 #include <QByteArray>
@@ -36,6 +37,20 @@
 //   group began; a failure throws GrupoDeshecho, the import reads again from there, and the
 //   documents it gives run with a savepoint each until the failing one has run again. An import
 //   of long files saves a copy of its state per document this way.
+//
+// A failure of the group itself is the run's, never a document's: its transaction could not begin
+// or commit, or the database file refused a change (a second name, a move). The group is rolled
+// back, nothing more is written, and FalloDelGrupo leaves whatever document was running, so that
+// no document counts it as its own failure and the import stops at once.
+class FalloDelGrupo : public AppError
+{
+public:
+    explicit FalloDelGrupo(const AppError& error)
+        : AppError(error)
+    {
+    }
+};
+
 class LoteImportacion
 {
 public:
@@ -66,13 +81,14 @@ public:
     // group fails instead, that failure is the one thrown, and the documents after it wait: the
     // next call of documento or terminar runs them first, the destructor drops them. Lectura:
     // in a group without savepoints a failure throws GrupoDeshecho instead, the whole group
-    // rolled back; with a savepoint, it is as above, and no document waits.
+    // rolled back; with a savepoint, it is as above, and no document waits. A failure of the group
+    // (see FalloDelGrupo), also one the document met, throws FalloDelGrupo.
     void documento(Documento escribir);
     // An effect of the running document. Outside a document it takes place at once, or, while
     // effects of finished documents wait for their commit, after them (Lectura: while a group is
     // open, at its commit, so that reading the group again does not tell it twice).
     void alConfirmar(std::function<void()> efecto);
-    // Runs the waiting documents and commits. Throws what a document or the commit threw.
+    // Runs the waiting documents and commits. Throws what a document threw, or FalloDelGrupo.
     void terminar();
 
     // Lectura: a point of the reading, between two of its documents, where a group may begin. A
@@ -85,10 +101,15 @@ public:
     bool conSavepoint() const;
     Repeticion repeticion() const { return m_repeticion; }
 
-    // Seams for measurements and tests: the scheme of the groups built from now on, and the most
-    // documents a group holds (0: no limit but the time).
+    // The groups committed so far.
+    qint64 confirmaciones() const { return m_lngConfirmaciones; }
+
+    // Seams for measurements and tests: the scheme of the groups built from now on, the most
+    // documents a group holds (0: no limit but the time), and what runs when a group has been
+    // rolled back to be run or read again (none: nothing).
     static void setModo(Modo modo);
     static void setDocumentosPorGrupo(int documentos);
+    static void setAlDeshacerGrupo(std::function<void()> accion);
 
 private:
     void ejecutar(Documento& doc);
@@ -97,10 +118,16 @@ private:
     // failed (the group then holds part of it).
     bool ejecutarEnGrupo(const Documento& doc);
     void ejecutarConSavepoint(const Documento& doc);
+    // Commits the group and reports its effects; a commit that fails throws FalloDelGrupo.
     void confirmar();
     // confirmar() when a failure is already on its way out: never throws.
     void confirmarTrasFallo();
+    // Begins a group; FalloDelGrupo when it cannot.
     void abrir();
+    // Rolls the group back, drops what it held, and throws the failure as the run's.
+    [[noreturn]] void fallarGrupo(const AppError& error);
+    // The group was rolled back to be run or read again.
+    static void deshecho();
 
     void ejecutarLeido(Documento& doc);
 
@@ -122,6 +149,7 @@ private:
     std::vector<std::function<void()>> m_efectos;
     std::deque<Documento> m_pendientes;
     bool m_enDocumento = false;
+    qint64 m_lngConfirmaciones = 0;
 };
 
 // The documents of one import run inside its group commit, as an import engine gives them: each
@@ -146,7 +174,7 @@ public:
     DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar, Comienzo comienzo);
 
     // The group commit of the running import; nullptr between runs, when documents just run.
-    void setLote(LoteImportacion* lote) { m_lote = lote; }
+    void setLote(LoteImportacion* lote);
     LoteImportacion* lote() const { return m_lote; }
     bool enDocumento() const { return m_blnEnDocumento; }
 
@@ -165,6 +193,9 @@ public:
     // they had.
     qint64 documentosDados() const { return m_lngUnidades; }
     void volverADocumentos(qint64 lngDocumentos) { m_lngUnidades = lngDocumentos; }
+    // An import that reads its groups again (Lectura), stopped by FalloDelGrupo: puts back the
+    // state its last committed group left, so that it tells only what was stored.
+    void volverALoConfirmado();
 
 private:
     Instantanea m_instantanea;
@@ -179,4 +210,7 @@ private:
     qint64 m_lngUnidadActual = 0;
     qint64 m_lngEjecuciones = 0; // runs of documents so far, first runs and replays
     QHash<qint64, QString> m_respuestas;
+    // The state between documents once the last group seen committed, and that group's number.
+    QByteArray m_confirmado;
+    qint64 m_lngConfirmacionesVistas = 0;
 };

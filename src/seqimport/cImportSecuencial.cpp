@@ -12,6 +12,7 @@
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
@@ -189,6 +190,10 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     }
 
     std::optional<AppError> fallo;
+    // How the run ended decides its closing box: only a run that read its whole file says that
+    // the file held nothing to store.
+    enum class Desenlace { SinLeer, Completada, Cancelada, Detenida };
+    Desenlace desenlace = Desenlace::SinLeer;
     QFile fichero(strFichero);
     const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly)
                              && QFileInfo(strPlantilla).isFile();
@@ -206,16 +211,19 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                     m_sink.Avisar(error.description(), Msg::OkOnly, QString());
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
-                if (const auto codificacion = ElegirCodificacion(fichero, strFichero))
+                if (const auto codificacion = ElegirCodificacion(fichero, strFichero)) {
                     Leer(fichero, *codificacion);
+                    desenlace = gblnContinuarProceso ? Desenlace::Completada : Desenlace::Cancelada;
+                }
             } catch (const AppError& error) {
                 fallo = error;
+                desenlace = Desenlace::Detenida;
             }
         }
     }
     m_sink.Progreso(1000);
-    if (!fallo && m_estado.mlngRemesasImp == 0 && m_estado.mlngOrdenesImp == 0 && m_estado.mlngOrdenantesImp == 0
-        && m_estado.mlngBenefImp == 0) {
+    if (desenlace == Desenlace::Completada && m_estado.mlngRemesasImp == 0 && m_estado.mlngOrdenesImp == 0
+        && m_estado.mlngOrdenantesImp == 0 && m_estado.mlngBenefImp == 0) {
         m_sink.Avisar(QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                       Msg::Information, LoadResString(11000));
     }
@@ -378,6 +386,22 @@ void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codi
             break;
         } catch (const LoteImportacion::GrupoDeshecho&) {
             volverAlInicio();
+        } catch (const AppError& error) {
+            // The run stops, keeping the documents it finished, and shows what it stored.
+            bool blnGrupoPerdido = dynamic_cast<const FalloDelGrupo*>(&error) != nullptr;
+            if (lote && !blnGrupoPerdido) {
+                try {
+                    lote->terminar();
+                } catch (const FalloDelGrupo&) {
+                    blnGrupoPerdido = true;
+                }
+            }
+            if (blnGrupoPerdido)
+                m_documentos.volverALoConfirmado();
+            m_sink.AnadirIncidencia(kCrLf + error.description() + kCrLf + strImportacionDetenida());
+            ++m_estado.mlngRemesasImp;
+            RellenaDatosImportacion();
+            throw;
         }
     }
     if (avance.sinPlantilla.lngLineas > 0)
@@ -792,6 +816,9 @@ void cImportSecuencial::Grabarlinea()
             ++m_estado.mlngDocumentos;
         });
     } catch (const AppError& error) {
+        // A failure of the group or a refusal of the file is not this document's: the run stops.
+        if (dynamic_cast<const FalloDelGrupo*>(&error) || platform::isFileRefusal(error))
+            throw;
         // The document left nothing; the run goes on with the next one.
         m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));
     }

@@ -13,6 +13,8 @@
 #include <new>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n");
@@ -446,6 +448,38 @@ TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
     EXPECT_TRUE(e.sink.contadoresMostrados);
     esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
     EXPECT_EQ(e.sink.contadores.lngBeneficiariosErroneos + e.sink.contadores.lngOrdenesErroneas, 0);
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+}
+
+// The database file gains a second name while a group is undone to be run again after a
+// document failed: the refusal is the run's failure, told once, and the counters are those of the
+// groups committed before it.
+TEST_F(Importacion, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheRun)
+{
+    entorno.db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN (SELECT count(*) FROM Ordenes) = 4 "
+                         "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+    const QString otroNombre = entorno.ruta(QStringLiteral("duro.mcr"));
+    LoteImportacion::setDocumentosPorGrupo(3);
+    LoteImportacion::setAlDeshacerGrupo([&] {
+        if (!QFileInfo::exists(otroNombre)) {
+            ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
+        }
+    });
+    const auto restaurar = qScopeGuard([&] {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        LoteImportacion::setAlDeshacerGrupo({});
+        QFile::remove(otroNombre);
+    });
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.importar(entorno, ficheroDeOrdenes(8).bytes()); });
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(otroNombre));
+
+    EXPECT_GT(contar("SELECT count(*) FROM Ordenes"), 0);
+    EXPECT_LT(contar("SELECT count(*) FROM Ordenes"), 5);
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
+    EXPECT_EQ(e.sink.incidencias.count(QStringLiteral("tiene otros nombres")), 1) << e.sink.incidencias.toStdString();
     EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
 }
 

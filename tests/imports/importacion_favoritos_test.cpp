@@ -7,12 +7,18 @@
 #include "catalogs/CPaisesDb.h"
 #include "core/LoteImportacion.h"
 #include "core/Crc32.h"
+#include "core/Globales.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +135,36 @@ TEST_F(Favoritos, AFailureKeepsTheFinishedRecordsAndStoresNoCrc)
     EXPECT_EQ(columna("SELECT Nombre FROM Beneficiarios ORDER BY IdBeneficiario"),
               (QStringList{"MASCHINENBAU KRAUSE GMBH", "LOGISTICA PENINSULAR"}));
     EXPECT_EQ(cuenta("SELECT count(*) FROM Cuentas_Beneficiario"), 2);
+    EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Favoritos")), QString());
+    EXPECT_TRUE(m_sink.avisos.isEmpty());
+}
+
+// The database file gains a second name while the group of a failing record is undone to be run
+// again: the refusal that follows stops the import as its own failure, told once.
+TEST_F(Favoritos, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheImport)
+{
+    const QString ruta = fixture();
+    gobjConexion->Execute("CREATE TRIGGER falla BEFORE INSERT ON Cuentas_Beneficiario WHEN NEW.Cuenta = '12345678' "
+                          "BEGIN SELECT RAISE(ABORT, 'cuenta rechazada'); END");
+    const QString otroNombre = QFileInfo(gstrRutaBBDD).dir().filePath(QStringLiteral("duro.mcr"));
+    LoteImportacion::setDocumentosPorGrupo(2);
+    LoteImportacion::setAlDeshacerGrupo([&] {
+        if (!QFileInfo::exists(otroNombre)) {
+            ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
+        }
+    });
+    const auto restaurar = qScopeGuard([&] {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        LoteImportacion::setAlDeshacerGrupo({});
+        QFile::remove(otroNombre);
+    });
+    try {
+        m_importacion.Importacion_Favoritos(ruta);
+        ADD_FAILURE() << "no error raised";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(otroNombre));
     EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Favoritos")), QString());
     EXPECT_TRUE(m_sink.avisos.isEmpty());
 }

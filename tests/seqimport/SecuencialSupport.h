@@ -196,6 +196,8 @@ struct FakeRegistros
     FakeRegistro* ordenante = nullptr;
     FakeRegistro* orden = nullptr;
     FakeRegistro* beneficiario = nullptr;
+    // The database whose group commit the run's documents go through; none: no groups.
+    platform::Database* db = nullptr;
 
     FabricaRegistros fabrica()
     {
@@ -210,6 +212,7 @@ struct FakeRegistros
             r.tOrdenante = crear("ordenante", ordenante);
             r.tOrden = crear("orden", orden);
             r.tBeneficiario = crear("beneficiario", beneficiario);
+            r.db = db;
             return r;
         };
     }

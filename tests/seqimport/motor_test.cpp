@@ -287,6 +287,29 @@ TEST_F(MotorSecuencial, CancelDropsThePendingDocumentAndSaysSo)
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
 }
 
+// The closing box about a file with too many wrong data follows the run's end: a run the user
+// cancelled before anything was stored never says it, nor does one stopped by a failure.
+TEST_F(MotorSecuencial, OnlyARunThatReadItsWholeFileSaysItHeldNothingToStore)
+{
+    sink.alRefrescar = [](int) { gblnContinuarProceso = false; };
+    importar(plantillaRCD(), "R01\r\nD01\r\nD02\r\n");
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_TRUE(sink.incidencias.contains(QStringLiteral(" Importación Secuencial interrumpida por el usuario ")));
+
+    FakeRegistros otros;
+    FakeSinkSecuencial otroSink;
+    cImportSecuencial otro(otroSink, [&otros](cImportSecuencial& m) {
+        RegistrosSecuencial regs = otros.fabrica()(m);
+        otros.remesa->alGrabar = [] { throw AppError(3026, QStringLiteral("CRemesasDB"), QStringLiteral("Disco lleno")); };
+        return regs;
+    });
+    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
+    const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+    EXPECT_EQ(error.number(), 3026);
+    EXPECT_TRUE(otroSink.avisos.isEmpty()) << otroSink.avisos.join(u'|').toStdString();
+}
+
 TEST_F(MotorSecuencial, EmptyDataFileEndsAtTheEndOfTheBarWithTheMessage)
 {
     importar(plantillaRCD(), QByteArray());

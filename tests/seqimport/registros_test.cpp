@@ -4,9 +4,11 @@
 #include "SecuencialSupport.h"
 
 #include "core/Crc32.h"
+#include "core/ImportacionSink.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
 #include "core/Validadores.h"
+#include "platform/AppError.h"
 #include "platform/Database.h"
 #include "seqimport/RegistrosImportacion.h"
 #include "seqimport/RegistrosOrden.h"
@@ -14,6 +16,7 @@
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
 
@@ -22,6 +25,8 @@
 #include <initializer_list>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -590,6 +595,59 @@ TEST_F(Registros, AGroupReadAgainLeavesWhatASavepointPerDocumentLeaves)
             EXPECT_EQ(h.preguntas, QStringList{QStringLiteral("ENERO")});
             EXPECT_EQ(h.contadores, referencia.contadores);
         }
+    }
+}
+
+// The database file gains a second name while a group is undone, so every change that follows is
+// refused. The refusal stops the run wherever it is met, however small the groups: it reaches the
+// caller once, no document reads it as its own failure (no box, no order counted as failed), and
+// the counters shown are those of the groups committed before it, which are what the tables hold.
+TEST_F(Registros, ARefusalMetWhileAGroupIsReadAgainStopsTheRun)
+{
+    for (const int porGrupo : {3, 40}) {
+        SCOPED_TRACE(testing::Message() << "documents per group " << porGrupo);
+        m_entorno.reset();
+        m_entorno.emplace(m_carpeta);
+        sink = FakeSinkSecuencial();
+        m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1234.56 "
+                                "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+        const QString otroNombre = m_carpeta.path(QStringLiteral("duro%1.mcr").arg(porGrupo));
+        int deshechos = 0;
+        LoteImportacion::setDocumentosPorGrupo(porGrupo);
+        LoteImportacion::setAlDeshacerGrupo([&] {
+            if (deshechos++ == 0) {
+                ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
+            }
+        });
+        const auto restaurar = qScopeGuard([&] {
+            LoteImportacion::setDocumentosPorGrupo(0);
+            LoteImportacion::setAlDeshacerGrupo({});
+            QFile::remove(otroNombre);
+        });
+
+        QStringList lineas{remesa(QStringLiteral("ENERO"))};
+        for (int i = 1; i <= 120; ++i) {
+            Orden o;
+            if (i == 100)
+                o.importe = QStringLiteral("0000000123456");
+            Benef b;
+            b.clave = QStringLiteral("PRV%1").arg(i);
+            lineas << o.linea() << b.linea();
+        }
+        const AppError error = errorOf([&] { importar(lineas); });
+
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+        EXPECT_EQ(deshechos, 1);
+        EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+        const qlonglong guardadas = contar("SELECT COUNT(*) FROM Ordenes");
+        EXPECT_GT(guardadas, 0);
+        EXPECT_LT(guardadas, 100);
+        ASSERT_TRUE(sink.contadoresMostrados);
+        EXPECT_EQ(sink.contadores.lngOrdenesImp, guardadas);
+        EXPECT_EQ(sink.contadores.lngOrdenesErr, 0);
+        EXPECT_EQ(sink.contadores.lngBenefImp, contar("SELECT COUNT(*) FROM Beneficiarios"));
+        EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
+        EXPECT_TRUE(dice(strImportacionDetenida())) << sink.incidencias.toStdString();
     }
 }
 

@@ -4,19 +4,27 @@
 #include "SecuencialSupport.h"
 
 #include "core/Globales.h"
+#include "core/ImportacionSink.h"
+#include "core/LoteImportacion.h"
+#include "platform/AppError.h"
 #include "seqimport/frmImportar.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -232,6 +240,75 @@ private Q_SLOTS:
         QVERIFY(caja("txtRemesa")->isEnabled());
         QVERIFY(m_ventana->inactividadActiva);
         QCOMPARE(m_ventana->recargasArbol, 0);
+    }
+
+    // A run cancelled before it stored anything ends as cancelled: no closing box about a file
+    // with too many wrong data, which the user never let it read.
+    void aRunCancelledBeforeAnythingIsStoredShowsNoClosingBox()
+    {
+        QByteArray lineas;
+        for (int i = 0; i < 200000; ++i)
+            lineas += "zzz\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), lineas + "R010130\r\nD001\r\n");
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        QTimer::singleShot(0, boton("cmdCancelar"), [this] { clic("cmdCancelar"); });
+        clic("cmdAceptar");
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(incidencias().contains(QStringLiteral(" Importación Secuencial interrumpida por el usuario ")));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QCOMPARE(m_fixture->messages.shown().size(), 0);
+    }
+
+    // The database file gains a second name while a group of documents is undone to be read
+    // again: the refusal stops the run in one box that says the import stopped, never one box
+    // per document, and the run is not said to be complete.
+    void aRefusalOfTheFileWhileAGroupIsReadAgainStopsTheRunInOneBox()
+    {
+        m_frm.reset();
+        m_fixture.reset();
+        m_fixture = std::make_unique<WindowFixture>(WindowFixture::Database::Scratch);
+        gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("cuentas.ini"));
+        gstrFicheroFiltro = m_carpeta->path(QStringLiteral("filtro.txt"));
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        QByteArray lineas = "R010130\r\n";
+        for (int i = 1; i <= 30; ++i)
+            lineas += "D" + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), lineas);
+        const QString otroNombre = m_carpeta->path(QStringLiteral("duro.mcr"));
+        LoteImportacion::setDocumentosPorGrupo(3);
+        LoteImportacion::setAlDeshacerGrupo([&] {
+            if (!QFileInfo::exists(otroNombre)) {
+                QCOMPARE(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
+            }
+        });
+        const auto restaurar = qScopeGuard([] {
+            LoteImportacion::setDocumentosPorGrupo(0);
+            LoteImportacion::setAlDeshacerGrupo({});
+        });
+        m_registros.db = &m_fixture->database()->db();
+        FakeRegistros& r = m_registros;
+        FabricaRegistros fabrica = [&r](cImportSecuencial& motor) {
+            RegistrosSecuencial regs = r.fabrica()(motor);
+            r.orden->alGrabar = [&r] {
+                if (r.orden->valores.contains(QStringLiteral("Importe=011")))
+                    throw AppError(3000, QString(), QStringLiteral("fallo inyectado"));
+            };
+            return regs;
+        };
+        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QVERIFY2(m_fixture->messages.last().text.contains(QStringLiteral("tiene otros nombres")), qPrintable(m_fixture->messages.last().text));
+        QVERIFY(m_fixture->messages.last().text.endsWith(strImportacionDetenida()));
+        QVERIFY(incidencias().contains(strImportacionDetenida()));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(boton("CmdSalir")->isEnabled());
+        QFile::remove(otroNombre);
     }
 
     void withoutValidAccountTypesNothingIsRead()
