@@ -300,7 +300,7 @@ void FrmMtoBeneficiarios::cargar()
         mblnAltaCuenta = false;
         mblnEditarCuenta = false;
         cmdAceptar->setEnabled(false);
-        sprBeneficiarios->setRows({});
+        sprBeneficiarios->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
         VaciaCuentas();
         fraBeneficiario->setEnabled(false);
         fraCuenta->setEnabled(false);

@@ -409,7 +409,7 @@ void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAs
         RellenarCuentas({}, blnCueAsoc);
         m_sprOrdenantes->load(
             [this, &filas] {
-                m_sprOrdenantes->setRows(std::move(filas));
+                m_sprOrdenantes->spreadModel()->setRows(std::move(filas));
                 OrdenarSpread(m_sprOrdenantes, 1, true);
             },
             SpreadGrid::LoadChoice::FirstRow);

@@ -139,7 +139,7 @@ void FrmHistorico::Form_Load()
         fecha->setEnabled(false);
     }
     m_OptTodos->setChecked(true);
-    m_sprHistorico->setRows({});
+    m_sprHistorico->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
     // No entry is chosen for the user: the file opened is one the user highlights.
     blnCargaHistorico(SpreadGrid::LoadChoice::NoRow);
 }
