@@ -247,9 +247,9 @@ void frmUsuarios::cmdBaja_Click()
         }
         if (MsgBox(LoadResString(10611), Msg::OkCancel | Msg::Question, titulo) != Msg::Ok)
             return;
-        // The user deleted was the current one: none is after it, so that nothing is offered.
+        // As in every list, the user that takes the deleted one's row is the one the user is on.
         if (usuarios.EliminarUsuario(id))
-            rellenarLista(SpreadGrid::LoadChoice::NoRow, false);
+            rellenarLista(SpreadGrid::LoadChoice::KeepRecord, false);
         else
             MsgBox(LoadResString(10613) + QLatin1Char('\n') + LoadResString(10614), Msg::OkOnly | Msg::Information, titulo);
     } catch (const AppError& error) {
