@@ -718,6 +718,12 @@ void frmQMR::MostrarFallo(const AppError& error, const QString& titulo)
         MsgBox(error.description(), Msg::OkOnly | Msg::Information, titulo.isEmpty() ? windowTitle() : titulo);
 }
 
+void frmQMR::MostrarFalloUnaVez(const AppError& error)
+{
+    const QString titulo = windowTitle();
+    MostrarUnaVez(error, [error, titulo] { MostrarFalloOTexto(error, titulo, error.description(), Msg::OkOnly | Msg::Information); });
+}
+
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)
 {
     const QString clave = boton->objectName();

@@ -647,14 +647,10 @@ void frmQMR::Form_Activate()
         return;
     try {
         RefrescaGrid();
-        m_strFalloRefresco.clear();
     } catch (const AppError& error) {
         // Every activation meets the same failure again, the one that closing its box brings
-        // included: it is told once.
-        const QString fallo = QString::number(error.number()) + u' ' + error.description();
-        if (fallo != m_strFalloRefresco)
-            MostrarFallo(error);
-        m_strFalloRefresco = fallo;
+        // included.
+        MostrarFalloUnaVez(error);
     }
 }
 
