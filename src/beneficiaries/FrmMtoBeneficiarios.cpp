@@ -307,8 +307,7 @@ void FrmMtoBeneficiarios::cargar()
         GestionaBotonesAltaBaja(true);
         ConfiguraPantallaCuenta();
 
-        CargaBeneficiarios();
-        OrdenarSpread(sprBeneficiarios, ColClave, true);
+        CargaBeneficiarios(true);
         if (blnHayFilas(sprBeneficiarios))
             sprBeneficiarios_Click(ColClave, 1);
 

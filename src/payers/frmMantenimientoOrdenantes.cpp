@@ -619,10 +619,8 @@ void frmMantenimientoOrdenantes::errorCarga(const AppError& error)
 
 void frmMantenimientoOrdenantes::errorGrabacion(const AppError& error)
 {
-    if (MostrarRechazoDelFichero(error, tituloEmpresas()))
-        return;
-    MsgBox(LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
-           tituloEmpresas());
+    MostrarFalloOTexto(error, tituloEmpresas(), LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                       Msg::Critical);
 }
 
 // ---------------------------------------------------------------------------------------------

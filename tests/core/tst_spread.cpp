@@ -643,10 +643,8 @@ private Q_SLOTS:
 #ifndef QT_NO_DEBUG
         QSKIP("a debug build stops at the mistake");
 #endif
-        auto grid = longGrid();
+        auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
         QVERIFY(grid);
-        grid->setObjectName(QStringLiteral("sprPrueba"));
-        QVERIFY(grid->setCurrentRecord(103));
         QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
         bool interior = false;
         QTest::ignoreMessage(QtCriticalMsg, "SpreadGrid \"sprPrueba\": a load inside a load of the grid is refused");
@@ -676,10 +674,8 @@ private Q_SLOTS:
 #ifndef QT_NO_DEBUG
         QSKIP("a debug build stops at the mistake");
 #endif
-        auto grid = longGrid();
+        auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
         QVERIFY(grid);
-        grid->setObjectName(QStringLiteral("sprPrueba"));
-        QVERIFY(grid->setCurrentRecord(103));
         QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
         QTest::ignoreMessage(QtCriticalMsg, "SpreadGrid \"sprPrueba\": rows put into the model outside a load; no row is current");
         grid->spreadModel()->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{103, {103, QStringLiteral("fila 3")}}});
@@ -803,6 +799,16 @@ private:
         grid->show();
         if (!QTest::qWaitForWindowExposed(grid.get()))
             return nullptr;
+        return grid;
+    }
+
+    // The long grid with a window's name, its record 103 current.
+    static std::unique_ptr<SpreadGrid> gridOn103Named(const QString& name)
+    {
+        auto grid = longGrid();
+        if (!grid || !grid->setCurrentRecord(103))
+            return nullptr;
+        grid->setObjectName(name);
         return grid;
     }
 

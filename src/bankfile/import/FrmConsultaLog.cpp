@@ -123,10 +123,8 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
 
 void FrmConsultaLog::Avisar(int intTexto, const AppError& error)
 {
-    if (MostrarRechazoDelFichero(error, titulo()))
-        return;
-    MsgBox(LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-           Msg::Exclamation, titulo());
+    MostrarFalloOTexto(error, titulo(), LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                       Msg::Exclamation);
 }
 
 void FrmConsultaLog::CargarFechas()

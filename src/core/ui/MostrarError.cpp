@@ -86,9 +86,9 @@ bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, cons
     return true;
 }
 
-void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo)
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo, const QString& noHecho)
 {
-    if (!MostrarRechazoDelFichero(error, titulo))
+    if (!MostrarRechazoDelFichero(error, titulo, noHecho))
         MsgBox(texto, estilo, titulo);
 }
 

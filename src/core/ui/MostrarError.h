@@ -18,9 +18,10 @@ class AppError;
 // Every function below shows those refusals so.
 bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho = QString());
 
-// Such a refusal in its box; any other error as the window words it: `texto`, with the buttons
-// and icon of `estilo` (a Msg style) and the window's title.
-void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo);
+// Such a refusal in its box (ending with `noHecho`, as above); any other error as the window words
+// it: `texto`, with the buttons and icon of `estilo` (a Msg style) and the window's title.
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo,
+                        const QString& noHecho = QString());
 
 // One box for one error, never one per event, whoever meets it (a window's refresh, the
 // application's last net): `caja` shows the error as its caller words it, unless the same error
