@@ -300,15 +300,14 @@ void FrmMtoBeneficiarios::cargar()
         mblnAltaCuenta = false;
         mblnEditarCuenta = false;
         cmdAceptar->setEnabled(false);
-        sprBeneficiarios->setRows({});
+        sprBeneficiarios->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
         VaciaCuentas();
         fraBeneficiario->setEnabled(false);
         fraCuenta->setEnabled(false);
         GestionaBotonesAltaBaja(true);
         ConfiguraPantallaCuenta();
 
-        CargaBeneficiarios();
-        OrdenarSpread(sprBeneficiarios, ColClave, true);
+        CargaBeneficiarios(true);
         if (blnHayFilas(sprBeneficiarios))
             sprBeneficiarios_Click(ColClave, 1);
 

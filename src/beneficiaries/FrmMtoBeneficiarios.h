@@ -35,8 +35,8 @@ public:
     // another is set.
     void setBusqueda(AbrirBusqueda busqueda);
 
-    // Fills the beneficiary list in the store's order and enables the search when it has rows.
-    void CargaBeneficiarios();
+    // Reads the beneficiary list again (CargarListaBeneficiarios); a failure is shown.
+    void CargaBeneficiarios(bool blnOrdenar);
     // Fills the beneficiary boxes from the store (the beneficiary in lblCodBen/lblCifBenef).
     void RellenaBeneficiario();
     // The grid has rows and its first cell holds a value.

@@ -148,7 +148,7 @@ void FrmMtoBeneficiarios::cmdBaja_Click()
         return;
     blnEliminaBeneficiario();
 
-    CargaBeneficiarios();
+    CargaBeneficiarios(false);
     LimpiaPantalla();
     if (sprBeneficiarios->maxRows() == 0) {
         // Nothing left to show: no account either.
@@ -531,8 +531,7 @@ void FrmMtoBeneficiarios::FinGrabacion(const QVariant& idCuenta)
     GestionaBotonesAltaBaja(true);
 
     if (mblnCambioBeneficiario || mblnAltaBeneficiario) {
-        CargaBeneficiarios();
-        OrdenarSpread(sprBeneficiarios, ColClave, true);
+        CargaBeneficiarios(true);
     }
     // The saved beneficiary by its id; by its code when the id is not known.
     QVariant idBeneficiario = strTrim(lblCodBen->text());

@@ -3,6 +3,7 @@
 #include "beneficiaries/FrmMtoBeneficiariosComun.h"
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/ListaBeneficiarios.h"
 #include "beneficiaries/PanelCuentaBeneficiario.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
@@ -26,18 +27,10 @@ using namespace ventana_beneficiarios;
 // ---------------------------------------------------------------------------------------------
 // Lists
 
-void FrmMtoBeneficiarios::CargaBeneficiarios()
+void FrmMtoBeneficiarios::CargaBeneficiarios(bool blnOrdenar)
 {
     try {
-        std::vector<SpreadRow> filas;
-        for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
-            filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        // The caller chooses the beneficiary to show in the new list.
-        sprBeneficiarios->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
-        txtBuscar->setText(QString());
-        const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
-        txtBuscar->setEnabled(blnConFilas);
-        CmdBuscar->setEnabled(blnConFilas);
+        CargarListaBeneficiarios(sprBeneficiarios, txtBuscar, CmdBuscar, blnOrdenar);
     } catch (const AppError& error) {
         MostrarError(error);
     }

@@ -156,20 +156,22 @@ void frmUsuarios::RefrescarLista()
 {
     try {
         m_txtBuscar->clear();
-        m_sprUsuarios->load(
-            [this] {
-                rellenarLista();
-                OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
-            },
-            SpreadGrid::LoadChoice::FirstRow);
+        rellenarLista(SpreadGrid::LoadChoice::FirstRow, true);
     } catch (const AppError& error) {
         MostrarError(error);
     }
 }
 
-void frmUsuarios::rellenarLista(SpreadGrid::LoadChoice eleccion)
+void frmUsuarios::rellenarLista(SpreadGrid::LoadChoice eleccion, bool blnOrdenar)
 {
-    m_sprUsuarios->load(CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))), eleccion);
+    m_sprUsuarios->load(
+        [this, blnOrdenar] {
+            m_sprUsuarios->spreadModel()->setRows(
+                CUsuariosCtrl().loadSpreadUsuarios(QVariant::fromValue(imagen(1)), QVariant::fromValue(imagen(2))));
+            if (blnOrdenar)
+                OrdenarSpread(m_sprUsuarios, ColumnaUsuarios::Codigo, true);
+        },
+        eleccion);
     habilitarBusqueda();
 }
 
@@ -207,7 +209,7 @@ void frmUsuarios::abrirMantenimiento(qint32 lngUsuario, bool blnAlta)
     delete frm;
     if (!isVisible())
         return;
-    rellenarLista();
+    rellenarLista(SpreadGrid::LoadChoice::KeepRecord, false);
 }
 
 void frmUsuarios::cmdAlta_Click()
@@ -245,9 +247,9 @@ void frmUsuarios::cmdBaja_Click()
         }
         if (MsgBox(LoadResString(10611), Msg::OkCancel | Msg::Question, titulo) != Msg::Ok)
             return;
-        // The user deleted was the current one: none is after it, so that nothing is offered.
+        // As in every list, the user that takes the deleted one's row is the one the user is on.
         if (usuarios.EliminarUsuario(id))
-            rellenarLista(SpreadGrid::LoadChoice::NoRow);
+            rellenarLista(SpreadGrid::LoadChoice::KeepRecord, false);
         else
             MsgBox(LoadResString(10613) + QLatin1Char('\n') + LoadResString(10614), Msg::OkOnly | Msg::Information, titulo);
     } catch (const AppError& error) {
@@ -273,7 +275,7 @@ void frmUsuarios::sprUsuarios_DblClick(int intCol, int intRow)
         const bool activo = m_sprUsuarios->text(ColumnaUsuarios::Activo, intRow) == QLatin1String("-1");
         if (!usuarios.CambiaEstado(id, !activo))
             return;
-        rellenarLista();
+        rellenarLista(SpreadGrid::LoadChoice::KeepRecord, false);
     } catch (const AppError& error) {
         MostrarError(error);
     }

@@ -38,9 +38,9 @@ private Q_SLOTS:
 
 private:
     void RefrescarLista();
-    // Fills the grid again in the store's order; the highlighted user stays so while listed.
-    // The users again; the one the user was on stays current, unless told otherwise.
-    void rellenarLista(SpreadGrid::LoadChoice eleccion = SpreadGrid::LoadChoice::KeepRecord);
+    // The users again, in the store's order, or sorted by code when blnOrdenar (its header marked);
+    // `eleccion` says who is current in the new list.
+    void rellenarLista(SpreadGrid::LoadChoice eleccion, bool blnOrdenar);
     void habilitarBusqueda();
     // Delete and Modify act on the highlighted user, and only with one.
     void usuarioActual(const QVariant& id);

@@ -714,8 +714,15 @@ void frmQMR::ImportarConRefresco(const QString& strNombre)
 
 void frmQMR::MostrarFallo(const AppError& error, const QString& titulo)
 {
+    // The refusal comes in the window's caption, whatever title the window gives its own failures.
     if (!MostrarRechazoDelFichero(error, windowTitle()))
         MsgBox(error.description(), Msg::OkOnly | Msg::Information, titulo.isEmpty() ? windowTitle() : titulo);
+}
+
+void frmQMR::MostrarFalloUnaVez(const AppError& error)
+{
+    const QString titulo = windowTitle();
+    MostrarUnaVez(error, [error, titulo] { MostrarFalloOTexto(error, titulo, error.description(), Msg::OkOnly | Msg::Information); });
 }
 
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)

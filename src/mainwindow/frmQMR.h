@@ -282,6 +282,9 @@ private:
     // has a second name or moved comes in the box every window shows that refusal in, with the
     // window's caption.
     void MostrarFallo(const AppError& error, const QString& titulo = QString());
+    // The same for a failure that reading the grids meets again and again: told once
+    // (MostrarUnaVez).
+    void MostrarFalloUnaVez(const AppError& error);
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
     // A cell of either grid is being edited.
@@ -323,9 +326,6 @@ private:
     qint32 mlngIdNuevaRemesa = 0;
     bool m_descargando = false;
     bool m_blnSinBaseDatos = false;
-    // The failure the last activation's refresh told ("number description"); "" after one that
-    // read its grid.
-    QString m_strFalloRefresco;
     QString m_strClaveNodo;            // key of the selected tree node; "" none
     QSplitter* m_fraResize = nullptr;
     QWidget* m_picVarios = nullptr;

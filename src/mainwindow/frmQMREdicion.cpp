@@ -31,8 +31,7 @@ void AvisarEstadoNoCambiado(const AppError& fallo, qint16 IntEstado, bool blnSig
                                                             : QStringLiteral("No se ha activado la orden."))
                                            : (blnSiguientes ? QStringLiteral("No se ha desactivado esta orden ni las seleccionadas después de ella.")
                                                             : QStringLiteral("No se ha desactivado la orden."));
-    if (!MostrarRechazoDelFichero(fallo, titulo, noHecho))
-        MsgBox(fallo.description() + QStringLiteral("\r\n") + noHecho, Msg::OkOnly | Msg::Exclamation, titulo);
+    MostrarFalloOTexto(fallo, titulo, fallo.description() + QStringLiteral("\r\n") + noHecho, Msg::OkOnly | Msg::Exclamation, noHecho);
 }
 
 } // namespace

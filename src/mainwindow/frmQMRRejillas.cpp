@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The tree of batches, the two grids with their totals, the modes, the activation refresh and the
 // window's layout.
@@ -506,10 +507,11 @@ void frmQMR::Carga_Spr_ordenes()
     const SpreadGrid::LoadChoice eleccion =
         mlngIdRemesa == m_idRemesaOrdenes ? SpreadGrid::LoadChoice::KeepRecord : SpreadGrid::LoadChoice::FirstRow;
     qint32 resultado = 0;
+    std::optional<AppError> fallo;
     grid->load(
         [&] {
             if (blnRemesa)
-                resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0));
+                resultado = CargarRejillaOrdenes(grid, mlngIdRemesa, seleccionado->parent()->text(0), &fallo);
             OrdenarSpread(grid, -1, false);
         },
         eleccion);
@@ -523,6 +525,9 @@ void frmQMR::Carga_Spr_ordenes()
         VaciaTotales();
     AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
     MostrarRejilla(1);
+    // The rows shown are not the batch's orders: said over them, as a batch list that cannot be read.
+    if (fallo)
+        MostrarFalloUnaVez(*fallo);
 }
 
 void frmQMR::VaciaTotales()
@@ -647,14 +652,10 @@ void frmQMR::Form_Activate()
         return;
     try {
         RefrescaGrid();
-        m_strFalloRefresco.clear();
     } catch (const AppError& error) {
         // Every activation meets the same failure again, the one that closing its box brings
-        // included: it is told once.
-        const QString fallo = QString::number(error.number()) + u' ' + error.description();
-        if (fallo != m_strFalloRefresco)
-            MostrarFallo(error);
-        m_strFalloRefresco = fallo;
+        // included.
+        MostrarFalloUnaVez(error);
     }
 }
 

@@ -156,7 +156,8 @@ private:
 
 } // namespace
 
-qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo)
+qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo,
+                                    std::optional<AppError>* fallo)
 {
     Q_UNUSED(strTipo);
     auto filas = std::make_unique<FilasOrdenes>();
@@ -208,6 +209,8 @@ qint32 COrdenesCtrl::LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, 
         }
     } catch (const AppError& error) {
         ListaOrdenes.setRowStore(std::move(filas));
+        if (fallo)
+            *fallo = error;
         return static_cast<qint32>(error.number());
     }
     ListaOrdenes.setRowStore(std::move(filas));

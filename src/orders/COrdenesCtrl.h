@@ -42,8 +42,10 @@ public:
     // amount (empty without one), currency description, "TRANSFERENCIA" or "CHEQUE" (empty
     // without a product), IdOrden; the row's id is IdOrden and its state the stored state (0
     // when empty). strTipo is not consulted. 0, or the error number of a failure (the rows read
-    // before it stay); never raises.
-    qint32 LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo);
+    // before it stay), whose error `fallo`, when given, receives for the window to tell; never
+    // raises.
+    qint32 LoadSprOrdenes(SpreadModel& ListaOrdenes, qint32 IdRemesa, const QString& strTipo,
+                          std::optional<AppError>* fallo = nullptr);
     // Gives every order of the list (ids as the grid holds them, in row order) the new text of
     // the field; 3 (Observaciones) is the only field. One transaction: on failure no order is
     // changed and the error is raised as it came. lngremesa is not consulted.

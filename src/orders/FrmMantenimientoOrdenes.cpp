@@ -555,8 +555,8 @@ void FrmMantenimientoOrdenes::Cargar()
     gintColBusqueda = 1;
     Protegido([&] { TraducirFormulario(this); });
     CentrarFormulario(this);
-    sprBeneficiarios->setRows({});
-    sprCuentas->setRows({});
+    sprBeneficiarios->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
+    sprCuentas->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
     mblnCargando = true;
     mblnModificado = false;
     CargaDivisas(cboDivPago);

@@ -43,6 +43,7 @@ public:
     // The window's load: the product layout, the currency list and, for a stored order, its data.
     void Cargar();
 
+    // Reads the chooser's list again, sorted by key (CargarListaBeneficiarios); a failure is shown.
     void CargaBeneficiarios();
     void RellenaBeneficiario();
     void RellenaCuenta();

@@ -3,6 +3,7 @@
 #include "orders/FrmMantenimientoOrdenesComun.h"
 
 #include "beneficiaries/CBeneficiariosCtrl.h"
+#include "beneficiaries/ListaBeneficiarios.h"
 #include "beneficiaries/PanelCuentaBeneficiario.h"
 #include "beneficiaries/TipoCuenta.h"
 #include "catalogs/CPaisesDb.h"
@@ -41,15 +42,7 @@ enum ColCuenta { ColCuentaMostrada = 1, ColIdCuenta = 2 };
 void FrmMantenimientoOrdenes::CargaBeneficiarios()
 {
     try {
-        std::vector<SpreadRow> filas;
-        for (const FilaBeneficiario& fila : CBeneficiariosCtrl().GetBeneficiarios(false))
-            filas.push_back({fila.IdBeneficiario, {fila.CifBeneficiario, fila.Nombre, fila.Plaza, fila.IdBeneficiario}});
-        // The chooser makes its own choice in the new list.
-        sprBeneficiarios->load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
-        txtBuscar->setText(QString());
-        const bool blnConFilas = sprBeneficiarios->maxRows() > 0;
-        txtBuscar->setEnabled(blnConFilas);
-        CmdBuscar->setEnabled(blnConFilas);
+        CargarListaBeneficiarios(sprBeneficiarios, txtBuscar, CmdBuscar, true);
     } catch (const AppError& error) {
         MostrarDescripcion(error);
     }
@@ -86,7 +79,6 @@ void FrmMantenimientoOrdenes::cmdSelBeneficiario_Click()
     gintFilaBusqueda = 1;
     gintColBusqueda = 1;
     CargaBeneficiarios();
-    OrdenarSpread(sprBeneficiarios, ColClave, true);
     lblCifBeneficiario->clear();
     lblNumeroCuentaSel->clear();
     MostrarSeleccion(true);

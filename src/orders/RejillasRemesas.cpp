@@ -75,9 +75,9 @@ qint32 CargarRejillaRemesas(SpreadGrid* spr)
     return CRemesasCtrl().LoadSprRemesas(*spr->spreadModel());
 }
 
-qint32 CargarRejillaOrdenes(SpreadGrid* spr, qint32 IdRemesa, const QString& strTipo)
+qint32 CargarRejillaOrdenes(SpreadGrid* spr, qint32 IdRemesa, const QString& strTipo, std::optional<AppError>* fallo)
 {
-    return COrdenesCtrl().LoadSprOrdenes(*spr->spreadModel(), IdRemesa, strTipo);
+    return COrdenesCtrl().LoadSprOrdenes(*spr->spreadModel(), IdRemesa, strTipo, fallo);
 }
 
 void CargarListaRemesas(SpreadGrid* spr)

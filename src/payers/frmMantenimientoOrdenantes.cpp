@@ -409,7 +409,7 @@ void frmMantenimientoOrdenantes::CargarOrdenantes(bool blnOrdAsoc, bool blnCueAs
         RellenarCuentas({}, blnCueAsoc);
         m_sprOrdenantes->load(
             [this, &filas] {
-                m_sprOrdenantes->setRows(std::move(filas));
+                m_sprOrdenantes->spreadModel()->setRows(std::move(filas));
                 OrdenarSpread(m_sprOrdenantes, 1, true);
             },
             SpreadGrid::LoadChoice::FirstRow);
@@ -619,10 +619,8 @@ void frmMantenimientoOrdenantes::errorCarga(const AppError& error)
 
 void frmMantenimientoOrdenantes::errorGrabacion(const AppError& error)
 {
-    if (MostrarRechazoDelFichero(error, tituloEmpresas()))
-        return;
-    MsgBox(LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(), Msg::Critical,
-           tituloEmpresas());
+    MostrarFalloOTexto(error, tituloEmpresas(), LoadResString(10617) + kSaltoLinea + error.source() + QLatin1Char(' ') + error.description(),
+                       Msg::Critical);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,7 +108,7 @@ void FrmInfOrdenes::CargarRemesas()
         filas.push_back({remesa.IdRemesa,
                          {remesa.Tipo, strRestauraComillas(remesa.Descripcion), QString::number(remesa.IdRemesa)}});
     }
-    m_SprRemesas->setRows(std::move(filas));
+    m_SprRemesas->load(std::move(filas), SpreadGrid::LoadChoice::FirstRow);
 }
 
 void FrmInfOrdenes::ChkRemesas_Click()

@@ -459,7 +459,34 @@ private Q_SLOTS:
         QCOMPARE(archivos().size(), 2);
         for (const QString& ruta : quedan)
             QVERIFY(archivos().contains(ruta));
-        QVERIFY(!boton("CmdAceptar")->isEnabled());
+        // The entry that took the deleted one's row is current, highlighted alone and offered.
+        VERIFY_RESALTADO_ES_ACTUAL(rejilla());
+        QVERIFY(boton("CmdAceptar")->isEnabled());
+    }
+
+    // A delete leaves current, as the main window's lists do, the entry that took the deleted
+    // one's row, highlighted: Aceptar opens it and Eliminar deletes it.
+    void aDeleteLeavesCurrentTheEntryThatTookItsRow()
+    {
+        for (int dia = 5; dia <= 8; ++dia)
+            entrada(QDate(2008, 3, dia), {QStringLiteral("1")}, QStringLiteral("e%1.txt").arg(dia));
+        abrirHistorico(1);
+        const QStringList antes = archivos();
+        QCOMPARE(antes.size(), 4);
+        clicEnFila(rejilla(), 2);
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(archivos(), (QStringList{antes[0], antes[2], antes[3]}));
+        QCOMPARE(rejilla()->activeRow(), 2);
+        VERIFY_RESALTADO_ES_ACTUAL(rejilla());
+        QVERIFY(boton("CmdAceptar")->isEnabled());
+        QVERIFY(boton("CmdEliminar")->isEnabled());
+
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        QTest::mouseClick(boton("CmdEliminar"), Qt::LeftButton);
+        QCOMPARE(archivos(), (QStringList{antes[0], antes[3]}));
+        QCOMPARE(rejilla()->text(FrmHistorico::ColArchivo, rejilla()->activeRow()), antes[3]);
+        VERIFY_RESALTADO_ES_ACTUAL(rejilla());
     }
 
     void aMissingCopyIsReportedAndNoViewerOpens()

@@ -35,8 +35,8 @@ std::vector<SpreadRow> filasOrdenadasPorLaBase()
 std::pair<QStringList, QStringList> ordenDeLaRejilla(std::vector<SpreadRow> filas)
 {
     SpreadGrid grid;
-    grid.spreadModel()->setColumns({SpreadColumn{QStringLiteral("Nombre")}});
-    grid.spreadModel()->setRows(std::move(filas));
+    grid.setColumns({SpreadColumn{QStringLiteral("Nombre")}});
+    grid.load(std::move(filas), SpreadGrid::LoadChoice::NoRow);
     OrdenarSpread(&grid, 1, true);
     std::pair<QStringList, QStringList> orden;
     for (int fila = 1; fila <= grid.maxRows(); ++fila) {

@@ -6,14 +6,18 @@
 
 #include "core/cConexion.h"
 #include "core/ui/Aplicacion.h"
+#include "core/ui/MostrarError.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 // Whether this build runs under AddressSanitizer (clang says it one way, GCC another).
@@ -37,6 +41,22 @@ void leerSinBaseDeDatos()
     gdbBaseDatos.reset();
     gobjConexion->openrecordset("SELECT 1");
 }
+
+// Boxes that stay up while `mientras` runs, the first time one is shown: as a modal box, they let
+// the program handle other events under them.
+class CajasQueEsperan : public ScriptedMessages
+{
+public:
+    std::function<void()> mientras;
+
+    int show(const QString& text, int style, const QString& title) override
+    {
+        const int respuesta = ScriptedMessages::show(text, style, title);
+        if (mientras)
+            std::exchange(mientras, nullptr)();
+        return respuesta;
+    }
+};
 
 } // namespace
 
@@ -132,6 +152,54 @@ private Q_SLOTS:
         QTest::keyClick(&ventana, Qt::Key_A);
         activar();
         QCOMPARE(m_ui->messages.shown().size(), 2);
+    }
+
+    // While the box of one error is up, a timer meets another error, and the first one again: the
+    // other is shown once the box closes, never dropped, and the first is not shown twice.
+    void anotherErrorMetWhileTheBoxIsUpIsShownAfterIt()
+    {
+        CajasQueEsperan cajas;
+        Messages::install(&cajas);
+        const auto restaurar = qScopeGuard([this] { Messages::install(&m_ui->messages); });
+        bool bajoLaCaja = false;
+        cajas.mientras = [&cajas, &bajoLaCaja] {
+            QTimer::singleShot(0, [] {
+                throw AppError(ErrorNumber::DatabaseGeneric, QStringLiteral("Otra.Lectura"), QStringLiteral("no such table: Remesas"));
+            });
+            QTimer::singleShot(0, [&bajoLaCaja] {
+                bajoLaCaja = true;
+                leerSinBaseDeDatos();
+            });
+            QTRY_VERIFY(bajoLaCaja);
+            QCOMPARE(cajas.shown().size(), 1);
+        };
+        QTimer::singleShot(0, [] { leerSinBaseDeDatos(); });
+        QTRY_COMPARE(int(cajas.shown().size()), 2);
+        QCOMPARE(cajas.shown().at(0).text, QStringLiteral("No hay ninguna base de datos abierta."));
+        QCOMPARE(cajas.shown().at(1).text, QStringLiteral("no such table: Remesas"));
+        QCOMPARE(cajas.shown().at(1).title, QStringLiteral("Quelmar"));
+        QCOMPARE(cajas.shown().at(1).icon(), int(Msg::Exclamation));
+        QCoreApplication::processEvents();
+        QCOMPARE(cajas.shown().size(), 2);
+    }
+
+    // What a window told once (its own box, from its own place) the net does not tell again before
+    // the user acts: one error is its number and description, whoever meets it.
+    void anErrorAWindowToldIsNotToldAgainByTheNet()
+    {
+        const AppError fallo(ErrorNumber::ObjectNotSet, QStringLiteral("frmQMR.Form_Activate"),
+                             QStringLiteral("No hay ninguna base de datos abierta."));
+        MostrarUnaVez(fallo, [fallo] { MsgBox(fallo.description(), Msg::OkOnly | Msg::Information, QStringLiteral("Quelmar - ANA")); });
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        bool leida = false;
+        QTimer::singleShot(0, [&leida] {
+            leida = true;
+            leerSinBaseDeDatos();
+        });
+        QTRY_VERIFY(leida);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar - ANA"));
     }
 
     // A change refused because the database file has a second name, met by no window of its

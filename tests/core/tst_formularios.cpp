@@ -218,7 +218,7 @@ private Q_SLOTS:
 
         const QString shots = qEnvironmentVariable("QUELMAR_SCREENSHOTS");
         if (!shots.isEmpty()) {
-            grid->setRows({SpreadRow{1, {1, QStringLiteral("ANA"), true}}, SpreadRow{2, {2, QStringLiteral("PEDRO"), false}}});
+            grid->load({SpreadRow{1, {1, QStringLiteral("ANA"), true}}, SpreadRow{2, {2, QStringLiteral("PEDRO"), false}}}, SpreadGrid::LoadChoice::KeepRecord);
             OrdenarSpread(grid, 2, true);
             window.show();
             QVERIFY(grid->grab().save(shots + QStringLiteral("/sprUsuarios.png")));

@@ -35,7 +35,7 @@ std::unique_ptr<SpreadGrid> usersGrid()
     rows.push_back({2, {2, QStringLiteral("juliana"), QStringLiteral("A1"), 1500.0}});
     rows.push_back({3, {3, QStringLiteral("Ángel"), QStringLiteral("C3"), QVariant()}});
     rows.push_back({44, {44, QStringLiteral("Ana"), QStringLiteral("A2"), -3.0}});
-    grid->setRows(std::move(rows));
+    grid->load(std::move(rows), SpreadGrid::LoadChoice::KeepRecord);
     return grid;
 }
 
@@ -88,9 +88,9 @@ private Q_SLOTS:
         grid->spreadModel()->sort(3, Qt::DescendingOrder);
         grid->setText(2, 1, QStringLiteral("nuevo"));
         grid->setHeaderText(2, QStringLiteral("Nombre - ASC"));
-        grid->setRows({});
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::KeepRecord);
         grid->setColumns({SpreadColumn{QStringLiteral("A")}});
-        grid->setRows({SpreadRow{7, {QStringLiteral("x")}}});
+        grid->load({SpreadRow{7, {QStringLiteral("x")}}}, SpreadGrid::LoadChoice::KeepRecord);
     }
 
     void cellsShowWhatTheUserReads()
@@ -114,7 +114,7 @@ private Q_SLOTS:
         SpreadColumn grouped{QStringLiteral("Total"), SpreadCellType::Number};
         grouped.grouping = true;
         grid->setColumns({grouped});
-        grid->setRows({SpreadRow{1, {1234567.891}}, SpreadRow{2, {-1234.5}}, SpreadRow{3, {999.0}}, SpreadRow{4, {-100.0}}});
+        grid->load({SpreadRow{1, {1234567.891}}, SpreadRow{2, {-1234.5}}, SpreadRow{3, {999.0}}, SpreadRow{4, {-100.0}}}, SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(column(*grid, 1), (QStringList{QStringLiteral("1.234.567,89"), QStringLiteral("-1.234,50"),
                                                 QStringLiteral("999,00"), QStringLiteral("-100,00")}));
     }
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void columnsStayHiddenAcrossRefills()
     {
         auto grid = usersGrid();
-        grid->setRows({SpreadRow{9, {9, QStringLiteral("Zoe")}}});
+        grid->load({SpreadRow{9, {9, QStringLiteral("Zoe")}}}, SpreadGrid::LoadChoice::KeepRecord);
         QVERIFY(grid->isColumnHidden(0));
         QCOMPARE(grid->text(2, 1), QStringLiteral("Zoe"));
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         grid.setColumns({picture, check});
         QPixmap dot(8, 8);
         dot.fill(Qt::red);
-        grid.setRows({SpreadRow{1, {dot, true}}, SpreadRow{2, {QVariant(), false}}});
+        grid.load({SpreadRow{1, {dot, true}}, SpreadRow{2, {QVariant(), false}}}, SpreadGrid::LoadChoice::KeepRecord);
         QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         SpreadModel* model = grid.spreadModel();
         QCOMPARE(model->data(model->index(0, 0), Qt::DecorationRole).typeId(), QMetaType::QPixmap);
@@ -154,7 +154,7 @@ private Q_SLOTS:
         SpreadColumn amount{QStringLiteral("Importe"), SpreadCellType::Number};
         amount.editable = true;
         grid.setColumns({fixed, amount});
-        grid.setRows({SpreadRow{1, {QStringLiteral("Ana"), 1.0}}});
+        grid.load({SpreadRow{1, {QStringLiteral("Ana"), 1.0}}}, SpreadGrid::LoadChoice::KeepRecord);
         QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         SpreadModel* model = grid.spreadModel();
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(grid->rowId(4), QVariant(2));
 
         // A negative column sorts again by the same key and keeps the marks.
-        grid->setRows({SpreadRow{5, {5, QStringLiteral("x"), QString(), 7.0}}, SpreadRow{6, {6, QStringLiteral("y"), QString(), 1.0}}});
+        grid->load({SpreadRow{5, {5, QStringLiteral("x"), QString(), 7.0}}, SpreadRow{6, {6, QStringLiteral("y"), QString(), 1.0}}}, SpreadGrid::LoadChoice::KeepRecord);
         OrdenarSpread(grid.get(), -1, false);
         QCOMPARE(column(*grid, 4), (QStringList{QStringLiteral("1,00"), QStringLiteral("7,00")}));
         QCOMPARE(grid->headerText(4), QStringLiteral("Importe - ASC"));
@@ -255,7 +255,7 @@ private Q_SLOTS:
     void anEmptyGridIsNeitherSortedNorMarked()
     {
         auto grid = usersGrid();
-        grid->setRows({});
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::KeepRecord);
         OrdenarSpread(grid.get(), 2, true);
         QCOMPARE(grid->headerText(2), QStringLiteral("Nombre"));
     }
@@ -370,11 +370,11 @@ private Q_SLOTS:
         QVERIFY(!grid->currentIndex().isValid() || !grid->isColumnHidden(grid->currentIndex().column()));
         QVERIFY(selectedRows(*grid).isEmpty());
         grid->setActiveCell(2, 3);
-        grid->setRows({SpreadRow{9, {9, QStringLiteral("Eva"), QStringLiteral("E1"), 1.0}},
-                       SpreadRow{8, {8, QStringLiteral("Luz"), QStringLiteral("L1"), 2.0}}});
+        grid->load({SpreadRow{9, {9, QStringLiteral("Eva"), QStringLiteral("E1"), 1.0}},
+                       SpreadRow{8, {8, QStringLiteral("Luz"), QStringLiteral("L1"), 2.0}}}, SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(grid->activeRow(), 1);
         QCOMPARE(grid->currentId(), QVariant(9));
-        grid->setRows({});
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(grid->activeRow(), 0);
     }
 
@@ -412,7 +412,7 @@ private Q_SLOTS:
         rows.reserve(40000);
         for (int row = 1; row <= 40000; ++row)
             rows.push_back({row, {row == 33000 || row == 39000 ? QStringLiteral("AGUJA %1").arg(row) : QStringLiteral("paja %1").arg(row)}});
-        grid->setRows(std::move(rows));
+        grid->load(std::move(rows), SpreadGrid::LoadChoice::KeepRecord);
         gintColBusqueda = 1;
         gintFilaBusqueda = 1;
         BuscarEnSpread(grid.get(), QStringLiteral("aguja"), gintColBusqueda, gintFilaBusqueda);
@@ -533,19 +533,19 @@ private Q_SLOTS:
         QCOMPARE(told.count(), 2);
         QCOMPARE(told.last().first(), QVariant(107));
 
-        grid->setRows({SpreadRow{120, {QStringLiteral("otra")}}, SpreadRow{107, {QStringLiteral("fila 7")}}});
+        grid->load({SpreadRow{120, {QStringLiteral("otra")}}, SpreadRow{107, {QStringLiteral("fila 7")}}}, SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(grid->activeRow(), 2);
         QCOMPARE(selectedRows(*grid), QList<int>{2});
         QCOMPARE(told.last().first(), QVariant(107));
 
         // Gone: the record that took its row, or row 1 past the end.
-        grid->setRows({SpreadRow{120, {QStringLiteral("otra")}}});
+        grid->load({SpreadRow{120, {QStringLiteral("otra")}}}, SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(grid->activeRow(), 1);
         QCOMPARE(selectedRows(*grid), QList<int>{1});
         QCOMPARE(told.last().first(), QVariant(120));
         QVERIFY(!grid->setCurrentRecord(107));
         QCOMPARE(grid->activeRow(), 1);
-        grid->setRows({});
+        grid->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::KeepRecord);
         QCOMPARE(grid->activeRow(), 0);
         QVERIFY(!told.last().first().isValid());
     }
@@ -589,18 +589,21 @@ private Q_SLOTS:
         std::vector<SpreadRow> primeras;
         for (qlonglong id = 101; id <= 106; ++id)
             primeras.push_back({id, {QStringLiteral("fila %1").arg(id)}});
-        grid.setRows(std::move(primeras));
+        grid.load(std::move(primeras), SpreadGrid::LoadChoice::KeepRecord);
         if (antes != 0)
             QVERIFY(grid.setCurrentRecord(antes));
         else
             grid.clearCurrentRecord();
         QSignalSpy told(&grid, &SpreadGrid::currentRecordChanged);
+        QSignalSpy highlights(&grid, &SpreadGrid::highlightChanged);
         std::vector<SpreadRow> nuevas;
         for (const qlonglong id : filas)
             nuevas.push_back({id, {QStringLiteral("fila %1").arg(id)}});
         grid.load(std::move(nuevas), SpreadGrid::LoadChoice(eleccion));
         QCOMPARE(grid.activeRow(), fila);
         QCOMPARE(told.count(), 1);
+        // What a window works out from the rows it works out once, from the record told.
+        QCOMPARE(highlights.count(), 0);
         QCOMPARE(told.first().first(), fila == 0 ? QVariant() : QVariant(filas.at(fila - 1)));
         QCOMPARE(selectedRows(grid), resaltado && fila > 0 ? QList<int>{fila} : QList<int>{});
     }
@@ -617,8 +620,8 @@ private Q_SLOTS:
         try {
             grid->load(
                 [&grid] {
-                    grid->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{102, {102, QStringLiteral("fila 2")}},
-                                   SpreadRow{104, {104, QStringLiteral("fila 4")}}});
+                    grid->spreadModel()->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{102, {102, QStringLiteral("fila 2")}},
+                                                  SpreadRow{104, {104, QStringLiteral("fila 4")}}});
                     OrdenarSpread(grid.get(), 2, true);
                     throw AppError(ErrorNumber::DatabaseGeneric, QStringLiteral("prueba"), QStringLiteral("leída a medias"));
                 },
@@ -631,6 +634,55 @@ private Q_SLOTS:
         QCOMPARE(told.first().first(), QVariant(104));
         QCOMPARE(grid->activeRow(), 3);
         QCOMPARE(selectedRows(*grid), QList<int>{3});
+    }
+
+    // A load inside a load of the same grid is a mistake of the code that asks it: it is refused,
+    // its fill does not run, and the outer load's rows and choice hold.
+    void aLoadInsideALoadIsRefused()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build stops at the mistake");
+#endif
+        auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
+        QVERIFY(grid);
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        bool interior = false;
+        QTest::ignoreMessage(QtCriticalMsg, "SpreadGrid \"sprPrueba\": a load inside a load of the grid is refused");
+        grid->load(
+            [&] {
+                grid->spreadModel()->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{103, {103, QStringLiteral("fila 3")}}});
+                grid->load(
+                    [&] {
+                        interior = true;
+                        grid->spreadModel()->setRows({});
+                    },
+                    SpreadGrid::LoadChoice::NoRow);
+            },
+            SpreadGrid::LoadChoice::FirstRow);
+        QVERIFY(!interior);
+        QCOMPARE(grid->maxRows(), 2);
+        QCOMPARE(grid->activeRow(), 1);
+        QCOMPARE(selectedRows(*grid), QList<int>{1});
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first(), QVariant(101));
+    }
+
+    // Rows put into a grid's model outside a load come with no choice of what becomes current:
+    // the grid chooses none, tells that, and says what went wrong.
+    void rowsPutIntoTheModelOutsideALoadLeaveNoRowCurrent()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build stops at the mistake");
+#endif
+        auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
+        QVERIFY(grid);
+        QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
+        QTest::ignoreMessage(QtCriticalMsg, "SpreadGrid \"sprPrueba\": rows put into the model outside a load; no row is current");
+        grid->spreadModel()->setRows({SpreadRow{101, {101, QStringLiteral("fila 1")}}, SpreadRow{103, {103, QStringLiteral("fila 3")}}});
+        QCOMPARE(grid->activeRow(), 0);
+        QVERIFY(selectedRows(*grid).isEmpty());
+        QCOMPARE(told.count(), 1);
+        QVERIFY(!told.first().first().isValid());
     }
 
     // Home and End move between rows and leave the columns where they are: a grid wider than its
@@ -677,7 +729,7 @@ private Q_SLOTS:
                 celdas << QStringLiteral("fila %1, columna %2").arg(row).arg(col);
             filas.push_back({100 + row, celdas});
         }
-        grid->setRows(std::move(filas));
+        grid->load(std::move(filas), SpreadGrid::LoadChoice::KeepRecord);
         for (int col = 1; col <= 8; ++col)
             grid->setColumnWidth(col, 150);
         QVERIFY(grid->horizontalScrollBar()->maximum() > 0);
@@ -742,11 +794,21 @@ private:
         std::vector<SpreadRow> rows;
         for (int row = 1; row <= 40; ++row)
             rows.push_back({100 + row, {100 + row, QStringLiteral("fila %1").arg(row)}});
-        grid->setRows(std::move(rows));
+        grid->load(std::move(rows), SpreadGrid::LoadChoice::KeepRecord);
         grid->resize(300, 12 * grid->verticalHeader()->defaultSectionSize() + grid->horizontalHeader()->height());
         grid->show();
         if (!QTest::qWaitForWindowExposed(grid.get()))
             return nullptr;
+        return grid;
+    }
+
+    // The long grid with a window's name, its record 103 current.
+    static std::unique_ptr<SpreadGrid> gridOn103Named(const QString& name)
+    {
+        auto grid = longGrid();
+        if (!grid || !grid->setCurrentRecord(103))
+            return nullptr;
+        grid->setObjectName(name);
         return grid;
     }
 

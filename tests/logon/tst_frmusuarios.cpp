@@ -514,10 +514,33 @@ private Q_SLOTS:
         QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
         QCOMPARE(valueOf("SELECT count(*) FROM Usuarios WHERE IdUsuario = ?", {id}).toInt(), 0);
         QCOMPARE(valueOf("SELECT count(*) FROM Usuarios").toInt(), 3);
-        // The user deleted was the current one: none is now, and nothing is offered.
-        QVERIFY(resaltados(grid()).isEmpty());
-        QVERIFY(!grid()->currentRecord().isValid());
-        QVERIFY(!button("cmdBaja")->isEnabled() && !button("cmdModificar")->isEnabled());
+        // The user that took the deleted one's row is current, highlighted alone and offered.
+        VERIFY_RESALTADO_ES_ACTUAL(grid());
+        QVERIFY(grid()->currentRecord().isValid());
+        QVERIFY(button("cmdBaja")->isEnabled() && button("cmdModificar")->isEnabled());
+    }
+
+    // A delete leaves current, as the main window's lists do, the user that took the deleted one's
+    // row in the list read again (in the store's order), highlighted; Delete and Modify act on it.
+    void aDeleteLeavesCurrentTheUserThatTookItsRow()
+    {
+        clickCell(2, rowOf(QStringLiteral("ana")));
+        QCOMPARE(grid()->activeRow(), 2);
+        m_ui->messages.queueAnswer(Msg::Ok);
+        QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
+        QVERIFY(!CUsuariosCtrl().ExisteUsuario(QStringLiteral("ana")));
+        QCOMPARE(codes(), (QStringList{QStringLiteral("luis"), QStringLiteral("berta"), QStringLiteral("ADMIN")}));
+        QCOMPARE(grid()->activeRow(), 2);
+        QCOMPARE(grid()->currentRecord().toInt(), m_berta);
+        VERIFY_RESALTADO_ES_ACTUAL(grid());
+        QVERIFY(button("cmdBaja")->isEnabled() && button("cmdModificar")->isEnabled());
+
+        m_ui->messages.queueAnswer(Msg::Ok);
+        QTest::mouseClick(button("cmdBaja"), Qt::LeftButton);
+        QVERIFY(!CUsuariosCtrl().ExisteUsuario(QStringLiteral("berta")));
+        QCOMPARE(codes(), (QStringList{QStringLiteral("luis"), QStringLiteral("ADMIN")}));
+        QCOMPARE(grid()->currentRecord().toInt(), m_admin);
+        VERIFY_RESALTADO_ES_ACTUAL(grid());
     }
 
 private:

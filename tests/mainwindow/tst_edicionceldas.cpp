@@ -75,8 +75,8 @@ private Q_SLOTS:
         ordenes[2].editable = true;
         m_grid[0]->setColumns(remesas);
         m_grid[1]->setColumns(ordenes);
-        m_grid[0]->setRows({filaRemesa(11, QStringLiteral("ENERO")), filaRemesa(12, QStringLiteral("FEBRERO"))});
-        m_grid[1]->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)});
+        m_grid[0]->load({filaRemesa(11, QStringLiteral("ENERO")), filaRemesa(12, QStringLiteral("FEBRERO"))}, SpreadGrid::LoadChoice::KeepRecord);
+        m_grid[1]->load({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)}, SpreadGrid::LoadChoice::KeepRecord);
         m_edicion = new EdicionCeldas(m_grid[0], m_grid[1], m_ventana.get());
         m_ventana->resize(900, 300);
         m_ventana->show();
@@ -218,8 +218,8 @@ private Q_SLOTS:
         switch (Recarga(recarga)) {
         case Ninguna: break;
         case Ordenadas: grid->spreadModel()->sort(2, Qt::AscendingOrder); break;
-        case LeidasIguales: grid->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)}); break;
-        case SinElRegistro: grid->setRows({filaOrden(21, 100.0), filaOrden(22, 2000.5)}); break;
+        case LeidasIguales: grid->load({filaOrden(21, 100.0), filaOrden(22, 2000.5), filaOrden(23, -3.0)}, SpreadGrid::LoadChoice::KeepRecord); break;
+        case SinElRegistro: grid->load({filaOrden(21, 100.0), filaOrden(22, 2000.5)}, SpreadGrid::LoadChoice::KeepRecord); break;
         }
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punto);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, punto);

@@ -714,9 +714,11 @@ private Q_SLOTS:
         QVERIFY(activo(v, "mnuHerram_Historicos"));
     }
 
-    // Orders that cannot be read: no counts nor commands of the batch shown before stay, only those
-    // of the rows shown.
-    void aBatchWhoseOrdersCannotBeReadShowsNoCountsOfAnother()
+    // Orders that cannot be read: told once, in the box a batch list that cannot be read is told
+    // in, and no counts nor commands of the batch shown before stay, only those of the rows shown.
+    // The activations that meet the failure again tell nothing more; the user clicking the batch
+    // again is told again.
+    void aBatchWhoseOrdersCannotBeReadIsToldOnceAndShowsNoCountsOfAnother()
     {
         qint32 segunda = 0;
         frmQMR* v = mostrarActiva(true, [&] {
@@ -730,6 +732,7 @@ private Q_SLOTS:
         });
         QVERIFY(v);
         QCOMPARE(totales(v), QStringList({"2", "1", "1"}));
+        const qsizetype cajas = m_ui->messages.shown().size();
         sql("ALTER TABLE Divisas RENAME TO Divisas_Aparte");
         clickNodo(v, QStringLiteral("R%1").arg(segunda));
         QCOMPARE(v->lblMemo(), QStringLiteral("Documentos"));
@@ -737,6 +740,15 @@ private Q_SLOTS:
         QCOMPARE(totales(v), QStringList({"0", "0", "0"}));
         QVERIFY(!activo(v, "mnuEdicion_Baja"));
         QVERIFY(!activo(v, "mnuEdicion_Activar"));
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 1);
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("no such table: Divisas"));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(m_ui->messages.last().title, v->windowTitle());
+        for (int vez = 0; vez < 3; ++vez)
+            v->Form_Activate();
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 1);
+        clickNodo(v, QStringLiteral("R%1").arg(segunda));
+        QCOMPARE(m_ui->messages.shown().size(), cajas + 2);
         sql("ALTER TABLE Divisas_Aparte RENAME TO Divisas");
     }
 

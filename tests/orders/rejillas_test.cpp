@@ -317,6 +317,12 @@ TEST_F(Rejillas, TheOrderGridGivesTheErrorNumberOfAFailureAndNeverRaises)
     EXPECT_NO_THROW(resultado = COrdenesCtrl().LoadSprOrdenes(model, id, QString()));
     EXPECT_NE(resultado, 0);
     EXPECT_EQ(model.rowCount(), 0);
+    // The error itself, for the window to tell.
+    std::optional<AppError> fallo;
+    EXPECT_EQ(COrdenesCtrl().LoadSprOrdenes(model, id, QString(), &fallo), resultado);
+    ASSERT_TRUE(fallo);
+    EXPECT_EQ(fallo->number(), resultado);
+    EXPECT_TRUE(fallo->description().contains(QStringLiteral("Ordenes"))) << fallo->description().toStdString();
 }
 
 TEST_F(Rejillas, TheBulkChangeWritesTheListedOrdersInOneGo)

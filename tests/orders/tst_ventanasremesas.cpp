@@ -55,6 +55,21 @@ private:
         return id;
     }
     const ScriptedMessages::Shown& ultimo() const { return m_ui->messages.last(); }
+    // The batches, or the orders of a batch, in the grid as the main window loads them: its first
+    // row current. What the loader gives back.
+    qint32 cargarRemesas()
+    {
+        qint32 resultado = -1;
+        m_rejilla->load([&] { resultado = CargarRejillaRemesas(m_rejilla.get()); }, SpreadGrid::LoadChoice::FirstRow);
+        return resultado;
+    }
+    qint32 cargarOrdenes(qint32 idRemesa)
+    {
+        qint32 resultado = -1;
+        m_rejilla->load([&] { resultado = CargarRejillaOrdenes(m_rejilla.get(), idRemesa, QString()); },
+                        SpreadGrid::LoadChoice::FirstRow);
+        return resultado;
+    }
 
     // The batch dialog, loaded and shown (not modal).
     FrmMantenimientoRemesas* dialogo(qint32 idRemesa)
@@ -320,7 +335,7 @@ private Q_SLOTS:
         remesa(QStringLiteral("COBROS"));
         const qint32 pagos = remesa(QStringLiteral("PAGOS ENERO"));
         m_rejilla->setColumns(ColumnasRejillaRemesas());
-        QCOMPARE(CargarRejillaRemesas(m_rejilla.get()), 0);
+        QCOMPARE(cargarRemesas(), 0);
         gblnOmitirRefresco = false;
         auto* frm = new FrmBusquedaRejilla(busquedaRemesas(), m_principal.get(), m_rejilla.get());
         m_abierta = frm;
@@ -356,7 +371,7 @@ private Q_SLOTS:
         orden(id, 10.0, QStringLiteral("ANA"));
         const qint32 luis = orden(id, 1234.5, QStringLiteral("LUIS"));
         m_rejilla->setColumns(ColumnasRejillaOrdenes());
-        QCOMPARE(CargarRejillaOrdenes(m_rejilla.get(), id, QString()), 0);
+        QCOMPARE(cargarOrdenes(id), 0);
         QCOMPARE(m_rejilla->text(3, 2), QStringLiteral("1.234,50"));
         gblnOmitirRefresco = false;
         auto* frm = new FrmBusquedaRejilla(busquedaOrdenes(), m_principal.get(), m_rejilla.get());
@@ -385,7 +400,7 @@ private Q_SLOTS:
     {
         remesa(QStringLiteral("PAGOS"));
         m_rejilla->setColumns(ColumnasRejillaRemesas());
-        CargarRejillaRemesas(m_rejilla.get());
+        cargarRemesas();
         auto* frm = new FrmBusquedaRejilla(busquedaRemesas(), m_principal.get(), m_rejilla.get());
         m_abierta = frm;
         frm->show();
@@ -434,7 +449,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             ids << orden(id, 10.0 + i);
         m_rejilla->setColumns(ColumnasRejillaOrdenes());
-        CargarRejillaOrdenes(m_rejilla.get(), id, QString());
+        cargarOrdenes(id);
         m_rejilla->clearRowSelection();
         return ids;
     }

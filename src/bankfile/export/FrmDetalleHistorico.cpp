@@ -129,7 +129,7 @@ void FrmDetalleHistorico::Form_Load()
         principal->ReanudarInactividad();
     TraducirFormulario(this);
     CentrarFormulario(this);
-    m_sprOrdenes->setRows({});
+    m_sprOrdenes->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
 }
 
 bool FrmDetalleHistorico::Importacion_global(const QString& strFichero)
@@ -170,7 +170,7 @@ void FrmDetalleHistorico::Cargar(const ContenidoPreview& contenido)
     for (const FilaPreview& fila : contenido.filas) {
         filas.push_back({{}, {fila.CifBeneficiario, fila.Nombre, fila.Importe, fila.Divisa, fila.Tipo, fila.Remesa}});
     }
-    m_sprOrdenes->setRows(std::move(filas));
+    m_sprOrdenes->load(std::move(filas), SpreadGrid::LoadChoice::FirstRow);
 }
 
 void FrmDetalleHistorico::trwRemesas_NodeClick(QTreeWidgetItem* Node)

@@ -433,7 +433,7 @@ void FrmExportacion::CargaSprRemesas()
         for (const RemesaInformeRecord& remesa : m_remesas.Remesas())
             filas.push_back({remesa.IdRemesa,
                              {remesa.Tipo, strRestauraComillas(remesa.Descripcion), QString::number(remesa.IdRemesa)}});
-        m_SprRemesas->setRows(std::move(filas));
+        m_SprRemesas->load(std::move(filas), SpreadGrid::LoadChoice::FirstRow);
     } catch (const AppError& error) {
         ::MsgBox(QString::number(error.number()) + u' ' + error.description(), Msg::Critical, windowTitle());
     }
@@ -587,11 +587,11 @@ void FrmExportacion::CmdSelOrdenante_Click()
         // The list opens on its first payer, sorted by key.
         m_sprOrdenantes->load(
             [this] {
-                m_sprOrdenantes->setRows({});
+                m_sprOrdenantes->spreadModel()->clear();
                 std::vector<SpreadRow> filas;
                 for (const FilaOrdenante& fila : COrdenantesCtrl().LoadSpreadOrdenantesUsuario(true))
                     filas.push_back({fila.strIdOrdenante, {fila.strIdOrdenante, fila.strNombre, fila.strDireccion}});
-                m_sprOrdenantes->setRows(std::move(filas));
+                m_sprOrdenantes->spreadModel()->setRows(std::move(filas));
                 OrdenarSpread(m_sprOrdenantes, 1, true);
             },
             SpreadGrid::LoadChoice::FirstRow);

@@ -139,7 +139,7 @@ void FrmHistorico::Form_Load()
         fecha->setEnabled(false);
     }
     m_OptTodos->setChecked(true);
-    m_sprHistorico->setRows({});
+    m_sprHistorico->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
     // No entry is chosen for the user: the file opened is one the user highlights.
     blnCargaHistorico(SpreadGrid::LoadChoice::NoRow);
 }
@@ -251,8 +251,6 @@ void FrmHistorico::CmdEliminar_Click()
     QStringList noBorrados;
     QStringList conservados;
     int eliminadas = 0;
-    // An entry deleted leaves none chosen; one kept stays current.
-    bool blnActualEliminada = false;
     try {
         CHistoricosCtrl ctrl;
         for (const QVariant& id : ids) {
@@ -262,17 +260,16 @@ void FrmHistorico::CmdEliminar_Click()
                           Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, LoadResString(11202))
                        != Msg::Yes)
                 continue;
-            if (ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados)) {
+            if (ctrl.DeleteHistoricoRemesa(id.toInt(), m_lngremesa, &noBorrados, &conservados))
                 ++eliminadas;
-                blnActualEliminada = blnActualEliminada || id == m_sprHistorico->currentRecord();
-            }
         }
     } catch (const AppError& error) {
         MostrarError(error, windowTitle());
     }
     AvisarArchivosNoBorrados(noBorrados, windowTitle());
     AvisarArchivosConservados(conservados, eliminadas, windowTitle());
-    blnCargaHistorico(blnActualEliminada ? SpreadGrid::LoadChoice::NoRow : SpreadGrid::LoadChoice::KeepRecord);
+    // As in every list: a kept entry stays current, a deleted one leaves the entry that takes its row.
+    blnCargaHistorico(SpreadGrid::LoadChoice::KeepRecord);
 }
 
 void FrmHistorico::AbrirFichero(int intFila)

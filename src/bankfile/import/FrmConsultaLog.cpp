@@ -123,10 +123,8 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
 
 void FrmConsultaLog::Avisar(int intTexto, const AppError& error)
 {
-    if (MostrarRechazoDelFichero(error, titulo()))
-        return;
-    MsgBox(LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),
-           Msg::Exclamation, titulo());
+    MostrarFalloOTexto(error, titulo(), LoadResString(intTexto) + QString::number(error.number()) + QLatin1Char(' ') + error.description(),
+                       Msg::Exclamation);
 }
 
 void FrmConsultaLog::CargarFechas()
@@ -140,7 +138,7 @@ void FrmConsultaLog::CargarFechas()
 
 void FrmConsultaLog::VaciarLineas()
 {
-    m_sprImporLog->setRows({});
+    m_sprImporLog->load(std::vector<SpreadRow>(), SpreadGrid::LoadChoice::NoRow);
 }
 
 void FrmConsultaLog::showEvent(QShowEvent* event)
@@ -210,7 +208,7 @@ void FrmConsultaLog::cboOrden_Click()
                           linea.dblImporte.isNull() ? QVariant(0.0) : linea.dblImporte, linea.strDescripcion};
             filas.push_back(std::move(fila));
         }
-        m_sprImporLog->setRows(std::move(filas));
+        m_sprImporLog->load(std::move(filas), SpreadGrid::LoadChoice::FirstRow);
         if (m_sprImporLog->maxRows() > 0) {
             m_CmdEliminar->setEnabled(true);
             m_cmdImprimir->setEnabled(true);

@@ -4,6 +4,80 @@
 #include "platform/DatabaseErrors.h"
 #include "platform/Messages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QSet>
+
+#include <deque>
+
+namespace {
+
+// The errors shown since the user last acted, and those waiting for the box that is up. It
+// watches the application's events for the user's keys and mouse buttons.
+class FallosMostrados : public QObject
+{
+public:
+    static FallosMostrados& instancia()
+    {
+        static QPointer<FallosMostrados> unica;
+        if (!unica) {
+            unica = new FallosMostrados(QCoreApplication::instance());
+            if (QCoreApplication* aplicacion = QCoreApplication::instance())
+                aplicacion->installEventFilter(unica);
+        }
+        return *unica;
+    }
+
+    void mostrar(const AppError& error, std::function<void()> caja)
+    {
+        const QString clave = QString::number(error.number()) + u' ' + error.description();
+        if (m_mostrados.contains(clave))
+            return;
+        m_mostrados.insert(clave);
+        m_pendientes.push_back(std::move(caja));
+        if (m_mostrando)
+            return;
+        const QScopedValueRollback<bool> mostrando(m_mostrando, true);
+        while (!m_pendientes.empty()) {
+            const std::function<void()> siguiente = std::move(m_pendientes.front());
+            m_pendientes.pop_front();
+            siguiente();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // What the user does inside the box only closes it.
+        if (!m_mostrando && entradaDelUsuario(event))
+            m_mostrados.clear();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+
+    static bool entradaDelUsuario(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QSet<QString> m_mostrados;
+    std::deque<std::function<void()>> m_pendientes;
+    bool m_mostrando = false;
+};
+
+} // namespace
+
 bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho)
 {
     if (!platform::isFileRefusal(error))
@@ -12,10 +86,15 @@ bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, cons
     return true;
 }
 
-void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo)
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo, const QString& noHecho)
 {
-    if (!MostrarRechazoDelFichero(error, titulo))
+    if (!MostrarRechazoDelFichero(error, titulo, noHecho))
         MsgBox(texto, estilo, titulo);
+}
+
+void MostrarUnaVez(const AppError& error, std::function<void()> caja)
+{
+    FallosMostrados::instancia().mostrar(error, std::move(caja));
 }
 
 void MostrarError(const AppError& error)

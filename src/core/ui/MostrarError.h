@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class AppError;
 
 // How the windows tell the user of a run-time error (AppError), in an exclamation box with an
@@ -16,9 +18,18 @@ class AppError;
 // Every function below shows those refusals so.
 bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho = QString());
 
-// Such a refusal in its box; any other error as the window words it: `texto`, with the buttons
-// and icon of `estilo` (a Msg style) and the window's title.
-void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo);
+// Such a refusal in its box (ending with `noHecho`, as above); any other error as the window words
+// it: `texto`, with the buttons and icon of `estilo` (a Msg style) and the window's title.
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo,
+                        const QString& noHecho = QString());
+
+// One box for one error, never one per event, whoever meets it (a window's refresh, the
+// application's last net): `caja` shows the error as its caller words it, unless the same error
+// (its number and description) was shown since the user last pressed a key or a mouse button
+// outside such a box. A timer or the activation that closing the box brings meets it again
+// unseen. Another error met while such a box is up is shown once that box closes, in its turn;
+// none is dropped.
+void MostrarUnaVez(const AppError& error, std::function<void()> caja);
 
 // The description, in a box titled with the error's source ("CConexion.openrecordset").
 void MostrarError(const AppError& error);

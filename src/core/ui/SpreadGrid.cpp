@@ -2,11 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -73,7 +75,6 @@ SpreadGrid::SpreadGrid(QWidget* parent)
             Q_EMIT highlightChanged();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::applyColumnVisibility);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &SpreadGrid::rowsAboutToBeReplaced);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SpreadGrid::rowsReplaced);
     // A sort: the selection and the current row follow their records.
     connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
@@ -101,16 +102,11 @@ void SpreadGrid::setColumns(QList<SpreadColumn> columns)
     m_colHidden.clear();
     for (int col = 0; col < maxCols(); ++col)
         setItemDelegateForColumn(col, nullptr);
-    m_model->setColumns(std::move(columns));
+    load([this, &columns] { m_model->setColumns(std::move(columns)); }, LoadChoice::NoRow);
     for (int col = 0; col < maxCols(); ++col) {
         if (m_model->column(col).elide != Qt::ElideRight)
             setItemDelegateForColumn(col, m_elidingDelegate);
     }
-}
-
-void SpreadGrid::setRows(std::vector<SpreadRow> rows)
-{
-    load(std::move(rows), LoadChoice::KeepRecord);
 }
 
 void SpreadGrid::load(std::vector<SpreadRow> rows, LoadChoice choice)
@@ -120,21 +116,26 @@ void SpreadGrid::load(std::vector<SpreadRow> rows, LoadChoice choice)
 
 void SpreadGrid::load(const std::function<void()>& fill, LoadChoice choice)
 {
+    // The inner load would choose before the outer one has its rows, and one of the two choices
+    // would be lost.
     if (m_loading) {
-        fill();
+        Q_ASSERT_X(false, "SpreadGrid::load", "a load inside a load of the same grid");
+        qCritical("SpreadGrid \"%s\": a load inside a load of the grid is refused", qPrintable(objectName()));
         return;
     }
     const Place before = place();
-    m_loading = true;
-    try {
-        fill();
-    } catch (...) {
-        m_loading = false;
-        choose(choice, before);
-        throw;
+    std::exception_ptr failure;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        try {
+            fill();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
-    m_loading = false;
     choose(choice, before);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 SpreadGrid::Place SpreadGrid::place() const
@@ -155,18 +156,21 @@ void SpreadGrid::choose(LoadChoice choice, const Place& before)
         else
             row = before.row >= 1 && before.row <= maxRows() ? before.row : 1;
     }
-    QItemSelectionModel* selection = selectionModel();
-    selection->clearSelection();
-    if (row == 0) {
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    } else {
-        const int column = before.column >= 0 && before.column < maxCols() && !isColumnHidden(before.column)
-                               ? before.column
-                               : std::max(firstShownColumn(), 0);
-        const QModelIndex index = m_model->index(row - 1, column);
-        selection->setCurrentIndex(index, m_commandsOnHighlight ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                                                : QItemSelectionModel::NoUpdate);
-        scrollTo(index);
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        QItemSelectionModel* selection = selectionModel();
+        selection->clearSelection();
+        if (row == 0) {
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else {
+            const int column = before.column >= 0 && before.column < maxCols() && !isColumnHidden(before.column)
+                                   ? before.column
+                                   : std::max(firstShownColumn(), 0);
+            const QModelIndex index = m_model->index(row - 1, column);
+            selection->setCurrentIndex(index, m_commandsOnHighlight ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                                    : QItemSelectionModel::NoUpdate);
+            scrollTo(index);
+        }
     }
     settleCurrent(true);
 }
@@ -462,15 +466,12 @@ void SpreadGrid::keepCurrentHighlighted()
         selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void SpreadGrid::rowsAboutToBeReplaced()
-{
-    if (!m_loading)
-        m_beforeReplace = place();
-}
-
 void SpreadGrid::rowsReplaced()
 {
-    // Rows replaced outside a load are chosen from as a load keeping the record would.
-    if (!m_loading)
-        choose(LoadChoice::KeepRecord, m_beforeReplace);
+    if (m_loading)
+        return;
+    // No caller said what becomes current: the grid chooses nothing for it.
+    Q_ASSERT_X(false, "SpreadGrid", "rows put into the model outside a load");
+    qCritical("SpreadGrid \"%s\": rows put into the model outside a load; no row is current", qPrintable(objectName()));
+    choose(LoadChoice::NoRow, Place());
 }

@@ -26,12 +26,14 @@ class QStyledItemDelegate;
 // currentRecordChanged() tells the record after whatever moved it: a key, a click, a sort, a
 // load, a search (given also when the record stayed, for a load, a sort and a search).
 //
-// Loads. Every grid takes its rows through load(), which says what becomes current in the new rows:
+// Loads. Rows reach a grid one way: load(), whose caller says what becomes current in the new rows:
 // the record the user was on (or else the record that took its row), the first row, or none; a
 // window never silences the grid to make its own choice. The grid tells the record once, after the
-// rows are in, also when the load fails part way: what the window shows beside the grid follows the
-// rows the grid shows. Rows replaced any other way (setRows(), a model filled directly) keep the
-// record as a load does.
+// rows are in, also when the load fails part way, and tells no change of the highlight: what the
+// window shows beside the grid follows the rows the grid shows, worked out once. A fill fills the
+// model; a load inside a load of the same grid, and rows put into the model outside a load, are
+// programming errors: the first is refused, the second leaves no row current (both are logged, and
+// stop a debug build).
 //
 // In a grid whose commands act on the highlighted rows (setCommandsOnHighlightedRows), the
 // current row is always a highlighted one: a key that moves the current row moves the highlight
@@ -59,16 +61,17 @@ public:
     };
 
     SpreadModel* spreadModel() const { return m_model; }
+    // Drops the rows with the old columns: no row is current after, and that is told.
     void setColumns(QList<SpreadColumn> columns);
-    // Replaces (or reorders) the rows through `fill`, which fills this grid's model and may sort it;
-    // then the row `choice` says becomes current, shown and, where the commands act on the
-    // highlighted rows, highlighted alone (elsewhere nothing stays highlighted), and
-    // currentRecordChanged() is given once. When `fill` raises, the rows it left are chosen from
-    // the same way before its error goes on. A load inside another load of the grid only fills.
+    // Replaces (or reorders) the rows through `fill`, which fills this grid's model and may sort it
+    // (and never loads the grid); then the row `choice` says becomes current, shown and, where the
+    // commands act on the highlighted rows, highlighted alone (elsewhere nothing stays
+    // highlighted), and currentRecordChanged() is given once. When `fill` raises, the rows it left
+    // are chosen from the same way before its error goes on. A load inside another load of the grid
+    // is refused: its fill does not run.
     void load(const std::function<void()>& fill, LoadChoice choice);
+    // The rows given, as a fill that puts them in the model.
     void load(std::vector<SpreadRow> rows, LoadChoice choice);
-    // load(rows, LoadChoice::KeepRecord).
-    void setRows(std::vector<SpreadRow> rows);
 
     int maxRows() const;
     int maxCols() const;
@@ -165,8 +168,8 @@ private:
         int column = -1;
     };
     Place place() const;
+    // Makes the chosen row current (a load is filling: no highlight change is told).
     void choose(LoadChoice choice, const Place& before);
-    void rowsAboutToBeReplaced();
     void rowsReplaced();
 
     SpreadModel* m_model;
@@ -177,11 +180,9 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_commandsOnHighlight = false;
-    // The record last told by currentRecordChanged(), and where the user was before rows replaced
-    // outside a load.
+    // The record last told by currentRecordChanged().
     QVariant m_toldRecord;
-    Place m_beforeReplace;
-    // A load is filling the rows: the grid tells nothing until it has chosen.
+    // A load is filling the rows or choosing in them: the grid tells nothing until it has chosen.
     bool m_loading = false;
     // The current record when the mouse went down.
     QVariant m_recordAtPress;
