@@ -170,9 +170,10 @@ void PrepararBBDDInicio()
 
         if (!base.exists() && !almacen.exists()) {
             // A journal beside either name is the database's, moved elsewhere: no new file takes it.
-            base.refuseNewFileBesideJournal();
+            base.refuseNewFileBesideJournal(platform::DatabaseFile::Role::Database);
             const platform::DatabaseFile temporal(strRutaTemporalDe(almacen.path()));
-            almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(), gstrPasswordBD);
+            almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(),
+                             platform::DatabaseFile::Role::Database, gstrPasswordBD);
         }
         if (plantilla.exists() && !plantillaEsLaBase)
             plantilla.removeName();
@@ -203,7 +204,7 @@ void CompactarAlSalir()
         } else {
             const auto bloqueoAlmacen = almacen.exists() ? almacen.lockExclusive() : nullptr;
             quitarCopiasSueltas(base, *bloqueo, bloqueoAlmacen.get());
-            gstrRutaTemporal = base.copyTo(almacen, gstrPasswordBD, *bloqueo);
+            gstrRutaTemporal = base.copyTo(almacen, platform::DatabaseFile::Role::Database, gstrPasswordBD, *bloqueo);
             base.removeName();
         }
     } catch (const AppError& error) {
@@ -273,7 +274,7 @@ void CopiaSeguridadBBDD()
             const auto bloqueo = base.lockExclusive();
             quitarCopiasSueltas(base, *bloqueo);
             // The new backup takes the place of an older one only once it is complete.
-            base.copyTo(copia, gstrPasswordBD, *bloqueo);
+            base.copyTo(copia, platform::DatabaseFile::Role::Backup, gstrPasswordBD, *bloqueo);
             base.compact(gstrPasswordBD, false, *bloqueo);
         }
         RenombrarCopiaSeguridad();
@@ -297,7 +298,7 @@ void RenombrarCopiaSeguridad()
     try {
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaCopiaBBDD));
         // Nothing to do when the backup already has its storage name.
-        almacen.takeFrom(gstrRutaCopiaBBDD, gstrPasswordBD);
+        almacen.takeFrom(gstrRutaCopiaBBDD, platform::DatabaseFile::Role::Backup, gstrPasswordBD);
     } catch (const AppError& error) {
         if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);
