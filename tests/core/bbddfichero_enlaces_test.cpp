@@ -150,6 +150,11 @@ const char* nombreDe(Tarea tarea)
     return "";
 }
 
+void PrintTo(Tarea tarea, std::ostream* os)
+{
+    *os << nombreDe(tarea);
+}
+
 // What the refusal of a database file with a second hard link says it did not do.
 QString noHecho(Tarea tarea)
 {
@@ -471,7 +476,8 @@ TEST_F(BBDDFicheroTest, ASnapshotsNameSendsTheUserToTheJournalNeverToACopy)
 // A second name given to the database file, or the file moved away, while a compaction copies the
 // compacted database into it: that copy commits where no commit hook sees it, so its steps look at
 // the file's names, and the copy stops before the step that commits. The file keeps its bytes,
-// no journal or scratch copy is left, and the refusal is told, saying so.
+// no journal or scratch copy is left, and the refusal is told, saying so; for a file moved away,
+// in the one box the user sees.
 enum class Cambio { OtroNombre, Movida };
 
 struct CopiaCortadaCase
@@ -543,6 +549,11 @@ TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
                                        .toStdString());
     ASSERT_FALSE(ui.messages.shown().isEmpty());
     EXPECT_EQ(ui.messages.shown().first().icon(), Msg::Exclamation);
+    // A file moved away is told once: no open finds it again, and the refusal says what to do.
+    if (caso.cambio == Cambio::Movida) {
+        EXPECT_EQ(ui.messages.shown().size(), 1);
+        EXPECT_EQ(gdbBaseDatos, nullptr);
+    }
     gdbBaseDatos.reset();
     const QString donde = caso.cambio == Cambio::OtroNombre ? base : movida;
     EXPECT_EQ(TempFolder::read(donde), bytes);
@@ -569,6 +580,44 @@ std::vector<CopiaCortadaCase> copiasCortadas()
 
 INSTANTIATE_TEST_SUITE_P(Cambios, CopiaCortadaTest, ::testing::ValuesIn(copiasCortadas()),
                          [](const ::testing::TestParamInfo<CopiaCortadaCase>& info) { return nombreDe(info.param); });
+
+// The database file taken from its name while the program has it open: a compaction, a repair or
+// a backup cannot work on it, nor can the connection it closed open it again. That is told in one
+// box that names the file and what was not done, and the program goes on without a database; the
+// file keeps its bytes where it went, and nothing is left at its name.
+class SinFicheroTest : public BBDDFicheroTest, public ::testing::WithParamInterface<Tarea>
+{
+};
+
+TEST_P(SinFicheroTest, OneBoxNamesTheFileAndTheProgramGoesOnWithoutIt)
+{
+    const Tarea tarea = GetParam();
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    const QString aparte = folder.path(QStringLiteral("otra/aparte.mcr"));
+    QByteArray bytes;
+
+    const QString dicho = ejecutar(tarea, ui.messages, [&] {
+        bytes = TempFolder::read(base);
+        ASSERT_TRUE(QFile::rename(base, aparte));
+    });
+
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    EXPECT_EQ(ui.messages.last().title, LoadResString(10675));
+    const QString nombre =
+        QDir(QFileInfo(folder.path(QStringLiteral("datos"))).canonicalFilePath()).filePath(QStringLiteral("base.mcr"));
+    EXPECT_EQ(dicho.toStdString(), baseFueraDeSuNombre(nombre, noHecho(tarea)).toStdString());
+    EXPECT_EQ(gdbBaseDatos, nullptr);
+    EXPECT_EQ(TempFolder::read(aparte), bytes);
+    EXPECT_TRUE(filesIn(QStringLiteral("datos")).isEmpty());
+    EXPECT_TRUE(filesIn(QStringLiteral("copia")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tareas, SinFicheroTest, ::testing::Values(Tarea::Compactar, Tarea::Reparar, Tarea::Copia),
+                         [](const ::testing::TestParamInfo<Tarea>& info) { return std::string(nombreDe(info.param)); });
 
 // A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
 // storage name, which would leave the link on the old data.

@@ -212,6 +212,14 @@ QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, c
            + copia + QStringLiteral("\r\n") + noHecho;
 }
 
+QString baseFueraDeSuNombre(const QString& fichero, const QString& noHecho)
+{
+    return QStringLiteral("El fichero de la base de datos no está en su nombre:\r\n'") + fichero + QStringLiteral("'\r\n")
+           + noHecho
+           + QStringLiteral("\r\nEl programa sigue sin base de datos: vuelva a poner el fichero con ese nombre y después "
+                            "cambie de usuario o salga del programa y vuelva a entrar.");
+}
+
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho)
 {
     return QStringLiteral("El fichero de la base de datos se ha sustituido o movido mientras estaba abierto:\r\n'") + fichero

@@ -117,3 +117,6 @@ QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho,
                                const QString& conservar = parrafoConservarCualquiera(),
                                const QString& copia = avisoSinCopia());
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho);
+// What a compaction, a repair or a backup tells when the database file is not at its name
+// `fichero`: the program goes on without a database.
+QString baseFueraDeSuNombre(const QString& fichero, const QString& noHecho);
