@@ -152,6 +152,29 @@ void reabrirTrasFallo()
     }
 }
 
+// A failure of a compaction or backup. When it closed the connection of a database file that is
+// no longer at its name (moved or removed while the program had it open), no open finds the file
+// again: the user is told that alone, in one box (a file moved during the copy as its refusal
+// says), and the program goes on without a database. Any other failure is told, and the database
+// opened again.
+void tratarFallo(const AppError& error, Operacion operacion, const QString& noHecho)
+{
+    const platform::DatabaseFile base = FicheroBBDD();
+    if (gdbBaseDatos || base.exists()) {
+        informarFallo(error, operacion);
+        reabrirTrasFallo();
+        return;
+    }
+    MsgBox(error.number() == ErrorNumber::DatabaseMoved
+               ? error.description()
+               : QStringLiteral("El fichero de la base de datos no está en su nombre:") + kCRLF + u'\'' + base.filePath()
+                     + u'\'' + kCRLF
+                     + noHecho + kCRLF
+                     + QStringLiteral("El programa sigue sin base de datos: vuelva a poner el fichero con ese nombre y "
+                                      "después cambie de usuario o salga del programa y vuelva a entrar."),
+           Msg::Exclamation, LoadResString(10675));
+}
+
 } // namespace
 
 QString strRutaTemporalDe(const QString& strRuta)
@@ -170,9 +193,10 @@ void PrepararBBDDInicio()
 
         if (!base.exists() && !almacen.exists()) {
             // A journal beside either name is the database's, moved elsewhere: no new file takes it.
-            base.refuseNewFileBesideJournal();
+            base.refuseNewFileBesideJournal(platform::DatabaseFile::Role::Database);
             const platform::DatabaseFile temporal(strRutaTemporalDe(almacen.path()));
-            almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(), gstrPasswordBD);
+            almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(),
+                             platform::DatabaseFile::Role::Database, gstrPasswordBD);
         }
         if (plantilla.exists() && !plantillaEsLaBase)
             plantilla.removeName();
@@ -203,7 +227,7 @@ void CompactarAlSalir()
         } else {
             const auto bloqueoAlmacen = almacen.exists() ? almacen.lockExclusive() : nullptr;
             quitarCopiasSueltas(base, *bloqueo, bloqueoAlmacen.get());
-            gstrRutaTemporal = base.copyTo(almacen, gstrPasswordBD, *bloqueo);
+            gstrRutaTemporal = base.copyTo(almacen, platform::DatabaseFile::Role::Database, gstrPasswordBD, *bloqueo);
             base.removeName();
         }
     } catch (const AppError& error) {
@@ -221,10 +245,11 @@ void CompactarAlSalir()
 void CompactarBBDD(const QString& strModo)
 {
     Hourglass hourglass;
+    const QString noHecho = strModo.isEmpty() ? QStringLiteral("No se ha compactado.") : QStringLiteral("No se ha reparado.");
     try {
         const platform::DatabaseFile base = FicheroBBDD();
         // Refused before the connection closes: the file could not be opened again.
-        base.refuseHardLinks(strModo.isEmpty() ? QStringLiteral("No se ha compactado.") : QStringLiteral("No se ha reparado."));
+        base.refuseHardLinks(noHecho);
         gobjConexion->closeConnection();
         {
             const auto bloqueo = base.lockExclusive();
@@ -236,14 +261,14 @@ void CompactarBBDD(const QString& strModo)
         MsgBox(LoadResString(strModo.isEmpty() ? 10682 : 10683), Msg::Information, LoadResString(10675));
     } catch (const AppError& error) {
         hourglass.hide();
-        informarFallo(error, Operacion::Compactacion);
-        reabrirTrasFallo();
+        tratarFallo(error, Operacion::Compactacion, noHecho);
     }
 }
 
 void CopiaSeguridadBBDD()
 {
     Hourglass hourglass;
+    const QString noHecho = QStringLiteral("No se ha hecho la copia de seguridad.");
     try {
         const platform::DatabaseFile base = FicheroBBDD();
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaBBDD));
@@ -258,7 +283,7 @@ void CopiaSeguridadBBDD()
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("La copia de seguridad no puede hacerse sobre la propia base de datos: ") + gstrRutaCopiaBBDD);
         // Refused while the connection is open: the file could not be opened again.
-        base.refuseHardLinks(QStringLiteral("No se ha hecho la copia de seguridad."));
+        base.refuseHardLinks(noHecho);
         if (copia.exists() || almacenCopia.exists()) {
             hourglass.hide();
             const int answer = MsgBox(LoadResString(10821) + gstrRutaCopiaBBDD + LoadResString(10822) + kCRLF + kCRLF
@@ -273,7 +298,7 @@ void CopiaSeguridadBBDD()
             const auto bloqueo = base.lockExclusive();
             quitarCopiasSueltas(base, *bloqueo);
             // The new backup takes the place of an older one only once it is complete.
-            base.copyTo(copia, gstrPasswordBD, *bloqueo);
+            base.copyTo(copia, platform::DatabaseFile::Role::Backup, gstrPasswordBD, *bloqueo);
             base.compact(gstrPasswordBD, false, *bloqueo);
         }
         RenombrarCopiaSeguridad();
@@ -287,8 +312,7 @@ void CopiaSeguridadBBDD()
         MsgBox(LoadResString(10825), Msg::Information, LoadResString(10824));
     } catch (const AppError& error) {
         hourglass.hide();
-        informarFallo(error, Operacion::CopiaSeguridad);
-        reabrirTrasFallo();
+        tratarFallo(error, Operacion::CopiaSeguridad, noHecho);
     }
 }
 
@@ -297,7 +321,7 @@ void RenombrarCopiaSeguridad()
     try {
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaCopiaBBDD));
         // Nothing to do when the backup already has its storage name.
-        almacen.takeFrom(gstrRutaCopiaBBDD, gstrPasswordBD);
+        almacen.takeFrom(gstrRutaCopiaBBDD, platform::DatabaseFile::Role::Backup, gstrPasswordBD);
     } catch (const AppError& error) {
         if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);

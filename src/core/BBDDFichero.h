@@ -41,15 +41,17 @@ void CompactarAlSalir();
 // Tools menu: compacts ("") or repairs ("R") the database, closing and reopening the connection,
 // and tells the outcome. A database file with a second hard link is refused before the connection
 // closes, so the session keeps it; when the reopening after a failure fails as well, that is told
-// and the program goes on without an open database.
+// and the program goes on without an open database. A database file no longer at its name is
+// told in one box that names it, and the program goes on without an open database.
 void CompactarBBDD(const QString& strModo);
 
 // Tools menu: writes a compacted backup to gstrRutaCopiaBBDD (asking before replacing one), makes
 // the live database the compacted copy as well and moves the backup to its storage name. Success is
 // told only once the backup is there and opens; anything else is told as a failure, a backup path
 // that leads to the database itself, or to its storage name, included; those, and a database file
-// with a second hard link, are refused before the connection closes. The backup is never more
-// open to others than the database file.
+// with a second hard link, are refused before the connection closes; a database file no longer at
+// its name is told as the compaction tells it. The backup is never more open to others than the
+// database file.
 void CopiaSeguridadBBDD();
 
 // Moves the backup to its storage name, over an older backup there. Failures other than a file in

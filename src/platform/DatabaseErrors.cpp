@@ -11,7 +11,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <linux/magic.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace platform {
 
@@ -179,6 +182,20 @@ QString nameWithJournal(const QString& filePath)
     return {};
 }
 
+// Test seam: what onLayeredFileSystem() says, whatever the file system.
+std::optional<bool> s_layeredForTests;
+
+// Whether the file lies on a layered file system, which counts among a file's names those of a
+// lower layer, where the user can neither see nor remove them.
+bool onLayeredFileSystem(const QString& filePath)
+{
+    if (s_layeredForTests)
+        return *s_layeredForTests;
+    struct statfs system {};
+    return ::statfs(QFile::encodeName(filePath).constData(), &system) == 0
+           && static_cast<unsigned long>(system.f_type) == OVERLAYFS_SUPER_MAGIC;
+}
+
 // The path the connection opened its main database by.
 QString openedPath(sqlite3* db)
 {
@@ -201,9 +218,11 @@ AppError changeRefusedForOtherNames(const QString& filePath, const QString& outc
     const QString kept = nameWithJournal(filePath);
     QString keep;
     if (kept.isEmpty())
-        keep = QStringLiteral("Conserve solo uno de sus nombres y borre los demás: el que tenga junto a él un fichero "
-                              "terminado en \"-journal\", el diario de un cambio interrumpido, si alguno lo tiene, pues "
-                              "solo abierto por ese nombre se deshace el cambio; si ninguno lo tiene, cualquiera.");
+        keep = QStringLiteral("Junto a otro de sus nombres, quizá en otra carpeta (una instantánea o una copia de seguridad "
+                              "hecha con enlaces duros), puede esperar el diario de un cambio interrumpido: un fichero con "
+                              "ese nombre terminado en \"-journal\". Solo abriendo el fichero por ese nombre se termina o se "
+                              "deshace el cambio: conserve ese nombre y borre los demás, también este. Si ninguno tiene "
+                              "diario, conserve uno cualquiera y borre los demás.");
     else if (kept == filePath)
         keep = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + kept + journal
                + QStringLiteral("'): conserve solo este nombre y borre los demás, y el cambio se deshará al abrirlo.");
@@ -214,18 +233,26 @@ AppError changeRefusedForOtherNames(const QString& filePath, const QString& outc
                                 "abrirlo por ese nombre.");
     const QString link = QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al "
                                         "nombre conservado, no que lo sustituya.");
-    // A name found beside the journal is one the user can see; any other may lie in a lower layer.
-    const QString copy = kept.isEmpty() || kept == filePath
-                             ? QStringLiteral(" Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta "
-                                              "también los de la capa inferior), copie el fichero y ponga la copia en su "
-                                              "lugar, con el mismo nombre.")
-                             : QString();
+    // A copy put in place takes the file's content as it is, half a change included: it is
+    // offered only where the journal that undoes the change lies beside this very name, and only
+    // where the other names may be out of the user's reach.
+    QString copy;
+    if (kept == filePath && onLayeredFileSystem(filePath))
+        copy = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
+                              "de la capa inferior), copie el fichero y ponga la copia en su lugar, con este mismo nombre.");
+    else if (kept.isEmpty())
+        copy = QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
     return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
                     QStringLiteral("El fichero de la base de datos\r\n'") + filePath
                         + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de "
                                          "sus nombres no se deshace al abrirlo con otro, sino después, sobre lo que se haya "
                                          "guardado entretanto.\r\n")
                         + keep + link + copy + QStringLiteral("\r\n") + outcomeOrChange(outcome));
+}
+
+void setLayeredFileSystemForTests(std::optional<bool> layered)
+{
+    s_layeredForTests = layered;
 }
 
 bool isFileRefusal(const AppError& error)

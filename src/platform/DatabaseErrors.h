@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 
 namespace platform {
@@ -26,9 +28,15 @@ AppError changeRefusedForMove(const QString& filePath, const QString& outcome = 
 // A use of the database file at `filePath` (the name the program opens) refused because the file
 // has another hard link: why, and how to give it back a single name. The name to keep is the one
 // beside which the journal of an interrupted change of this file lies (beside `filePath`, else
-// beside another name of the file in its folder); when none is found, whichever has a file ending
-// in "-journal" beside it.
+// beside another name of the file in its folder); when none is found there, the journal may lie
+// beside a name in another folder (a snapshot), and the text says to keep that one and never to
+// put a copy in the file's place, which would keep the change half made. A copy is offered only
+// with the journal beside `filePath` and on a layered file system, whose lower layer may hold
+// names the user cannot remove.
 AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome = QString());
+// Test seam: whether the database file is taken to lie on a layered file system (std::nullopt:
+// as the file system says).
+void setLayeredFileSystemForTests(std::optional<bool> layered);
 
 // Whether the error is one of those refusals.
 bool isFileRefusal(const AppError& error);

@@ -272,11 +272,11 @@ void removeOwnScratch(const QString& scratch)
 }
 
 // Copies the database at `source` into the file at `target`, which stays the same file.
-void copyInto(const QString& source, const QString& target, const QString& key)
+void copyInto(const QString& source, const QString& target, const QString& key, Database::OtherNames otherNames)
 {
     const std::unique_ptr<Database> from = Database::open(source, key);
     const std::unique_ptr<Database> into = Database::open(target, key);
-    into->replaceContentWith(*from);
+    into->replaceContentWith(*from, otherNames);
 }
 
 } // namespace
@@ -368,7 +368,7 @@ QString DatabaseFile::compact(const QString& key, bool check, const DatabaseFile
                                                     "la comprobación. Se ha dejado como estaba.\r\nDetalle: ")
                                    + result);
         }
-        openForWork(m_filePath, key)->replaceContentWith(*compacted);
+        openForWork(m_filePath, key)->replaceContentWith(*compacted, Database::OtherNames::Refuse);
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
@@ -377,7 +377,7 @@ QString DatabaseFile::compact(const QString& key, bool check, const DatabaseFile
     return scratch;
 }
 
-QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key, const DatabaseFileLock& lock) const
+QString DatabaseFile::copyTo(const DatabaseFile& target, Role role, const QString& key, const DatabaseFileLock& lock) const
 {
     requireExclusive(lock, m_filePath);
     if (target.isSameFileAs(*this))
@@ -389,7 +389,7 @@ QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key, con
     try {
         openForWork(m_filePath, key)->exportTo(scratch);
         stepDone(Step::Copied, scratch);
-        target.takeFrom(scratch, key);
+        target.takeFrom(scratch, role, key);
         stepDone(Step::Placed, target.filePath());
     } catch (const AppError&) {
         removeOwnScratch(scratch);
@@ -404,22 +404,23 @@ QString DatabaseFile::copyTo(const DatabaseFile& target, const QString& key, con
     return scratch;
 }
 
-void DatabaseFile::takeFrom(const QString& source, const QString& key) const
+void DatabaseFile::takeFrom(const QString& source, Role role, const QString& key) const
 {
     const DatabaseFile from(source);
     if (from.isSameFileAs(*this))
         return;
-    refuseNewFileBesideJournal();
+    refuseNewFileBesideJournal(role);
     // A symbolic link leads to whatever is at the resolved path; another hard link does not.
     if (hasHardLinks(m_filePath)) {
-        copyInto(source, m_filePath, key);
+        copyInto(source, m_filePath, key,
+                 role == Role::Backup ? Database::OtherNames::Keep : Database::OtherNames::Refuse);
         removeFile(slashes(source));
     } else {
         renameOver(slashes(source), m_filePath);
     }
 }
 
-void DatabaseFile::refuseNewFileBesideJournal() const
+void DatabaseFile::refuseNewFileBesideJournal(Role role) const
 {
     if (exists())
         return;
@@ -427,6 +428,14 @@ void DatabaseFile::refuseNewFileBesideJournal() const
     for (const QString& name : {slashes(m_path), m_filePath}) {
         if (name.isEmpty() || !QFileInfo(name + journal).isFile())
             continue;
+        if (role == Role::Backup)
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + name
+                               + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + name
+                               + journal
+                               + QStringLiteral("') del fichero que tenía ese nombre: al abrir la copia, el cambio se "
+                                                "desharía sobre ella y la dañaría. Configure otro nombre para la copia de "
+                                                "seguridad, o borre ese diario si el fichero del que es ya no se necesita."));
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                        QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
                            + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name

@@ -77,21 +77,29 @@ public:
     // that the database is damaged, with the engine's finding as a detail). Gives the scratch
     // file it used (gone by then).
     QString compact(const QString& key, bool check, const DatabaseFileLock& lock) const;
+    // What a file put in place is: the database (its storage name), or a backup of it. A backup
+    // may have other names (a hard link to a copy kept elsewhere), and its refusals name it.
+    enum class Role { Database, Backup };
+
     // Writes a compacted copy of the database beside it, then in the place of `target`, as
-    // takeFrom() puts a file there, never more open to others than the database file; gives the
-    // scratch file it used. Refused (DatabaseGeneric) when `target` leads to this very file.
-    QString copyTo(const DatabaseFile& target, const QString& key, const DatabaseFileLock& lock) const;
+    // takeFrom() puts a file there in the `role` given, never more open to others than the
+    // database file; gives the scratch file it used. Refused (DatabaseGeneric) when `target`
+    // leads to this very file.
+    QString copyTo(const DatabaseFile& target, Role role, const QString& key, const DatabaseFileLock& lock) const;
     // Puts the complete database file `source` in this place, and `source` is gone: renamed over
     // the resolved file (or to where it would be; from another disk, through a whole copy beside
-    // it), or, when the file here has other names, copied into it and then removed. Nothing happens when `source` is this file.
-    // Where no file is, it is refused as refuseNewFileBesideJournal() says.
-    void takeFrom(const QString& source, const QString& key) const;
+    // it), or, when the file here has other names, copied into it and then removed; that copy is
+    // refused (DatabaseHasOtherNames) for the database and goes on for a backup. Nothing happens
+    // when `source` is this file. Where no file is, it is refused as refuseNewFileBesideJournal()
+    // says.
+    void takeFrom(const QString& source, Role role, const QString& key) const;
     // Raises DatabaseGeneric, leaving everything as it is, when no file is at this name and the
     // journal of an interrupted change ("-journal") lies beside it (beside the name given or the
-    // place it leads to): the database is elsewhere, and a new file put here would take that
-    // change for its own at its first open, and the database would lose it. The text says to put
-    // the file back under its name and start again.
-    void refuseNewFileBesideJournal() const;
+    // place it leads to): the file it belongs to is elsewhere, and a new file put here would take
+    // that change for its own at its first open. For the database, the text says to put the file
+    // back under its name and start again, which undoes the change; for a backup, it names the
+    // backup and says to give it another name or to remove the journal of a file no longer needed.
+    void refuseNewFileBesideJournal(Role role) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;
     // Removes the scratch files, with their journals, that an operation on this file left when

@@ -106,6 +106,73 @@ TEST_F(CopiaSeguridadTest, AFullDiskKeepsTheOlderBackup)
     EXPECT_NE(gdbBaseDatos, nullptr);
 }
 
+// A backup put at a name beside which the journal of an interrupted change lies would take that
+// change for its own at its first open, and be damaged by it: no backup goes there. The refusal
+// names the backup's name, not the database's, and says nothing of starting the program again; the
+// journal stays, and so does the database. Refused at the configured name, no backup is made; at
+// its storage name, the backup keeps its configured name, as a failed move does.
+struct DiarioJuntoACopiaCase
+{
+    const char* nombre;
+    const char* configurada;  // gstrRutaCopiaBBDD
+    const char* diario;       // the name beside which the journal lies
+    const char* queda;        // the backup made, under its configured name (nullptr: none)
+};
+
+void PrintTo(const DiarioJuntoACopiaCase& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class DiarioJuntoACopiaTest : public CopiaSeguridadTest, public ::testing::WithParamInterface<DiarioJuntoACopiaCase>
+{
+};
+
+TEST_P(DiarioJuntoACopiaTest, NamesTheBackupAndLeavesTheJournal)
+{
+    const DiarioJuntoACopiaCase& caso = GetParam();
+    gstrRutaCopiaBBDD = folder.path(QString::fromLatin1(caso.configurada));
+    const QString nombre = folder.path(QString::fromLatin1(caso.diario));
+    const QString diario = folder.write(QString::fromLatin1(caso.diario) + QStringLiteral("-journal"), "diario de un cambio");
+    const QByteArray live = TempFolder::read(base);
+
+    CopiaSeguridadBBDD();
+
+    ASSERT_FALSE(ui.messages.shown().isEmpty());
+    const auto& rechazo = ui.messages.shown().first();
+    EXPECT_EQ(rechazo.text.toStdString(),
+              (QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + nombre
+               + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + nombre
+               + QStringLiteral("-journal') del fichero que tenía ese nombre: al abrir la copia, el cambio se desharía "
+                                "sobre ella y la dañaría. Configure otro nombre para la copia de seguridad, o borre ese "
+                                "diario si el fichero del que es ya no se necesita."))
+                  .toStdString());
+    EXPECT_FALSE(rechazo.text.contains(QStringLiteral("programa")));
+    EXPECT_FALSE(rechazo.text.contains(QStringLiteral("base de datos")));
+    EXPECT_EQ(TempFolder::read(diario), QByteArray("diario de un cambio"));
+    EXPECT_FALSE(QFileInfo::exists(nombre));
+    ASSERT_NE(gdbBaseDatos, nullptr);
+    gdbBaseDatos.reset();
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    if (caso.queda) {
+        ASSERT_EQ(ui.messages.shown().size(), 2);
+        EXPECT_EQ(ui.messages.last().text, LoadResString(10825));
+        EXPECT_EQ(banksIn(folder.path(QString::fromLatin1(caso.queda))),
+                  (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    } else {
+        EXPECT_EQ(ui.messages.shown().size(), 1);
+        EXPECT_EQ(rechazo.icon(), Msg::Exclamation);
+        EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr-journal")});
+        EXPECT_EQ(TempFolder::read(base), live);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copias, DiarioJuntoACopiaTest,
+    ::testing::Values(DiarioJuntoACopiaCase{"AtItsConfiguredName", "copia/copia.mcr", "copia/copia.mcr", nullptr},
+                      DiarioJuntoACopiaCase{"AtItsStorageName", "copia/copia.mdb", "copia/copia.mcr", "copia/copia.mdb"}),
+    [](const ::testing::TestParamInfo<DiarioJuntoACopiaCase>& info) { return std::string(info.param.nombre); });
+
 struct NombresCase
 {
     const char* live;

@@ -6,10 +6,14 @@
 #include "core/StringTable.h"
 #include "core/ui/MostrarError.h"
 #include "platform/AppError.h"
+#include "platform/DatabaseErrors.h"
 
 #include <QScopeGuard>
 
 #include <functional>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using platform::Database;
@@ -20,6 +24,22 @@ void insertarBanco(const QString& ruta, const QString& codigo)
 {
     const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
     db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {codigo, QStringLiteral("Banco ") + codigo});
+}
+
+// The database file and its journal as a crash inside a change's commit leaves them: part of the
+// change already written into the file, the journal holding what it overwrote.
+std::pair<QByteArray, QByteArray> cambioCortadoAlConfirmar(const QString& ruta)
+{
+    const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
+    // A cache this small writes changed pages into the file before the commit.
+    db->execute("PRAGMA cache_size = 10");
+    db->execute("BEGIN IMMEDIATE");
+    for (int i = 0; i < 200; ++i)
+        db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'y')});
+    db->execute("UPDATE Bancos SET Nombre = 'a medias'");
+    std::pair<QByteArray, QByteArray> dejado{TempFolder::read(ruta), TempFolder::read(ruta + QStringLiteral("-journal"))};
+    db->execute("ROLLBACK");
+    return dejado;
 }
 
 // Abrir: the start's open, then a row saved through the program's connection. Guardar: a save,
@@ -128,6 +148,11 @@ const char* nombreDe(Tarea tarea)
         return "StatementOnItsOwn";
     }
     return "";
+}
+
+void PrintTo(Tarea tarea, std::ostream* os)
+{
+    *os << nombreDe(tarea);
 }
 
 // What the refusal of a database file with a second hard link says it did not do.
@@ -320,8 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest,
 // A database file with two names and, beside one of them, the journal of a change cut short: the
 // refusal names the name beside the journal, the only one whose open undoes the change. The
 // journal is looked for beside the name opened, then beside the other names of the same file in
-// its folder; when none is found there, the refusal says to keep whichever name has a "-journal"
-// file beside it.
+// its folder; when none is found there, the refusal says that it may wait beside a name in another
+// folder, to keep that one, and never to put a copy in the file's place. A copy is offered only
+// with the journal beside the name opened, on a layered file system, where the other names may lie
+// out of the user's reach; a copy then carries the file under the name its journal undoes.
 enum class Conservar { ElAbierto, ElOtro, Cualquiera };
 
 struct DiarioCase
@@ -338,13 +365,16 @@ void PrintTo(const DiarioCase& caso, std::ostream* os)
     *os << caso.nombre;
 }
 
-class NombreAConservarTest : public BBDDFicheroTest, public ::testing::WithParamInterface<DiarioCase>
+class NombreAConservarTest : public BBDDFicheroTest,
+                             public ::testing::WithParamInterface<std::tuple<DiarioCase, bool>>
 {
 };
 
 TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
 {
-    const DiarioCase& caso = GetParam();
+    const auto& [caso, porCapas] = GetParam();
+    platform::setLayeredFileSystemForTests(porCapas);
+    const auto comoEs = qScopeGuard([] { platform::setLayeredFileSystemForTests(std::nullopt); });
     makeDatabase(base, {QStringLiteral("0049")});
     QDir().mkpath(folder.path(QStringLiteral("otra")));
     const QString otro = folder.path(QString::fromLatin1(caso.otro));
@@ -370,11 +400,15 @@ TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
                     + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + primero
                     + QStringLiteral("-journal'): conserve solo ese nombre y borre los demás, también este, y el cambio se "
                                      "deshará al abrirlo por ese nombre.");
+    QString copia;
+    if (caso.conservar == Conservar::Cualquiera)
+        copia = avisoSinCopia();
+    else if (caso.conservar == Conservar::ElAbierto && porCapas)
+        copia = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
+                               "de la capa inferior), copie el fichero y ponga la copia en su lugar, con este mismo nombre.");
     EXPECT_EQ(rechazo.number(), ErrorNumber::DatabaseHasOtherNames);
     EXPECT_EQ(rechazo.description().toStdString(),
-              rechazoPorOtrosNombres(abierto, QStringLiteral("No se ha abierto."), conservar,
-                                     caso.conservar != Conservar::ElOtro)
-                  .toStdString());
+              rechazoPorOtrosNombres(abierto, QStringLiteral("No se ha abierto."), conservar, copia).toStdString());
     EXPECT_EQ(gdbBaseDatos, nullptr);
     EXPECT_EQ(TempFolder::read(base), bytes);
     sigueEnlazado(Enlace::Duro, base, otro);
@@ -382,20 +416,68 @@ TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
 
 INSTANTIATE_TEST_SUITE_P(
     Diarios, NombreAConservarTest,
-    ::testing::Values(
-        DiarioCase{"JournalBesideTheOtherName", "datos/duro.mcr", "datos/base.mcr-journal", nullptr, Conservar::ElOtro},
-        DiarioCase{"JournalBesideTheOpenedName", "datos/duro.mcr", "datos/duro.mcr-journal", nullptr, Conservar::ElAbierto},
-        DiarioCase{"AnotherDatabasesJournal", "datos/duro.mcr", "datos/ajena.mcr-journal", "datos/ajena.mcr",
-                   Conservar::Cualquiera},
-        DiarioCase{"AJournalWithoutItsDatabase", "datos/duro.mcr", "datos/ida.mcr-journal", nullptr, Conservar::Cualquiera},
-        DiarioCase{"NoJournal", "datos/duro.mcr", nullptr, nullptr, Conservar::Cualquiera},
-        DiarioCase{"TheJournalInAnotherFolder", "otra/duro.mcr", "datos/base.mcr-journal", nullptr, Conservar::Cualquiera}),
-    [](const ::testing::TestParamInfo<DiarioCase>& info) { return std::string(info.param.nombre); });
+    ::testing::Combine(
+        ::testing::Values(
+            DiarioCase{"JournalBesideTheOtherName", "datos/duro.mcr", "datos/base.mcr-journal", nullptr, Conservar::ElOtro},
+            DiarioCase{"JournalBesideTheOpenedName", "datos/duro.mcr", "datos/duro.mcr-journal", nullptr,
+                       Conservar::ElAbierto},
+            DiarioCase{"AnotherDatabasesJournal", "datos/duro.mcr", "datos/ajena.mcr-journal", "datos/ajena.mcr",
+                       Conservar::Cualquiera},
+            DiarioCase{"AJournalWithoutItsDatabase", "datos/duro.mcr", "datos/ida.mcr-journal", nullptr,
+                       Conservar::Cualquiera},
+            DiarioCase{"NoJournal", "datos/duro.mcr", nullptr, nullptr, Conservar::Cualquiera},
+            DiarioCase{"TheJournalInAnotherFolder", "otra/duro.mcr", "datos/base.mcr-journal", nullptr,
+                       Conservar::Cualquiera}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<DiarioCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).nombre) + (std::get<1>(info.param) ? "OnALayeredFileSystem" : "");
+    });
+
+// A change cut short inside its commit leaves its journal beside the name it was made by; the
+// file then gets a second name in another folder (a snapshot made with hard links). Opened by that
+// name, the refusal finds no journal in its folder: it offers no copy, which would keep the change
+// half made, and says where the change may wait. Done as it says, keeping the name beside the
+// journal, the database is whole, as it was before the change.
+TEST_F(BBDDFicheroTest, ASnapshotsNameSendsTheUserToTheJournalNeverToACopy)
+{
+    makeDatabase(base, {QStringLiteral("0049")});
+    const auto [cortada, diario] = cambioCortadoAlConfirmar(base);
+    ASSERT_NE(cortada, TempFolder::read(base)) << "the change reached the file before its commit";
+    folder.write(QStringLiteral("datos/base.mcr"), cortada);
+    folder.write(QStringLiteral("datos/base.mcr-journal"), diario);
+    QDir().mkpath(folder.path(QStringLiteral("sub")));
+    const QString duro = folder.path(QStringLiteral("sub/duro.mcr"));
+    enlazar(Enlace::Duro, base, duro);
+    gstrRutaBBDD = duro;
+
+    const AppError rechazo = errorOf([&] { gobjConexion->openConnection(gstrRutaBBDD); });
+
+    EXPECT_EQ(rechazo.number(), ErrorNumber::DatabaseHasOtherNames);
+    const QString texto = rechazo.description();
+    EXPECT_EQ(texto.toStdString(),
+              rechazoPorOtrosNombres(QFileInfo(duro).canonicalFilePath(), QStringLiteral("No se ha abierto.")).toStdString());
+    EXPECT_FALSE(texto.contains(QStringLiteral("copie"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("quizá en otra carpeta (una instantánea o una copia de seguridad hecha con "
+                                              "enlaces duros), puede esperar el diario")));
+    EXPECT_EQ(gdbBaseDatos, nullptr);
+    EXPECT_EQ(TempFolder::read(base), cortada);
+
+    ASSERT_TRUE(QFile::remove(duro));
+    gstrRutaBBDD = base;
+    gobjConexion->openConnection(gstrRutaBBDD);
+    EXPECT_EQ(gobjConexion->openrecordset("SELECT group_concat(Nombre) AS n FROM Bancos").text("n"),
+              QStringLiteral("Banco 0049"));
+    EXPECT_EQ(gobjConexion->openrecordset("SELECT count(*) AS n FROM LogImportaciones").integer("n"), 0);
+    EXPECT_EQ(gdbBaseDatos->integrityCheck(), QStringLiteral("ok"));
+    gdbBaseDatos.reset();
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-journal")));
+}
 
 // A second name given to the database file, or the file moved away, while a compaction copies the
 // compacted database into it: that copy commits where no commit hook sees it, so its steps look at
 // the file's names, and the copy stops before the step that commits. The file keeps its bytes,
-// no journal or scratch copy is left, and the refusal is told, saying so.
+// no journal or scratch copy is left, and the refusal is told, saying so; for a file moved away,
+// in the one box the user sees.
 enum class Cambio { OtroNombre, Movida };
 
 struct CopiaCortadaCase
@@ -467,6 +549,11 @@ TEST_P(CopiaCortadaTest, StopsBeforeTheStepThatCommits)
                                        .toStdString());
     ASSERT_FALSE(ui.messages.shown().isEmpty());
     EXPECT_EQ(ui.messages.shown().first().icon(), Msg::Exclamation);
+    // A file moved away is told once: no open finds it again, and the refusal says what to do.
+    if (caso.cambio == Cambio::Movida) {
+        EXPECT_EQ(ui.messages.shown().size(), 1);
+        EXPECT_EQ(gdbBaseDatos, nullptr);
+    }
     gdbBaseDatos.reset();
     const QString donde = caso.cambio == Cambio::OtroNombre ? base : movida;
     EXPECT_EQ(TempFolder::read(donde), bytes);
@@ -493,6 +580,44 @@ std::vector<CopiaCortadaCase> copiasCortadas()
 
 INSTANTIATE_TEST_SUITE_P(Cambios, CopiaCortadaTest, ::testing::ValuesIn(copiasCortadas()),
                          [](const ::testing::TestParamInfo<CopiaCortadaCase>& info) { return nombreDe(info.param); });
+
+// The database file taken from its name while the program has it open: a compaction, a repair or
+// a backup cannot work on it, nor can the connection it closed open it again. That is told in one
+// box that names the file and what was not done, and the program goes on without a database; the
+// file keeps its bytes where it went, and nothing is left at its name.
+class SinFicheroTest : public BBDDFicheroTest, public ::testing::WithParamInterface<Tarea>
+{
+};
+
+TEST_P(SinFicheroTest, OneBoxNamesTheFileAndTheProgramGoesOnWithoutIt)
+{
+    const Tarea tarea = GetParam();
+    makeDatabase(base, {QStringLiteral("0049")});
+    QDir().mkpath(folder.path(QStringLiteral("otra")));
+    gstrRutaBBDD = base;
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    const QString aparte = folder.path(QStringLiteral("otra/aparte.mcr"));
+    QByteArray bytes;
+
+    const QString dicho = ejecutar(tarea, ui.messages, [&] {
+        bytes = TempFolder::read(base);
+        ASSERT_TRUE(QFile::rename(base, aparte));
+    });
+
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    EXPECT_EQ(ui.messages.last().title, LoadResString(10675));
+    const QString nombre =
+        QDir(QFileInfo(folder.path(QStringLiteral("datos"))).canonicalFilePath()).filePath(QStringLiteral("base.mcr"));
+    EXPECT_EQ(dicho.toStdString(), baseFueraDeSuNombre(nombre, noHecho(tarea)).toStdString());
+    EXPECT_EQ(gdbBaseDatos, nullptr);
+    EXPECT_EQ(TempFolder::read(aparte), bytes);
+    EXPECT_TRUE(filesIn(QStringLiteral("datos")).isEmpty());
+    EXPECT_TRUE(filesIn(QStringLiteral("copia")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tareas, SinFicheroTest, ::testing::Values(Tarea::Compactar, Tarea::Reparar, Tarea::Copia),
+                         [](const ::testing::TestParamInfo<Tarea>& info) { return std::string(nombreDe(info.param)); });
 
 // A configured ".mdb" name that is a symbolic link is compacted where it is, not moved to its
 // storage name, which would leave the link on the old data.

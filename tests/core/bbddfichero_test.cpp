@@ -303,14 +303,18 @@ TEST_F(BBDDFicheroTest, AFullDiskDuringCompactionIsToldAndNothingIsLost)
     EXPECT_NE(gdbBaseDatos, nullptr);
 }
 
+// With no file at the database's name, no open can find it again: that alone is told, once.
 TEST_F(BBDDFicheroTest, WhenTheDatabaseCannotBeOpenedAgainTheUserIsTold)
 {
     gstrRutaBBDD = base; // no file at all
     CompactarBBDD(QString());
-    ASSERT_EQ(ui.messages.shown().size(), 2);
-    EXPECT_EQ(ui.messages.shown().at(0).icon(), Msg::Exclamation);
-    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Error de conexión\r\nNo se pudo abrir la Base de Datos"));
-    EXPECT_EQ(ui.messages.last().icon(), Msg::Critical);
+    ASSERT_EQ(ui.messages.shown().size(), 1);
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    const QString nombre =
+        QDir(QFileInfo(folder.path(QStringLiteral("datos"))).canonicalFilePath()).filePath(QStringLiteral("base.mcr"));
+    EXPECT_EQ(ui.messages.last().text.toStdString(),
+              baseFueraDeSuNombre(nombre, QStringLiteral("No se ha compactado.")).toStdString());
+    EXPECT_EQ(gdbBaseDatos, nullptr);
     EXPECT_TRUE(filesIn(QStringLiteral("datos")).isEmpty());
 }
 

@@ -531,11 +531,18 @@ private Q_SLOTS:
         };
         activar();
 
-        // The file is taken from under the program: the compaction cannot open it again.
+        // The file is taken from under the program: the compaction cannot open it again, and
+        // says so in one box that names the file, not one for each step that failed.
         const QString aparte = gstrRutaBBDD + QStringLiteral(".aparte");
         QVERIFY(QFile::rename(gstrRutaBBDD, aparte));
+        const qsizetype previas = m_ui->messages.shown().size();
         ventana->accion(QStringLiteral("mnuHerram_Compact"))->trigger();
-        QCOMPARE(m_ui->messages.last().text, LoadResString(10677) + QStringLiteral("\r\n") + LoadResString(10679));
+        QCOMPARE(m_ui->messages.shown().size(), previas + 1);
+        const QFileInfo fichero(gstrRutaBBDD);
+        const QString nombre = QDir(QFileInfo(fichero.absolutePath()).canonicalFilePath()).filePath(fichero.fileName());
+        QCOMPARE(m_ui->messages.last().text, baseFueraDeSuNombre(nombre, QStringLiteral("No se ha compactado.")));
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, LoadResString(10675));
         QVERIFY(!gdbBaseDatos);
         const qsizetype cajas = m_ui->messages.shown().size();
         for (int vez = 0; vez < 5; ++vez)

@@ -98,7 +98,10 @@ TEST_F(DatabaseTest, WorkOnTheWholeFileNeedsItsOwnExclusiveLock)
         for (const DatabaseFileLock* bloqueo : {ajeno.get(), compartido.get()}) {
             EXPECT_EQ(errorNumberOf([&] { fichero.compact(TestDatabase::key(), false, *bloqueo); }),
                       ErrorNumber::DatabaseGeneric);
-            EXPECT_EQ(errorNumberOf([&] { fichero.copyTo(platform::DatabaseFile(copia), TestDatabase::key(), *bloqueo); }),
+            EXPECT_EQ(errorNumberOf([&] {
+                          fichero.copyTo(platform::DatabaseFile(copia), platform::DatabaseFile::Role::Backup,
+                                         TestDatabase::key(), *bloqueo);
+                      }),
                       ErrorNumber::DatabaseGeneric);
             EXPECT_EQ(errorNumberOf([&] { fichero.removeStaleScratch(*bloqueo); }), ErrorNumber::DatabaseGeneric);
         }
@@ -110,7 +113,7 @@ TEST_F(DatabaseTest, WorkOnTheWholeFileNeedsItsOwnExclusiveLock)
     const auto propio = fichero.lockExclusive();
     fichero.removeStaleScratch(*propio);
     EXPECT_FALSE(QFileInfo::exists(suelta));
-    fichero.copyTo(platform::DatabaseFile(copia), TestDatabase::key(), *propio);
+    fichero.copyTo(platform::DatabaseFile(copia), platform::DatabaseFile::Role::Backup, TestDatabase::key(), *propio);
     EXPECT_TRUE(platform::DatabaseFile(copia).holdsCompleteDatabase(TestDatabase::key()));
 }
 

@@ -189,12 +189,19 @@ void comoOtroUsuario(const std::function<bool()>& comprobar)
 
 QString parrafoConservarCualquiera()
 {
-    return QStringLiteral("Conserve solo uno de sus nombres y borre los demás: el que tenga junto a él un fichero terminado en "
-                          "\"-journal\", el diario de un cambio interrumpido, si alguno lo tiene, pues solo abierto por ese "
-                          "nombre se deshace el cambio; si ninguno lo tiene, cualquiera.");
+    return QStringLiteral("Junto a otro de sus nombres, quizá en otra carpeta (una instantánea o una copia de seguridad hecha "
+                          "con enlaces duros), puede esperar el diario de un cambio interrumpido: un fichero con ese nombre "
+                          "terminado en \"-journal\". Solo abriendo el fichero por ese nombre se termina o se deshace el "
+                          "cambio: conserve ese nombre y borre los demás, también este. Si ninguno tiene diario, conserve "
+                          "uno cualquiera y borre los demás.");
 }
 
-QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, const QString& conservar, bool copiar)
+QString avisoSinCopia()
+{
+    return QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
+}
+
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, const QString& conservar, const QString& copia)
 {
     return QStringLiteral("El fichero de la base de datos\r\n'") + fichero
            + QStringLiteral("'\r\ntiene otros nombres (enlaces duros). Un cambio que se interrumpa bajo uno de sus nombres no "
@@ -202,11 +209,15 @@ QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, c
            + conservar
            + QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al nombre "
                             "conservado, no que lo sustituya.")
-           + (copiar ? QStringLiteral(" Si no encuentra ningún otro nombre (un sistema de ficheros por capas cuenta también "
-                                      "los de la capa inferior), copie el fichero y ponga la copia en su lugar, con el mismo "
-                                      "nombre.")
-                     : QString())
-           + QStringLiteral("\r\n") + noHecho;
+           + copia + QStringLiteral("\r\n") + noHecho;
+}
+
+QString baseFueraDeSuNombre(const QString& fichero, const QString& noHecho)
+{
+    return QStringLiteral("El fichero de la base de datos no está en su nombre:\r\n'") + fichero + QStringLiteral("'\r\n")
+           + noHecho
+           + QStringLiteral("\r\nEl programa sigue sin base de datos: vuelva a poner el fichero con ese nombre y después "
+                            "cambie de usuario o salga del programa y vuelva a entrar.");
 }
 
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho)

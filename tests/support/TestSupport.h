@@ -108,9 +108,15 @@ AppError errorOf(const std::function<void()>& action);
 
 // What a change to the database file at `fichero` is told when it is refused: the file had
 // another hard link, no name of it with a "-journal" beside it in its folder (`conservar`: the
-// paragraph that says which name to keep, the generic one by default), or it was moved while
-// open. Each ends with `noHecho`, what was not done.
+// paragraph that says which name to keep, the generic one by default; `copia`: what it says of a
+// copy put in the file's place, by default not to), or it was moved while open. Each ends with
+// `noHecho`, what was not done.
 QString parrafoConservarCualquiera();
+QString avisoSinCopia();
 QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho,
-                               const QString& conservar = parrafoConservarCualquiera(), bool copiar = true);
+                               const QString& conservar = parrafoConservarCualquiera(),
+                               const QString& copia = avisoSinCopia());
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho);
+// What a compaction, a repair or a backup tells when the database file is not at its name
+// `fichero`: the program goes on without a database.
+QString baseFueraDeSuNombre(const QString& fichero, const QString& noHecho);
