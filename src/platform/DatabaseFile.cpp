@@ -422,20 +422,27 @@ void DatabaseFile::takeFrom(const QString& source, Role role, const QString& key
 
 void DatabaseFile::refuseNewFileBesideJournal(Role role) const
 {
-    if (exists())
-        return;
+    const bool fileHere = exists();
     const QString journal = QStringLiteral("-journal");
     for (const QString& name : {slashes(m_path), m_filePath}) {
         if (name.isEmpty() || !QFileInfo(name + journal).isFile())
             continue;
+        const QString besideIt = QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + name
+                                 + journal + QStringLiteral("') del fichero que ")
+                                 + (fileHere ? QStringLiteral("tiene") : QStringLiteral("tenía"))
+                                 + QStringLiteral(" ese nombre: al abrir ")
+                                 + (role == Role::Backup ? QStringLiteral("la copia") : QStringLiteral("la base de datos"))
+                                 + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ");
         if (role == Role::Backup)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
-                           QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + name
-                               + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + name
-                               + journal
-                               + QStringLiteral("') del fichero que tenía ese nombre: al abrir la copia, el cambio se "
-                                                "desharía sobre ella y la dañaría. Configure otro nombre para la copia de "
-                                                "seguridad, o borre ese diario si el fichero del que es ya no se necesita."));
+                           QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + name + besideIt
+                               + QStringLiteral("Configure otro nombre para la copia de seguridad, o borre ese diario si "
+                                                "el fichero del que es ya no se necesita."));
+        if (fileHere)
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           QStringLiteral("No se ha puesto la base de datos con el nombre\r\n'") + name + besideIt
+                               + QStringLiteral("Abra ese fichero con el programa, que deshará el cambio, o llévelo con "
+                                                "su diario a otra carpeta, y vuelva a intentarlo."));
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                        QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
                            + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name

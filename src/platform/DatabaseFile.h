@@ -90,15 +90,16 @@ public:
     // the resolved file (or to where it would be; from another disk, through a whole copy beside
     // it), or, when the file here has other names, copied into it and then removed; that copy is
     // refused (DatabaseHasOtherNames) for the database and goes on for a backup. Nothing happens
-    // when `source` is this file. Where no file is, it is refused as refuseNewFileBesideJournal()
-    // says.
+    // when `source` is this file. It is refused as refuseNewFileBesideJournal() says.
     void takeFrom(const QString& source, Role role, const QString& key) const;
-    // Raises DatabaseGeneric, leaving everything as it is, when no file is at this name and the
-    // journal of an interrupted change ("-journal") lies beside it (beside the name given or the
-    // place it leads to): the file it belongs to is elsewhere, and a new file put here would take
-    // that change for its own at its first open. For the database, the text says to put the file
-    // back under its name and start again, which undoes the change; for a backup, it names the
-    // backup and says to give it another name or to remove the journal of a file no longer needed.
+    // Raises DatabaseGeneric, leaving everything as it is, when the journal of an interrupted
+    // change ("-journal") lies beside this name (beside the name given or the place it leads to):
+    // whether the file it belongs to is here or elsewhere, a new file put here would take that
+    // change for its own at its first open. For the database without a file here, the text says to
+    // put the file back under its name and start again, which undoes the change; with another
+    // file here, to open that file (which undoes it) or to take it away with its journal; for a
+    // backup, it names the backup and says to give it another name or to remove the journal of a
+    // file no longer needed.
     void refuseNewFileBesideJournal(Role role) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;

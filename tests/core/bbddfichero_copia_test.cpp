@@ -62,6 +62,36 @@ TEST_F(CopiaSeguridadTest, YesReplacesTheOlderBackup)
               (QStringList{QStringLiteral("0049"), QStringLiteral("0128"), QStringLiteral("2100")}));
 }
 
+// The older backup was being changed when its program died: the journal of that change lies
+// beside it. A new backup put at that name would take the journal for its own at its first open,
+// and the change would be undone over it: the backup is refused, naming it, and the older backup
+// and its journal stay as they were.
+TEST_F(CopiaSeguridadTest, AnOlderBackupWithTheJournalOfACutChangeIsNotReplaced)
+{
+    gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));
+    makeDatabase(gstrRutaCopiaBBDD, {QStringLiteral("9999")});
+    const auto [cortada, diario] = cambioCortadoAlConfirmar(gstrRutaCopiaBBDD);
+    folder.write(QStringLiteral("copia/copia.mcr"), cortada);
+    folder.write(QStringLiteral("copia/copia.mcr-journal"), diario);
+    ui.messages.queueAnswer(Msg::Yes);
+    CopiaSeguridadBBDD();
+
+    ASSERT_EQ(ui.messages.shown().size(), 2);
+    EXPECT_EQ(ui.messages.shown().at(0).text, question());
+    const QString rechazo = ui.messages.last().text;
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + gstrRutaCopiaBBDD
+                                   + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('")
+                                   + gstrRutaCopiaBBDD + QStringLiteral("-journal') del fichero que tiene ese nombre")))
+        << rechazo.toStdString();
+    EXPECT_EQ(ui.messages.last().icon(), Msg::Exclamation);
+    EXPECT_EQ(TempFolder::read(gstrRutaCopiaBBDD), cortada);
+    EXPECT_EQ(TempFolder::read(gstrRutaCopiaBBDD + QStringLiteral("-journal")), diario);
+    EXPECT_EQ(filesIn(QStringLiteral("copia")), (QStringList{QStringLiteral("copia.mcr"), QStringLiteral("copia.mcr-journal")}));
+    EXPECT_EQ(banksIn(base), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    // Opened by its name, the older backup undoes its change and is whole again.
+    EXPECT_EQ(banksIn(gstrRutaCopiaBBDD), QStringList{QStringLiteral("9999")});
+}
+
 TEST_F(CopiaSeguridadTest, NoChangesNothingOnDisk)
 {
     gstrRutaCopiaBBDD = folder.path(QStringLiteral("copia/copia.mcr"));

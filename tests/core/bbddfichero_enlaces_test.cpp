@@ -26,22 +26,6 @@ void insertarBanco(const QString& ruta, const QString& codigo)
     db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES (?, ?)", {codigo, QStringLiteral("Banco ") + codigo});
 }
 
-// The database file and its journal as a crash inside a change's commit leaves them: part of the
-// change already written into the file, the journal holding what it overwrote.
-std::pair<QByteArray, QByteArray> cambioCortadoAlConfirmar(const QString& ruta)
-{
-    const std::unique_ptr<Database> db = Database::open(ruta, TestDatabase::key());
-    // A cache this small writes changed pages into the file before the commit.
-    db->execute("PRAGMA cache_size = 10");
-    db->execute("BEGIN IMMEDIATE");
-    for (int i = 0; i < 200; ++i)
-        db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'y')});
-    db->execute("UPDATE Bancos SET Nombre = 'a medias'");
-    std::pair<QByteArray, QByteArray> dejado{TempFolder::read(ruta), TempFolder::read(ruta + QStringLiteral("-journal"))};
-    db->execute("ROLLBACK");
-    return dejado;
-}
-
 // Abrir: the start's open, then a row saved through the program's connection. Guardar: a save,
 // one write transaction. Exportar: an export's history row and stamps, several statements in one
 // transaction. Suelta: one statement outside any transaction.
