@@ -92,9 +92,10 @@ void RemesaSecuencial::Grabar()
         strNombre += QString::number(e.mlngRemesasImp);
     const QString strDescripcion = m_motor.Filtrar(strTrim(strNombre));
 
-    qint32 lngIdRemesa = CRemesasCtrl().lngBuscarDescripcion(strDescripcion);
+    const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
+    qint32 lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion = m_motor.ElegirRemesaExistente(strDescripcion);
+        QString strEleccion = m_motor.ElegirRemesaExistente(existente);
         // Closing the question without an answer adds the orders, as "2" does.
         if (strEleccion.isEmpty())
             strEleccion = QStringLiteral("2");

@@ -849,7 +849,7 @@ QString cImportSecuencial::Filtrar(const QString& strTexto)
     return m_sink.FiltrarCaracteres(strTexto);
 }
 
-QString cImportSecuencial::ElegirRemesaExistente(const QString& strDescripcion)
+QString cImportSecuencial::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
-    return m_documentos.preguntarUnaVez([&] { return m_sink.ElegirRemesaExistente(strDescripcion); });
+    return m_documentos.preguntarUnaVez(remesa.lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(remesa); });
 }

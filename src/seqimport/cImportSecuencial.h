@@ -122,8 +122,9 @@ public:
     void AnadirIncidencia(const QString& strLinea);
     // The text passed through the window's character filter.
     QString Filtrar(const QString& strTexto);
-    // Asks the existing-batch question once per document, even when the document runs again.
-    QString ElegirRemesaExistente(const QString& strDescripcion);
+    // Asks the existing-batch question once per document and batch, even when the document runs
+    // again.
+    QString ElegirRemesaExistente(const RemesaExistente& remesa);
     // Runs an action after the rows of the running document are committed; outside one, at the
     // commit of the open group (at once when none is open).
     void TrasConfirmar(std::function<void()> efecto);

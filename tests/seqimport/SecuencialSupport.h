@@ -62,9 +62,9 @@ struct FakeSinkSecuencial : SinkImportSecuencial
         preguntasSiNo.append(titulo + QStringLiteral(": ") + texto);
         return respuestasSiNo.isEmpty() ? int(Msg::No) : respuestasSiNo.takeFirst();
     }
-    QString ElegirRemesaExistente(const QString& strDescripcion) override
+    QString ElegirRemesaExistente(const RemesaExistente& remesa) override
     {
-        preguntas.append(strDescripcion);
+        preguntas.append(remesa.strDescripcion);
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
 };

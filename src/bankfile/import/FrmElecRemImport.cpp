@@ -1,5 +1,6 @@
 #include "bankfile/import/FrmElecRemImport.h"
 
+#include "core/SpreadModel.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
@@ -80,10 +81,14 @@ void FrmElecRemImport::CmdAceptar_Click()
     accept();
 }
 
-QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion)
+QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa)
 {
     QPointer<FrmElecRemImport> frm = new FrmElecRemImport(parent);
-    frm->LblRemesa()->setText(QStringLiteral("La remesa ") + strDescripcion + QStringLiteral(" ya existe."));
+    // The batch that overwriting would empty, as the user knows it from the grid: a name typed
+    // otherwise (with doubled apostrophes, say) may find it.
+    const QString strFecha =
+        remesa.fecEmision.isValid() ? QStringLiteral(", del ") + strFechaRejilla(remesa.fecEmision) + u',' : QString();
+    frm->LblRemesa()->setText(QStringLiteral("La remesa ") + remesa.strDescripcion + strFecha + QStringLiteral(" ya existe."));
     frm->exec();
     if (!frm)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImportacionSink.h"
 #include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
@@ -34,6 +35,6 @@ private:
     QString m_strEleccion;
 };
 
-// Asks about the batch of that description over the parent: "1", "2", "3", or "" when the user
-// closed the question with Esc or its close box.
-QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion);
+// Asks about the batch found over the parent, naming it as the batch grid shows it, with its
+// issue date: "1", "2", "3", or "" when the user closed the question with Esc or its close box.
+QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa);
