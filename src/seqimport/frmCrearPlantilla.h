@@ -126,6 +126,9 @@ private:
     // The product-type codes of the working options ("TRF (transferencia) y CHQ (cheque)") when
     // the import keeps out every record whose type was not read; empty otherwise.
     QString strTiposProductoExigidos() const;
+    // The lines the template file will store with kind "Nula" (no association gave them one)
+    // although fields of theirs are associated: a template from elsewhere.
+    QStringList strLineasNulasConCampos() const;
     void MostrarTamanoTipo(const QTreeWidgetItem* nodo);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);

@@ -1009,7 +1009,7 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
                                     .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
                                     .mlngDocumentos = 9, .mblnOrdenErronea = true, .intEstadoOrden = 0, .mdblIdRemesa = 11,
                                     .lngIdRemesaRegistro = 12, .mintOpcRemImport = QStringLiteral("3"),
-                                    .fecEmisionRun = QDate(2026, 3, 15)});
+                                    .fecEmisionRun = QDate(2026, 3, 15), .strCamposNula = QStringLiteral("010")});
 }
 
 } // namespace

@@ -753,6 +753,41 @@ private Q_SLOTS:
         QCOMPARE(m_frm->mstrTiposLinea().ParaFichero(QStringLiteral("Detalle")).contador2, QStringLiteral("1"));
     }
 
+    // A template from elsewhere whose line of no kind has associated fields is warned of at
+    // save, and saved as it is.
+    void savingALineOfNoKindWithAssociatedFieldsWarnsAndSaves()
+    {
+        abrirMuestra(muestra(3, 40));
+        opcionesDeTrabajo();
+        const QString contenido = QStringLiteral("[LINEAS]\r\nPago=02,1,2/Linea<0>2(0\\\r\nNota=03,1,2/Nula<0>0(0\\\r\n"
+                                                 "Libre=04,1,2/Nula<0>0(0\\\r\n[CAMPOS]\r\n[Pago]\r\n"
+                                                 "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                 "Nombre=3,17,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                                 "[Nota]\r\nTexto=3,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                                                 "[Libre]\r\nOtro=3,20,ALFANUMERICO\r\n");
+        const QString ruta = m_home->write(QStringLiteral("vieja.sec"), contenido.toLatin1());
+        m_fixture->files.queueAnswer(ruta);
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 3);
+
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        const QString nueva = m_home->path(QStringLiteral("nueva.sec"));
+        m_fixture->files.queueAnswer(nueva);
+        clic("cmdGuardarPlantilla");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("La línea Nota no es de remesa, de ordenante ni de documento (Nula), pero tiene campos "
+                                "asociados: al importar no cerrará ningún registro, y sus valores irán al documento abierto "
+                                "cuando se lea.\r\nSi en el fichero una de esas líneas va delante de la de su documento, la "
+                                "importación se detendrá allí. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva "
+                                "a hacerlas."));
+        QCOMPARE(m_fixture->messages.last().title, kTitulo);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(TempFolder::read(nueva), contenido.toLatin1());
+        QVERIFY(!m_frm->blnPlantillaModificada());
+    }
+
 private:
     QPushButton* boton(const char* nombre) const { return disenador::boton(*m_frm, nombre); }
     QString texto(const char* nombre) const { return m_frm->findChild<QLabel*>(QString::fromLatin1(nombre))->text(); }
