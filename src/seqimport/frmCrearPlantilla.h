@@ -40,7 +40,8 @@ public:
 
     // Lines and fields. The add operations refuse a key that a node holds already, with their
     // message, and give false; so do the modify operations for a key another node holds. A line
-    // is refused too, saying why, when another line has its description.
+    // is refused too, saying why, when another line has the description it is given (a modified
+    // line that keeps its description is not).
     bool AnadirLineaArbol(const DatosLinea& datos) override;
     bool ModificarLineaArbol(const DatosLinea& datos) override;
     bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos) override;

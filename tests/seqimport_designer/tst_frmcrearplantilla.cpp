@@ -367,7 +367,7 @@ private Q_SLOTS:
         enDialogo([](QDialog& d) {
             caja(d, "txtDescripcion")->setText(QStringLiteral("Orden"));
             caja(d, "txtValor")->setText(QStringLiteral("02"));
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdModificar");
         QCOMPARE(m_fixture->messages.last().text,
@@ -701,7 +701,7 @@ private Q_SLOTS:
         clicNodo(m_frm->trwLineas(), linea(1));
         enDialogo([](QDialog& d) {
             caja(d, "txtDescripcion")->setText(QStringLiteral("Detalle"));
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdModificar");
         QCOMPARE(m_fixture->messages.shown().size(), mensajes + 1);
@@ -726,6 +726,73 @@ private Q_SLOTS:
         const QString ruta = m_home->path(QStringLiteral("dos.sec"));
         guardarComo(ruta, Msg::Ok);
         QVERIFY(TempFolder::read(ruta).endsWith("[CAMPOS]\r\n[Detalle]\r\n[Otra]\r\nImporte=20,12,NUMERICO\r\n"));
+    }
+
+    // A new line refused for its description keeps its dialog open with everything typed: the
+    // user puts the description right and accepts.
+    void aNewLineRefusedForItsDescriptionKeepsWhatWasTyped()
+    {
+        abrirMuestra(muestra(5, 40));
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        QStringList vistos;
+        bool abierta = false;
+        enDialogo([&](QDialog& d) {
+            teclear(caja(d, "txtDescripcion"), QStringLiteral("Detalle"));
+            teclear(caja(d, "txtValor"), QStringLiteral("02"));
+            caja(d, "txtDesde")->setText(QStringLiteral("1"));
+            caja(d, "txtTamaño")->setText(QStringLiteral("2"));
+            teclear(caja(d, "txtValor2"), QStringLiteral("Z"));
+            caja(d, "txtDesde2")->setText(QStringLiteral("5"));
+            caja(d, "txtTamaño2")->setText(QStringLiteral("1"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            abierta = d.isVisible();
+            for (const char* nombre : {"txtDescripcion", "txtValor", "txtDesde", "txtTamaño", "txtValor2", "txtDesde2", "txtTamaño2"})
+                vistos << caja(d, nombre)->text();
+            caja(d, "txtDescripcion")->setText(QStringLiteral("Resto"));
+            disenador::aceptarOCancelar(d);
+        });
+        clic("cmdNuevaLinea");
+        QVERIFY(abierta);
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("Z"), QStringLiteral("5"), QStringLiteral("1")}));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY(m_fixture->messages.last().text.startsWith(
+            QStringLiteral("La línea no se puede añadir, porque ya existe una línea con la descripción Detalle")));
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Resto=02,1,2@Z,5,1#"));
+    }
+
+    // A template from before lines needed their own descriptions may have two lines of one
+    // description: each can still be modified while it keeps its description, and given another.
+    void aLineSharingItsDescriptionCanBeModified()
+    {
+        abrirMuestra(muestra(5, 40));
+        const QString ruta = m_home->write(QStringLiteral("vieja.sec"),
+                                           "[LINEAS]\r\nDetalle=01,1,2/Linea<0>1(0\\\r\nDetalle=02,1,2/Linea<0>1(0\\\r\n"
+                                           "[CAMPOS]\r\n[Detalle]\r\nImporte=20,12,NUMERICO,[3-Ordenes].Importe\r\n");
+        m_fixture->files.queueAnswer(ruta);
+        clic("cmdAbrirPlantilla");
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
+        m_fixture->messages.clear();
+
+        const auto modificar = [this](int fila, const QString& descripcion, const QString& valor) {
+            clicNodo(m_frm->trwLineas(), linea(fila));
+            enDialogo([=](QDialog& d) {
+                caja(d, "txtDescripcion")->setText(descripcion);
+                caja(d, "txtValor")->setText(valor);
+                disenador::aceptarOCancelar(d);
+            });
+            clic("cmdModificar");
+        };
+        modificar(1, QStringLiteral("Detalle"), QStringLiteral("03"));
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle=03,1,2"));
+        modificar(0, QStringLiteral("Detalle"), QStringLiteral("04"));
+        QCOMPARE(linea(0)->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle=04,1,2"));
+        QCOMPARE(linea(0)->child(0)->data(0, Qt::UserRole).toString(),
+                 QStringLiteral("Detalle|1/Importe=20,12,NUMERICO,[3-Ordenes].Importe"));
+        modificar(1, QStringLiteral("Resto"), QStringLiteral("03"));
+        QCOMPARE(linea(1)->text(0), QStringLiteral("Resto"));
+        QCOMPARE(m_fixture->messages.shown().size(), 0);
     }
 
     void aStoredAssociationFindsItsFieldWhereverItsTableStandsNow()
@@ -837,7 +904,7 @@ private:
             teclear(caja(d, "txtValor2"), valor2);
             caja(d, "txtDesde2")->setText(desde2);
             caja(d, "txtTamaño2")->setText(tamano2);
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdNuevaLinea");
     }
