@@ -75,6 +75,11 @@ bool RemesaSecuencial::Relleno() const
     return !(m_strDescripcion.isEmpty() && m_motor.estado().lngIdRemesaRegistro == 0);
 }
 
+QString RemesaSecuencial::strNombre() const
+{
+    return strTrim(m_strDescripcion);
+}
+
 bool RemesaSecuencial::Comprobar()
 {
     if (strTrim(m_strDescripcion).isEmpty() && !m_motor.strRemesaVentana().isEmpty())

@@ -791,8 +791,12 @@ void cImportSecuencial::GrabarRemesas()
     if (!remesa || !remesa->Relleno())
         return;
     if (!blnTipoProductoValido()) {
-        AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + QString::number(m_estado.mlngRemesasImp + 1)
-                         + QStringLiteral(" - ") + strTipoProductoRechazado() + QStringLiteral(": la remesa no se ha importado"));
+        // Named as it would have been saved: a batch dropped has no number of the run.
+        QString strNombre = remesa->strNombre();
+        if (strNombre.isEmpty())
+            strNombre = m_strRemesa.trimmed();
+        AnadirIncidencia(QStringLiteral("Error en la remesa ") + strNombre + QStringLiteral(" - ") + strTipoProductoRechazado()
+                         + QStringLiteral(": la remesa no se ha importado"));
         vaciarRemesa();
         return;
     }

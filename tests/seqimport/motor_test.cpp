@@ -426,18 +426,24 @@ TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsAndSaysSo)
     const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
                                             "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
                                             "[R]\r\nT=2,2,ALFANUMERICO,[7-Remesas].TIPO_PRODUCTO\r\n"
+                                            "N=4,6,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
                                             "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
-    importar(plantilla, "RX \r\nD01\r\nD02\r\nR T\r\nD03\r\nD04\r\n");
+    importar(plantilla, "RX \r\nD01\r\nD02\r\nR TFEB\r\nD03\r\nD04\r\nRX MARZO\r\nD05\r\n");
     // " T" equals "T" once trimmed: the second batch and its orders are saved, numbered after the
     // orders dropped.
-    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T"), QStringLiteral("orden:Importe=03"),
-                                             QStringLiteral("orden:Importe=04")}));
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T Descripcion=FEB"),
+                                             QStringLiteral("orden:Importe=03"), QStringLiteral("orden:Importe=04")}));
+    // The batches dropped are named as they would have been saved: by their description, or the
+    // window's batch name for one without.
     const QString motivo = QStringLiteral("El tipo de producto \"X\" no es ninguno de los de las opciones de la plantilla "
                                           "(transferencia: \"T\", cheque: \"C\")");
-    const QString lineas = QStringLiteral("\r\nError en la remesa nº 0 - ") + motivo + QStringLiteral(": la remesa no se ha importado")
+    const QString lineas = QStringLiteral("\r\nError en la remesa ENERO - ") + motivo + QStringLiteral(": la remesa no se ha importado")
                            + QStringLiteral("\r\nError en el documento nº 1 - ") + motivo
                            + QStringLiteral(": el documento no se ha importado") + QStringLiteral("\r\nError en el documento nº 2 - ")
-                           + motivo + QStringLiteral(": el documento no se ha importado");
+                           + motivo + QStringLiteral(": el documento no se ha importado")
+                           + QStringLiteral("\r\nError en la remesa MARZO - ") + motivo + QStringLiteral(": la remesa no se ha importado")
+                           + QStringLiteral("\r\nError en el documento nº 5 - ") + motivo
+                           + QStringLiteral(": el documento no se ha importado");
     EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))),
               ansi(QStringLiteral("Leyendo el fichero...\r\n") + lineas + kCrLf));
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 2);

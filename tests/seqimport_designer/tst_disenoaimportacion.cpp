@@ -253,7 +253,7 @@ private Q_SLOTS:
                                    + QStringLiteral("Error en el documento nº 2") + motivo + QStringLiteral("el documento no se ha importado\r\n")
                                    + QStringLiteral("Error en el documento nº 3") + motivo + QStringLiteral("el documento no se ha importado\r\n");
         QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
-                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa nº 0") + motivo
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa PAGOS MARZO") + motivo
                       + QStringLiteral("la remesa no se ha importado\r\n") + documentos));
         QVERIFY(incidencias().contains(QString(documentos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
         // The payer has no product type: it is the one record kept.
