@@ -16,6 +16,8 @@
 #include "seqimport/frmOpcImport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -28,8 +30,13 @@ namespace {
 QByteArray leerArchivo(const QString& strRuta, const QString& strFuente)
 {
     QFile origen(strRuta);
-    if (!origen.open(QIODevice::ReadOnly))
-        throw AppError(ErrorNumber::FileNotFound, strFuente, origen.errorString());
+    errno = 0;
+    if (!origen.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw AppError(ErrorNumber::FileNotFound, strFuente,
+                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(strRuta) + QStringLiteral(": ")
+                           + strMotivoFichero(origen, error));
+    }
     return origen.readAll();
 }
 

@@ -536,6 +536,10 @@ private Q_SLOTS:
         guardarComo(ruta, Msg::Yes);
         QCOMPARE(TempFolder::read(ruta), QByteArray("antigua\r\n"));
         QVERIFY(m_frm->blnPlantillaModificada());
+        // The reason is the system's, in Spanish.
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("Se produjo el siguiente error: Error 70 Descripción: No se puede escribir el fichero ")
+                     + m_home->path(QStringLiteral("plan.opc")) + QStringLiteral(": Es una carpeta."));
         guardarComo(m_home->path(QStringLiteral("nueva.sec")), Msg::Ok);
         QVERIFY(!QFile::exists(m_home->path(QStringLiteral("nueva.sec"))));
         QVERIFY(m_frm->blnPlantillaModificada());
