@@ -9,6 +9,7 @@
 #include "DisenadorSupport.h"
 #include "../seqimport/SecuencialSupport.h"
 
+#include "bankfile/import/FrmElecRemImport.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "platform/Database.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -310,6 +312,41 @@ private Q_SLOTS:
         QVERIFY(!incidencias().contains(QStringLiteral("no se ha importado")));
         QCOMPARE(contadores(), QStringLiteral("0 0 0 0 0 0 0 0"));
         QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+    }
+
+    // The sequential import asks about an existing batch with the bank-file import's question,
+    // which names the batch found as the grid shows it, with its date.
+    void anExistingBatchIsAskedAboutByTheBatchFound()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaEscrita(QStringLiteral("rd"),
+                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                                   false);
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), "RL'ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+
+        // The same batch typed with its apostrophe doubled finds it.
+        m_home->write(QStringLiteral("rd.txt"), "RL''ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
+        QString pregunta;
+        auto* reloj = new QTimer(this);
+        reloj->setInterval(5);
+        connect(reloj, &QTimer::timeout, this, [reloj, &pregunta] {
+            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget())) {
+                reloj->stop();
+                reloj->deleteLater();
+                pregunta = dialogo->LblRemesa()->text();
+                dialogo->close();
+            }
+        });
+        reloj->start();
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
+        QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
     }
 
     // A line of kind "Nula" (a template made by hand, or by an older designer) closes no record:

@@ -771,11 +771,8 @@ private Q_SLOTS:
     void aLineSharingItsDescriptionCanBeModified()
     {
         abrirMuestra(muestra(5, 40));
-        const QString ruta = m_home->write(QStringLiteral("vieja.sec"),
-                                           "[LINEAS]\r\nDetalle=01,1,2/Linea<0>1(0\\\r\nDetalle=02,1,2/Linea<0>1(0\\\r\n"
-                                           "[CAMPOS]\r\n[Detalle]\r\nImporte=20,12,NUMERICO,[3-Ordenes].Importe\r\n");
-        m_fixture->files.queueAnswer(ruta);
-        clic("cmdAbrirPlantilla");
+        abrirPlantilla("[LINEAS]\r\nDetalle=01,1,2/Linea<0>1(0\\\r\nDetalle=02,1,2/Linea<0>1(0\\\r\n"
+                       "[CAMPOS]\r\n[Detalle]\r\nImporte=20,12,NUMERICO,[3-Ordenes].Importe\r\n");
         QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
         m_fixture->messages.clear();
 
@@ -802,11 +799,8 @@ private Q_SLOTS:
     void aStoredAssociationFindsItsFieldWhereverItsTableStandsNow()
     {
         abrirMuestra(muestra(3, 40));
-        const QString ruta = m_home->write(QStringLiteral("vieja.sec"),
-                                           "[LINEAS]\r\nDetalle=02,1,2/Linea<0>2(0\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
-                                           "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\nOtro=1,2,NUMERICO,[3-Ordenes]Importe\r\n");
-        m_fixture->files.queueAnswer(ruta);
-        clic("cmdAbrirPlantilla");
+        abrirPlantilla("[LINEAS]\r\nDetalle=02,1,2/Linea<0>2(0\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
+                       "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\nOtro=1,2,NUMERICO,[3-Ordenes]Importe\r\n");
         QTreeWidgetItem* importe = linea(0)->child(0);
         QVERIFY(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("* IMPORTE : Importe")));
         QCOMPARE(importe->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle|/Importe=20,12,NUMERICO,[3-Ordenes].Importe"));
@@ -836,9 +830,7 @@ private Q_SLOTS:
                                                  "Nombre=3,17,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
                                                  "[Nota]\r\nTexto=3,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
                                                  "[Libre]\r\nOtro=3,20,ALFANUMERICO\r\n");
-        const QString ruta = m_home->write(QStringLiteral("vieja.sec"), contenido.toLatin1());
-        m_fixture->files.queueAnswer(ruta);
-        clic("cmdAbrirPlantilla");
+        abrirPlantilla(contenido.toLatin1());
         QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 3);
 
         m_fixture->messages.clear();
@@ -867,6 +859,13 @@ private:
     QTreeWidgetItem* linea(int i) const { return m_frm->trwLineas()->topLevelItem(i); }
 
     void clic(const char* nombre) { disenador::clic(*m_frm, nombre); }
+
+    // Opens a template written with those bytes, as the user opens one.
+    void abrirPlantilla(const QByteArray& bytes)
+    {
+        m_fixture->files.queueAnswer(m_home->write(QStringLiteral("vieja.sec"), bytes));
+        clic("cmdAbrirPlantilla");
+    }
 
     void abrirMuestra(const QByteArray& bytes)
     {
