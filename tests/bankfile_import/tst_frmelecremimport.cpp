@@ -124,13 +124,18 @@ private Q_SLOTS:
         const auto restaurar = qScopeGuard([antes] { gstrFormatoFecha = antes; });
         gstrFormatoFecha = formato;
         QString visto;
+        bool entero = false;
         preguntar(
             [&](FrmElecRemImport* frm) {
-                visto = frm->LblRemesa()->text();
+                QLabel* etiqueta = frm->LblRemesa();
+                visto = etiqueta->text();
+                entero = etiqueta->height() >= etiqueta->heightForWidth(etiqueta->width());
                 frm->close();
             },
             {3, QStringLiteral("L'ABRIL D'OR"), fecha});
         QCOMPARE(visto, texto);
+        // The window takes the lines its text needs.
+        QVERIFY(entero);
     }
 
     void aSecondQuestionStartsFresh()

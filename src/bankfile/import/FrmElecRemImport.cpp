@@ -70,6 +70,17 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
     CentrarFormulario(this);
 }
 
+void FrmElecRemImport::setTextoRemesa(const QString& strTexto)
+{
+    m_LblRemesa->setText(strTexto);
+    // A long description wraps: the window grows by the lines the label needs at its width.
+    const int falta = m_LblRemesa->heightForWidth(m_LblRemesa->width()) - m_LblRemesa->height();
+    if (falta > 0) {
+        setFixedSize(width(), height() + falta);
+        CentrarFormulario(this);
+    }
+}
+
 void FrmElecRemImport::CmdAceptar_Click()
 {
     for (int i = 0; i < 3; ++i) {
@@ -88,7 +99,7 @@ QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa)
     // otherwise (with doubled apostrophes, say) may find it.
     const QString strFecha =
         remesa.fecEmision.isValid() ? QStringLiteral(", del ") + strFechaRejilla(remesa.fecEmision) + u',' : QString();
-    frm->LblRemesa()->setText(QStringLiteral("La remesa ") + remesa.strDescripcion + strFecha + QStringLiteral(" ya existe."));
+    frm->setTextoRemesa(QStringLiteral("La remesa ") + remesa.strDescripcion + strFecha + QStringLiteral(" ya existe."));
     frm->exec();
     if (!frm)
         return {};

@@ -22,6 +22,8 @@ public:
     explicit FrmElecRemImport(QWidget* parent = nullptr);
 
     QLabel* LblRemesa() const { return m_LblRemesa; }
+    // Sets the caption of LblRemesa; the window grows to show it whole.
+    void setTextoRemesa(const QString& strTexto);
     // The answer: "1", "2", "3"; "" until the user answers.
     const QString& strEleccion() const { return m_strEleccion; }
 
