@@ -52,7 +52,7 @@ struct SinkBanco : SinkImportacionBanco
     void Progreso(int) override {}
     void OrdenLog(qint16) override {}
     QString TextoRemesa() override { return {}; }
-    QString ElegirRemesaExistente(const QString&) override { return QStringLiteral("3"); }
+    QString ElegirRemesaExistente(const RemesaExistente&) override { return QStringLiteral("3"); }
     void MostrarContadores(const ContadoresImportacion&) override {}
 };
 

@@ -50,7 +50,7 @@ struct SinkSecuencialMedida : SinkImportSecuencial
     void Progreso(int) override {}
     QString Incidencias() override { return incidencias; }
     void MostrarContadores(const ContadoresSecuencial& c) override { contadores = c; }
-    QString ElegirRemesaExistente(const QString&) override { return QStringLiteral("3"); }
+    QString ElegirRemesaExistente(const RemesaExistente&) override { return QStringLiteral("3"); }
 };
 
 // Takes every field and saves nothing, counting what it was handed.

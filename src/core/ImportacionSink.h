@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // What a catalogue import needs of the window that accompanies it: a place for its incidence
@@ -32,6 +33,15 @@ inline QString strImportacionDetenida()
     return QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
 }
 
+// A batch in the database whose description an import is about to give a new batch: its id, and
+// its description and issue date as the batch grid shows them (invalid date: none stored).
+struct RemesaExistente
+{
+    qint32 lngIdRemesa = 0;
+    QString strDescripcion;
+    QDate fecEmision;
+};
+
 // What an import that makes batches (a bank send file, a sequential file) needs of its window
 // beyond a catalogue import's: the batch box, the progress bar and the question about a batch
 // that already exists. The derived sinks add what their engine needs besides.
@@ -44,8 +54,8 @@ public:
     // The progress bar, 0 to 1000.
     virtual void Progreso(int valor) = 0;
 
-    // Asks what to do with the batch "La remesa <strDescripcion> ya existe.": "1" overwrite it,
-    // "2" add the orders to it, "3" create another with the same description; "" when the user
-    // closed the question without answering.
-    virtual QString ElegirRemesaExistente(const QString& strDescripcion) = 0;
+    // Asks what to do with the batch found, named as the batch grid shows it with its date: "1"
+    // overwrite it, "2" add the orders to it, "3" create another with the same description; ""
+    // when the user closed the question without answering.
+    virtual QString ElegirRemesaExistente(const RemesaExistente& remesa) = 0;
 };

@@ -439,15 +439,16 @@ void DocumentosImportacion::trasConfirmar(std::function<void()> efecto)
         efecto();
 }
 
-QString DocumentosImportacion::preguntarUnaVez(const std::function<QString()>& preguntar)
+QString DocumentosImportacion::preguntarUnaVez(qint64 lngAsunto, const std::function<QString()>& preguntar)
 {
+    const std::pair<qint64, qint64> clave{m_lngUnidadActual, lngAsunto};
     if (m_blnEnDocumento) {
-        const auto respuesta = m_respuestas.constFind(m_lngUnidadActual);
+        const auto respuesta = m_respuestas.constFind(clave);
         if (respuesta != m_respuestas.constEnd())
             return respuesta.value();
     }
     const QString strRespuesta = preguntar();
     if (m_blnEnDocumento)
-        m_respuestas.insert(m_lngUnidadActual, strRespuesta);
+        m_respuestas.insert(clave, strRespuesta);
     return strRespuesta;
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The writes of an import, grouped into transactions so that thousands of documents cost a few
@@ -186,8 +187,11 @@ public:
     // Inside a document: after its commit, behind its text. Outside one: as alConfirmar says
     // (at once without a group).
     void trasConfirmar(std::function<void()> efecto);
-    // The answer of the running document's question: asked at its first run, kept for the others.
-    QString preguntarUnaVez(const std::function<QString()>& preguntar);
+    // The answer of the running document's question about lngAsunto (the record it asks about,
+    // a batch's id): asked at its first run, kept for the others. A document that, run again,
+    // asks about another record is asked again: an answer never goes to a record it was not
+    // given about.
+    QString preguntarUnaVez(qint64 lngAsunto, const std::function<QString()>& preguntar);
     // The documents given so far. An import that reads a group again goes back to the number it
     // had where the group began: the documents read again get the numbers, and so the answers,
     // they had.
@@ -209,7 +213,7 @@ private:
     qint64 m_lngUnidades = 0;
     qint64 m_lngUnidadActual = 0;
     qint64 m_lngEjecuciones = 0; // runs of documents so far, first runs and replays
-    QHash<qint64, QString> m_respuestas;
+    QHash<std::pair<qint64, qint64>, QString> m_respuestas; // by document and record asked about
     // The state between documents once the last group seen committed, and that group's number.
     QByteArray m_confirmado;
     qint64 m_lngConfirmacionesVistas = 0;

@@ -51,14 +51,6 @@ std::optional<double> numberOf(const QVariant& value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
-// A date in the program's date pattern ("dd/mm/yyyy" or "mm/dd/yyyy").
-QString formatDate(const QDate& date)
-{
-    QString pattern = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/mm/yyyy") : gstrFormatoFecha;
-    pattern.replace(u'm', u'M');
-    return date.toString(pattern);
-}
-
 // The rows as the windows give them: a list of values each.
 class FilasDeValores : public SpreadRowStore
 {
@@ -92,6 +84,14 @@ private:
 };
 
 } // namespace
+
+QString strFechaRejilla(const QDate& fecha)
+{
+    // The program's pattern writes months as "mm" ("dd/mm/yyyy" or "mm/dd/yyyy").
+    QString pattern = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/mm/yyyy") : gstrFormatoFecha;
+    pattern.replace(u'm', u'M');
+    return fecha.toString(pattern);
+}
 
 bool SpreadModel::isValidIndex(const QModelIndex& index) const
 {
@@ -203,7 +203,7 @@ QString SpreadModel::cellText(int r, int col) const
     }
     case SpreadCellType::Date:
         if (value.typeId() == QMetaType::QDate)
-            return formatDate(value.toDate());
+            return strFechaRejilla(value.toDate());
         break;
     case SpreadCellType::Text:
         break;

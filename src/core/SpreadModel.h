@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -27,6 +28,9 @@ struct SpreadColumn
     Qt::TextElideMode elide = Qt::ElideRight;  // where a text too long for the cell loses characters
     bool toolTip = false;             // the cell's whole text is its tooltip
 };
+
+// A date as the grids show it, in the program's date pattern (gstrFormatoFecha).
+QString strFechaRejilla(const QDate& fecha);
 
 struct SpreadRow
 {

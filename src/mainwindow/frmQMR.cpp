@@ -1,5 +1,6 @@
 // The main window's shell: the command table, menus and toolbar, loading, command states and dispatch, exits and the idle watch.
 #include "mainwindow/frmQMR.h"
+#include "mainwindow/IconoDeshabilitado.h"
 #include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/FrmHistorico.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
@@ -205,9 +206,10 @@ QString textoSinMarcas(QString texto)
     return texto.trimmed();
 }
 
+// A command's icon: the theme's, else the style's; disabled, it looks it.
 QIcon icono(const QStyle* estilo, const char* tema, QStyle::StandardPixmap reserva)
 {
-    return QIcon::fromTheme(QString::fromLatin1(tema), estilo->standardIcon(reserva));
+    return IconoDeshabilitado(QIcon::fromTheme(QString::fromLatin1(tema), estilo->standardIcon(reserva)));
 }
 
 QIcon lampara(const QColor& color)

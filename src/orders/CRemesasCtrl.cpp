@@ -309,3 +309,24 @@ qint32 CRemesasCtrl::lngBuscarDescripcion(const QString& strDescripcion)
         throw error.withSource(QStringLiteral(" CRemesasCtrl.lngBuscarDescripcion "));
     }
 }
+
+RemesaExistente CRemesasCtrl::BuscarRemesaExistente(const QString& strDescripcion)
+{
+    try {
+        RemesaExistente remesa;
+        CRemesasDB remesas;
+        remesa.lngIdRemesa = remesas.lngBuscarDescripcion(strDescripcion);
+        if (remesa.lngIdRemesa == 0)
+            return remesa;
+        platform::Recordset rs = remesas.GetRemesa(remesa.lngIdRemesa);
+        if (rs.eof())
+            return remesa;
+        remesa.strDescripcion = strRestauraComillas(rs.text("strDescripcion"));
+        if (!rs.isNull("fecFEmision"))
+            remesa.fecEmision = valores_ordenes::fechaDe(rs.field("fecFEmision"), valores_ordenes::blnMesPrimeroLocal())
+                                    .value_or(QDate());
+        return remesa;
+    } catch (const AppError& error) {
+        throw error.withSource(QStringLiteral(" CRemesasCtrl.lngBuscarDescripcion "));
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImportacionSink.h"
 #include "orders/FormularioRemesa.h"
 #include "orders/HistoricoRecord.h"
 #include "orders/RemesaRecord.h"
@@ -95,4 +96,8 @@ public:
     void SaveDescRemesa(const QString& strDesc, qint32 lngremesa);
     // The oldest batch whose trimmed description equals the text; 0 when none.
     qint32 lngBuscarDescripcion(const QString& strDescripcion);
+    // The same batch as the batch grid shows it (description and issue date), for the question
+    // an import asks about it; lngIdRemesa 0 when there is none. Raises with the source
+    // " CRemesasCtrl.lngBuscarDescripcion ".
+    RemesaExistente BuscarRemesaExistente(const QString& strDescripcion);
 };

@@ -114,6 +114,8 @@ QString systemErrorText(int error)
         return QStringLiteral("Ya existe.");
     case EXDEV:
         return QStringLiteral("Está en otro disco.");
+    case EISDIR:
+        return QStringLiteral("Es una carpeta.");
     case EIO:
         return QStringLiteral("Error de E/S en el dispositivo.");
     default:

@@ -3,29 +3,49 @@
 
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <memory>
+
+QString strMotivoFichero(const QFileDevice& archivo, int intErrno)
+{
+    if (intErrno != 0)
+        return platform::systemErrorText(intErrno);
+    // Qt refuses some paths itself (a folder where a file should be written) and words it in
+    // English.
+    const QFileInfo info(archivo.fileName());
+    if (info.isDir())
+        return platform::systemErrorText(EISDIR);
+    if (!info.exists())
+        return platform::systemErrorText(ENOENT);
+    return platform::systemErrorText(EIO);
+}
 
 QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente)
 {
     QFile archivo(strRuta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    errno = 0;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        const int error = errno;
         throw AppError(archivo.exists() ? ErrorNumber::PermissionDenied : ErrorNumber::FileNotFound, strFuente,
-                       archivo.errorString());
+                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(strRuta) + QStringLiteral(": ")
+                           + strMotivoFichero(archivo, error));
+    }
     return CodePage::linesFromWindows1252(archivo.readAll());
 }
 
 namespace {
 
-QString strNoSeEscribe(const QSaveFile& archivo)
+QString strNoSeEscribe(const QSaveFile& archivo, int intErrno)
 {
     return QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(archivo.fileName())
-           + QStringLiteral(": ") + archivo.errorString();
+           + QStringLiteral(": ") + strMotivoFichero(archivo, intErrno);
 }
 
 } // namespace
@@ -35,15 +55,23 @@ void EscribirArchivosJuntos(const std::vector<std::pair<QString, QByteArray>>& a
     std::vector<std::unique_ptr<QSaveFile>> escritos;
     for (const auto& [strRuta, contenido] : archivos) {
         auto& archivo = *escritos.emplace_back(std::make_unique<QSaveFile>(strRuta));
-        if (!archivo.open(QIODevice::WriteOnly))
-            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(archivo));
-        if (archivo.write(contenido) != contenido.size())
-            throw AppError(ErrorNumber::DiskFull, strFuente, strNoSeEscribe(archivo));
+        errno = 0;
+        if (!archivo.open(QIODevice::WriteOnly)) {
+            const int error = errno;
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(archivo, error));
+        }
+        if (archivo.write(contenido) != contenido.size()) {
+            const int error = errno;
+            throw AppError(ErrorNumber::DiskFull, strFuente, strNoSeEscribe(archivo, error));
+        }
     }
     // Until here nothing is in place: the files not committed are dropped with their objects.
     for (const auto& archivo : escritos) {
-        if (!archivo->commit())
-            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(*archivo));
+        errno = 0;
+        if (!archivo->commit()) {
+            const int error = errno;
+            throw AppError(ErrorNumber::PermissionDenied, strFuente, strNoSeEscribe(*archivo, error));
+        }
     }
 }
 

@@ -43,6 +43,9 @@ public:
     }
     // True when the record holds data worth saving.
     virtual bool Relleno() const = 0;
+    // What an incidence line calls the record (a batch: its description); empty when the record
+    // has no name of its own.
+    virtual QString strNombre() const { return {}; }
     // True when the record may be saved; a refusal has been told and counted.
     virtual bool Comprobar() = 0;
     // Saves the record. Throws AppError when the database refuses it; the engine rolls back the

@@ -75,6 +75,11 @@ bool RemesaSecuencial::Relleno() const
     return !(m_strDescripcion.isEmpty() && m_motor.estado().lngIdRemesaRegistro == 0);
 }
 
+QString RemesaSecuencial::strNombre() const
+{
+    return strTrim(m_strDescripcion);
+}
+
 bool RemesaSecuencial::Comprobar()
 {
     if (strTrim(m_strDescripcion).isEmpty() && !m_motor.strRemesaVentana().isEmpty())
@@ -92,9 +97,10 @@ void RemesaSecuencial::Grabar()
         strNombre += QString::number(e.mlngRemesasImp);
     const QString strDescripcion = m_motor.Filtrar(strTrim(strNombre));
 
-    qint32 lngIdRemesa = CRemesasCtrl().lngBuscarDescripcion(strDescripcion);
+    const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
+    qint32 lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion = m_motor.ElegirRemesaExistente(strDescripcion);
+        QString strEleccion = m_motor.ElegirRemesaExistente(existente);
         // Closing the question without an answer adds the orders, as "2" does.
         if (strEleccion.isEmpty())
             strEleccion = QStringLiteral("2");

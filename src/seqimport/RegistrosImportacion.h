@@ -19,6 +19,8 @@ public:
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
     bool Relleno() const override;
+    // The description as read, trimmed.
+    QString strNombre() const override;
     // Completes a blank description with the window's batch name; always true.
     bool Comprobar() override;
     // Asks about an existing description; "1" empties the old batch (its archived files go once

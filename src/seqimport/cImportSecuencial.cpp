@@ -4,6 +4,7 @@
 #include "bankfile/import/FicheroIncidencias.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/ImportacionSink.h"
 #include "core/LoteImportacion.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
@@ -245,22 +246,24 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
                            QStringLiteral("La entrada de las opciones no es válida: ") + ClavesOpciones()[OpNumeroDecimales]
                                + QStringLiteral(" = ") + m_opciones[OpNumeroDecimales]);
     }
-    // A line of no kind closes no record: fields it handed over would run every document of the
-    // file into one.
-    for (const LineaPlantilla& linea : plantilla.lineas) {
-        if (linea.strTipo != TipoLinea::Nula)
-            continue;
-        const QList<CampoPlantilla>* campos = plantilla.CamposDeLinea(linea.strDescripcion);
-        if (campos && std::any_of(campos->cbegin(), campos->cend(),
-                                  [](const CampoPlantilla& c) { return !c.strAsociacion.isEmpty(); }))
-            throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("cImportSecuencial.CargarLineasPlantilla"),
-                           QStringLiteral("La línea ") + linea.strDescripcion
-                               + QStringLiteral(" de la plantilla no es de remesa, de ordenante ni de documento (Nula), "
-                                                "pero tiene campos asociados. Deshaga sus asociaciones y vuelva a "
-                                                "hacerlas en el diseñador de plantillas; no se ha importado nada."));
-    }
     m_plantilla = plantilla;
     m_campos.clear();
+    // A line of no kind closes no record: the fields it gives are watched, so that a value of it
+    // never goes to another document than the one it was read with.
+    m_camposNula.clear();
+    for (const LineaPlantilla& linea : m_plantilla.lineas) {
+        const QList<CampoPlantilla>* campos = linea.strTipo == TipoLinea::Nula ? m_plantilla.CamposDeLinea(linea.strDescripcion)
+                                                                                : nullptr;
+        for (const CampoPlantilla& campo : campos ? *campos : QList<CampoPlantilla>()) {
+            const Ruta r = ruta(campo.strAsociacion);
+            if (campo.strAsociacion.isEmpty() || r.destino == Destino::Ninguno)
+                continue;
+            std::pair<Destino, QString> clave{r.destino, r.strCampo.toUpper()};
+            if (std::find(m_camposNula.cbegin(), m_camposNula.cend(), clave) == m_camposNula.cend())
+                m_camposNula.push_back(std::move(clave));
+        }
+    }
+    m_estado.strCamposNula = m_camposNula.empty() ? QString() : QString(qsizetype(m_camposNula.size()), u'0');
     m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
         if (linea.strTipo == TipoLinea::Linea)
@@ -360,6 +363,7 @@ void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codi
                 avance.lngLeidos = qMin(avance.lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
 
                 ++avance.lngNumeroLinea;
+                m_lngNumeroLinea = avance.lngNumeroLinea;
                 const QString strNombre = ReconocerLinea(linea);
                 if (!strNombre.trimmed().isEmpty()) {
                     ColocarLinea(m_agrupacion.strTipoActual, strNombre);
@@ -599,6 +603,12 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                 c.ruta = ruta(campo.strAsociacion);
                 if (const RegistroSecuencial* destino = registro(c.ruta.destino))
                     c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
+                if (!m_camposNula.empty()) {
+                    const auto nula = std::find(m_camposNula.cbegin(), m_camposNula.cend(),
+                                                std::pair<Destino, QString>{c.ruta.destino, c.ruta.strCampo.toUpper()});
+                    if (nula != m_camposNula.cend())
+                        c.intCampoNula = static_cast<int>(nula - m_camposNula.cbegin());
+                }
                 campos.append(c);
             }
         }
@@ -611,6 +621,7 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
 {
     m_datos.clear();
     m_rutasDatos.clear();
+    m_strLineaDatos = strNbLinea;
     for (const CampoRuta& c : camposAsociados(strNbLinea)) {
         QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano).toString();
         if (c.blnFecha && !blnEsFechaTexto(valor)) {
@@ -678,7 +689,10 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
-    for (qint32 i = 0; i < lngDatos && i < static_cast<qint32>(m_datos.size()); ++i) {
+    lngDatos = qMin(lngDatos, static_cast<qint32>(m_datos.size()));
+    if (!m_camposNula.empty())
+        comprobarCamposNula(lngDatos);
+    for (qint32 i = 0; i < lngDatos; ++i) {
         const QString& strValor = m_datos[static_cast<size_t>(i)];
         const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
         const Ruta& r = c.ruta;
@@ -687,10 +701,45 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
         RegistroSecuencial* destino = registro(r.destino);
         if (!destino)
             continue;
+        if (c.intCampoNula >= 0)
+            m_estado.strCamposNula[c.intCampoNula] = u'1';
         if (c.intNumero >= 0)
             destino->AnadirNumero(c.intNumero, strValor);
         else
             destino->Anadir(r.strCampo, strValor);
+    }
+}
+
+void cImportSecuencial::comprobarCamposNula(qint32 lngDatos)
+{
+    const QString& strTipo = m_agrupacion.strTipoActual;
+    if (strTipo == TipoLinea::Linea || strTipo == TipoLinea::Cabecera || strTipo == TipoLinea::Remesas)
+        return;
+    for (qint32 i = 0; i < lngDatos; ++i) {
+        const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
+        if (c.intCampoNula < 0 || m_estado.strCamposNula.at(c.intCampoNula) != u'1' || !registro(c.ruta.destino))
+            continue;
+        const QString strRegistro = c.ruta.destino == Destino::Remesa      ? QStringLiteral("a la remesa")
+                                    : c.ruta.destino == Destino::Ordenante ? QStringLiteral("al ordenante")
+                                                                           : QStringLiteral("al documento");
+        const QString strMotivo = QStringLiteral("la línea ") + m_strLineaDatos
+                                  + QStringLiteral(" de la plantilla, que no es de remesa, de ordenante ni de documento (Nula), da el campo ")
+                                  + c.campo.strDescripcion + QStringLiteral(" (") + c.campo.strAsociacion + QStringLiteral(") ")
+                                  + strRegistro
+                                  + QStringLiteral(" que una línea anterior ya ha rellenado: sus valores irían a otro documento.");
+        // The run's stop tells it in the incidences, with what was not done.
+        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("cImportSecuencial.GrabarDatos"),
+                       QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
+                           + QStringLiteral(" del fichero: ") + strMotivo + QStringLiteral(" Deshaga las asociaciones de la línea ")
+                           + m_strLineaDatos + QStringLiteral(" y vuelva a hacerlas en el diseñador de plantillas."));
+    }
+}
+
+void cImportSecuencial::olvidarCamposNula(Destino destino)
+{
+    for (std::size_t i = 0; i < m_camposNula.size() && i < std::size_t(m_estado.strCamposNula.size()); ++i) {
+        if (m_camposNula[i].first == destino)
+            m_estado.strCamposNula[qsizetype(i)] = u'0';
     }
 }
 
@@ -722,6 +771,7 @@ void cImportSecuencial::vaciarPagador()
 {
     if (m_reg.tOrdenante)
         m_reg.tOrdenante->Vaciar();
+    olvidarCamposNula(Destino::Ordenante);
 }
 
 void cImportSecuencial::vaciarLinea()
@@ -730,6 +780,8 @@ void cImportSecuencial::vaciarLinea()
         m_reg.tBeneficiario->Vaciar();
     if (m_reg.tOrden)
         m_reg.tOrden->Vaciar();
+    olvidarCamposNula(Destino::Beneficiario);
+    olvidarCamposNula(Destino::Orden);
 }
 
 void cImportSecuencial::vaciarRemesa()
@@ -737,6 +789,7 @@ void cImportSecuencial::vaciarRemesa()
     if (m_reg.tRemesa)
         m_reg.tRemesa->Vaciar();
     m_estado.lngIdRemesaRegistro = 0;
+    olvidarCamposNula(Destino::Remesa);
 }
 
 void cImportSecuencial::GrabarCabecera()
@@ -748,7 +801,7 @@ void cImportSecuencial::GrabarCabecera()
         if (ordenante->Comprobar())
             ordenante->Grabar();
     });
-    ordenante->Vaciar();
+    vaciarPagador();
 }
 
 void cImportSecuencial::GrabarRemesas()
@@ -758,8 +811,12 @@ void cImportSecuencial::GrabarRemesas()
     if (!remesa || !remesa->Relleno())
         return;
     if (!blnTipoProductoValido()) {
-        AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + QString::number(m_estado.mlngRemesasImp + 1)
-                         + QStringLiteral(" - ") + strTipoProductoRechazado() + QStringLiteral(": la remesa no se ha importado"));
+        // Named as it would have been saved: a batch dropped has no number of the run.
+        QString strNombre = remesa->strNombre();
+        if (strNombre.isEmpty())
+            strNombre = m_strRemesa.trimmed();
+        AnadirIncidencia(QStringLiteral("Error en la remesa ") + strNombre + QStringLiteral(" - ") + strTipoProductoRechazado()
+                         + QStringLiteral(": la remesa no se ha importado"));
         vaciarRemesa();
         return;
     }
@@ -772,8 +829,7 @@ void cImportSecuencial::GrabarRemesas()
             m_estado.lngIdRemesaRegistro = id;
         }
         remesa->Grabar();
-        remesa->Vaciar();
-        m_estado.lngIdRemesaRegistro = 0;
+        vaciarRemesa();
     });
 }
 
@@ -876,7 +932,7 @@ QString cImportSecuencial::Filtrar(const QString& strTexto)
     return m_sink.FiltrarCaracteres(strTexto);
 }
 
-QString cImportSecuencial::ElegirRemesaExistente(const QString& strDescripcion)
+QString cImportSecuencial::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
-    return m_documentos.preguntarUnaVez([&] { return m_sink.ElegirRemesaExistente(strDescripcion); });
+    return m_documentos.preguntarUnaVez(remesa.lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(remesa); });
 }

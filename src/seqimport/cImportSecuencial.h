@@ -39,6 +39,9 @@ struct EstadoSecuencial
     qint32 lngIdRemesaRegistro = 0;  // the batch record's IdRemesa, as the engine looked it up
     QString mintOpcRemImport;        // the existing-batch choice for the batch being saved
     QDate fecEmisionRun;             // the first issue date read in the run
+    // The fields that lines of kind "Nula" feed, one character each ('1': a line gave it to its
+    // open record, '0': not since the record was last emptied); null when no such line has one.
+    QString strCamposNula;
 
     // Every member, for the packed copy a document starts from (a member left out here is lost
     // when a document is run again).
@@ -47,7 +50,8 @@ struct EstadoSecuencial
     {
         return std::tie(e.mlngRemesasImp, e.mlngRemesasErr, e.mlngOrdenantesImp, e.mlngOrdenantesErr, e.mlngBenefImp,
                         e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.mblnOrdenErronea,
-                        e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun);
+                        e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun,
+                        e.strCamposNula);
     }
     bool operator==(const EstadoSecuencial&) const = default;
 };
@@ -83,8 +87,6 @@ public:
 
     // --- Pieces of the run, each as the run uses it -------------------------------------------
     // Takes the template's lines and checks the options against it (AppError 13 naming the entry).
-    // A line of kind "Nula" whose fields feed records is refused the same way (AppError 13 naming
-    // the line): it would close no record, and every document would run into one.
     void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
     // The description of the first template line whose keys match; "" when none.
     QString ReconocerLinea(const QString& strLineaFichero);
@@ -93,7 +95,11 @@ public:
     void CompruebaUltimaLinea(const QString& strTipoLinea);
     // Cuts the associated fields of the line into mstrDatos; their number.
     qint32 ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero);
-    // Hands the first lngDatos rows of mstrDatos to their records.
+    // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" closes
+    // no record: its values go to the records its document's lines fill. When it gives a field
+    // that an earlier line already gave to the open record, its values would land in another
+    // document (or two documents run into one): the run stops before that record is stored,
+    // with an incidence line and AppError 13 naming the data line and the template's line.
     void GrabarDatos(qint32 lngDatos);
     void GrabarCabecera();
     void GrabarRemesas();
@@ -122,8 +128,9 @@ public:
     void AnadirIncidencia(const QString& strLinea);
     // The text passed through the window's character filter.
     QString Filtrar(const QString& strTexto);
-    // Asks the existing-batch question once per document, even when the document runs again.
-    QString ElegirRemesaExistente(const QString& strDescripcion);
+    // Asks the existing-batch question once per document and batch, even when the document runs
+    // again.
+    QString ElegirRemesaExistente(const RemesaExistente& remesa);
     // Runs an action after the rows of the running document are committed; outside one, at the
     // commit of the open group (at once when none is open).
     void TrasConfirmar(std::function<void()> efecto);
@@ -174,8 +181,14 @@ private:
         bool blnFecha = false;
         Ruta ruta;
         int intNumero = -1; // the field's number in its record (RegistroSecuencial::NumeroCampo)
+        int intCampoNula = -1; // its place in strCamposNula when a line of kind "Nula" gives it
     };
     static Ruta ruta(const QString& strAsociacion);
+    // A record emptied: none of its fields has been given since.
+    void olvidarCamposNula(Destino destino);
+    // Stops the run when the line being handed, of kind "Nula", gives a field its open record
+    // has from an earlier line (see GrabarDatos).
+    void comprobarCamposNula(qint32 lngDatos);
     RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 
@@ -191,6 +204,10 @@ private:
     QHash<QString, QList<CampoRuta>> m_campos;
     mutable QByteArray m_bytesInstantanea;
     std::vector<const CampoRuta*> m_rutasDatos;
+    QString m_strLineaDatos; // the template line of the values last cut
+    qint64 m_lngNumeroLinea = 0; // the data line being read, from 1
+    // The fields that lines of kind "Nula" give: their record and their name in capitals.
+    std::vector<std::pair<Destino, QString>> m_camposNula;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;

@@ -12,12 +12,14 @@
 #include "platform/Messages.h"
 #include "seqimport/CatalogoCampos.h"
 #include "seqimport/ControlesDisenador.h"
+#include "seqimport/FicheroDisenador.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -522,9 +524,13 @@ void frmCrearPlantilla::RellenaSpreadDocumento()
 {
     m_modelo->setLineas({}, kFilasMuestra);
     QFile archivo(m_strFichero);
-    if (!archivo.open(QIODevice::ReadOnly))
+    errno = 0;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        const int error = errno;
         throw AppError(ErrorNumber::FileNotFound, QStringLiteral("frmCrearPlantilla.RellenaSpreadDocumento"),
-                       archivo.errorString());
+                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(m_strFichero)
+                           + QStringLiteral(": ") + strMotivoFichero(archivo, error));
+    }
     // Only what the grid shows is read: the file may be large.
     QStringList lineas;
     QByteArray actual;

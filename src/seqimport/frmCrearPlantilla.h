@@ -40,7 +40,8 @@ public:
 
     // Lines and fields. The add operations refuse a key that a node holds already, with their
     // message, and give false; so do the modify operations for a key another node holds. A line
-    // is refused too, saying why, when another line has its description.
+    // is refused too, saying why, when another line has the description it is given (a modified
+    // line that keeps its description is not).
     bool AnadirLineaArbol(const DatosLinea& datos) override;
     bool ModificarLineaArbol(const DatosLinea& datos) override;
     bool AnadirCampoArbol(const QString& strClaveLinea, const DatosCampo& datos) override;
@@ -126,6 +127,9 @@ private:
     // The product-type codes of the working options ("TRF (transferencia) y CHQ (cheque)") when
     // the import keeps out every record whose type was not read; empty otherwise.
     QString strTiposProductoExigidos() const;
+    // The lines the template file will store with kind "Nula" (no association gave them one)
+    // although fields of theirs are associated: a template from elsewhere.
+    QStringList strLineasNulasConCampos() const;
     void MostrarTamanoTipo(const QTreeWidgetItem* nodo);
     void Botones(bool blnAsociar, bool blnDesasociar);
     void BotonesEdicion(bool blnActivos);

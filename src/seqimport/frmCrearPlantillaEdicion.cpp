@@ -121,7 +121,9 @@ bool frmCrearPlantilla::ModificarLineaArbol(const DatosLinea& datos)
                Msg::Information, titulo());
         return false;
     }
-    if (blnDescripcionOcupada(datos.descripcion, linea)) {
+    // Only a new description is checked: a template from before the check may have two lines of
+    // one description, and each must stay editable.
+    if (linea->text(0) != datos.descripcion && blnDescripcionOcupada(datos.descripcion, linea)) {
         MsgBox(strDescripcionRepetida(
                    QStringLiteral("La línea no se puede modificar, porque ya existe otra línea con la descripción "),
                    datos.descripcion),

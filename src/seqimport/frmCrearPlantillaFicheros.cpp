@@ -16,6 +16,8 @@
 #include "seqimport/frmOpcImport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -28,8 +30,13 @@ namespace {
 QByteArray leerArchivo(const QString& strRuta, const QString& strFuente)
 {
     QFile origen(strRuta);
-    if (!origen.open(QIODevice::ReadOnly))
-        throw AppError(ErrorNumber::FileNotFound, strFuente, origen.errorString());
+    errno = 0;
+    if (!origen.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw AppError(ErrorNumber::FileNotFound, strFuente,
+                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(strRuta) + QStringLiteral(": ")
+                           + strMotivoFichero(origen, error));
+    }
     return origen.readAll();
 }
 
@@ -118,6 +125,24 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
                                         "importación no guardará ninguna remesa ni ningún documento."),
                    Msg::Information, titulo);
     }
+    // A template from elsewhere may keep lines of no kind with fields: the import takes them, and
+    // stops where their values would go to another document.
+    const QStringList nulas = strLineasNulasConCampos();
+    if (!nulas.isEmpty()) {
+        QString aviso;
+        if (nulas.size() == 1)
+            aviso = QStringLiteral("La línea ") + nulas.first()
+                    + QStringLiteral(" no es de remesa, de ordenante ni de documento (Nula), pero tiene campos asociados: al "
+                                     "importar no cerrará ningún registro, y sus valores irán al documento abierto cuando se lea.");
+        else
+            aviso = QStringLiteral("Las líneas ") + nulas.mid(0, nulas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ")
+                    + nulas.last()
+                    + QStringLiteral(" no son de remesa, de ordenante ni de documento (Nula), pero tienen campos asociados: al "
+                                     "importar no cerrarán ningún registro, y sus valores irán al documento abierto cuando se lean.");
+        MsgBox(aviso + QStringLiteral("\r\nSi en el fichero una de esas líneas va delante de la de su documento, la importación "
+                                      "se detendrá allí. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."),
+               Msg::Information, titulo);
+    }
     // The template's writer asks before it replaces a template, with the program's question.
     QString ruta = FileChooser::current().saveFileName(
         {QString(), QStringLiteral("SEC (*.sec)"), QStringLiteral("*.sec"), QString(), false});
@@ -136,6 +161,23 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
     }
     mblnPlantillaModificada = false;
     m_lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+}
+
+QStringList frmCrearPlantilla::strLineasNulasConCampos() const
+{
+    QStringList lineas;
+    for (int i = 0; i < m_trwLineas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* linea = m_trwLineas->topLevelItem(i);
+        if (m_tiposLinea.ParaFichero(linea->text(0)).tipo != TipoLinea::Nula)
+            continue;
+        for (int j = 0; j < linea->childCount(); ++j) {
+            if (!ConseguircampoAsociado(clave(linea->child(j))).isEmpty()) {
+                lineas.append(linea->text(0));
+                break;
+            }
+        }
+    }
+    return lineas;
 }
 
 QString frmCrearPlantilla::strTiposProductoExigidos() const

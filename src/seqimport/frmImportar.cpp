@@ -300,7 +300,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
             if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
-                mostrarError(error.number(), error.description());
+                mostrarError(error.number(), error.description() + kCrLf + strImportacionDetenida());
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     }
@@ -439,12 +439,12 @@ void frmImportar::MostrarContadores(const ContadoresSecuencial& c)
         m_contadores.value(QString::fromLatin1(nombre))->setText(QString::number(valor));
 }
 
-QString frmImportar::ElegirRemesaExistente(const QString& strDescripcion)
+QString frmImportar::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
     if (!elector())
         return {};
     QApplication::restoreOverrideCursor();
-    const QString respuesta = elector()(this, strDescripcion);
+    const QString respuesta = elector()(this, remesa);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return respuesta;
 }

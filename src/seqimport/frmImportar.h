@@ -15,7 +15,7 @@ class VentanaPrincipal;
 // The question about a batch whose description exists already, asked by the window during a run:
 // "1" overwrite, "2" add the orders, "3" create another; "" when closed without an answer. The
 // bank-file import's dialog is connected here by whoever links both.
-using ElectorRemesa = std::function<QString(QWidget* parent, const QString& strDescripcion)>;
+using ElectorRemesa = std::function<QString(QWidget* parent, const RemesaExistente& remesa)>;
 void setElectorRemesa(ElectorRemesa elector);
 
 // The sequential import window: the data file, the template and the batch name; a run of the
@@ -47,7 +47,7 @@ public:
     void Progreso(int valor) override;
     QString Incidencias() override;
     void MostrarContadores(const ContadoresSecuencial& contadores) override;
-    QString ElegirRemesaExistente(const QString& strDescripcion) override;
+    QString ElegirRemesaExistente(const RemesaExistente& remesa) override;
     int Preguntar(const QString& texto, int estilo, const QString& titulo) override;
 
 protected:

@@ -6,7 +6,8 @@
 
 // The dialog of a template line: its description and the value that identifies it at a position
 // of the data line, with an optional second value. It starts from the designer's selection in the
-// sample (position and size) and hands the line to the designer on Aceptar.
+// sample (position and size) and hands the line to the designer on Aceptar; a line the designer
+// refuses leaves the dialog open as it was.
 class frmLineas : public DialogoPlantilla
 {
     Q_OBJECT

@@ -65,9 +65,9 @@ struct FakeSinkBanco : SinkImportacionBanco
     void Progreso(int valor) override { progreso = valor; }
     void OrdenLog(qint16 intOrdenLog) override { ordenLog = intOrdenLog; }
     QString TextoRemesa() override { return caja; }
-    QString ElegirRemesaExistente(const QString& strDescripcion) override
+    QString ElegirRemesaExistente(const RemesaExistente& remesa) override
     {
-        preguntas.append(strDescripcion);
+        preguntas.append(remesa.strDescripcion);
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
     void MostrarContadores(const ContadoresImportacion& c) override

@@ -2,12 +2,14 @@
 // every question.
 
 #include "bankfile/import/FrmElecRemImport.h"
+#include "core/Globales.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,14 +23,16 @@ class TstFrmElecRemImport : public QObject
 private:
     std::unique_ptr<WindowFixture> m_ui;
 
-    // Asks about "ENERO" and lets `responder` act on the question once it is shown.
-    QString preguntar(const std::function<void(FrmElecRemImport*)>& responder)
+    // Asks about the batch (by default ENERO of 15 March 2026) and lets `responder` act on the
+    // question once it is shown.
+    QString preguntar(const std::function<void(FrmElecRemImport*)>& responder,
+                      const RemesaExistente& remesa = {7, QStringLiteral("ENERO"), QDate(2026, 3, 15)})
     {
         QTimer::singleShot(0, this, [responder] {
             if (auto* frm = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget()))
                 responder(frm);
         });
-        return strElegirRemesaExistente(nullptr, QStringLiteral("ENERO"));
+        return strElegirRemesaExistente(nullptr, remesa);
     }
 
     static QRadioButton* opcion(FrmElecRemImport* frm, int i)
@@ -93,8 +97,45 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(dada, respuesta);
-        QCOMPARE(texto, QStringLiteral("La remesa ENERO ya existe."));
+        QCOMPARE(texto, QStringLiteral("La remesa ENERO, del 15/03/2026, ya existe."));
         QCOMPARE(titulo, QStringLiteral("Crear Fichero de Exportación"));
+    }
+
+    // The batch is named as the grid shows it, in the program's date pattern; one without a
+    // date by its description alone.
+    void theQuestionNamesTheBatchFoundWithItsDate_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("day first") << QStringLiteral("dd/mm/yyyy") << QDate(2024, 2, 1)
+                                   << QStringLiteral("La remesa L'ABRIL D'OR, del 01/02/2024, ya existe.");
+        QTest::newRow("month first") << QStringLiteral("mm/dd/yyyy") << QDate(2024, 2, 1)
+                                     << QStringLiteral("La remesa L'ABRIL D'OR, del 02/01/2024, ya existe.");
+        QTest::newRow("no date") << QStringLiteral("dd/mm/yyyy") << QDate() << QStringLiteral("La remesa L'ABRIL D'OR ya existe.");
+    }
+
+    void theQuestionNamesTheBatchFoundWithItsDate()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, texto);
+        const QString antes = gstrFormatoFecha;
+        const auto restaurar = qScopeGuard([antes] { gstrFormatoFecha = antes; });
+        gstrFormatoFecha = formato;
+        QString visto;
+        bool entero = false;
+        preguntar(
+            [&](FrmElecRemImport* frm) {
+                QLabel* etiqueta = frm->LblRemesa();
+                visto = etiqueta->text();
+                entero = etiqueta->height() >= etiqueta->heightForWidth(etiqueta->width());
+                frm->close();
+            },
+            {3, QStringLiteral("L'ABRIL D'OR"), fecha});
+        QCOMPARE(visto, texto);
+        // The window takes the lines its text needs.
+        QVERIFY(entero);
     }
 
     void aSecondQuestionStartsFresh()

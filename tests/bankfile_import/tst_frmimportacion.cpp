@@ -287,8 +287,49 @@ private Q_SLOTS:
             QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
         });
         importar();
-        QCOMPARE(pregunta, QStringLiteral("La remesa ENERO ya existe."));
+        QCOMPARE(pregunta, QStringLiteral("La remesa ENERO, del 15/03/2024, ya existe."));
         QCOMPARE(contar("SELECT count(*) FROM Remesas WHERE Descripcion = 'ENERO'"), 2);
+    }
+
+    // A name typed with its apostrophes doubled finds the batch of single ones: the question
+    // names the batch it found as the grid shows it, with its date, so that the user sees what
+    // overwriting would empty.
+    void theExistingBatchQuestionNamesTheBatchFound()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("L'ABRIL"));
+        importar();
+        control<QLineEdit>("txtRemesa")->clear();
+        teclear(control<QLineEdit>("txtRemesa"), QStringLiteral("L''ABRIL"));
+        QString pregunta;
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            pregunta = dialogo->LblRemesa()->text();
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_1")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        importar();
+        QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2024, ya existe."));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 1);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+    }
+
+    // Run again over the same inputs, the window shows none of the last run's counters while
+    // the new run asks its first question.
+    void aRunStartsWithItsCountersAtZero()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
+        importar();
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
+        QStringList contadores;
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            for (const QString& nombre : kContadores)
+                contadores << contador(nombre);
+            dialogo->close();
+        });
+        importar();
+        QCOMPARE(contadores, QStringList(kContadores.size(), QStringLiteral("0")));
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
     }
 
     void closingTheExistingBatchQuestionKeepsTheBatchAndItsHistory_data()

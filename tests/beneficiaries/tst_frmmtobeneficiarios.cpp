@@ -79,6 +79,25 @@ private Q_SLOTS:
         QVERIFY(v->mensajes().shown().isEmpty());
     }
 
+    // A long value shows from its start when the window loads it ("COMPAGNIA…", not "…RAZIONI");
+    // what the user types stays where it is typed.
+    void aLongValueShowsFromItsStart()
+    {
+        VentanaBeneficiarios::paises();
+        const QString nombre = QStringLiteral("COMPAGNIA MALTESE DI ASSICURAZIONI");
+        const QString plaza = QStringLiteral("TRIQ IL-MERCHANTS, VALLETTA, MALTA, EDIFICIO DEI CAVALIERI DI SAN");
+        datos::beneficiario(QStringLiteral("MT1"), nombre, plaza);
+        QVERIFY(v->abrir());
+        QCOMPARE(v->texto("txtNombre"), nombre);
+        for (const char* caja : {"txtNombre", "txtPlaza"})
+            QVERIFY2(v->txt(caja)->cursorPosition() == 0, caja);
+        v->escribe("txtPlaza", QStringLiteral("XY"));
+        QCOMPARE(v->txt("txtPlaza")->cursorPosition(), plaza.size() + 2);
+        QTest::keyClick(v->txt("txtPlaza"), Qt::Key_Backspace);
+        QCOMPARE(v->txt("txtPlaza")->cursorPosition(), plaza.size() + 1);
+        QCOMPARE(v->texto("txtPlaza"), plaza + u'X');
+    }
+
     void opensSortedByCodeShowingTheFirstBeneficiary()
     {
         CuatroBeneficiarios datos;

@@ -221,7 +221,7 @@ TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsSt
                     ++guardados;
                     documentos.anadirTexto(QString::number(i));
                     documentos.trasConfirmar([&] { ventana += u';'; });
-                    EXPECT_EQ(documentos.preguntarUnaVez([&] {
+                    EXPECT_EQ(documentos.preguntarUnaVez(7, [&] {
                         ++preguntas;
                         return QStringLiteral("2");
                     }),

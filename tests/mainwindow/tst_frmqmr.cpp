@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -148,6 +149,45 @@ private Q_SLOTS:
                                  "mnuAyuda_Primera_Ejec", "ALTAS_M", "CAMBIO_MONEDA", "EUROCALCULADORA"})
             QVERIFY2(!visible(name), name);
         QCOMPARE(ventana->findChild<QToolBar*>(QStringLiteral("tbrBarra"))->actions().size(), 26);
+    }
+
+    // A disabled command's icon looks disabled at a glance, the dark ones too (edit, mass change,
+    // reports, search): faded to well under half its ink, in the toolbar and in the menus.
+    void aDisabledCommandsIconLooksDisabled()
+    {
+        frmQMR* ventana = mostrar();
+        // The darkest point of a pixmap over a light background, 0 (none) to 255 (opaque black).
+        const auto tinta = [](const QPixmap& pixmap) {
+            const QImage imagen = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            int maxima = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    maxima = qMax(maxima, qAlpha(imagen.pixel(x, y)) * (255 - qGray(imagen.pixel(x, y))) / 255);
+            return maxima;
+        };
+        for (const char* nombre : {"EDITAR", "EDITAR_M", "INFORMES", "BUSCAR", "mnuEdicion_Modificacion", "mnuEdicion_ModiMasivas",
+                                   "mnuHerram_Informes", "mnuEdicion_Buscar", "NUEVO", "BORRAR", "EXPORTAR"}) {
+            const QIcon icono = ventana->accion(QString::fromLatin1(nombre))->icon();
+            const int normal = tinta(icono.pixmap(QSize(24, 24), QIcon::Normal));
+            const int apagado = tinta(icono.pixmap(QSize(24, 24), QIcon::Disabled));
+            QVERIFY2(normal > 0 && apagado * 2 < normal, qPrintable(QStringLiteral("%1: %2 -> %3").arg(QLatin1String(nombre)).arg(normal).arg(apagado)));
+        }
+        // The toolbar shows it: a dark icon disabled is lighter than a light one enabled.
+        auto* barra = ventana->findChild<QToolBar*>(QStringLiteral("tbrBarra"));
+        QVERIFY(!ventana->accion(QStringLiteral("EDITAR"))->isEnabled());
+        const auto tintaBoton = [&](const char* nombre) {
+            QWidget* boton = barra->widgetForAction(ventana->accion(QString::fromLatin1(nombre)));
+            const QImage imagen = boton->grab().toImage();
+            int maxima = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    maxima = qMax(maxima, 255 - qGray(imagen.pixel(x, y)));
+            return maxima;
+        };
+        const int editarApagado = tintaBoton("EDITAR");
+        ventana->CargaBotones(EstadoComandos::ConOrdenes());
+        QVERIFY(ventana->accion(QStringLiteral("EDITAR"))->isEnabled());
+        QVERIFY2(tintaBoton("EDITAR") > 2 * editarApagado, qPrintable(QString::number(editarApagado)));
     }
 
     void hiddenCommandsStillReceiveTheirState()

@@ -655,7 +655,11 @@ private Q_SLOTS:
         QCOMPARE(strRestauraComillas(valor("SELECT Descripcion FROM Remesas").toString()), nombre);
 
         for (int vez = 1; vez <= 2; ++vez) {
-            QCOMPARE(importar(v, fichero, nombre), QStringLiteral("La remesa %1 ya existe.").arg(nombre));
+            // The question names the batch as the grid shows it.
+            v->Carga_Spr_remesas();
+            const QString enRejilla = QStringLiteral("La remesa %1, del %2, ya existe.").arg(v->sprGrid(0)->text(2, 1), v->sprGrid(0)->text(3, 1));
+            QCOMPARE(enRejilla, QStringLiteral("La remesa %1, del %2, ya existe.").arg(nombre, v->sprGrid(0)->text(3, 1)));
+            QCOMPARE(importar(v, fichero, nombre), enRejilla);
             QCOMPARE(valor("SELECT count(*) FROM Remesas").toInt(), 1);
             QCOMPARE(valor("SELECT IdRemesa FROM Remesas"), id);
             QCOMPARE(valor("SELECT count(*) FROM Ordenes").toInt(), 2);

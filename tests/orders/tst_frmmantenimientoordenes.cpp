@@ -529,6 +529,20 @@ private Q_SLOTS:
         QCOMPARE(v->texto("txtNombre"), QStringLiteral("OTRA"));
     }
 
+    // The beneficiary's street found by its key shows from its start, however long.
+    void aLongStreetFoundByTheKeyShowsFromItsStart()
+    {
+        const QString plaza = QStringLiteral("TRIQ IL-MERCHANTS, VALLETTA, MALTA, EDIFICIO DEI CAVALIERI DI SAN");
+        const qint32 id = VentanaOrdenes::beneficiario(QStringLiteral("A1"), QStringLiteral("COMPAGNIA MALTESE DI ASSICURAZIONI"),
+                                                       plaza, QStringLiteral("ES"));
+        VentanaOrdenes::cuenta(id, QStringLiteral("ES5812345678010123456789"), QStringLiteral("ES"));
+        QVERIFY(v->abrir());
+        v->escribe("txtCodBen", QStringLiteral("a1"));
+        v->sal("txtNombre");
+        QCOMPARE(v->texto("txtPlaza"), plaza);
+        QCOMPARE(v->txt("txtPlaza")->cursorPosition(), 0);
+    }
+
     void aKeyWithTwoAccountsOpensTheChooserOnItsRow()
     {
         VentanaOrdenes::beneficiario(QStringLiteral("C3"), QStringLiteral("CARLOS"));

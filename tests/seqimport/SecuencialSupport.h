@@ -62,9 +62,9 @@ struct FakeSinkSecuencial : SinkImportSecuencial
         preguntasSiNo.append(titulo + QStringLiteral(": ") + texto);
         return respuestasSiNo.isEmpty() ? int(Msg::No) : respuestasSiNo.takeFirst();
     }
-    QString ElegirRemesaExistente(const QString& strDescripcion) override
+    QString ElegirRemesaExistente(const RemesaExistente& remesa) override
     {
-        preguntas.append(strDescripcion);
+        preguntas.append(remesa.strDescripcion);
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
 };
@@ -148,6 +148,13 @@ struct FakeRegistro : RegistroSecuencial
 
     void Anadir(const QString& strCampo, const QString& strValor) override { valores.append(strCampo + u'=' + strValor); }
     bool Relleno() const override { return !valores.isEmpty(); }
+    QString strNombre() const override
+    {
+        for (const QString& valor : valores)
+            if (valor.startsWith(QLatin1String("Descripcion=")))
+                return valor.mid(12).trimmed();
+        return {};
+    }
     bool Comprobar() override { return comprobar; }
     void Grabar() override
     {

@@ -123,32 +123,104 @@ const CasoAgrupacion kAgrupaciones[] = {
 INSTANTIATE_TEST_SUITE_P(Datos, Agrupacion, ::testing::ValuesIn(kAgrupaciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// A line of no kind closes no record: with fields that feed records it would run every document
-// into one, so the template is refused before any data line. Without such fields it is harmless.
-TEST_F(MotorSecuencial, NulaLineWithAssociatedFieldsIsRefusedBeforeAnyLine)
+// A line of kind "Nula" closes no record and hands its fields to the records open when it is
+// read. Where each of its values lands in the document it was read with, the file imports as
+// it always did.
+struct CasoNula
 {
-    const QByteArray lineas = "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nN=N,1,1/Otra<0>0(0\\\r\nD=D,1,1/Linea<0>1(0\\\r\n"
-                              "[CAMPOS]\r\n[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n";
-    const AppError error = errorOf([&] {
-        importar(carpeta.write(QStringLiteral("plan.sec"), lineas + "[N]\r\nNombre=2,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
-                                                                     "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"),
-                 "R01\r\nN02\r\nD03\r\n");
-    });
-    EXPECT_EQ(error.number(), 13);
-    EXPECT_TRUE(error.description().startsWith(QStringLiteral("La línea N de la plantilla no es de remesa, de ordenante ni de "
-                                                              "documento (Nula), pero tiene campos asociados.")))
-        << error.description().toStdString();
-    EXPECT_TRUE(registros.diario.isEmpty());
-    EXPECT_FALSE(sink.contadoresMostrados);
+    const char* nombre;
+    const char* datos;
+    QStringList diario;
+};
 
+class LineasNulas : public MotorSecuencial, public ::testing::WithParamInterface<CasoNula>
+{
+protected:
+    // R (batch), D (order: amount), N and M (no kind: the order's concept; its remarks and the
+    // beneficiary's name).
+    QString plantillaNula()
+    {
+        return carpeta.write(QStringLiteral("nula.sec"), "[LINEAS]\r\n"
+                                                         "R=R,1,1/Remesas<0>0(1\\\r\n"
+                                                         "D=D,1,1/Linea<0>1(0\\\r\n"
+                                                         "N=N,1,1/Nula<0>0(0\\\r\n"
+                                                         "M=M,1,1/Otra<0>0(0\\\r\n"
+                                                         "[CAMPOS]\r\n"
+                                                         "[R]\r\nDescripcion=2,3,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                         "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                         "[N]\r\nNota=2,3,ALFANUMERICO,[3-Ordenes].Concepto\r\n"
+                                                         "Libre=5,1,ALFANUMERICO\r\n"
+                                                         "[M]\r\nAviso=2,2,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                                                         "Quien=4,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n");
+    }
+};
+
+TEST_P(LineasNulas, EachValueGoesToTheDocumentItWasReadWith)
+{
+    importar(plantillaNula(), GetParam().datos);
+    EXPECT_EQ(registros.diario, GetParam().diario);
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_TRUE(sink.contadoresMostrados);
+}
+
+const CasoNula kNulas[] = {
+    // Each note follows its order line.
+    {"note_after_its_order", "R01\r\nD01\r\nNaa\r\nD02\r\nNbb\r\n",
+     {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01 Concepto=aa"),
+      QStringLiteral("orden:Importe=02 Concepto=bb")}},
+    // Two lines of no kind after their order, each giving other fields; a document without one.
+    {"two_lines_after_their_order", "D01\r\nNaa\r\nMbbXYZ\r\nD02\r\nD03\r\nMccUVW\r\n",
+     {QStringLiteral("beneficiario:Nombre=XYZ"), QStringLiteral("orden:Importe=01 Concepto=aa Observaciones=bb"),
+      QStringLiteral("orden:Importe=02"), QStringLiteral("beneficiario:Nombre=UVW"),
+      QStringLiteral("orden:Importe=03 Observaciones=cc")}},
+    // A file of one document may give its note before its order line.
+    {"one_document_note_first", "Naa\r\nD01\r\n", {QStringLiteral("orden:Concepto=aa Importe=01")}},
+    // The note of the last order of a batch, before the next batch.
+    {"two_batches", "R01\r\nD01\r\nNaa\r\nR02\r\nD02\r\nNbb\r\n",
+     {QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01 Concepto=aa"),
+      QStringLiteral("remesa:Descripcion=02"), QStringLiteral("orden:Importe=02 Concepto=bb")}},
+};
+INSTANTIATE_TEST_SUITE_P(Plantillas, LineasNulas, ::testing::ValuesIn(kNulas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Where a line of no kind gives a field that an earlier line already gave to the open document,
+// its values would go to another document (here the notes come before their orders from the
+// third document on): the run stops before that document is stored, names the data line and
+// the template's line, and keeps the documents stored before.
+TEST_F(LineasNulas, ALineOfNoKindGivingAFieldTheOpenDocumentHasStopsTheRunBeforeIt)
+{
+    const AppError error = errorOf([&] { importar(plantillaNula(), "D01\r\nNaa\r\nD02\r\nNbb\r\nNcc\r\nD03\r\n"); });
+    EXPECT_EQ(error.number(), 13);
+    const QString motivo = QStringLiteral("la línea N de la plantilla, que no es de remesa, de ordenante ni de documento (Nula), "
+                                          "da el campo Nota ([3-Ordenes].Concepto) al documento que una línea anterior ya ha "
+                                          "rellenado: sus valores irían a otro documento.");
+    EXPECT_EQ(error.description(), QStringLiteral("No se puede importar la línea 5 del fichero: ") + motivo
+                                       + QStringLiteral(" Deshaga las asociaciones de la línea N y vuelva a hacerlas en el "
+                                                        "diseñador de plantillas."));
+    EXPECT_EQ(registros.diario, QStringList{QStringLiteral("orden:Importe=01 Concepto=aa")});
+    const QString incidencias = QStringLiteral("\r\n") + error.description()
+                                + QStringLiteral("\r\nLa importación se ha detenido: no se ha guardado ningún documento más.");
+    EXPECT_TRUE(sink.incidencias.startsWith(QStringLiteral("Leyendo el fichero...\r\n") + incidencias)) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(QStringLiteral("No se puede importar la línea 5 del fichero"))));
+    // What the run stored before it stopped: the first order.
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+
+    // A template whose only line has no kind runs every document into the first: the second
+    // line stops the run, and nothing is stored.
     FakeSinkSecuencial otroSink;
     FakeRegistros otros;
     cImportSecuencial otro(otroSink, otros.fabrica());
-    otro.ImportacionSecuencial(carpeta.write(QStringLiteral("libre.sec"), lineas + "[N]\r\nNota=2,3,ALFANUMERICO\r\n"
-                                                                                   "[D]\r\nImporte=2,3,NUMERICO,[3-Ordenes].Importe\r\n"),
-                               carpeta.write(QStringLiteral("libre.txt"), "R01\r\nN02\r\nD03\r\n"), QString());
-    // The Nula line keeps the batch from being saved when the order line follows it.
-    EXPECT_EQ(otros.diario, QStringList{QStringLiteral("orden:Importe=03")});
+    const AppError unaSola = errorOf([&] {
+        otro.ImportacionSecuencial(carpeta.write(QStringLiteral("sola.sec"), "[LINEAS]\r\nP=P,1,1/Nula<0>0(0\\\r\n[CAMPOS]\r\n[P]\r\n"
+                                                                            "Importe=2,3,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                                            "Nombre=5,3,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"),
+                                   carpeta.write(QStringLiteral("sola.txt"), "P01ABC\r\nP02DEF\r\nP03GHI\r\n"), QString());
+    });
+    EXPECT_TRUE(unaSola.description().startsWith(QStringLiteral("No se puede importar la línea 2 del fichero: la línea P de la "
+                                                                "plantilla")))
+        << unaSola.description().toStdString();
+    EXPECT_TRUE(otros.diario.isEmpty());
 }
 
 // --- Routing --------------------------------------------------------------------------------------
@@ -377,18 +449,24 @@ TEST_F(MotorSecuencial, ProductTypeOutsideTheOptionsDropsRecordsAndSaysSo)
     const QString plantilla = carpeta.write(QStringLiteral("plan.sec"),
                                             "[LINEAS]\r\nR=R,1,1/Remesas<0>0(1\\\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n"
                                             "[R]\r\nT=2,2,ALFANUMERICO,[7-Remesas].TIPO_PRODUCTO\r\n"
+                                            "N=4,6,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
                                             "[D]\r\nI=2,3,NUMERICO,[3-Ordenes].Importe\r\n");
-    importar(plantilla, "RX \r\nD01\r\nD02\r\nR T\r\nD03\r\nD04\r\n");
+    importar(plantilla, "RX \r\nD01\r\nD02\r\nR TFEB\r\nD03\r\nD04\r\nRX MARZO\r\nD05\r\n");
     // " T" equals "T" once trimmed: the second batch and its orders are saved, numbered after the
     // orders dropped.
-    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T"), QStringLiteral("orden:Importe=03"),
-                                             QStringLiteral("orden:Importe=04")}));
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:TIPO_PRODUCTO= T Descripcion=FEB"),
+                                             QStringLiteral("orden:Importe=03"), QStringLiteral("orden:Importe=04")}));
+    // The batches dropped are named as they would have been saved: by their description, or the
+    // window's batch name for one without.
     const QString motivo = QStringLiteral("El tipo de producto \"X\" no es ninguno de los de las opciones de la plantilla "
                                           "(transferencia: \"T\", cheque: \"C\")");
-    const QString lineas = QStringLiteral("\r\nError en la remesa nº 0 - ") + motivo + QStringLiteral(": la remesa no se ha importado")
+    const QString lineas = QStringLiteral("\r\nError en la remesa ENERO - ") + motivo + QStringLiteral(": la remesa no se ha importado")
                            + QStringLiteral("\r\nError en el documento nº 1 - ") + motivo
                            + QStringLiteral(": el documento no se ha importado") + QStringLiteral("\r\nError en el documento nº 2 - ")
-                           + motivo + QStringLiteral(": el documento no se ha importado");
+                           + motivo + QStringLiteral(": el documento no se ha importado")
+                           + QStringLiteral("\r\nError en la remesa MARZO - ") + motivo + QStringLiteral(": la remesa no se ha importado")
+                           + QStringLiteral("\r\nError en el documento nº 5 - ") + motivo
+                           + QStringLiteral(": el documento no se ha importado");
     EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))),
               ansi(QStringLiteral("Leyendo el fichero...\r\n") + lineas + kCrLf));
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 2);

@@ -651,6 +651,51 @@ TEST_F(Registros, ARefusalMetWhileAGroupIsReadAgainStopsTheRun)
     }
 }
 
+// An answer to the existing-batch question is about the batch asked about. A group read again
+// from a data file rewritten meanwhile (ENERO became MARZO at the same place) gives its first
+// document another batch: the answer "overwrite" given about ENERO never empties MARZO.
+TEST_F(Registros, AnAnswerAboutOneBatchIsNeverAppliedToAnotherWhenAGroupIsReadAgain)
+{
+    importar({remesa(QStringLiteral("ENERO")), Orden().linea(), Benef().linea()});
+    importar({remesa(QStringLiteral("MARZO")), Orden().linea(), Benef().linea()});
+    const QVariant ordenEnero = valor("SELECT IdOrden FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'ENERO'");
+    const QVariant ordenMarzo = valor("SELECT IdOrden FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'MARZO'");
+    m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1234.56 "
+                            "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+    LoteImportacion::setDocumentosPorGrupo(5);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+
+    Orden fallida;
+    fallida.importe = QStringLiteral("0000000123456");
+    Benef otro;
+    otro.clave = QStringLiteral("PRV2");
+    const auto fichero = [&](const QString& nombre) {
+        return ansi(QStringList{remesa(nombre), Orden().linea(), Benef().linea(), fallida.linea(), otro.linea(), Orden().linea(),
+                                Benef().linea()}
+                        .join(QStringLiteral("\r\n")));
+    };
+    const QString datos = m_carpeta.write(QStringLiteral("pagos.txt"), fichero(QStringLiteral("ENERO")));
+    sink = FakeSinkSecuencial();
+    sink.respuestas = {QStringLiteral("1")};
+    // Before the line whose document fails is read, the file is rewritten in place: the group is
+    // read again from the new bytes.
+    sink.alRefrescar = [&](int lineas) {
+        if (lineas != 5)
+            return;
+        QFile f(datos);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(fichero(QStringLiteral("MARZO"))), f.size());
+    };
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    motor.setIntervaloRefresco(0);
+    motor.ImportacionSecuencial(m_plantilla, datos, m_carpeta.path(QStringLiteral("plan.opc")));
+
+    ASSERT_EQ(sink.preguntas.value(0), QStringLiteral("ENERO"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdOrden = ?", {ordenMarzo}), 1) << sink.incidencias.toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdOrden = ?", {ordenEnero}), 1);
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito la remesa MARZO")));
+}
+
 // --- Currencies and codes -------------------------------------------------------------------------
 
 struct CasoCodigo
@@ -1021,7 +1066,7 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
                                     .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
                                     .mlngDocumentos = 9, .mblnOrdenErronea = true, .intEstadoOrden = 0, .mdblIdRemesa = 11,
                                     .lngIdRemesaRegistro = 12, .mintOpcRemImport = QStringLiteral("3"),
-                                    .fecEmisionRun = QDate(2026, 3, 15)});
+                                    .fecEmisionRun = QDate(2026, 3, 15), .strCamposNula = QStringLiteral("010")});
 }
 
 } // namespace

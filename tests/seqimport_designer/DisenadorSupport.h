@@ -85,4 +85,13 @@ inline void enDialogo(QObject* contexto, std::function<void(QDialog&)> accion)
     });
 }
 
+// Presses Aceptar of a line or field dialog; one the designer refused (it stays open) is then
+// left with Cancelar.
+inline void aceptarOCancelar(QDialog& d)
+{
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    if (d.isVisible())
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+}
+
 } // namespace disenador

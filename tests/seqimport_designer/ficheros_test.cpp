@@ -36,3 +36,24 @@ TEST(FicherosDisenador, FilesWrittenTogetherChangeBothOrNeither)
     EXPECT_EQ(TempFolder::read(opciones), QByteArray("opciones\r\n"));
     EXPECT_EQ(TempFolder::read(plantilla), QByteArray("[LINEAS]\r\n"));
 }
+
+// A file that cannot be written is named with the system's reason in Spanish, whether the system
+// or the file library refused it.
+TEST(FicherosDisenador, AFileThatCannotBeWrittenIsNamedWithItsReasonInSpanish)
+{
+    TempFolder carpeta;
+    ASSERT_TRUE(QDir().mkpath(carpeta.path(QStringLiteral("carpeta.sec"))));
+    const std::pair<const char*, const char*> casos[] = {
+        {"carpeta.sec", "Es una carpeta."},
+        {"falta/plan.sec", "No existe."},
+    };
+    for (const auto& [nombre, motivo] : casos) {
+        const QString ruta = carpeta.path(QString::fromLatin1(nombre));
+        const AppError error = errorOf([&] { EscribirArchivosJuntos({{ruta, "nada\r\n"}}, QStringLiteral("Prueba")); });
+        EXPECT_EQ(error.description(),
+                  QStringLiteral("No se puede escribir el fichero ") + ruta + QStringLiteral(": ") + QString::fromUtf8(motivo));
+    }
+    const QString falta = carpeta.path(QStringLiteral("falta.sec"));
+    EXPECT_EQ(errorOf([&] { LeerLineasPlantilla(falta, QStringLiteral("Prueba")); }).description(),
+              QStringLiteral("No se puede leer el fichero ") + falta + QStringLiteral(": No existe."));
+}

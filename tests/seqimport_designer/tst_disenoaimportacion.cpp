@@ -9,6 +9,7 @@
 #include "DisenadorSupport.h"
 #include "../seqimport/SecuencialSupport.h"
 
+#include "bankfile/import/FrmElecRemImport.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "platform/Database.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -253,7 +255,7 @@ private Q_SLOTS:
                                    + QStringLiteral("Error en el documento nº 2") + motivo + QStringLiteral("el documento no se ha importado\r\n")
                                    + QStringLiteral("Error en el documento nº 3") + motivo + QStringLiteral("el documento no se ha importado\r\n");
         QCOMPARE(TempFolder::read(m_home->path(QStringLiteral("pagos.err"))),
-                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa nº 0") + motivo
+                 ansi(QStringLiteral("Leyendo el fichero...\r\n\r\nError en la remesa PAGOS MARZO") + motivo
                       + QStringLiteral("la remesa no se ha importado\r\n") + documentos));
         QVERIFY(incidencias().contains(QString(documentos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
         // The payer has no product type: it is the one record kept.
@@ -312,9 +314,68 @@ private Q_SLOTS:
         QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
     }
 
-    // A line of kind "Nula" whose fields feed records (a template made by hand, or by an older
-    // designer) would run every order into one: the window says so at once and stores nothing.
-    void aNulaLineWithAssociatedFieldsIsRefusedAndNothingStored()
+    // The sequential import asks about an existing batch with the bank-file import's question,
+    // which names the batch found as the grid shows it, with its date.
+    void anExistingBatchIsAskedAboutByTheBatchFound()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaEscrita(QStringLiteral("rd"),
+                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                                   false);
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), "RL'ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+
+        // The same batch typed with its apostrophe doubled finds it.
+        m_home->write(QStringLiteral("rd.txt"), "RL''ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
+        QString pregunta;
+        auto* reloj = new QTimer(this);
+        reloj->setInterval(5);
+        connect(reloj, &QTimer::timeout, this, [reloj, &pregunta] {
+            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget())) {
+                reloj->stop();
+                reloj->deleteLater();
+                pregunta = dialogo->LblRemesa()->text();
+                dialogo->close();
+            }
+        });
+        reloj->start();
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
+        QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
+    }
+
+    // A line of kind "Nula" (a template made by hand, or by an older designer) closes no record:
+    // its fields go to the document open when it is read. A note after its order line is stored
+    // with that order, as it always was.
+    void aLineOfNoKindAfterItsOrderGivesItsFieldsToThatOrder()
+    {
+        const QString plantilla = plantillaEscrita(QStringLiteral("nota"),
+                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                                   "Nota=N,1,1/Nula<0>0(0\\\r\n"
+                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                                   "[Nota]\r\nTexto=2,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n",
+                                                   false);
+        const QString datos = m_home->write(QStringLiteral("nota.txt"), "RPAGOS MARZO\r\nD0000000123456PROVEEDOR UNO\r\n"
+                                                                        "NFACTURA 1\r\nD0000000050000MUNOZ HERMANOS\r\n"
+                                                                        "NFACTURA 2\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(filas("SELECT b.Nombre, printf('%.2f', o.Importe), o.Observaciones FROM Ordenes o "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
+                 QStringLiteral("PROVEEDOR UNO|123456.00|FACTURA 1\nMUNOZ HERMANOS|50000.00|FACTURA 2"));
+        QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
+    }
+
+    // A line of kind "Nula" that gives every field of its orders would run them all into one:
+    // the second one stops the run before anything of it is stored, in one box that names the
+    // line of the file and the template's line.
+    void aLineOfNoKindThatWouldRunTwoOrdersIntoOneStopsTheRun()
     {
         const QString plantilla = plantillaEscrita(QStringLiteral("nula"),
                                                    "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Nula<0>0(0\\\r\n"
@@ -324,12 +385,22 @@ private Q_SLOTS:
                                                    false);
         const QString datos = m_home->write(QStringLiteral("nula.txt"), "RPAGOS MARZO\r\nD000000012345PROVEEDOR UNO\r\n"
                                                                         "D000000050000MUNOZ HERMANOS\r\n");
-        const QString texto = QStringLiteral("Se produjo el siguiente error: Error 13 Descripción: La línea Pago de la plantilla "
-                                             "no es de remesa, de ordenante ni de documento (Nula), pero tiene campos asociados. "
-                                             "Deshaga sus asociaciones y vuelva a hacerlas en el diseñador de plantillas; no se ha "
-                                             "importado nada.");
-        importar(plantilla, datos, QStringLiteral("MARZO"), {texto});
+        const QString motivo = QStringLiteral("la línea Pago de la plantilla, que no es de remesa, de ordenante ni de documento "
+                                              "(Nula), da el campo Importe ([3-Ordenes].Importe) al documento que una línea "
+                                              "anterior ya ha rellenado: sus valores irían a otro documento.");
+        const QString detenida = QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
+        importar(plantilla, datos, QStringLiteral("MARZO"),
+                 {QStringLiteral("Se produjo el siguiente error: Error 13 Descripción: No se puede importar la línea 3 del "
+                                 "fichero: ")
+                  + motivo + QStringLiteral(" Deshaga las asociaciones de la línea Pago y vuelva a hacerlas en el diseñador de "
+                                            "plantillas.\r\n")
+                  + detenida});
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QVERIFY2(incidencias().contains(QStringLiteral("No se puede importar la línea 3 del fichero: ") + motivo
+                                        + QStringLiteral(" Deshaga las asociaciones de la línea Pago y vuelva a hacerlas en el "
+                                                         "diseñador de plantillas.\n")
+                                        + detenida),
+                 qPrintable(incidencias()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
     }

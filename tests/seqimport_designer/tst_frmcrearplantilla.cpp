@@ -367,7 +367,7 @@ private Q_SLOTS:
         enDialogo([](QDialog& d) {
             caja(d, "txtDescripcion")->setText(QStringLiteral("Orden"));
             caja(d, "txtValor")->setText(QStringLiteral("02"));
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdModificar");
         QCOMPARE(m_fixture->messages.last().text,
@@ -536,6 +536,10 @@ private Q_SLOTS:
         guardarComo(ruta, Msg::Yes);
         QCOMPARE(TempFolder::read(ruta), QByteArray("antigua\r\n"));
         QVERIFY(m_frm->blnPlantillaModificada());
+        // The reason is the system's, in Spanish.
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("Se produjo el siguiente error: Error 70 Descripción: No se puede escribir el fichero ")
+                     + m_home->path(QStringLiteral("plan.opc")) + QStringLiteral(": Es una carpeta."));
         guardarComo(m_home->path(QStringLiteral("nueva.sec")), Msg::Ok);
         QVERIFY(!QFile::exists(m_home->path(QStringLiteral("nueva.sec"))));
         QVERIFY(m_frm->blnPlantillaModificada());
@@ -701,7 +705,7 @@ private Q_SLOTS:
         clicNodo(m_frm->trwLineas(), linea(1));
         enDialogo([](QDialog& d) {
             caja(d, "txtDescripcion")->setText(QStringLiteral("Detalle"));
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdModificar");
         QCOMPARE(m_fixture->messages.shown().size(), mensajes + 1);
@@ -728,14 +732,75 @@ private Q_SLOTS:
         QVERIFY(TempFolder::read(ruta).endsWith("[CAMPOS]\r\n[Detalle]\r\n[Otra]\r\nImporte=20,12,NUMERICO\r\n"));
     }
 
+    // A new line refused for its description keeps its dialog open with everything typed: the
+    // user puts the description right and accepts.
+    void aNewLineRefusedForItsDescriptionKeepsWhatWasTyped()
+    {
+        abrirMuestra(muestra(5, 40));
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        QStringList vistos;
+        bool abierta = false;
+        enDialogo([&](QDialog& d) {
+            teclear(caja(d, "txtDescripcion"), QStringLiteral("Detalle"));
+            teclear(caja(d, "txtValor"), QStringLiteral("02"));
+            caja(d, "txtDesde")->setText(QStringLiteral("1"));
+            caja(d, "txtTamaño")->setText(QStringLiteral("2"));
+            teclear(caja(d, "txtValor2"), QStringLiteral("Z"));
+            caja(d, "txtDesde2")->setText(QStringLiteral("5"));
+            caja(d, "txtTamaño2")->setText(QStringLiteral("1"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            abierta = d.isVisible();
+            for (const char* nombre : {"txtDescripcion", "txtValor", "txtDesde", "txtTamaño", "txtValor2", "txtDesde2", "txtTamaño2"})
+                vistos << caja(d, nombre)->text();
+            caja(d, "txtDescripcion")->setText(QStringLiteral("Resto"));
+            disenador::aceptarOCancelar(d);
+        });
+        clic("cmdNuevaLinea");
+        QVERIFY(abierta);
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Detalle"), QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("Z"), QStringLiteral("5"), QStringLiteral("1")}));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY(m_fixture->messages.last().text.startsWith(
+            QStringLiteral("La línea no se puede añadir, porque ya existe una línea con la descripción Detalle")));
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Resto=02,1,2@Z,5,1#"));
+    }
+
+    // A template from before lines needed their own descriptions may have two lines of one
+    // description: each can still be modified while it keeps its description, and given another.
+    void aLineSharingItsDescriptionCanBeModified()
+    {
+        abrirMuestra(muestra(5, 40));
+        abrirPlantilla("[LINEAS]\r\nDetalle=01,1,2/Linea<0>1(0\\\r\nDetalle=02,1,2/Linea<0>1(0\\\r\n"
+                       "[CAMPOS]\r\n[Detalle]\r\nImporte=20,12,NUMERICO,[3-Ordenes].Importe\r\n");
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 2);
+        m_fixture->messages.clear();
+
+        const auto modificar = [this](int fila, const QString& descripcion, const QString& valor) {
+            clicNodo(m_frm->trwLineas(), linea(fila));
+            enDialogo([=](QDialog& d) {
+                caja(d, "txtDescripcion")->setText(descripcion);
+                caja(d, "txtValor")->setText(valor);
+                disenador::aceptarOCancelar(d);
+            });
+            clic("cmdModificar");
+        };
+        modificar(1, QStringLiteral("Detalle"), QStringLiteral("03"));
+        QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle=03,1,2"));
+        modificar(0, QStringLiteral("Detalle"), QStringLiteral("04"));
+        QCOMPARE(linea(0)->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle=04,1,2"));
+        QCOMPARE(linea(0)->child(0)->data(0, Qt::UserRole).toString(),
+                 QStringLiteral("Detalle|1/Importe=20,12,NUMERICO,[3-Ordenes].Importe"));
+        modificar(1, QStringLiteral("Resto"), QStringLiteral("03"));
+        QCOMPARE(linea(1)->text(0), QStringLiteral("Resto"));
+        QCOMPARE(m_fixture->messages.shown().size(), 0);
+    }
+
     void aStoredAssociationFindsItsFieldWhereverItsTableStandsNow()
     {
         abrirMuestra(muestra(3, 40));
-        const QString ruta = m_home->write(QStringLiteral("vieja.sec"),
-                                           "[LINEAS]\r\nDetalle=02,1,2/Linea<0>2(0\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
-                                           "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\nOtro=1,2,NUMERICO,[3-Ordenes]Importe\r\n");
-        m_fixture->files.queueAnswer(ruta);
-        clic("cmdAbrirPlantilla");
+        abrirPlantilla("[LINEAS]\r\nDetalle=02,1,2/Linea<0>2(0\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
+                       "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\nOtro=1,2,NUMERICO,[3-Ordenes]Importe\r\n");
         QTreeWidgetItem* importe = linea(0)->child(0);
         QVERIFY(nodoCatalogo(QStringLiteral("Ordenes"), QStringLiteral("* IMPORTE : Importe")));
         QCOMPARE(importe->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle|/Importe=20,12,NUMERICO,[3-Ordenes].Importe"));
@@ -753,6 +818,39 @@ private Q_SLOTS:
         QCOMPARE(m_frm->mstrTiposLinea().ParaFichero(QStringLiteral("Detalle")).contador2, QStringLiteral("1"));
     }
 
+    // A template from elsewhere whose line of no kind has associated fields is warned of at
+    // save, and saved as it is.
+    void savingALineOfNoKindWithAssociatedFieldsWarnsAndSaves()
+    {
+        abrirMuestra(muestra(3, 40));
+        opcionesDeTrabajo();
+        const QString contenido = QStringLiteral("[LINEAS]\r\nPago=02,1,2/Linea<0>2(0\\\r\nNota=03,1,2/Nula<0>0(0\\\r\n"
+                                                 "Libre=04,1,2/Nula<0>0(0\\\r\n[CAMPOS]\r\n[Pago]\r\n"
+                                                 "Importe=20,12,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                 "Nombre=3,17,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                                 "[Nota]\r\nTexto=3,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                                                 "[Libre]\r\nOtro=3,20,ALFANUMERICO\r\n");
+        abrirPlantilla(contenido.toLatin1());
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), 3);
+
+        m_fixture->messages.clear();
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        const QString nueva = m_home->path(QStringLiteral("nueva.sec"));
+        m_fixture->files.queueAnswer(nueva);
+        clic("cmdGuardarPlantilla");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("La línea Nota no es de remesa, de ordenante ni de documento (Nula), pero tiene campos "
+                                "asociados: al importar no cerrará ningún registro, y sus valores irán al documento abierto "
+                                "cuando se lea.\r\nSi en el fichero una de esas líneas va delante de la de su documento, la "
+                                "importación se detendrá allí. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva "
+                                "a hacerlas."));
+        QCOMPARE(m_fixture->messages.last().title, kTitulo);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+        QCOMPARE(TempFolder::read(nueva), contenido.toLatin1());
+        QVERIFY(!m_frm->blnPlantillaModificada());
+    }
+
 private:
     QPushButton* boton(const char* nombre) const { return disenador::boton(*m_frm, nombre); }
     QString texto(const char* nombre) const { return m_frm->findChild<QLabel*>(QString::fromLatin1(nombre))->text(); }
@@ -761,6 +859,13 @@ private:
     QTreeWidgetItem* linea(int i) const { return m_frm->trwLineas()->topLevelItem(i); }
 
     void clic(const char* nombre) { disenador::clic(*m_frm, nombre); }
+
+    // Opens a template written with those bytes, as the user opens one.
+    void abrirPlantilla(const QByteArray& bytes)
+    {
+        m_fixture->files.queueAnswer(m_home->write(QStringLiteral("vieja.sec"), bytes));
+        clic("cmdAbrirPlantilla");
+    }
 
     void abrirMuestra(const QByteArray& bytes)
     {
@@ -802,7 +907,7 @@ private:
             teclear(caja(d, "txtValor2"), valor2);
             caja(d, "txtDesde2")->setText(desde2);
             caja(d, "txtTamaño2")->setText(tamano2);
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            disenador::aceptarOCancelar(d);
         });
         clic("cmdNuevaLinea");
     }

@@ -116,9 +116,11 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
     if (mlngContRemesas != 0)
         strNombre += QString::number(mlngContRemesas);
     strDescripcion = Filtrar(strTrim(strNombre));
-    lngIdRemesa = CRemesasCtrl().lngBuscarDescripcion(strDescripcion);
+    const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
+    lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion = m_documentos.preguntarUnaVez([&] { return m_sink.ElegirRemesaExistente(strDescripcion); });
+        QString strEleccion =
+            m_documentos.preguntarUnaVez(lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(existente); });
         // Closing the question without an answer adds the orders, as "2" does.
         if (strEleccion.isEmpty())
             strEleccion = QStringLiteral("2");

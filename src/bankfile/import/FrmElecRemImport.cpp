@@ -1,5 +1,6 @@
 #include "bankfile/import/FrmElecRemImport.h"
 
+#include "core/SpreadModel.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/KeyPreview.h"
@@ -69,6 +70,17 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
     CentrarFormulario(this);
 }
 
+void FrmElecRemImport::setTextoRemesa(const QString& strTexto)
+{
+    m_LblRemesa->setText(strTexto);
+    // A long description wraps: the window grows by the lines the label needs at its width.
+    const int falta = m_LblRemesa->heightForWidth(m_LblRemesa->width()) - m_LblRemesa->height();
+    if (falta > 0) {
+        setFixedSize(width(), height() + falta);
+        CentrarFormulario(this);
+    }
+}
+
 void FrmElecRemImport::CmdAceptar_Click()
 {
     for (int i = 0; i < 3; ++i) {
@@ -80,10 +92,14 @@ void FrmElecRemImport::CmdAceptar_Click()
     accept();
 }
 
-QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion)
+QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa)
 {
     QPointer<FrmElecRemImport> frm = new FrmElecRemImport(parent);
-    frm->LblRemesa()->setText(QStringLiteral("La remesa ") + strDescripcion + QStringLiteral(" ya existe."));
+    // The batch that overwriting would empty, as the user knows it from the grid: a name typed
+    // otherwise (with doubled apostrophes, say) may find it.
+    const QString strFecha =
+        remesa.fecEmision.isValid() ? QStringLiteral(", del ") + strFechaRejilla(remesa.fecEmision) + u',' : QString();
+    frm->setTextoRemesa(QStringLiteral("La remesa ") + remesa.strDescripcion + strFecha + QStringLiteral(" ya existe."));
     frm->exec();
     if (!frm)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImportacionSink.h"
 #include "core/ui/ControlesFwd.h"
 
 #include <QDialog>
@@ -21,6 +22,8 @@ public:
     explicit FrmElecRemImport(QWidget* parent = nullptr);
 
     QLabel* LblRemesa() const { return m_LblRemesa; }
+    // Sets the caption of LblRemesa; the window grows to show it whole.
+    void setTextoRemesa(const QString& strTexto);
     // The answer: "1", "2", "3"; "" until the user answers.
     const QString& strEleccion() const { return m_strEleccion; }
 
@@ -34,6 +37,6 @@ private:
     QString m_strEleccion;
 };
 
-// Asks about the batch of that description over the parent: "1", "2", "3", or "" when the user
-// closed the question with Esc or its close box.
-QString strElegirRemesaExistente(QWidget* parent, const QString& strDescripcion);
+// Asks about the batch found over the parent, naming it as the batch grid shows it, with its
+// issue date: "1", "2", "3", or "" when the user closed the question with Esc or its close box.
+QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa);

@@ -228,6 +228,11 @@ void FrmImportacion::InicializarResultados()
     m_cmdAceptar->setEnabled(blnCompletos);
     m_cmdLog->setEnabled(false);
     EstablecerIncidencias(QStringLiteral("Incidencias"));
+    VaciarResultados();
+}
+
+void FrmImportacion::VaciarResultados()
+{
     MostrarContadores({});
     m_LblOrdenesRepe->setText(QStringLiteral("0"));
     m_prbProgreso->setValue(0);
@@ -321,7 +326,10 @@ void FrmImportacion::PrepararEjecucion()
                              static_cast<QWidget*>(m_TxtFichero), static_cast<QWidget*>(m_CmdBuscarFichero),
                              static_cast<QWidget*>(m_txtRemesa)})
         control->setEnabled(false);
+    // What the window shows is the run's from its first line: its first question does not come
+    // beside the counters of the run before.
     EstablecerIncidencias(QString());
+    VaciarResultados();
     m_cmdCancelar->setVisible(true);
     m_cmdCancelar->setFocus();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -445,12 +453,12 @@ QString FrmImportacion::TextoRemesa()
     return m_strRemesaEjecucion;
 }
 
-QString FrmImportacion::ElegirRemesaExistente(const QString& strDescripcion)
+QString FrmImportacion::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
     m_cajaIncidencias->Mostrar();
     // The question is answered with the normal pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const QString strEleccion = strElegirRemesaExistente(this, strDescripcion);
+    const QString strEleccion = strElegirRemesaExistente(this, remesa);
     QGuiApplication::restoreOverrideCursor();
     return strEleccion;
 }

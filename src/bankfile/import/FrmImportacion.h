@@ -68,7 +68,7 @@ public:
     void Progreso(int valor) override;
     void OrdenLog(qint16 intOrdenLog) override;
     QString TextoRemesa() override;
-    QString ElegirRemesaExistente(const QString& strDescripcion) override;
+    QString ElegirRemesaExistente(const RemesaExistente& remesa) override;
     void MostrarContadores(const ContadoresImportacion& contadores) override;
 
 protected:
@@ -87,6 +87,8 @@ private:
     void CambiarModo();
     void Ejecutar(const QString& strRuta);
     void PrepararEjecucion();
+    // The counters and the progress bar at zero.
+    void VaciarResultados();
     void RestaurarEjecucion();
     bool TeclaPulsada(QKeyEvent* event);
     void RecargarArbol();

@@ -18,6 +18,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
 int intAnchoCaracteres(const QWidget* control, int n)
 {
     return control->fontMetrics().horizontalAdvance(QLatin1Char('0')) * n + 14;
@@ -188,6 +191,20 @@ QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int an
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    // A text the window puts in (a value loaded) shows from its start, as it is read, however
+    // long; QLineEdit would show its end. A user's edit keeps the cursor where it is: it is told
+    // by textEdited before its textChanged, and a text a filter of the box sets in between is
+    // part of it.
+    auto edicion = std::make_shared<std::optional<QString>>();
+    QObject::connect(box, &QLineEdit::textEdited, box, [edicion](const QString& texto) { *edicion = texto; });
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, edicion](const QString& texto) {
+        if (edicion->has_value()) {
+            if (**edicion == texto)
+                edicion->reset();
+            return;
+        }
+        box->setCursorPosition(0);
+    });
     const int ancho = intAnchoCaracteres(box, anchoEnCaracteres);
     if (fija)
         box->setFixedWidth(ancho);

@@ -69,7 +69,7 @@ QLabel* crearEtiqueta(QWidget* parent, const QString& name, const char* tag = nu
                       QWidget* buddy = nullptr, const QString& text = {});
 
 // A one-line box of at most maxLength characters, at least (fija: exactly) as wide as
-// intAnchoCaracteres gives for anchoEnCaracteres.
+// intAnchoCaracteres gives for anchoEnCaracteres. A text set into it shows from its start.
 QLineEdit* crearCaja(QWidget* parent, const QString& name, int maxLength, int anchoEnCaracteres, bool fija = false);
 
 // A box of several lines holding at most maxLength characters, each line break counted as one;
