@@ -4,6 +4,7 @@
 #include "core/Crc32.h"
 #include "core/LoteImportacion.h"
 #include "platform/AppError.h"
+#include "support/SegundoNombreAlDeshacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <new>
 #include <optional>
 
-#include <unistd.h>
 
 namespace {
 
@@ -458,22 +458,11 @@ TEST_F(Importacion, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheRun)
 {
     entorno.db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN (SELECT count(*) FROM Ordenes) = 4 "
                          "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
-    const QString otroNombre = entorno.ruta(QStringLiteral("duro.mcr"));
-    LoteImportacion::setDocumentosPorGrupo(3);
-    LoteImportacion::setAlDeshacerGrupo([&] {
-        if (!QFileInfo::exists(otroNombre)) {
-            ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
-        }
-    });
-    const auto restaurar = qScopeGuard([&] {
-        LoteImportacion::setDocumentosPorGrupo(0);
-        LoteImportacion::setAlDeshacerGrupo({});
-        QFile::remove(otroNombre);
-    });
+    const SegundoNombreAlDeshacer segundoNombre(entorno.ruta(QStringLiteral("duro.mcr")), 3);
     Ejecucion e;
     const AppError error = errorOf([&] { e.importar(entorno, ficheroDeOrdenes(8).bytes()); });
     EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(otroNombre));
+    EXPECT_TRUE(segundoNombre.enlazado());
 
     EXPECT_GT(contar("SELECT count(*) FROM Ordenes"), 0);
     EXPECT_LT(contar("SELECT count(*) FROM Ordenes"), 5);

@@ -10,6 +10,7 @@
 #include "core/Globales.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"
+#include "support/SegundoNombreAlDeshacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -146,25 +146,14 @@ TEST_F(Favoritos, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheImport)
     const QString ruta = fixture();
     gobjConexion->Execute("CREATE TRIGGER falla BEFORE INSERT ON Cuentas_Beneficiario WHEN NEW.Cuenta = '12345678' "
                           "BEGIN SELECT RAISE(ABORT, 'cuenta rechazada'); END");
-    const QString otroNombre = QFileInfo(gstrRutaBBDD).dir().filePath(QStringLiteral("duro.mcr"));
-    LoteImportacion::setDocumentosPorGrupo(2);
-    LoteImportacion::setAlDeshacerGrupo([&] {
-        if (!QFileInfo::exists(otroNombre)) {
-            ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
-        }
-    });
-    const auto restaurar = qScopeGuard([&] {
-        LoteImportacion::setDocumentosPorGrupo(0);
-        LoteImportacion::setAlDeshacerGrupo({});
-        QFile::remove(otroNombre);
-    });
+    const SegundoNombreAlDeshacer segundoNombre(QFileInfo(gstrRutaBBDD).dir().filePath(QStringLiteral("duro.mcr")), 2);
     try {
         m_importacion.Importacion_Favoritos(ruta);
         ADD_FAILURE() << "no error raised";
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
     }
-    EXPECT_TRUE(QFileInfo::exists(otroNombre));
+    EXPECT_TRUE(segundoNombre.enlazado());
     EXPECT_EQ(m_instalacion->crc(QStringLiteral("CRC Favoritos")), QString());
     EXPECT_TRUE(m_sink.avisos.isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "seqimport/RegistrosOrden.h"
 #include "seqimport/cImportSecuencial.h"
 #include "support/TestSupport.h"
+#include "support/SegundoNombreAlDeshacer.h"
 
 #include <QDate>
 #include <QFile>
@@ -26,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -611,19 +611,7 @@ TEST_F(Registros, ARefusalMetWhileAGroupIsReadAgainStopsTheRun)
         sink = FakeSinkSecuencial();
         m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1234.56 "
                                 "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
-        const QString otroNombre = m_carpeta.path(QStringLiteral("duro%1.mcr").arg(porGrupo));
-        int deshechos = 0;
-        LoteImportacion::setDocumentosPorGrupo(porGrupo);
-        LoteImportacion::setAlDeshacerGrupo([&] {
-            if (deshechos++ == 0) {
-                ASSERT_EQ(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
-            }
-        });
-        const auto restaurar = qScopeGuard([&] {
-            LoteImportacion::setDocumentosPorGrupo(0);
-            LoteImportacion::setAlDeshacerGrupo({});
-            QFile::remove(otroNombre);
-        });
+        const SegundoNombreAlDeshacer segundoNombre(m_carpeta.path(QStringLiteral("duro%1.mcr").arg(porGrupo)), porGrupo);
 
         QStringList lineas{remesa(QStringLiteral("ENERO"))};
         for (int i = 1; i <= 120; ++i) {
@@ -637,7 +625,8 @@ TEST_F(Registros, ARefusalMetWhileAGroupIsReadAgainStopsTheRun)
         const AppError error = errorOf([&] { importar(lineas); });
 
         EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
-        EXPECT_EQ(deshechos, 1);
+        EXPECT_TRUE(segundoNombre.enlazado());
+        EXPECT_EQ(segundoNombre.deshechos(), 1);
         EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
         const qlonglong guardadas = contar("SELECT COUNT(*) FROM Ordenes");
         EXPECT_GT(guardadas, 0);

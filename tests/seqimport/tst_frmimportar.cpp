@@ -10,6 +10,7 @@
 #include "seqimport/frmImportar.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
+#include "support/SegundoNombreAlDeshacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 
 #include <memory>
 
-#include <unistd.h>
 
 namespace {
 
@@ -274,17 +274,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 30; ++i)
             lineas += "D" + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
         m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), lineas);
-        const QString otroNombre = m_carpeta->path(QStringLiteral("duro.mcr"));
-        LoteImportacion::setDocumentosPorGrupo(3);
-        LoteImportacion::setAlDeshacerGrupo([&] {
-            if (!QFileInfo::exists(otroNombre)) {
-                QCOMPARE(::link(QFile::encodeName(gstrRutaBBDD).constData(), QFile::encodeName(otroNombre).constData()), 0);
-            }
-        });
-        const auto restaurar = qScopeGuard([] {
-            LoteImportacion::setDocumentosPorGrupo(0);
-            LoteImportacion::setAlDeshacerGrupo({});
-        });
+        const SegundoNombreAlDeshacer segundoNombre(m_carpeta->path(QStringLiteral("duro.mcr")), 3);
         m_registros.db = &m_fixture->database()->db();
         FakeRegistros& r = m_registros;
         FabricaRegistros fabrica = [&r](cImportSecuencial& motor) {
@@ -308,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(incidencias().contains(strImportacionDetenida()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(boton("CmdSalir")->isEnabled());
-        QFile::remove(otroNombre);
+        QVERIFY(segundoNombre.enlazado());
     }
 
     void withoutValidAccountTypesNothingIsRead()

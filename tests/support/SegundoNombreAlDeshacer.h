@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// While it lives, an import's groups hold at most `documentosPorGrupo` documents, and the first
+// group rolled back to be run or read again gives the database file (gstrRutaBBDD) a second name,
+// `nombre`: every change after it is refused. The name is removed when it goes.
+class SegundoNombreAlDeshacer
+{
+public:
+    SegundoNombreAlDeshacer(QString nombre, int documentosPorGrupo);
+    ~SegundoNombreAlDeshacer();
+    SegundoNombreAlDeshacer(const SegundoNombreAlDeshacer&) = delete;
+    SegundoNombreAlDeshacer& operator=(const SegundoNombreAlDeshacer&) = delete;
+
+    // The groups rolled back so far.
+    int deshechos() const { return m_deshechos; }
+    // Whether the second name was given.
+    bool enlazado() const { return m_enlazado; }
+
+private:
+    QString m_nombre;
+    int m_deshechos = 0;
+    bool m_enlazado = false;
+};
