@@ -158,8 +158,7 @@ cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistro
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
     , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
-                   [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); },
-                   DocumentosImportacion::Comienzo::DesdeInstantanea)
+                   [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); })
 {
 }
 
@@ -345,7 +344,7 @@ void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codi
     for (;;) {
         try {
             while (gblnContinuarProceso) {
-                if (lote && lote->inicioPosible())
+                if (lote && lote->confirmarGrupoSiToca())
                     marcarInicio();
                 if (!lector.leer(linea, lngLongitud))
                     break;
