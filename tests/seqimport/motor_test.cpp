@@ -518,6 +518,23 @@ const CasoCodificacion kCodificaciones[] = {
 INSTANTIATE_TEST_SUITE_P(Ficheros, Codificacion, ::testing::ValuesIn(kCodificaciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// The decision to read as UTF-8 holds for the file looked at: a file rewritten while the question
+// is up stops the run before anything is read.
+TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
+{
+    sink.respuestasSiNo = {Msg::Yes};
+    sink.alPreguntar = [this] { carpeta.write(QStringLiteral("pagos.txt"), "R\xD1" "ab\r\nD01\r\nD02\r\n"); };
+    const AppError error = errorOf([&] { importar(plantillaRCD(), "R\xC3\x91" "ab\r\nD01\r\n"); });
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero
+                          + QStringLiteral(" ha cambiado mientras se importaba. La importación se ha detenido: no se había "
+                                           "guardado ningún documento antes del cambio, y no se ha guardado nada leído después.");
+    EXPECT_EQ(error.description(), texto);
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto)) << sink.incidencias.toStdString();
+    EXPECT_TRUE(sink.avisos.isEmpty());
+}
+
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
 {
     const QString plantilla = plantillaRCD();
