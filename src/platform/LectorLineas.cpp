@@ -127,6 +127,7 @@ void LectorLineas::terminarUtf8(QString& linea)
         m_blnTextoTrasLimite = m_blnTextoTrasLimite || !QStringView(linea).mid(corte).trimmed().isEmpty();
         linea.truncate(corte);
     }
+    m_blnFueraDelBmp = std::any_of(linea.cbegin(), linea.cend(), [](QChar c) { return c.isHighSurrogate(); });
 }
 
 bool LectorLineas::rellenar()

@@ -51,6 +51,8 @@ public:
     bool leer(QString& linea, qint64& longitud);
     // Whether the last line read holds something but blanks after the characters it gave.
     bool textoTrasLimite() const { return m_blnTextoTrasLimite; }
+    // Whether the last line read holds characters outside the BMP, which take two QChars each.
+    bool fueraDelBmp() const { return m_blnFueraDelBmp; }
 
     // A point of the reading: where a line begins.
     struct Posicion
@@ -103,6 +105,7 @@ private:
     // Where the next LF of the block is (the block's size when it has none); -1 once passed.
     qsizetype m_siguienteLf = -1;
     bool m_blnTextoTrasLimite = false;
+    bool m_blnFueraDelBmp = false;
 
     int m_fd = -1;
     std::optional<platform::FileFingerprint> m_huella;

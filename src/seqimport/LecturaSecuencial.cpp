@@ -164,7 +164,8 @@ void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
         m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end
         ++m_avance.lngNumeroLinea;
         // A line that holds only blanks holds nothing to miss.
-        if (!m_motor.LeerLinea(linea) && (m_lector->textoTrasLimite() || !QStringView(linea).trimmed().isEmpty()))
+        if (!m_motor.LeerLinea(linea, m_lector->fueraDelBmp())
+            && (m_lector->textoTrasLimite() || !QStringView(linea).trimmed().isEmpty()))
             m_avance.sinPlantilla.anotar(m_avance.lngNumeroLinea);
         refrescar(false);
     }

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -26,13 +27,22 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The characters of the line from a 1-based position, as many as given; fewer or none beyond
-// its end.
-QStringView trozo(const QString& linea, qint32 desde, qint32 tamano)
+// its end. `inicios`, for a line with characters outside the BMP (two QChars each), says where
+// each of its characters begins; empty for any other line.
+QStringView trozo(const QString& linea, qint32 desde, qint32 tamano, const std::vector<qsizetype>& inicios)
 {
     const qsizetype inicio = qsizetype(desde) - 1;
-    if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
+    if (inicios.empty()) {
+        if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
+            return {};
+        return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+    }
+    const qsizetype caracteres = qsizetype(inicios.size());
+    if (inicio < 0 || inicio >= caracteres || tamano <= 0)
         return {};
-    return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+    const qsizetype fin = qMin<qsizetype>(inicio + tamano, caracteres);
+    const qsizetype desdeTexto = inicios[std::size_t(inicio)];
+    return QStringView(linea).mid(desdeTexto, (fin < caracteres ? inicios[std::size_t(fin)] : linea.size()) - desdeTexto);
 }
 
 // The characters of a data line that the template can reach.
@@ -265,9 +275,9 @@ void cImportSecuencial::RellenaDatosImportacion()
 const LineaPlantilla* cImportSecuencial::lineaQueCoincide(const QString& strLineaFichero) const
 {
     for (const LineaPlantilla& l : std::as_const(m_plantilla.lineas)) {
-        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano) != l.strValor)
+        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano, m_inicios) != l.strValor)
             continue;
-        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2) != l.strValor2)
+        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2, m_inicios) != l.strValor2)
             continue;
         return &l;
     }
@@ -283,8 +293,16 @@ QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
     return l->strDescripcion;
 }
 
-bool cImportSecuencial::LeerLinea(const QString& strLineaFichero)
+bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, bool blnFueraDelBmp)
 {
+    // A character outside the BMP takes one position of the template.
+    m_inicios.clear();
+    if (blnFueraDelBmp) {
+        for (qsizetype i = 0; i < strLineaFichero.size(); ++i)
+            if (!(strLineaFichero.at(i).isLowSurrogate() && i > 0 && strLineaFichero.at(i - 1).isHighSurrogate()))
+                m_inicios.push_back(i);
+    }
+    const auto olvidar = qScopeGuard([this] { m_inicios.clear(); });
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return false;
@@ -449,7 +467,7 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     m_datos.clear();
     m_rutasDatos.clear();
     for (const CampoRuta& c : camposAsociados(strNbLinea)) {
-        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano).toString();
+        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios).toString();
         if (c.blnFecha && !blnEsFechaTexto(valor)) {
             const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
             valor = textoFecha(fecha);

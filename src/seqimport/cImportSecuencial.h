@@ -90,8 +90,9 @@ public:
     QString ReconocerLinea(const QString& strLineaFichero);
     // Reads one data line (its characters as far as the template reaches): recognises it, places
     // it and hands its fields to the records. False when no template line recognised it (a line
-    // recognised by a template line without a description is skipped on purpose).
-    bool LeerLinea(const QString& strLineaFichero);
+    // recognised by a template line without a description is skipped on purpose). A line with
+    // characters outside the BMP says so: each of them takes one position of the template.
+    bool LeerLinea(const QString& strLineaFichero, bool blnFueraDelBmp = false);
     // The end of the reading: the pending order and payer are saved, or, when the run was
     // cancelled or stopped, dropped (a pending batch is never saved here).
     void TerminarLectura(bool blnGuardarPendientes);
@@ -238,6 +239,8 @@ private:
     };
     Agrupacion m_agrupacion;
     std::vector<QString> m_datos;
+    // Where each character of the line being read begins, when it has characters outside the BMP.
+    std::vector<qsizetype> m_inicios;
 
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;

@@ -249,3 +249,20 @@ TEST(LectorLineas, TextPastTheBoundIsToldApartFromBlanks)
         EXPECT_EQ(lector.textoTrasLimite(), texto);
     }
 }
+
+// A point that can no longer be reached is told in Spanish, whatever the device says.
+TEST(LectorLineas, AFailedSeekIsToldInSpanish)
+{
+    QByteArray datos = QByteArray(kBloque + 10, 'x') + "\r\nfin\r\n";
+    QBuffer buffer(&datos);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    LectorLineas lector(buffer, 20);
+    QString linea;
+    qint64 longitud = 0;
+    ASSERT_TRUE(lector.leer(linea, longitud));
+    const LectorLineas::Posicion marca = lector.marcar();
+    datos.truncate(10);
+    const AppError error = errorOf([&] { lector.volverA(marca); });
+    EXPECT_EQ(error.number(), 57);
+    EXPECT_EQ(error.description(), QStringLiteral("Error de E/S en el dispositivo"));
+}
