@@ -1030,62 +1030,53 @@ struct CasoCambio
     bool seDetiene;
 };
 
+// The changes made to the data file.
+void unDocumentoMasDelante(const QString& ruta, const QByteArray&, Momento)
+{
+    reescribir(ruta, ficheroDocumentos(0, kDocumentosFichero));
+}
+
+// The same size. Read again, the group's bytes tell the change even when the file system's clock
+// does not; read on, the rewrite is dated a second later, as another program's would be.
+void otrosNombres(const QString& ruta, const QByteArray&, Momento momento)
+{
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
+    reescribir(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")));
+    fecharComo(ruta, antes, momento == Momento::AntesDeReleer ? 0 : 1);
+}
+
+void cortado(const QString& ruta, const QByteArray& original, Momento)
+{
+    ASSERT_TRUE(QFile::resize(ruta, original.size() / 2));
+}
+
+void ampliado(const QString& ruta, const QByteArray&, Momento)
+{
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::Append));
+    fichero.write(ansi(documento(kDocumentosFichero + 1, QStringLiteral("PROVEEDOR")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+// A new file renamed over the name leaves the file open as it was: it is read to its end.
+void renombradoEncima(const QString& ruta, const QByteArray&, Momento)
+{
+    const QString nuevo = ruta + QStringLiteral(".nuevo");
+    reescribir(nuevo, ficheroDocumentos(0, kDocumentosFichero));
+    ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
+}
+
 const CasoCambio kCambios[] = {
-    {"one_more_document_before_the_first_before_the_reread", Momento::AntesDeReleer,
-     [](const QString& ruta, const QByteArray&, Momento) { reescribir(ruta, ficheroDocumentos(0, kDocumentosFichero)); }, true},
-    {"one_more_document_before_the_first_in_the_third_block", Momento::EnElTercerBloque,
-     [](const QString& ruta, const QByteArray&, Momento) { reescribir(ruta, ficheroDocumentos(0, kDocumentosFichero)); }, true},
-    // The same size: read again, the group's bytes tell the change even when the file system's
-    // clock does not; read on, a rewrite dated a second later, as another program's would be.
-    {"same_size_other_names_before_the_reread", Momento::AntesDeReleer,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         struct stat antes {};
-         ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-         reescribir(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")));
-         fecharComo(ruta, antes, 0);
-     },
-     true},
-    {"same_size_other_names_in_the_third_block", Momento::EnElTercerBloque,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         struct stat antes {};
-         ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-         reescribir(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")));
-         fecharComo(ruta, antes, 1);
-     },
-     true},
-    {"cut_before_the_reread", Momento::AntesDeReleer,
-     [](const QString& ruta, const QByteArray& original, Momento) { ASSERT_TRUE(QFile::resize(ruta, original.size() / 2)); }, true},
-    {"cut_in_the_third_block", Momento::EnElTercerBloque,
-     [](const QString& ruta, const QByteArray& original, Momento) { ASSERT_TRUE(QFile::resize(ruta, original.size() / 2)); }, true},
-    {"appended_before_the_reread", Momento::AntesDeReleer,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         QFile fichero(ruta);
-         ASSERT_TRUE(fichero.open(QIODevice::Append));
-         fichero.write(ansi(documento(kDocumentosFichero + 1, QStringLiteral("PROVEEDOR")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-     },
-     true},
-    {"appended_in_the_third_block", Momento::EnElTercerBloque,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         QFile fichero(ruta);
-         ASSERT_TRUE(fichero.open(QIODevice::Append));
-         fichero.write(ansi(documento(kDocumentosFichero + 1, QStringLiteral("PROVEEDOR")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-     },
-     true},
-    // A new file renamed over the name leaves the file open as it was: it is read to its end.
-    {"renamed_over_before_the_reread", Momento::AntesDeReleer,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         const QString nuevo = ruta + QStringLiteral(".nuevo");
-         reescribir(nuevo, ficheroDocumentos(0, kDocumentosFichero));
-         ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
-     },
-     false},
-    {"renamed_over_in_the_third_block", Momento::EnElTercerBloque,
-     [](const QString& ruta, const QByteArray&, Momento) {
-         const QString nuevo = ruta + QStringLiteral(".nuevo");
-         reescribir(nuevo, ficheroDocumentos(0, kDocumentosFichero));
-         ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
-     },
-     false},
+    {"one_more_document_before_the_first_before_the_reread", Momento::AntesDeReleer, unDocumentoMasDelante, true},
+    {"one_more_document_before_the_first_in_the_third_block", Momento::EnElTercerBloque, unDocumentoMasDelante, true},
+    {"same_size_other_names_before_the_reread", Momento::AntesDeReleer, otrosNombres, true},
+    {"same_size_other_names_in_the_third_block", Momento::EnElTercerBloque, otrosNombres, true},
+    {"cut_before_the_reread", Momento::AntesDeReleer, cortado, true},
+    {"cut_in_the_third_block", Momento::EnElTercerBloque, cortado, true},
+    {"appended_before_the_reread", Momento::AntesDeReleer, ampliado, true},
+    {"appended_in_the_third_block", Momento::EnElTercerBloque, ampliado, true},
+    {"renamed_over_before_the_reread", Momento::AntesDeReleer, renombradoEncima, false},
+    {"renamed_over_in_the_third_block", Momento::EnElTercerBloque, renombradoEncima, false},
 };
 
 void PrintTo(const CasoCambio& caso, std::ostream* os)
