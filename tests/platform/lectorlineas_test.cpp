@@ -55,8 +55,9 @@ TEST(LectorLineas, GoingBackToTheMarkReadsTheSameLinesAgain)
         {"crlf across blocks", "A" + largo + "\r\nsiguiente\r\nfin\r\n"},
         {"utf8 mark", QByteArray("\xEF\xBB\xBF" "peña\r\notra")},
     };
-    for (const auto& [nombre, bytes] : casos) {
-        SCOPED_TRACE(nombre);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.first);
+        const QByteArray& bytes = caso.second;
         QByteArray datos = bytes;
         QBuffer buffer(&datos);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
