@@ -44,8 +44,9 @@ struct EstadoSecuencial
     static auto miembros(TSelf& e)
     {
         return std::tie(e.mlngRemesasImp, e.mlngRemesasErr, e.mlngOrdenantesImp, e.mlngOrdenantesErr, e.mlngBenefImp,
-                        e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.lngDocumentosGuardados, e.mblnOrdenErronea,
-                        e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun);
+                        e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.lngDocumentosGuardados,
+                        e.mblnOrdenErronea, e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport,
+                        e.fecEmisionRun);
     }
     bool operator==(const EstadoSecuencial&) const = default;
 };

@@ -966,9 +966,9 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
     // The run state a document starts from, every member away from its default.
     compruebaCopia(EstadoSecuencial{.mlngRemesasImp = 4, .mlngRemesasErr = 1, .mlngOrdenantesImp = 2, .mlngOrdenantesErr = 3,
                                     .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
-                                    .mlngDocumentos = 9, .mblnOrdenErronea = true, .intEstadoOrden = 0, .mdblIdRemesa = 11,
-                                    .lngIdRemesaRegistro = 12, .mintOpcRemImport = QStringLiteral("3"),
-                                    .fecEmisionRun = QDate(2026, 3, 15)});
+                                    .mlngDocumentos = 9, .lngDocumentosGuardados = 10, .mblnOrdenErronea = true,
+                                    .intEstadoOrden = 0, .mdblIdRemesa = 11, .lngIdRemesaRegistro = 12,
+                                    .mintOpcRemImport = QStringLiteral("3"), .fecEmisionRun = QDate(2026, 3, 15)});
 }
 
 // --- The data file changed while it is read -------------------------------------------------------
