@@ -162,7 +162,7 @@ bool LoteImportacion::conSavepoint() const
     return m_repeticion == Repeticion::Lectura && !m_blnConInicio;
 }
 
-bool LoteImportacion::inicioPosible()
+bool LoteImportacion::confirmarGrupoSiToca()
 {
     if (m_lngPorReleer > 0)
         return false;
@@ -337,11 +337,10 @@ void LoteImportacion::repetir(Documento fallido)
     }
 }
 
-DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar, Comienzo comienzo)
+DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar)
     : m_instantanea(std::move(instantanea))
     , m_restaurar(std::move(restaurar))
     , m_entregar(std::move(entregar))
-    , m_comienzo(comienzo)
 {
 }
 
@@ -380,15 +379,10 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
     // unless the document has a savepoint of its own.
     const bool blnCopia = m_lote->repeticion() == LoteImportacion::Repeticion::Documentos || m_lote->conSavepoint();
     const QByteArray copia = blnCopia ? m_instantanea() : QByteArray();
-    const qint64 lngEjecucionesAlCopiar = m_lngEjecuciones;
-    auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo), copia, lngEjecucionesAlCopiar, primera = true]() mutable {
-        // A first run straight after its copy was taken finds that very state: putting it back
-        // is needed only when documents waiting from a replay ran in between.
-        const bool blnPrimera = std::exchange(primera, false);
-        if (!copia.isNull()
-            && (!blnPrimera || (m_comienzo == Comienzo::DesdeInstantanea && m_lngEjecuciones != lngEjecucionesAlCopiar)))
+    auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo), copia, primera = true]() mutable {
+        // A first run takes the state as the documents before it left it.
+        if (!std::exchange(primera, false) && !copia.isNull())
             m_restaurar(copia);
-        ++m_lngEjecuciones;
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
         m_strTextoDocumento.clear();

@@ -33,9 +33,10 @@
 //
 // Who runs the group again is the import's choice (Repeticion):
 // - Documentos: the group keeps its documents until it commits, and runs them again itself.
-// - Lectura: the group keeps nothing. Its import marks each point of its reading where a group
-//   may begin (inicioPosible) and keeps what it needs to read again from the point where the
-//   group began; a failure throws GrupoDeshecho, the import reads again from there, and the
+// - Lectura: the group keeps nothing. At each point of its reading between two documents the
+//   import calls confirmarGrupoSiToca, which commits a group that has run its time and begins
+//   the next one there; the import keeps what it needs to read again from the point where the
+//   group began. A failure throws GrupoDeshecho, the import reads again from there, and the
 //   documents it gives run with a savepoint each until the failing one has run again. An import
 //   of long files saves a copy of its state per document this way.
 //
@@ -92,11 +93,12 @@ public:
     // Runs the waiting documents and commits. Throws what a document threw, or FalloDelGrupo.
     void terminar();
 
-    // Lectura: a point of the reading, between two of its documents, where a group may begin. A
-    // group that has run its time is committed here. True when a group begins here: the import
-    // keeps what it needs to read again from this point (the last such point is where it goes
-    // back to on GrupoDeshecho).
-    bool inicioPosible();
+    // Lectura: a point of the reading, between two of its documents. Commits the open group when
+    // it has run its time (or holds its documents), and begins the next one here; the first
+    // group, and the first after a group read again, begin at once. True when a group begins
+    // here: the import keeps what it needs to read again from this point (the last such point is
+    // where it goes back to on GrupoDeshecho). Throws what the commit throws.
+    bool confirmarGrupoSiToca();
     // The document about to run runs with a savepoint of its own (and so needs a copy of the
     // state it begins with, to leave that state if it fails).
     bool conSavepoint() const;
@@ -162,17 +164,13 @@ public:
     // Copies the state a document may change, packed in one block; and puts such a copy back.
     // A group that runs its documents again keeps one copy per document until it commits, so the
     // copies are kept small; a group that is read again needs one only for a document with a
-    // savepoint.
+    // savepoint. A document first runs from the state the documents before it left (waiting
+    // documents of a replay run before it); a document run again starts from its copy.
     using Instantanea = std::function<QByteArray()>;
     using Restaurar = std::function<void(const QByteArray&)>;
     // Takes the text of a committed document to the window (never empty).
     using Entregar = std::function<void(const QString&)>;
-    enum class Comienzo {
-        TalComoEsta,      // a document first runs from the state the documents before it left
-        DesdeInstantanea, // every run of a document starts from the copy taken when it was given
-    };
-
-    DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar, Comienzo comienzo);
+    DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar);
 
     // The group commit of the running import; nullptr between runs, when documents just run.
     void setLote(LoteImportacion* lote);
@@ -205,14 +203,12 @@ private:
     Instantanea m_instantanea;
     Restaurar m_restaurar;
     Entregar m_entregar;
-    Comienzo m_comienzo;
     LoteImportacion* m_lote = nullptr;
     bool m_blnEnDocumento = false;
     QString m_strTextoDocumento;
     std::vector<std::function<void()>> m_efectosDocumento;
     qint64 m_lngUnidades = 0;
     qint64 m_lngUnidadActual = 0;
-    qint64 m_lngEjecuciones = 0; // runs of documents so far, first runs and replays
     QHash<std::pair<qint64, qint64>, QString> m_respuestas; // by document and record asked about
     // The state between documents once the last group seen committed, and that group's number.
     QByteArray m_confirmado;

@@ -250,12 +250,6 @@ void COrdenesCtrl::DeleteOrdenes(const QList<qint32>& ids)
     tx.commit();
 }
 
-bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden)
-{
-    std::optional<AppError> fallo;
-    return UpdateEstadoOrden(IntEstado, lngCodOrden, fallo);
-}
-
 bool COrdenesCtrl::UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden, std::optional<AppError>& fallo)
 {
     fallo.reset();

@@ -55,9 +55,8 @@ public:
     qint32 DeleteOrden(qint32 lngOrden);
     // Deletes every order of the list as DeleteOrden does, all in one transaction.
     void DeleteOrdenes(const QList<qint32>& ids);
-    // Sets the state (0 stored as 3); false, raising nothing, when the statement failed; the
-    // second form then gives the failure in `fallo`, for the window to tell why.
-    bool UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden);
+    // Sets the state (0 stored as 3); false, raising nothing, when the statement failed, with the
+    // failure in `fallo` for the window to tell why.
     bool UpdateEstadoOrden(qint16 IntEstado, qint32 lngCodOrden, std::optional<AppError>& fallo);
     // Changes the amount of an order of the batch, rounded to cents as the order editor stores
     // it, in a transaction, undone (with the message

@@ -64,4 +64,5 @@ constexpr long PendingExport = 32756;     // a send file of the row is still pen
 constexpr long LockUnavailable = 32757;   // the lock between the programs sharing a database cannot be taken
 constexpr long DatabaseHasOtherNames = 32758;  // the database file has another hard link
 constexpr long DatabaseMoved = 32759;  // the database file was renamed, removed or replaced while open
+constexpr long DataFileChanged = 32760; // an import's data file changed while it was read
 }

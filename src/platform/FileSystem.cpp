@@ -93,6 +93,20 @@ void syncFolderOf(const QString& file)
     ::close(fd);
 }
 
+std::optional<FileFingerprint> fingerprintOf(int fd)
+{
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0)
+        return std::nullopt;
+    FileFingerprint huella;
+    huella.device = static_cast<quint64>(datos.st_dev);
+    huella.inode = static_cast<quint64>(datos.st_ino);
+    huella.size = static_cast<qint64>(datos.st_size);
+    huella.modifiedSeconds = static_cast<qint64>(datos.st_mtim.tv_sec);
+    huella.modifiedNanoseconds = static_cast<qint64>(datos.st_mtim.tv_nsec);
+    return huella;
+}
+
 QString systemErrorText(int error)
 {
     switch (error) {

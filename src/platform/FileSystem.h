@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 // Small file-system steps that the database file and the bank's files share.
@@ -44,6 +45,22 @@ enum class FileRemoval {
 // checks and removes it: the name is removed only while it still names the file checked, and no
 // live writer holds it (flock).
 FileRemoval removeFileIf(const QByteArray& path, const std::function<bool(int fd)>& accept = {});
+
+// What tells whether the file open at a descriptor changed while a program reads it: which file
+// it is, its size and the time its bytes last changed. The change time is left out: a rename over
+// the file's name, or a link made or removed, moves it without touching a byte.
+struct FileFingerprint
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+
+    bool operator==(const FileFingerprint&) const = default;
+};
+// The fingerprint of the file open at fd; none when fstat fails.
+std::optional<FileFingerprint> fingerprintOf(int fd);
 
 // A system error (errno) in Spanish, as a sentence, for the messages the user reads.
 QString systemErrorText(int error);

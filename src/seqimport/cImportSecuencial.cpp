@@ -14,7 +14,6 @@
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/DatabaseErrors.h"
-#include "platform/LectorLineas.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -30,18 +29,26 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The characters of the line from a 1-based position, as many as given; fewer or none beyond
-// its end.
-QStringView trozo(const QString& linea, qint32 desde, qint32 tamano)
+// its end. `inicios`, for a line with characters outside the BMP (two QChars each), says where
+// each of its characters begins; empty for any other line.
+QStringView trozo(const QString& linea, qint32 desde, qint32 tamano, const std::vector<qsizetype>& inicios)
 {
     const qsizetype inicio = qsizetype(desde) - 1;
-    if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
+    if (inicios.empty()) {
+        if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
+            return {};
+        return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+    }
+    const qsizetype caracteres = qsizetype(inicios.size());
+    if (inicio < 0 || inicio >= caracteres || tamano <= 0)
         return {};
-    return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
+    const qsizetype fin = qMin<qsizetype>(inicio + tamano, caracteres);
+    const qsizetype desdeTexto = inicios[std::size_t(inicio)];
+    return QStringView(linea).mid(desdeTexto, (fin < caracteres ? inicios[std::size_t(fin)] : linea.size()) - desdeTexto);
 }
 
-// The characters of a data line that the template can reach: every key and field lies within
-// them, so a longer line (even one without an end) is read no further.
-qsizetype alcance(const PlantillaSecuencial& plantilla)
+// The characters of a data line that the template can reach.
+qsizetype alcancePlantilla(const PlantillaSecuencial& plantilla)
 {
     qint64 hasta = 1;
     const auto incluir = [&hasta](qint32 desde, qint32 tamano) {
@@ -104,44 +111,6 @@ QString textoFecha(const QDate& fecha)
     return fecha.toString(formato);
 }
 
-// The data lines that no line of the template recognised: how many, and the first ones.
-struct LineasSinPlantilla
-{
-    static constexpr std::size_t kPrimeras = 5;
-    qint64 lngLineas = 0;
-    std::vector<qint64> primeras;
-
-    void anotar(qint64 lngNumero)
-    {
-        ++lngLineas;
-        if (primeras.size() < kPrimeras)
-            primeras.push_back(lngNumero);
-    }
-
-    // "2, 5 y 9"
-    QString strNumeros() const
-    {
-        QString texto;
-        for (std::size_t i = 0; i < primeras.size(); ++i) {
-            if (i > 0)
-                texto += i + 1 == primeras.size() ? QStringLiteral(" y ") : QStringLiteral(", ");
-            texto += QString::number(primeras[i]);
-        }
-        return texto;
-    }
-
-    QString strAviso() const
-    {
-        if (lngLineas == 1)
-            return QStringLiteral("Aviso: la línea ") + strNumeros()
-                   + QStringLiteral(" del fichero no coincide con ninguna línea de la plantilla y no se ha leído");
-        return QStringLiteral("Aviso: ") + QString::number(lngLineas)
-               + QStringLiteral(" líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído")
-               + (lngLineas > qint64(primeras.size()) ? QStringLiteral("; las primeras: ") : QStringLiteral(": "))
-               + strNumeros();
-    }
-};
-
 } // namespace
 
 const QDate cImportSecuencial::kFechaCero(1899, 12, 30);
@@ -160,8 +129,7 @@ cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistro
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
     , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
-                   [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); },
-                   DocumentosImportacion::Comienzo::DesdeInstantanea)
+                   [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); })
 {
 }
 
@@ -196,7 +164,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     enum class Desenlace { SinLeer, Completada, Cancelada, Detenida };
     Desenlace desenlace = Desenlace::SinLeer;
     QFile fichero(strFichero);
-    const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly)
+    const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
                              && QFileInfo(strPlantilla).isFile();
     if (!blnAbiertos) {
         m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
@@ -212,8 +180,12 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                     m_sink.Avisar(error.description(), Msg::OkOnly, QString());
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
-                if (const auto codificacion = ElegirCodificacion(fichero, strFichero)) {
-                    Leer(fichero, *codificacion);
+                m_strRemesa = m_sink.TextoRemesa();
+                if (LecturaSecuencial(*this, fichero, strFichero, m_ajustesLectura).Importar()) {
+                    ++m_estado.mlngRemesasImp;
+                    RellenaDatosImportacion();
+                    if (!gblnContinuarProceso)
+                        m_sink.AnadirIncidencia(kCrLf + QStringLiteral(" Importación Secuencial interrumpida por el usuario "));
                     desenlace = gblnContinuarProceso ? Desenlace::Completada : Desenlace::Cancelada;
                 }
             } catch (const AppError& error) {
@@ -264,6 +236,7 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
         }
     }
     m_estado.strCamposNula = m_camposNula.empty() ? QString() : QString(qsizetype(m_camposNula.size()), u'0');
+    m_lngAlcance = alcancePlantilla(m_plantilla);
     m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
         if (linea.strTipo == TipoLinea::Linea)
@@ -273,161 +246,6 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
         else if (linea.strTipo == TipoLinea::Remesas)
             ++m_lngLineasRemesa;
     }
-}
-
-std::optional<LectorLineas::Codificacion> cImportSecuencial::ElegirCodificacion(QFile& fichero, const QString& strFichero)
-{
-    // The whole file is looked at before anything is stored; a Windows-1252 file with accents
-    // is told apart at its first one.
-    CodePage::Utf8Detector detector;
-    QByteArray bloque(1 << 16, Qt::Uninitialized);
-    qint64 lngLeidos = 0;
-    while (detector.mayBeUtf8() && (lngLeidos = fichero.read(bloque.data(), bloque.size())) > 0)
-        detector.feed(bloque.constData(), lngLeidos);
-    if (!fichero.seek(0))
-        throw AppError(57, QStringLiteral("cImportSecuencial.ElegirCodificacion"), fichero.errorString());
-    if (lngLeidos < 0 || !detector.isUtf8WithMultibyte())
-        return LectorLineas::Codificacion::Windows1252;
-
-    const QString strPregunta =
-        QStringLiteral("El fichero ") + strFichero
-        + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
-                         "que la siguen no estarían en las posiciones de la plantilla.")
-        + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
-    if (m_sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)) == Msg::Yes) {
-        m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
-        return LectorLineas::Codificacion::Utf8;
-    }
-    // Nothing is read: the run ends as a cancelled one, without the closing message.
-    gblnContinuarProceso = false;
-    m_sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
-    return std::nullopt;
-}
-
-void cImportSecuencial::Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion)
-{
-    m_strRemesa = m_sink.TextoRemesa();
-    std::optional<LoteImportacion> lote;
-    if (m_reg.db)
-        lote.emplace(*m_reg.db, LoteImportacion::Repeticion::Lectura);
-    m_documentos.setLote(lote ? &*lote : nullptr);
-    auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
-
-    const qint64 lngTamano = fichero.size();
-    m_ritmoRefresco.reiniciar();
-    gblnContinuarProceso = true;
-
-    // How far the reading has gone.
-    struct Avance
-    {
-        qint64 lngLeidos = 0;
-        qint64 lngNumeroLinea = 0;
-        LineasSinPlantilla sinPlantilla;
-    } avance;
-    // The file is read in blocks, and of each line only what the template can reach.
-    LectorLineas lector(fichero, alcance(m_plantilla), codificacion);
-
-    // Where the open group of documents began. When one of its documents fails, the group is
-    // undone and its lines are read again from there, from the state the reading had there; a
-    // group keeps no copy of its documents.
-    struct InicioGrupo
-    {
-        LectorLineas::Posicion posicion;
-        Avance avance;
-        QByteArray estado;
-        Agrupacion agrupacion;
-        QString strTipoProducto;
-        qint64 lngDocumentos = 0;
-    } inicio;
-    const auto marcarInicio = [&] {
-        inicio = {lector.posicion(), avance, instantanea(), m_agrupacion, m_strTipoProducto, m_documentos.documentosDados()};
-    };
-    const auto volverAlInicio = [&] {
-        lector.volverA(inicio.posicion);
-        avance = inicio.avance;
-        restaurar(inicio.estado);
-        m_agrupacion = inicio.agrupacion;
-        m_strTipoProducto = inicio.strTipoProducto;
-        m_documentos.volverADocumentos(inicio.lngDocumentos);
-    };
-
-    QString linea;
-    qint64 lngLongitud = 0;
-    for (;;) {
-        try {
-            while (gblnContinuarProceso) {
-                if (lote && lote->inicioPosible())
-                    marcarInicio();
-                if (!lector.leer(linea, lngLongitud))
-                    break;
-                avance.lngLeidos = qMin(avance.lngLeidos + lngLongitud + 1, lngTamano); // the line and (at least) its end
-
-                ++avance.lngNumeroLinea;
-                m_lngNumeroLinea = avance.lngNumeroLinea;
-                const QString strNombre = ReconocerLinea(linea);
-                if (!strNombre.trimmed().isEmpty()) {
-                    ColocarLinea(m_agrupacion.strTipoActual, strNombre);
-                    const qint32 lngDatos = ConseguirDatos(strNombre, linea);
-                    if (lngDatos > 0)
-                        GrabarDatos(lngDatos);
-                } else if (lngLongitud > linea.size() || !QStringView(linea).trimmed().isEmpty()) {
-                    // A blank line holds nothing to miss.
-                    avance.sinPlantilla.anotar(avance.lngNumeroLinea);
-                }
-                refrescar(avance.lngLeidos, lngTamano, false);
-            }
-
-            if (gblnContinuarProceso) {
-                Grabarlinea();
-                GrabarCabecera();
-            } else {
-                // A cancelled run keeps no half document: the pending payer and order are dropped.
-                vaciarLinea();
-                vaciarPagador();
-            }
-            if (lote)
-                lote->terminar();
-            break;
-        } catch (const LoteImportacion::GrupoDeshecho&) {
-            volverAlInicio();
-        } catch (const AppError& error) {
-            // The run stops, keeping the documents it finished, and shows what it stored.
-            bool blnGrupoPerdido = dynamic_cast<const FalloDelGrupo*>(&error) != nullptr;
-            if (lote && !blnGrupoPerdido) {
-                try {
-                    lote->terminar();
-                } catch (const FalloDelGrupo&) {
-                    blnGrupoPerdido = true;
-                }
-            }
-            if (blnGrupoPerdido)
-                m_documentos.volverALoConfirmado();
-            m_sink.AnadirIncidencia(kCrLf + error.description() + kCrLf + strImportacionDetenida());
-            ++m_estado.mlngRemesasImp;
-            RellenaDatosImportacion();
-            throw;
-        }
-    }
-    if (avance.sinPlantilla.lngLineas > 0)
-        AnadirIncidencia(avance.sinPlantilla.strAviso());
-    ++m_estado.mlngRemesasImp;
-    RellenaDatosImportacion();
-    if (!gblnContinuarProceso)
-        m_sink.AnadirIncidencia(kCrLf + QStringLiteral(" Importación Secuencial interrumpida por el usuario "));
-    refrescar(lngTamano, lngTamano, true);
-}
-
-void cImportSecuencial::refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar)
-{
-    if (!blnForzar && !m_ritmoRefresco.toca())
-        return;
-    int valor = 1000;
-    if (lngTamano > 0 && lngLeidos < lngTamano)
-        valor = static_cast<int>(lngLeidos * 1000 / lngTamano);
-    m_sink.Progreso(valor);
-    if (!blnForzar)
-        m_sink.Refrescar();
-    m_ritmoRefresco.hecho();
 }
 
 void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
@@ -464,17 +282,68 @@ void cImportSecuencial::RellenaDatosImportacion()
 // Recognition and grouping
 // ---------------------------------------------------------------------------------------------
 
-QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
+const LineaPlantilla* cImportSecuencial::lineaQueCoincide(const QString& strLineaFichero) const
 {
     for (const LineaPlantilla& l : std::as_const(m_plantilla.lineas)) {
-        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano) != l.strValor)
+        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano, m_inicios) != l.strValor)
             continue;
-        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2) != l.strValor2)
+        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2, m_inicios) != l.strValor2)
             continue;
-        m_agrupacion.strTipoActual = l.strTipo;
-        return l.strDescripcion;
+        return &l;
     }
-    return {};
+    return nullptr;
+}
+
+QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
+{
+    const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
+    if (!l)
+        return {};
+    m_agrupacion.strTipoActual = l->strTipo;
+    return l->strDescripcion;
+}
+
+bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNumeroLinea, bool blnFueraDelBmp)
+{
+    m_lngNumeroLinea = lngNumeroLinea;
+    // A character outside the BMP takes one position of the template.
+    m_inicios.clear();
+    if (blnFueraDelBmp) {
+        for (qsizetype i = 0; i < strLineaFichero.size(); ++i)
+            if (!(strLineaFichero.at(i).isLowSurrogate() && i > 0 && strLineaFichero.at(i - 1).isHighSurrogate()))
+                m_inicios.push_back(i);
+    }
+    const auto olvidar = qScopeGuard([this] { m_inicios.clear(); });
+    const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
+    if (!l)
+        return false;
+    m_agrupacion.strTipoActual = l->strTipo;
+    const QString& strNombre = l->strDescripcion;
+    if (strNombre.trimmed().isEmpty())
+        return true;
+    ColocarLinea(m_agrupacion.strTipoActual, strNombre);
+    const qint32 lngDatos = ConseguirDatos(strNombre, strLineaFichero);
+    if (lngDatos > 0)
+        GrabarDatos(lngDatos);
+    return true;
+}
+
+void cImportSecuencial::Detenida(const AppError& error)
+{
+    m_sink.AnadirIncidencia(kCrLf + error.description() + kCrLf + strImportacionDetenida());
+    ++m_estado.mlngRemesasImp;
+    RellenaDatosImportacion();
+}
+
+void cImportSecuencial::TerminarLectura(bool blnGuardarPendientes)
+{
+    if (blnGuardarPendientes) {
+        Grabarlinea();
+        GrabarCabecera();
+    } else {
+        vaciarLinea();
+        vaciarPagador();
+    }
 }
 
 void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion)
@@ -623,7 +492,7 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     m_rutasDatos.clear();
     m_strLineaDatos = strNbLinea;
     for (const CampoRuta& c : camposAsociados(strNbLinea)) {
-        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano).toString();
+        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios).toString();
         if (c.blnFecha && !blnEsFechaTexto(valor)) {
             const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
             valor = textoFecha(fecha);
@@ -870,6 +739,7 @@ void cImportSecuencial::Grabarlinea()
                 ++m_estado.mlngOrdenesErr;
             ++m_estado.mlngOrdenesImp;
             ++m_estado.mlngDocumentos;
+            ++m_estado.lngDocumentosGuardados;
         });
     } catch (const AppError& error) {
         // A failure of the group or a refusal of the file is not this document's: the run stops.
@@ -891,6 +761,8 @@ QByteArray cImportSecuencial::instantanea() const
     // to the byte.
     m_bytesInstantanea.resize(0);
     empaquetado::anadirMiembros(m_bytesInstantanea, EstadoSecuencial::miembros(m_estado));
+    empaquetado::anadirMiembros(m_bytesInstantanea, Agrupacion::miembros(m_agrupacion));
+    empaquetado::anadirMiembros(m_bytesInstantanea, std::tie(m_strTipoProducto));
     for (const RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Copiar(m_bytesInstantanea);
@@ -901,6 +773,8 @@ void cImportSecuencial::restaurar(const QByteArray& copia)
 {
     const char* origen = copia.constData();
     empaquetado::leerMiembros(origen, EstadoSecuencial::miembros(m_estado));
+    empaquetado::leerMiembros(origen, Agrupacion::miembros(m_agrupacion));
+    empaquetado::leerMiembros(origen, std::tie(m_strTipoProducto));
     for (RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Restaurar(origen);

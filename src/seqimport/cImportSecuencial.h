@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/LoteImportacion.h"
-#include "core/RitmoRefresco.h"
 #include "platform/LectorLineas.h"
+#include "seqimport/LecturaSecuencial.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
 #include "seqimport/SinkImportSecuencial.h"
@@ -17,9 +17,6 @@
 #include <utility>
 #include <vector>
 
-class QFile;
-class QIODevice;
-
 // The run state that the engine shares with its records: what a document changes, kept as one
 // value so that a document run again after a failure of its group starts from where it began.
 struct EstadoSecuencial
@@ -33,6 +30,7 @@ struct EstadoSecuencial
     qint32 mlngOrdenesImp = 0;
     qint32 mlngOrdenesErr = 0;
     qint32 mlngDocumentos = 0;       // line records saved or dropped; numbers the order incidence lines
+    qint32 lngDocumentosGuardados = 0; // line records whose rows were written
     bool mblnOrdenErronea = false;   // the order being saved is stored erroneous
     qint16 intEstadoOrden = 1;       // tOrden.Estado: 1 valid, 0 erroneous (stored as 3)
     qint32 mdblIdRemesa = 0;         // the batch of the next orders; 0 while none is known
@@ -49,9 +47,9 @@ struct EstadoSecuencial
     static auto miembros(TSelf& e)
     {
         return std::tie(e.mlngRemesasImp, e.mlngRemesasErr, e.mlngOrdenantesImp, e.mlngOrdenantesErr, e.mlngBenefImp,
-                        e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.mblnOrdenErronea,
-                        e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport, e.fecEmisionRun,
-                        e.strCamposNula);
+                        e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.lngDocumentosGuardados,
+                        e.mblnOrdenErronea, e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport,
+                        e.fecEmisionRun, e.strCamposNula);
     }
     bool operator==(const EstadoSecuencial&) const = default;
 };
@@ -65,8 +63,9 @@ struct EstadoSecuencial
 // record (beneficiary and order) whose save fails is rolled back alone, reported in a box titled
 // "Mantenimiento de Documentos", and the run goes on; a batch or payer whose save fails stops
 // the run, and the error reaches the caller once the finished documents are committed and the
-// incidence file is written. A Cancel drops the pending payer and line record. A group in which
-// a document fails is read again from the line where it began (see Leer).
+// incidence file is written. A Cancel drops the pending payer and line record. The data file is
+// read by LecturaSecuencial, which reads a group in which a document fails again from the line
+// where it began, and stops the run when the data file changes while it is imported.
 class cImportSecuencial
 {
 public:
@@ -78,8 +77,9 @@ public:
     // The run. A missing data file or template gives "Error al abrir los ficheros"; missing valid
     // account types end it before anything is read; an options file that cannot be read is told
     // and the run goes on without options; a malformed template (checked before any data
-    // line) or a failed batch or payer save throws AppError after the incidence file is written.
-    // A data file in UTF-8 is told before anything is read (ElegirCodificacion). A batch or a
+    // line), a failed batch or payer save, or a data file that changed while it was imported
+    // throws AppError after the incidence file is written. A data file in UTF-8 is told before
+    // anything is read (LecturaSecuencial::ElegirCodificacion). A batch or a
     // document whose product type the options do not admit is dropped with a numbered incidence
     // line; the lines that no template line recognised are counted in one line at the end; a run
     // that stored nothing ends with its closing message.
@@ -90,6 +90,19 @@ public:
     void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
     // The description of the first template line whose keys match; "" when none.
     QString ReconocerLinea(const QString& strLineaFichero);
+    // Reads one data line (its characters as far as the template reaches): recognises it, places
+    // it and hands its fields to the records. False when no template line recognised it (a line
+    // recognised by a template line without a description is skipped on purpose). A line with
+    // characters outside the BMP says so: each of them takes one position of the template.
+    // lngNumeroLinea, from 1, names the line where the run stops on it.
+    bool LeerLinea(const QString& strLineaFichero, qint64 lngNumeroLinea, bool blnFueraDelBmp = false);
+    // The end of the reading: the pending order and payer are saved, or, when the run was
+    // cancelled or stopped, dropped (a pending batch is never saved here).
+    void TerminarLectura(bool blnGuardarPendientes);
+    // The run stopped by `error`, once what it stored is committed and its state is what was
+    // stored: the incidence box tells why and that nothing more was stored, and the counters
+    // show what was.
+    void Detenida(const AppError& error);
     // Places a recognised line of kind k and description d: closes the records it completes.
     void ColocarLinea(const QString& strTipo, const QString& strDescripcion);
     void CompruebaUltimaLinea(const QString& strTipoLinea);
@@ -98,8 +111,8 @@ public:
     // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" closes
     // no record: its values go to the records its document's lines fill. When it gives a field
     // that an earlier line already gave to the open record, its values would land in another
-    // document (or two documents run into one): the run stops before that record is stored,
-    // with an incidence line and AppError 13 naming the data line and the template's line.
+    // document (or two documents run into one): the run stops before that record is stored, with
+    // AppError 13 naming the data line and the template's line.
     void GrabarDatos(qint32 lngDatos);
     void GrabarCabecera();
     void GrabarRemesas();
@@ -136,6 +149,19 @@ public:
     void TrasConfirmar(std::function<void()> efecto);
     SinkImportSecuencial& sink() { return m_sink; }
 
+    // --- For the reading ---------------------------------------------------------------------
+    // The database of the run's records (null: nothing is written, and no group commit is opened).
+    platform::Database* db() const { return m_reg.db; }
+    DocumentosImportacion& documentos() { return m_documentos; }
+    // The characters of a data line that the template can reach: every key and field lies within
+    // them, so a longer line (even one without an end) is read no further.
+    qsizetype alcance() const { return m_lngAlcance; }
+    // The state the engine's reading and documents change, packed in one block: the run state,
+    // the four records, the grouping of the lines read and the product type read; and such a
+    // copy put back.
+    QByteArray instantanea() const;
+    void restaurar(const QByteArray& copia);
+
     // The zero date, which a date field that is no date becomes ("not set").
     static const QDate kFechaCero;
     // A date as the user's locale writes it ("15/03/2026"); invalid when the text is none.
@@ -143,21 +169,17 @@ public:
     // The date in the program's short format (gstrFormatoFecha).
     static QString TextoFecha(const QDate& fecha);
 
-    // Test seams: the records' batch look-up by name (default: the database's), and how often
-    // (ms) the window gets its events handled (0: after every line).
+    // Test seams: the records' batch look-up by name (default: the database's); how often (ms)
+    // the window gets its events handled (0: after every line); a step run before every block of
+    // the data file is read (with where the block begins) and before a group is read again.
     void setBuscarRemesa(std::function<qint32(const QString&)> buscar) { m_buscarRemesa = std::move(buscar); }
-    void setIntervaloRefresco(qint64 ms) { m_ritmoRefresco.setIntervalo(ms); }
+    void setIntervaloRefresco(qint64 ms) { m_ajustesLectura.lngIntervaloRefresco = ms; }
+    void setAntesDeBloque(std::function<void(qint64)> antes) { m_ajustesLectura.antesDeBloque = std::move(antes); }
+    void setAntesDeReleer(std::function<void()> antes) { m_ajustesLectura.antesDeReleer = std::move(antes); }
     void setRegistros(RegistrosSecuencial registros);
 
 private:
-    // How the data file is read: Windows-1252, or UTF-8 when it is UTF-8 text with multi-byte
-    // characters and the user says so; none when the user says no (the run is then cancelled).
-    std::optional<LectorLineas::Codificacion> ElegirCodificacion(QFile& fichero, const QString& strFichero);
-    void Leer(QIODevice& fichero, LectorLineas::Codificacion codificacion);
     void Unidad(std::function<void()> cuerpo);
-    // The run state and the four records, packed in one block.
-    QByteArray instantanea() const;
-    void restaurar(const QByteArray& copia);
     bool blnTipoProductoValido() const;
     // Why the product type read keeps a record out: the type (or that none was read) and the
     // codes of the options.
@@ -166,7 +188,8 @@ private:
     void vaciarLinea();
     void vaciarRemesa();
     void RellenaFicheroLog(const QString& strFicheroLog);
-    void refrescar(qint64 lngLeidos, qint64 lngTamano, bool blnForzar);
+    // The template line whose keys match first; null when none.
+    const LineaPlantilla* lineaQueCoincide(const QString& strLineaFichero) const;
     // Where a field goes, decided once per association.
     enum class Destino { Ninguno, Remesa, Ordenante, Orden, Beneficiario };
     struct Ruta
@@ -211,8 +234,9 @@ private:
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
+    qsizetype m_lngAlcance = 1;
     // How the lines read so far group into records: the kinds of the last two lines, and the
-    // lines each record has seen, by name and by number.
+    // lines each record has seen, by name and by number. Packed with the run state (instantanea).
     struct Agrupacion
     {
         QString strTipoActual;
@@ -226,11 +250,21 @@ private:
         bool blnRepeCabecera = false;
         bool blnRepeLinea = false;
         bool blnRepeRemesa = false;
+
+        template <typename TSelf>
+        static auto miembros(TSelf& a)
+        {
+            return std::tie(a.strTipoActual, a.strTipoAnterior, a.strVistasCabecera, a.strVistasLinea, a.strVistasRemesa,
+                            a.lngContCabecera, a.lngContLinea, a.lngContRemesa, a.blnRepeCabecera, a.blnRepeLinea,
+                            a.blnRepeRemesa);
+        }
     };
     Agrupacion m_agrupacion;
     std::vector<QString> m_datos;
+    // Where each character of the line being read begins, when it has characters outside the BMP.
+    std::vector<qsizetype> m_inicios;
 
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
-    RitmoRefresco m_ritmoRefresco;
+    LecturaSecuencial::Ajustes m_ajustesLectura;
 };

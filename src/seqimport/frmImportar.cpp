@@ -299,7 +299,11 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
+            // A data file that changed is no fault of the program: its own words, without a number.
+            if (error.number() == ErrorNumber::DataFileChanged)
+                MsgBox(error.description() + kCrLf + strImportacionDetenida(), Msg::OkOnly | Msg::Exclamation,
+                       LoadResString(11000));
+            else if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
                 mostrarError(error.number(), error.description() + kCrLf + strImportacionDetenida());
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }

@@ -195,11 +195,7 @@ TEST(LoteImportacion, AnEffectBetweenDocumentsKeepsItsPlaceThroughAReplay)
 // An engine's documents: a document run again starts from the state it began with, one that
 // fails leaves that state, what each kept document says reaches the window once and in order,
 // and its question is asked once however often its group runs it.
-class Documentos : public ::testing::TestWithParam<DocumentosImportacion::Comienzo>
-{
-};
-
-TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStartingState)
+TEST(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStartingState)
 {
     LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
     const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
@@ -211,7 +207,7 @@ TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsSt
     QStringList fallos;
     DocumentosImportacion documentos([&] { return QByteArray::number(guardados); },
                                      [&](const QByteArray& copia) { guardados = copia.toInt(); },
-                                     [&](const QString& texto) { ventana += texto; }, GetParam());
+                                     [&](const QString& texto) { ventana += texto; });
     {
         LoteImportacion lote(db);
         documentos.setLote(&lote);
@@ -242,50 +238,6 @@ TEST_P(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsSt
     EXPECT_EQ(preguntas, kDocumentos);
     EXPECT_EQ(fallos, QStringList{QStringLiteral("falla")});
     EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), kDocumentos - 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(LoteImportacion, Documentos,
-                         ::testing::Values(DocumentosImportacion::Comienzo::TalComoEsta,
-                                           DocumentosImportacion::Comienzo::DesdeInstantanea));
-
-
-// A document given while documents of a replay still wait (an earlier one failed when its group
-// ran again) starts from its own copy, not from the state those waiting documents leave.
-TEST(LoteImportacion, ADocumentGivenBehindWaitingDocumentsStartsFromItsOwnCopy)
-{
-    TestDatabase base;
-    platform::Database& db = base.db();
-    QString registro; // the engine's record, filled by the reader before each document
-    QStringList vistos;
-    std::map<QString, int> corridas;
-    DocumentosImportacion documentos([&] { return registro.toUtf8(); },
-                                     [&](const QByteArray& copia) { registro = QString::fromUtf8(copia); },
-                                     [](const QString&) {}, DocumentosImportacion::Comienzo::DesdeInstantanea);
-    LoteImportacion lote(db);
-    documentos.setLote(&lote);
-    // The document of the record read falls on the runs given.
-    const auto dar = [&](const QString& leido, std::set<int> fallaEn) {
-        registro = leido;
-        try {
-            documentos.unidad([&, fallaEn] {
-                vistos << registro;
-                db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {registro});
-                if (fallaEn.count(++corridas[registro]))
-                    throw AppError(3006, QString(), registro);
-            });
-        } catch (const AppError&) {
-        }
-    };
-    dar(QStringLiteral("A"), {});
-    dar(QStringLiteral("B"), {2}); // fails when its group runs again
-    dar(QStringLiteral("C"), {1}); // fails, the group runs again, B fails and C waits
-    dar(QStringLiteral("D"), {});  // C runs first, then D
-    lote.terminar();
-    documentos.setLote(nullptr);
-
-    EXPECT_EQ(vistos, QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"),
-                                   QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
-    EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 3);
 }
 
 } // namespace

@@ -70,7 +70,10 @@ TEST_F(OrdenesCtrl, AFailedAmountChangeIsRolledBackAndRaised)
     EXPECT_EQ(error.source(), QStringLiteral("SaveImporteOrdenes"));
     EXPECT_DOUBLE_EQ(importe(id), 10.0);
     EXPECT_TRUE(sinTransaccion());
-    EXPECT_FALSE(ctrl.UpdateEstadoOrden(2, id));
+    std::optional<AppError> fallo;
+    EXPECT_FALSE(ctrl.UpdateEstadoOrden(2, id, fallo));
+    ASSERT_TRUE(fallo.has_value());
+    EXPECT_NE(fallo->number(), 0);
 
     EXPECT_DOUBLE_EQ(ctrl.GetImporteOrdenes(id), 10.0);
     const AppError falta = errorOf([&] { ctrl.GetImporteOrdenes(999); });

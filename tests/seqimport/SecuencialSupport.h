@@ -39,6 +39,7 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     // The answers to the Yes/No questions (No when none is left), and the questions as "title: text".
     QList<int> respuestasSiNo;
     QStringList preguntasSiNo;
+    std::function<void()> alPreguntar; // runs while a Yes/No question is up
 
     void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
     QString FiltrarCaracteres(const QString& texto) override { return texto; }
@@ -60,6 +61,8 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     int Preguntar(const QString& texto, int, const QString& titulo) override
     {
         preguntasSiNo.append(titulo + QStringLiteral(": ") + texto);
+        if (alPreguntar)
+            alPreguntar();
         return respuestasSiNo.isEmpty() ? int(Msg::No) : respuestasSiNo.takeFirst();
     }
     QString ElegirRemesaExistente(const RemesaExistente& remesa) override

@@ -531,7 +531,8 @@ INSTANTIATE_TEST_SUITE_P(Opciones, FicheroSinRegistros, ::testing::ValuesIn(kVac
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // The lines that no template line recognised are counted at the end of the run, with the first
-// ones; a blank line holds nothing to miss.
+// ones. A blank line, however long, holds nothing to miss; a line that a template line without a
+// description recognises is skipped on purpose (lines starting with Z here).
 struct CasoSinPlantilla
 {
     const char* nombre;
@@ -543,7 +544,7 @@ class LineasSinPlantilla : public MotorSecuencial, public ::testing::WithParamIn
 
 TEST_P(LineasSinPlantilla, AreCountedWithTheFirstNumbers)
 {
-    importar(plantillaRCD(), GetParam().datos);
+    importar(plantillaRCD("=Z,1,1/Nula<0>0(0\\\r\n"), GetParam().datos);
     const QString aviso = QString::fromUtf8(GetParam().aviso);
     if (aviso.isEmpty()) {
         EXPECT_FALSE(sink.incidencias.contains(QStringLiteral("Aviso:"))) << sink.incidencias.toStdString();
@@ -555,9 +556,12 @@ TEST_P(LineasSinPlantilla, AreCountedWithTheFirstNumbers)
 
 const CasoSinPlantilla kSinPlantilla[] = {
     {"none", "R01\r\nD01\r\n\r\n   \r\nD02", ""},
+    {"skipped_and_long_blank_lines", "R01\r\nZ01\r\n" + QByteArray(200, ' ') + "\r\nD01\r\n\t \r\n", ""},
     {"one", "R01\r\nD01\r\nE01\r\nD02\r\n",
      "Aviso: la línea 3 del fichero no coincide con ninguna línea de la plantilla y no se ha leído"},
-    {"three", "R01\r\nZ\r\n\r\nD01\r\n   x\r\nd02\r\n",
+    {"text_past_the_template", "R01\r\n" + QByteArray(200, ' ') + "x\r\nD01\r\n",
+     "Aviso: la línea 2 del fichero no coincide con ninguna línea de la plantilla y no se ha leído"},
+    {"three", "R01\r\nY\r\n\r\nD01\r\n   x\r\nd02\r\n",
      "Aviso: 3 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído: 2, 5 y 6"},
     {"seven", "a\nb\nR01\nc\nd\ne\nf\nD01\ng\n",
      "Aviso: 7 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído; las primeras: "
@@ -618,6 +622,37 @@ const CasoCodificacion kCodificaciones[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ficheros, Codificacion, ::testing::ValuesIn(kCodificaciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// Read as UTF-8, every letter takes one position of the template, as the question promises: a
+// letter written as a letter and its accent, or a character outside the BMP, leaves the fields
+// after it where the template has them.
+TEST_F(MotorSecuencial, Utf8LettersTakeOnePositionEach)
+{
+    sink.respuestasSiNo = {Msg::Yes};
+    const QString plantilla = carpeta.write(QStringLiteral("plan.sec"), "[LINEAS]\r\nD=D,1,1/Linea<0>1(0\\\r\n[CAMPOS]\r\n[D]\r\n"
+                                                                       "Concepto=2,5,ALFANUMERICO,[3-Ordenes].Concepto\r\n"
+                                                                       "Importe=7,3,NUMERICO,[3-Ordenes].Importe\r\n");
+    importar(plantilla, "DJose\xCC\x81\xF0\x9F\x98\x80" "001\r\nDPe\xC3\xB1" "a 002\r\n");
+    EXPECT_EQ(registros.diario, (QStringList{QString::fromUtf8("orden:Concepto=Jos\xC3\xA9\xF0\x9F\x98\x80 Importe=001"),
+                                             QString::fromUtf8("orden:Concepto=Pe\xC3\xB1" "a  Importe=002")}));
+}
+
+// The decision to read as UTF-8 holds for the file looked at: a file rewritten while the question
+// is up stops the run before anything is read.
+TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
+{
+    sink.respuestasSiNo = {Msg::Yes};
+    sink.alPreguntar = [this] { carpeta.write(QStringLiteral("pagos.txt"), "R\xD1" "ab\r\nD01\r\nD02\r\n"); };
+    const AppError error = errorOf([&] { importar(plantillaRCD(), "R\xC3\x91" "ab\r\nD01\r\n"); });
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero
+                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
+                                           "del cambio, y no se ha guardado nada leído después.");
+    EXPECT_EQ(error.description(), texto);
+    EXPECT_TRUE(registros.diario.isEmpty());
+    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(sink.avisos.isEmpty());
+}
 
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
 {

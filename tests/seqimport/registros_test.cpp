@@ -19,12 +19,17 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 
@@ -640,9 +645,10 @@ TEST_F(Registros, ARefusalMetWhileAGroupIsReadAgainStopsTheRun)
     }
 }
 
-// An answer to the existing-batch question is about the batch asked about. A group read again
-// from a data file rewritten meanwhile (ENERO became MARZO at the same place) gives its first
-// document another batch: the answer "overwrite" given about ENERO never empties MARZO.
+// An answer to the existing-batch question is about the batch asked about. While a group is undone
+// to be read again, another program renames the batches: the name read now finds another batch
+// (MARZO, renamed ENERO). The answer "overwrite" given about the first one is not applied to it:
+// the question is asked again, and the answer "add" leaves its orders.
 TEST_F(Registros, AnAnswerAboutOneBatchIsNeverAppliedToAnotherWhenAGroupIsReadAgain)
 {
     importar({remesa(QStringLiteral("ENERO")), Orden().linea(), Benef().linea()});
@@ -652,37 +658,29 @@ TEST_F(Registros, AnAnswerAboutOneBatchIsNeverAppliedToAnotherWhenAGroupIsReadAg
     m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1234.56 "
                             "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
     LoteImportacion::setDocumentosPorGrupo(5);
-    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    LoteImportacion::setAlDeshacerGrupo([this] {
+        m_entorno->db().execute("UPDATE Remesas SET Descripcion = 'ENERO VIEJA' WHERE Descripcion = 'ENERO'");
+        m_entorno->db().execute("UPDATE Remesas SET Descripcion = 'ENERO' WHERE Descripcion = 'MARZO'");
+    });
+    const auto restaurar = qScopeGuard([] {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        LoteImportacion::setAlDeshacerGrupo({});
+    });
 
     Orden fallida;
     fallida.importe = QStringLiteral("0000000123456");
     Benef otro;
     otro.clave = QStringLiteral("PRV2");
-    const auto fichero = [&](const QString& nombre) {
-        return ansi(QStringList{remesa(nombre), Orden().linea(), Benef().linea(), fallida.linea(), otro.linea(), Orden().linea(),
-                                Benef().linea()}
-                        .join(QStringLiteral("\r\n")));
-    };
-    const QString datos = m_carpeta.write(QStringLiteral("pagos.txt"), fichero(QStringLiteral("ENERO")));
     sink = FakeSinkSecuencial();
-    sink.respuestas = {QStringLiteral("1")};
-    // Before the line whose document fails is read, the file is rewritten in place: the group is
-    // read again from the new bytes.
-    sink.alRefrescar = [&](int lineas) {
-        if (lineas != 5)
-            return;
-        QFile f(datos);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_EQ(f.write(fichero(QStringLiteral("MARZO"))), f.size());
-    };
-    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
-    motor.setIntervaloRefresco(0);
-    motor.ImportacionSecuencial(m_plantilla, datos, m_carpeta.path(QStringLiteral("plan.opc")));
+    sink.respuestas = {QStringLiteral("1"), QStringLiteral("2")};
+    importar({remesa(QStringLiteral("ENERO")), Orden().linea(), Benef().linea(), fallida.linea(), otro.linea(), Orden().linea(),
+              Benef().linea()});
 
-    ASSERT_EQ(sink.preguntas.value(0), QStringLiteral("ENERO"));
+    EXPECT_EQ(sink.preguntas, (QStringList{QStringLiteral("ENERO"), QStringLiteral("ENERO")}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdOrden = ?", {ordenMarzo}), 1) << sink.incidencias.toStdString();
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdOrden = ?", {ordenEnero}), 1);
-    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito la remesa MARZO")));
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito la remesa")));
+    EXPECT_TRUE(dice(QStringLiteral("Se van a añadir ordenes a la remesa ENERO")));
 }
 
 // --- Currencies and codes -------------------------------------------------------------------------
@@ -1053,9 +1051,210 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
     // The run state a document starts from, every member away from its default.
     compruebaCopia(EstadoSecuencial{.mlngRemesasImp = 4, .mlngRemesasErr = 1, .mlngOrdenantesImp = 2, .mlngOrdenantesErr = 3,
                                     .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
-                                    .mlngDocumentos = 9, .mblnOrdenErronea = true, .intEstadoOrden = 0, .mdblIdRemesa = 11,
-                                    .lngIdRemesaRegistro = 12, .mintOpcRemImport = QStringLiteral("3"),
-                                    .fecEmisionRun = QDate(2026, 3, 15), .strCamposNula = QStringLiteral("010")});
+                                    .mlngDocumentos = 9, .lngDocumentosGuardados = 10, .mblnOrdenErronea = true,
+                                    .intEstadoOrden = 0, .mdblIdRemesa = 11, .lngIdRemesaRegistro = 12,
+                                    .mintOpcRemImport = QStringLiteral("3"), .fecEmisionRun = QDate(2026, 3, 15),
+                                    .strCamposNula = QStringLiteral("010")});
 }
+
+// --- The data file changed while it is read -------------------------------------------------------
+
+// Document n: an order of 1,000.00 plus n cents paying the beneficiary "PROVEEDOR n" at a Spanish
+// account whose number ends in n. Its beneficiary line runs far past the template's reach, so that
+// a few hundred documents fill three of the reader's blocks of 64 KiB.
+QStringList documento(int n, const QString& nombre)
+{
+    Orden o;
+    o.importe = QString::number(100000 + n).rightJustified(13, u'0');
+    Benef b;
+    b.clave = QStringLiteral("PRV%1").arg(n, 5, 10, QLatin1Char('0'));
+    b.nombre = nombre + QStringLiteral(" %1").arg(n, 5, 10, QLatin1Char('0'));
+    b.bban = cuenta20(QStringLiteral("21000418"), QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')));
+    b.iban = strCalculaIBAN(b.bban, true);
+    return {o.linea(), b.linea() + QString(400, u' ') + u'.'};
+}
+
+// The batch ENERO and documents desde to hasta.
+QByteArray ficheroDocumentos(int desde, int hasta, const QString& nombre = QStringLiteral("PROVEEDOR"))
+{
+    QStringList lineas{remesa(QStringLiteral("ENERO"))};
+    for (int n = desde; n <= hasta; ++n)
+        lineas << documento(n, nombre);
+    return ansi(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+constexpr int kDocumentosFichero = 300;
+constexpr int kDocumentoRechazado = 150;
+constexpr qint64 kTercerBloque = 2 << 16;
+
+// The file rewritten where it is (the same file, as an editor that saves in place leaves it).
+void reescribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    ASSERT_EQ(fichero.write(bytes), bytes.size());
+}
+
+// The modification time of the file, to the nanosecond, moved by the seconds given.
+void fecharComo(const QString& ruta, const struct stat& antes, int segundos)
+{
+    timespec fechas[2] = {antes.st_atim, antes.st_mtim};
+    fechas[1].tv_sec += segundos;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+}
+
+enum class Momento {
+    AntesDeReleer,  // a document of a group is refused: the change comes before the group is read again
+    EnElTercerBloque, // the change comes while the file is read, before its third block
+};
+
+struct CasoCambio
+{
+    const char* nombre;
+    Momento momento;
+    void (*cambiar)(const QString& ruta, const QByteArray& original, Momento momento);
+    bool seDetiene;
+};
+
+// The changes made to the data file.
+void unDocumentoMasDelante(const QString& ruta, const QByteArray&, Momento)
+{
+    reescribir(ruta, ficheroDocumentos(0, kDocumentosFichero));
+}
+
+// The same size. Read again, the group's bytes tell the change even when the file system's clock
+// does not; read on, the rewrite is dated a second later, as another program's would be.
+void otrosNombres(const QString& ruta, const QByteArray&, Momento momento)
+{
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
+    reescribir(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")));
+    fecharComo(ruta, antes, momento == Momento::AntesDeReleer ? 0 : 1);
+}
+
+void cortado(const QString& ruta, const QByteArray& original, Momento)
+{
+    ASSERT_TRUE(QFile::resize(ruta, original.size() / 2));
+}
+
+void ampliado(const QString& ruta, const QByteArray&, Momento)
+{
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::Append));
+    fichero.write(ansi(documento(kDocumentosFichero + 1, QStringLiteral("PROVEEDOR")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+// A new file renamed over the name leaves the file open as it was: it is read to its end.
+void renombradoEncima(const QString& ruta, const QByteArray&, Momento)
+{
+    const QString nuevo = ruta + QStringLiteral(".nuevo");
+    reescribir(nuevo, ficheroDocumentos(0, kDocumentosFichero));
+    ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
+}
+
+const CasoCambio kCambios[] = {
+    {"one_more_document_before_the_first_before_the_reread", Momento::AntesDeReleer, unDocumentoMasDelante, true},
+    {"one_more_document_before_the_first_in_the_third_block", Momento::EnElTercerBloque, unDocumentoMasDelante, true},
+    {"same_size_other_names_before_the_reread", Momento::AntesDeReleer, otrosNombres, true},
+    {"same_size_other_names_in_the_third_block", Momento::EnElTercerBloque, otrosNombres, true},
+    {"cut_before_the_reread", Momento::AntesDeReleer, cortado, true},
+    {"cut_in_the_third_block", Momento::EnElTercerBloque, cortado, true},
+    {"appended_before_the_reread", Momento::AntesDeReleer, ampliado, true},
+    {"appended_in_the_third_block", Momento::EnElTercerBloque, ampliado, true},
+    {"renamed_over_before_the_reread", Momento::AntesDeReleer, renombradoEncima, false},
+    {"renamed_over_in_the_third_block", Momento::EnElTercerBloque, renombradoEncima, false},
+};
+
+void PrintTo(const CasoCambio& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class FicheroCambiado : public Registros, public ::testing::WithParamInterface<CasoCambio> {};
+
+// A data file changed while it is imported never gives a document twice, nor a document made of
+// two (an order paid to another document's beneficiary or account): the run stops before it
+// stores anything read from the changed file, and says how many documents it stored before. A
+// file renamed over the name is read to its end as it was.
+TEST_P(FicheroCambiado, StopsTheRunBeforeAnythingOfTheChangedFileIsStored)
+{
+    const CasoCambio& c = GetParam();
+    LoteImportacion::setDocumentosPorGrupo(20);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    if (c.momento == Momento::AntesDeReleer)
+        m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 1001.5 "
+                                "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+    const QByteArray original = ficheroDocumentos(1, kDocumentosFichero);
+    ASSERT_GT(original.size(), kTercerBloque + (1 << 15));
+    const QString ruta = m_carpeta.write(QStringLiteral("pagos.txt"), original);
+
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    motor.setIntervaloRefresco(1000000);
+    bool blnCambiado = false;
+    const auto cambiar = [&] {
+        if (!std::exchange(blnCambiado, true))
+            c.cambiar(ruta, original, c.momento);
+    };
+    if (c.momento == Momento::AntesDeReleer)
+        motor.setAntesDeReleer(cambiar);
+    else
+        motor.setAntesDeBloque([&](qint64 inicio) {
+            if (inicio == kTercerBloque)
+                cambiar();
+        });
+    std::optional<AppError> fallo;
+    try {
+        motor.ImportacionSecuencial(m_plantilla, ruta, m_carpeta.path(QStringLiteral("plan.opc")));
+    } catch (const AppError& error) {
+        fallo = error;
+    }
+    ASSERT_TRUE(blnCambiado);
+
+    // Each order read back to the document of its amount, its beneficiary and its account.
+    std::vector<int> documentos;
+    for (platform::Recordset rs = m_entorno->db().query(
+             "SELECT o.Importe, b.Nombre, c.Cuenta FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+             "JOIN Cuentas_Beneficiario c ON c.IdCuenta = o.IdCuenta ORDER BY o.IdOrden");
+         !rs.eof(); rs.moveNext()) {
+        const int n = qRound(rs.field(0).toDouble() * 100) - 100000;
+        EXPECT_EQ(rs.field(1).toString(), QStringLiteral("PROVEEDOR %1").arg(n, 5, 10, QLatin1Char('0')));
+        EXPECT_TRUE(rs.field(2).toString().endsWith(QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'))))
+            << n << " " << rs.field(2).toString().toStdString();
+        documentos.push_back(n);
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes"), qlonglong(documentos.size()));
+
+    std::vector<int> esperados;
+    if (!c.seDetiene) {
+        ASSERT_FALSE(fallo) << fallo->description().toStdString();
+        for (int n = 1; n <= kDocumentosFichero; ++n)
+            if (n != kDocumentoRechazado || c.momento != Momento::AntesDeReleer)
+                esperados.push_back(n);
+        EXPECT_EQ(documentos, esperados);
+        return;
+    }
+    ASSERT_TRUE(fallo);
+    EXPECT_EQ(fallo->number(), ErrorNumber::DataFileChanged);
+    const int guardados = static_cast<int>(documentos.size());
+    for (int n = 1; n <= guardados; ++n)
+        esperados.push_back(n);
+    EXPECT_EQ(documentos, esperados);
+    EXPECT_GT(guardados, 0);
+    EXPECT_LT(guardados, c.momento == Momento::AntesDeReleer ? kDocumentoRechazado : kDocumentosFichero);
+    const QString texto = QStringLiteral("El fichero de datos ") + ruta
+                          + QStringLiteral(" ha cambiado mientras se importaba: se habían guardado %1 documentos antes del "
+                                           "cambio, y no se ha guardado nada leído después.")
+                                .arg(guardados);
+    EXPECT_EQ(fallo->description(), texto);
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + texto + QStringLiteral("\r\n") + strImportacionDetenida()));
+    // The counters shown are those of what was stored.
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, guardados);
+    EXPECT_TRUE(TempFolder::read(m_carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, FicheroCambiado, ::testing::ValuesIn(kCambios),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

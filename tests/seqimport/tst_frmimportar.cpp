@@ -301,6 +301,51 @@ private Q_SLOTS:
         QVERIFY(segundoNombre.enlazado());
     }
 
+    // The data file rewritten while it is read (here, at the first order saved): the run stops
+    // at the next block with one box that says so and how many documents it stored, the line is
+    // in the incidence box and file, and the run is not told complete.
+    void aDataFileChangedWhileItIsReadStopsTheRunWithOneBox()
+    {
+        QByteArray datos = "R010130\r\n";
+        while (datos.size() < 3 * (1 << 16))
+            datos += "D001\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        m_frm.reset();
+        FakeRegistros& r = m_registros;
+        bool cambiado = false;
+        FabricaRegistros fabrica = [&r, &cambiado, this](cImportSecuencial& motor) {
+            RegistrosSecuencial regs = r.fabrica()(motor);
+            r.orden->alGrabar = [&cambiado, this] {
+                QFile fichero(m_datos);
+                if (!std::exchange(cambiado, true) && fichero.open(QIODevice::Append))
+                    fichero.write("D002\r\n");
+            };
+            return regs;
+        };
+        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const qsizetype ordenes = m_registros.diario.count(QStringLiteral("orden:Importe=001"));
+        QVERIFY(ordenes > 1);
+        QVERIFY(ordenes < 3 * (1 << 16) / 6);
+        const QString texto = QStringLiteral("El fichero de datos ") + m_datos
+                              + QStringLiteral(" ha cambiado mientras se importaba: se habían guardado %1 documentos antes "
+                                               "del cambio, y no se ha guardado nada leído después.")
+                                    .arg(ordenes);
+        QCOMPARE(m_fixture->messages.last().text, texto + QStringLiteral("\r\n") + strImportacionDetenida());
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QVERIFY(!m_registros.diario.contains(QStringLiteral("orden:Importe=002")));
+        QVERIFY(incidencias().contains(QStringLiteral("\n") + texto + QStringLiteral("\n") + strImportacionDetenida()));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+        QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
     void withoutValidAccountTypesNothingIsRead()
     {
         gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("no.ini"));

@@ -43,8 +43,7 @@ auto CImportacionBanco::EstadoDocumento(Motor& motor)
 CImportacionBanco::CImportacionBanco(SinkImportacionBanco& sink)
     : m_sink(sink)
     , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
-                   [this](const QString& strTexto) { AnadirIncidencia(strTexto); },
-                   DocumentosImportacion::Comienzo::TalComoEsta)
+                   [this](const QString& strTexto) { AnadirIncidencia(strTexto); })
 {
     ComprobarBenefSinClave = [this](bool blnImportBenef) { ComprobarTypeBenef(blnImportBenef); };
 }

@@ -1,0 +1,233 @@
+#include "seqimport/LecturaSecuencial.h"
+
+#include "core/Globales.h"
+#include "core/LoteImportacion.h"
+#include "core/StringTable.h"
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
+#include "seqimport/cImportSecuencial.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr std::size_t kPrimerasSinPlantilla = 5;
+
+} // namespace
+
+void LecturaSecuencial::LineasSinPlantilla::anotar(qint64 lngNumero)
+{
+    ++lngLineas;
+    if (primeras.size() < kPrimerasSinPlantilla)
+        primeras.push_back(lngNumero);
+}
+
+QString LecturaSecuencial::LineasSinPlantilla::strAviso() const
+{
+    QString numeros; // "2, 5 y 9"
+    for (std::size_t i = 0; i < primeras.size(); ++i) {
+        if (i > 0)
+            numeros += i + 1 == primeras.size() ? QStringLiteral(" y ") : QStringLiteral(", ");
+        numeros += QString::number(primeras[i]);
+    }
+    if (lngLineas == 1)
+        return QStringLiteral("Aviso: la línea ") + numeros
+               + QStringLiteral(" del fichero no coincide con ninguna línea de la plantilla y no se ha leído");
+    return QStringLiteral("Aviso: ") + QString::number(lngLineas)
+           + QStringLiteral(" líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído")
+           + (lngLineas > qint64(primeras.size()) ? QStringLiteral("; las primeras: ") : QStringLiteral(": ")) + numeros;
+}
+
+LecturaSecuencial::LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes)
+    : m_motor(motor)
+    , m_fichero(fichero)
+    , m_strFichero(strFichero)
+    , m_ajustes(ajustes)
+    , m_huella(platform::fingerprintOf(fichero.handle()))
+{
+    if (!m_huella)
+        throw AppError(57, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                       QStringLiteral("No se puede leer el fichero ") + strFichero + QStringLiteral(": ")
+                           + platform::systemErrorText(errno));
+    m_lngTamano = m_huella->size;
+    m_ritmoRefresco.setIntervalo(m_ajustes.lngIntervaloRefresco);
+}
+
+LecturaSecuencial::~LecturaSecuencial() = default;
+
+bool LecturaSecuencial::Importar()
+{
+    std::optional<LectorLineas::Codificacion> codificacion;
+    try {
+        codificacion = ElegirCodificacion();
+    } catch (const LectorLineas::FicheroCambiado&) {
+        Detener(nullptr, nullptr);
+    }
+    if (!codificacion)
+        return false;
+
+    std::optional<LoteImportacion> lote;
+    if (m_motor.db())
+        lote.emplace(*m_motor.db(), LoteImportacion::Repeticion::Lectura);
+    DocumentosImportacion& documentos = m_motor.documentos();
+    documentos.setLote(lote ? &*lote : nullptr);
+    auto soltar = qScopeGuard([&documentos] { documentos.setLote(nullptr); });
+
+    // The file is read in blocks, and of each line only what the template can reach.
+    m_lector.emplace(m_fichero, m_motor.alcance(), *codificacion);
+    m_lector->vigilar(*m_huella);
+    m_lector->setAntesDeBloque(m_ajustes.antesDeBloque);
+    m_ritmoRefresco.reiniciar();
+    gblnContinuarProceso = true;
+
+    bool blnReleer = false;
+    for (;;) {
+        try {
+            if (std::exchange(blnReleer, false))
+                volverA(m_inicioGrupo);
+            LeerLineas(lote ? &*lote : nullptr);
+            m_motor.TerminarLectura(gblnContinuarProceso);
+            if (lote)
+                lote->terminar();
+            break;
+        } catch (const LoteImportacion::GrupoDeshecho&) {
+            // The group is undone; its lines are read again from where it began.
+            blnReleer = true;
+        } catch (const LectorLineas::FicheroCambiado&) {
+            // The documents finished before the change are kept; the pending ones were read, or
+            // would be completed, from the changed file.
+            m_motor.TerminarLectura(false);
+            Detener(lote ? &*lote : nullptr, nullptr);
+        } catch (const AppError& error) {
+            Detener(lote ? &*lote : nullptr, &error);
+        }
+    }
+    if (m_avance.sinPlantilla.lngLineas > 0)
+        m_motor.AnadirIncidencia(m_avance.sinPlantilla.strAviso());
+    refrescar(true);
+    return true;
+}
+
+std::optional<LectorLineas::Codificacion> LecturaSecuencial::ElegirCodificacion()
+{
+    // The whole file is looked at before anything is stored; a Windows-1252 file with accents
+    // is told apart at its first one.
+    CodePage::Utf8Detector detector;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    qint64 lngLeidos = 0;
+    while (detector.mayBeUtf8() && (lngLeidos = m_fichero.read(bloque.data(), bloque.size())) > 0)
+        detector.feed(bloque.constData(), lngLeidos);
+    if (!m_fichero.seek(0))
+        throw AppError(57, QStringLiteral("cImportSecuencial.ElegirCodificacion"), platform::systemErrorText(errno));
+    auto codificacion = LectorLineas::Codificacion::Windows1252;
+    if (lngLeidos >= 0 && detector.isUtf8WithMultibyte()) {
+        SinkImportSecuencial& sink = m_motor.sink();
+        const QString strPregunta =
+            QStringLiteral("El fichero ") + m_strFichero
+            + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
+                             "que la siguen no estarían en las posiciones de la plantilla.")
+            + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
+        if (sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)) != Msg::Yes) {
+            // Nothing is read: the run ends as a cancelled one, without the closing message.
+            gblnContinuarProceso = false;
+            sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
+            return std::nullopt;
+        }
+        sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
+        codificacion = LectorLineas::Codificacion::Utf8;
+    }
+    // The decision holds for the file looked at.
+    if (platform::fingerprintOf(m_fichero.handle()) != m_huella)
+        throw LectorLineas::FicheroCambiado{};
+    return codificacion;
+}
+
+void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
+{
+    QString linea;
+    qint64 lngLongitud = 0;
+    while (gblnContinuarProceso) {
+        if (lote && lote->confirmarGrupoSiToca())
+            m_inicioGrupo = punto();
+        if (!m_lector->leer(linea, lngLongitud))
+            break;
+        m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end
+        ++m_avance.lngNumeroLinea;
+        // A line that holds only blanks holds nothing to miss.
+        if (!m_motor.LeerLinea(linea, m_avance.lngNumeroLinea, m_lector->fueraDelBmp())
+            && (m_lector->textoTrasLimite() || !QStringView(linea).trimmed().isEmpty()))
+            m_avance.sinPlantilla.anotar(m_avance.lngNumeroLinea);
+        refrescar(false);
+    }
+}
+
+LecturaSecuencial::Punto LecturaSecuencial::punto()
+{
+    return {m_lector->marcar(), m_avance, m_motor.instantanea(), m_motor.documentos().documentosDados()};
+}
+
+void LecturaSecuencial::volverA(const Punto& punto)
+{
+    if (m_ajustes.antesDeReleer)
+        m_ajustes.antesDeReleer();
+    // The state first: a file found changed then stops the run with what was stored before.
+    m_avance = punto.avance;
+    m_motor.restaurar(punto.motor);
+    m_motor.documentos().volverADocumentos(punto.lngDocumentos);
+    m_lector->comprobarFichero();
+    m_lector->volverA(punto.posicion);
+}
+
+void LecturaSecuencial::refrescar(bool blnForzar)
+{
+    if (!blnForzar && !m_ritmoRefresco.toca())
+        return;
+    const qint64 lngLeidos = blnForzar ? m_lngTamano : m_avance.lngLeidos;
+    int valor = 1000;
+    if (m_lngTamano > 0 && lngLeidos < m_lngTamano)
+        valor = static_cast<int>(lngLeidos * 1000 / m_lngTamano);
+    m_motor.sink().Progreso(valor);
+    if (!blnForzar)
+        m_motor.sink().Refrescar();
+    m_ritmoRefresco.hecho();
+}
+
+void LecturaSecuencial::Detener(LoteImportacion* lote, const AppError* error)
+{
+    // What the finished documents wrote is kept, unless their group is what failed: then the run
+    // shows what the groups committed before it stored.
+    bool blnGrupoPerdido = error && dynamic_cast<const FalloDelGrupo*>(error);
+    if (lote && !blnGrupoPerdido) {
+        try {
+            lote->terminar();
+        } catch (const FalloDelGrupo&) {
+            blnGrupoPerdido = true;
+        }
+    }
+    if (blnGrupoPerdido)
+        m_motor.documentos().volverALoConfirmado();
+    const AppError parada = error ? *error : errorFicheroCambiado();
+    m_motor.Detenida(parada);
+    throw parada;
+}
+
+AppError LecturaSecuencial::errorFicheroCambiado() const
+{
+    const qint32 lngGuardados = m_motor.estado().lngDocumentosGuardados;
+    QString strGuardados;
+    if (lngGuardados == 0)
+        strGuardados = QStringLiteral("no se había guardado ningún documento");
+    else if (lngGuardados == 1)
+        strGuardados = QStringLiteral("se había guardado 1 documento");
+    else
+        strGuardados = QStringLiteral("se habían guardado %1 documentos").arg(lngGuardados);
+    return AppError(ErrorNumber::DataFileChanged, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                    QStringLiteral("El fichero de datos ") + m_strFichero + QStringLiteral(" ha cambiado mientras se importaba: ")
+                        + strGuardados + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después."));
+}

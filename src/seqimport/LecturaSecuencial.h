@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/RitmoRefresco.h"
+#include "platform/AppError.h"
+#include "platform/FileSystem.h"
+#include "platform/LectorLineas.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QFile;
+class LoteImportacion;
+class cImportSecuencial;
+
+// The reading of a sequential import's data file: its lines, one by one, through the engine
+// (cImportSecuencial::LeerLinea), the progress shown, and the lines that no template line
+// recognised, counted in one line at the end.
+//
+// The data file is one file for the whole run. It is watched from the moment it is opened: its
+// identity, size and modification time are checked after the UTF-8 look, after every block read
+// and before a group is read again, and a group read again gets the very bytes it got. When it
+// changed, the run stops before anything read from the changed file is stored: the finished
+// documents read before are kept, the pending ones dropped. A file renamed over the name is read
+// to its end through the descriptor opened, which still reads the file as it was.
+//
+// A document that fails inside a group of the group commit undoes the group
+// (LoteImportacion::GrupoDeshecho), which is read again from the line where it began. Everything
+// the reading changes is saved there as one value (Punto) and put back as one.
+class LecturaSecuencial
+{
+public:
+    // The pacing of the window's refreshes and the test seams, set on the engine before its run.
+    struct Ajustes
+    {
+        qint64 lngIntervaloRefresco = 50;          // ms between refreshes (0: after every line)
+        std::function<void(qint64)> antesDeBloque; // before every block read, with where it begins
+        std::function<void()> antesDeReleer;       // before a group is read again
+    };
+
+    // The data file, open for reading, must outlive the reading; its fingerprint is taken here.
+    LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes);
+    ~LecturaSecuencial();
+    LecturaSecuencial(const LecturaSecuencial&) = delete;
+    LecturaSecuencial& operator=(const LecturaSecuencial&) = delete;
+
+    // The UTF-8 look, then the whole file read, or as far as a Cancel. False when the user
+    // refused to read a UTF-8 file: nothing was read (the run ends as a cancelled one). A data
+    // file that changed throws AppError (ErrorNumber::DataFileChanged), and any failure that
+    // reaches the reading stops it (Detener) and goes on.
+    bool Importar();
+
+private:
+    // The data lines that hold something and that no template line recognised: how many, and the
+    // first ones.
+    struct LineasSinPlantilla
+    {
+        qint64 lngLineas = 0;
+        std::vector<qint64> primeras;
+
+        void anotar(qint64 lngNumero);
+        QString strAviso() const;
+    };
+    // How far the reading has gone.
+    struct Avance
+    {
+        qint64 lngLeidos = 0;      // bytes, for the progress
+        qint64 lngNumeroLinea = 0; // lines read
+        LineasSinPlantilla sinPlantilla;
+    };
+    // Everything the reading changes, as it was where a group began: put back as one when the
+    // group is read again. A value the reading changes that is neither here nor in the engine's
+    // instantanea makes a group read again start from a wrong state.
+    struct Punto
+    {
+        LectorLineas::Posicion posicion; // where the group's first line begins
+        Avance avance;
+        QByteArray motor;                // cImportSecuencial::instantanea()
+        qint64 lngDocumentos = 0;        // documents given to the group commit so far
+    };
+
+    // Windows-1252, or UTF-8 when it is UTF-8 text with multi-byte characters and the user says
+    // so; none when the user says no (the run is then cancelled).
+    std::optional<LectorLineas::Codificacion> ElegirCodificacion();
+    // The lines from where the reader is to the end of the file, or to a Cancel.
+    void LeerLineas(LoteImportacion* lote);
+    Punto punto();
+    void volverA(const Punto& punto);
+    void refrescar(bool blnForzar);
+    // The run stops, for `error` or, without one, because the data file changed: the documents
+    // finished before are committed (unless the group is what failed), the engine tells the stop,
+    // and the error goes on.
+    [[noreturn]] void Detener(LoteImportacion* lote, const AppError* error);
+    AppError errorFicheroCambiado() const;
+
+    cImportSecuencial& m_motor;
+    QFile& m_fichero;
+    QString m_strFichero;
+    Ajustes m_ajustes;
+    std::optional<platform::FileFingerprint> m_huella;
+    qint64 m_lngTamano = 0;
+    std::optional<LectorLineas> m_lector;
+    Avance m_avance;
+    Punto m_inicioGrupo;
+    RitmoRefresco m_ritmoRefresco;
+};
