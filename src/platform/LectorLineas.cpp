@@ -73,8 +73,10 @@ LectorLineas::Posicion LectorLineas::marcar()
     posicion.blnInicio = m_inicio;
     posicion.blnCrPendiente = m_crPendiente;
     if (m_posicion < m_bloque.size()) {
-        // The point lies in the block in hand: reading again begins with that block.
-        m_bloquesLeidos.push_back(bloqueActual());
+        // The point lies in the block in hand: reading again begins with that block, whose check
+        // was taken when it was read (unless it was read before the first mark).
+        m_bloquesLeidos.push_back(m_ultimoBloque && m_ultimoBloque->lngInicio == m_lngInicioBloque ? *m_ultimoBloque
+                                                                                                  : bloqueActual());
         posicion.lngBloque = m_lngInicioBloque;
         posicion.lngEnBloque = m_posicion;
     } else {
@@ -89,6 +91,7 @@ void LectorLineas::volverA(const Posicion& posicion)
     Q_ASSERT_X(m_blnMarcado && (m_bloquesLeidos.empty() || m_bloquesLeidos.front().lngInicio == posicion.lngBloque),
                "LectorLineas::volverA", "only the point marked last can be read again");
     m_bloque.clear();
+    m_ultimoBloque.reset();
     m_posicion = 0;
     m_siguienteLf = -1;
     if (!m_dispositivo.seek(posicion.lngBloque))
@@ -109,6 +112,7 @@ void LectorLineas::anotarBloque()
     if (!m_blnMarcado)
         return;
     const BloqueLeido leido = bloqueActual();
+    m_ultimoBloque = leido;
     if (m_siguienteBloque < m_bloquesLeidos.size()) {
         if (m_bloquesLeidos[m_siguienteBloque++] != leido)
             throw FicheroCambiado{};

@@ -114,5 +114,6 @@ private:
     bool m_blnMarcado = false;
     std::vector<BloqueLeido> m_bloquesLeidos;
     std::size_t m_siguienteBloque = 0;
+    std::optional<BloqueLeido> m_ultimoBloque; // the block in hand, as checked when it was read
     std::function<void(qint64)> m_antesDeBloque;
 };
