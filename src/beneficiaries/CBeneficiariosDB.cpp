@@ -18,7 +18,7 @@ constexpr long kArgumentoNoValido = 5;
 
 bool blnNulo(const QVariant& value)
 {
-    return value.isNull() || !value.isValid();
+    return variante::nulo(value);
 }
 
 // Null, or nothing but blanks.
@@ -48,11 +48,15 @@ QVariant QSiNoBlanco(const QVariant& value)
     return blnEnBlanco(value) ? QVariant() : Q(value);
 }
 
-// Trimmed text, Null kept as NULL (values the import appends store as given, "|" included).
+// Trimmed text, Null kept as NULL (values the import appends store as given, "|" included). A
+// text comes as a view of the record's own, copying nothing: these values are only bound, while
+// the record lives, and an import trims several fields of every document it stores.
 QVariant TrimONulo(const QVariant& value)
 {
-    if (const QString* texto = textoDe(value))
-        return strTrim(*texto);
+    if (const QString* texto = textoDe(value)) {
+        const QStringView vista = vistaSinBlancos(*texto);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(vista.utf16()), vista.size());
+    }
     return blnNulo(value) ? QVariant() : QVariant(strTrim(strTextoValor(value)));
 }
 

@@ -11,9 +11,9 @@
 
 QString strTextoValor(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
+    if (variante::nulo(value))
         return {};
-    switch (value.typeId()) {
+    switch (variante::tipo(value)) {
     case QMetaType::Double:
     case QMetaType::Float: {
         QLocale locale;
@@ -37,7 +37,7 @@ QString strNormalizaSQL(const QVariant& value)
 
 QString strComillasSQL(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
+    if (variante::nulo(value))
         return QStringLiteral("''");
     QString text = strNormalizaSQL(value);
     text.replace(QStringLiteral("'"), QStringLiteral("''"));
@@ -46,7 +46,7 @@ QString strComillasSQL(const QVariant& value)
 
 QString strEscapaComillas(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
+    if (variante::nulo(value))
         return {};
     QString text = strTextoValor(value);
     text.replace(u'|', u'/');

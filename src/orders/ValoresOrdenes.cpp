@@ -10,7 +10,7 @@ namespace valores_ordenes {
 
 bool blnNulo(const QVariant& value)
 {
-    return !value.isValid() || value.isNull();
+    return variante::nulo(value);
 }
 
 std::optional<QDate> fechaDe(const QVariant& value, bool blnMesPrimero)

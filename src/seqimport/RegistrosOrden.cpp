@@ -636,7 +636,11 @@ BeneficiarioImportRecord BeneficiarioSecuencial::ConstruirColBeneficiario() cons
 {
     BeneficiarioImportRecord col;
     col.CifBeneficiario = m_motor.Filtrar(m_d.CifBeneficiario);
-    col.TipoPersona = QString(TipoPersona(m_d.CifBeneficiario));
+    static const QString kNif = QStringLiteral("N");
+    static const QString kCif = QStringLiteral("C");
+    static const QString kOtro = QStringLiteral("O");
+    const QChar tipo = TipoPersona(m_d.CifBeneficiario);
+    col.TipoPersona = tipo == u'N' ? kNif : (tipo == u'C' ? kCif : kOtro);
     col.Nombre = m_motor.Filtrar(m_d.Nombre);
     col.Plaza = m_motor.Filtrar(m_d.Plaza);
     col.CP = m_d.CodPostal;
@@ -700,7 +704,7 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                     blnResultado = false;
                 }
             }
-            if (strTrim(m_d.BBAN.left(4)) == kEntidadHalvern) {
+            if (vistaSinBlancos(QStringView(m_d.BBAN).left(4)) == kEntidadHalvern) {
                 const QString oficina = strTrim(m_d.BBAN.mid(4, 4));
                 if (!m_catalogos->oficinas.contains(oficina))
                     lineaDocumento(m_motor, QStringLiteral("La oficina ") + oficina
@@ -713,11 +717,11 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                     m_d.Swift.clear();
                     return blnResultado;
                 }
-                if (s.mid(4, 2) != m_d.ISO) {
+                if (QStringView(s).mid(4, 2) != m_d.ISO) {
                     lineaDocumento(m_motor, u' ' + kPaisSwift);
                     m_d.Swift.clear();
                 }
-                if (strTrim(m_d.Swift).mid(7, 1) == QLatin1String("1"))
+                if (vistaSinBlancos(m_d.Swift).mid(7, 1) == u"1")
                     lineaDocumento(m_motor, kInactiva, false);
             }
             return blnResultado;
@@ -735,11 +739,11 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                     lineaDocumento(m_motor, kLongitud);
                     return false;
                 }
-                if (s.mid(4, 2) != m_d.ISO) {
+                if (QStringView(s).mid(4, 2) != m_d.ISO) {
                     lineaDocumento(m_motor, u' ' + kPaisSwift);
                     blnResultado = false;
                 }
-                if (s.mid(7, 1) == QLatin1String("1"))
+                if (QStringView(s).mid(7, 1) == u"1")
                     lineaDocumento(m_motor, kInactiva, false);
             }
             return blnResultado;
@@ -756,11 +760,11 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                 lineaDocumento(m_motor, kLongitud);
                 return false;
             }
-            if (s.mid(4, 2) != m_d.ISO) {
+            if (QStringView(s).mid(4, 2) != m_d.ISO) {
                 lineaDocumento(m_motor, kPaisSwift);
                 blnResultado = false;
             }
-            if (s.mid(7, 1) == QLatin1String("1"))
+            if (QStringView(s).mid(7, 1) == u"1")
                 lineaDocumento(m_motor, kInactiva, false);
             return blnResultado;
         default:
