@@ -221,37 +221,43 @@ qint32 COrdenesDB::UpdateOrdenImport(OrdenImportRecord strCOrden)
 {
     const std::optional<qlonglong> codOrden = IdFila(strCOrden.CodOrden);
 
-    // The thirteen columns, then the id an update names.
-    std::array<QVariant, 14> valores;
-    const QVariant& remesa = strCOrden.CodRemesa;
-    if (!blnNulo(remesa)) {
-        const std::optional<qlonglong> id = IdFila(remesa);
+    const auto remesa = [](const QVariant& valor) {
+        if (blnNulo(valor))
+            return QVariant();
+        const std::optional<qlonglong> id = IdFila(valor);
         if (!id)
-            throw noConvertible(QStringLiteral("CodRemesa"), remesa);
-        valores[0] = *id;
-    }
-    valores[1] = idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef);
-    const QVariant& importe = strCOrden.Importe;
-    if (!blnNulo(importe))
-        valores[2] = importeDe(QStringLiteral("Importe"), importe);
-    valores[3] = std::move(strCOrden.Gastos);
-    valores[4] = std::move(strCOrden.Observaciones);
-    const QVariant& estado = strCOrden.Estado;
-    if (!blnNulo(estado)) {
-        const std::optional<qlonglong> lngEstado = IdFila(estado);
+            throw noConvertible(QStringLiteral("CodRemesa"), valor);
+        return QVariant(*id);
+    };
+    const auto importe = [](const QVariant& valor) {
+        return blnNulo(valor) ? QVariant() : importeDe(QStringLiteral("Importe"), valor);
+    };
+    const auto estado = [](const QVariant& valor) {
+        if (blnNulo(valor))
+            return QVariant();
+        const std::optional<qlonglong> lngEstado = IdFila(valor);
         if (!lngEstado)
-            throw noConvertible(QStringLiteral("Estado"), estado);
-        valores[5] = EstadoOrden::almacenado(static_cast<int>(*lngEstado));
-    }
-    valores[6] = std::move(strCOrden.IndicadorEstado);
-    valores[7] = std::move(strCOrden.CodigoEstadistico);
-    valores[8] = std::move(strCOrden.PaisMercancia);
-    valores[9] = std::move(strCOrden.ConceptoPagoExterior);
-    valores[10] = idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta);
-    valores[11] = std::move(strCOrden.IdTipoProducto);
+            throw noConvertible(QStringLiteral("Estado"), valor);
+        return QVariant(EstadoOrden::almacenado(static_cast<int>(*lngEstado)));
+    };
     QVariant& divisa = strCOrden.IdDivisa;
-    if (!blnNulo(divisa) && !strTrim(strTextoValor(divisa)).isEmpty())
-        valores[12] = std::move(divisa);
+    const bool blnConDivisa = !blnNulo(divisa) && !strTrim(strTextoValor(divisa)).isEmpty();
+
+    // The thirteen columns, then the id an update names; each value made in its place, in order.
+    std::array<QVariant, 14> valores{remesa(strCOrden.CodRemesa),
+                                     idColumna(QStringLiteral("IdBenef"), strCOrden.IdBenef),
+                                     importe(strCOrden.Importe),
+                                     std::move(strCOrden.Gastos),
+                                     std::move(strCOrden.Observaciones),
+                                     estado(strCOrden.Estado),
+                                     std::move(strCOrden.IndicadorEstado),
+                                     std::move(strCOrden.CodigoEstadistico),
+                                     std::move(strCOrden.PaisMercancia),
+                                     std::move(strCOrden.ConceptoPagoExterior),
+                                     idColumna(QStringLiteral("IdCuenta"), strCOrden.IdCuenta),
+                                     std::move(strCOrden.IdTipoProducto),
+                                     blnConDivisa ? std::move(divisa) : QVariant(),
+                                     QVariant()};
 
     platform::Database& db = gobjConexion->database();
     if (codOrden && *codOrden == 0) {

@@ -379,37 +379,41 @@ OrdenImportRecord OrdenSecuencial::construir() const
 {
     const OpcionesSecuencial& o = m_motor.mstrOpciones();
     const EstadoSecuencial& e = m_motor.estado();
-    OrdenImportRecord col;
-    col.CodRemesa = e.mdblIdRemesa;
-    col.IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(m_d.IdBeneficiario);
-    col.Importe = static_cast<double>(m_d.Centimos) / 100.0;
+    static const QString kGastosOrdenante = QStringLiteral("1");
+    static const QString kGastosBeneficiario = QStringLiteral("2");
+    static const QString kGastosCompartidos = QStringLiteral("3");
     const QStringView gastos = vistaSinBlancos(m_d.Gastos);
-    QString strGastos = QStringLiteral("3");
-    if (gastos == vistaSinBlancos(o[OpGastosOrdenante]))
-        strGastos = QStringLiteral("1");
-    else if (gastos == vistaSinBlancos(o[OpGastosBeneficiario]))
-        strGastos = QStringLiteral("2");
-    col.Gastos = strGastos;
-    col.Observaciones = m_d.Observaciones.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(m_d.Observaciones)));
-    col.Estado = e.intEstadoOrden;
+    const QString& strGastos = gastos == vistaSinBlancos(o[OpGastosOrdenante])      ? kGastosOrdenante
+                               : gastos == vistaSinBlancos(o[OpGastosBeneficiario]) ? kGastosBeneficiario
+                                                                                    : kGastosCompartidos;
     const QStringView indicador = vistaSinBlancos(m_d.IndicadorEstado);
+    QVariant indicadorEstado;
     if (indicador == vistaSinBlancos(o[OpIndicadorMercancia]))
-        col.IndicadorEstado = QStringLiteral("01");
+        indicadorEstado = QStringLiteral("01");
     else if (indicador == vistaSinBlancos(o[OpIndicadorNoMercancia]))
-        col.IndicadorEstado = QStringLiteral("02");
+        indicadorEstado = QStringLiteral("02");
     auto filtrado = [this](const QString& texto) {
         return texto.isEmpty() ? QVariant() : QVariant(m_motor.Filtrar(strTrim(texto)));
     };
-    col.CodigoEstadistico = filtrado(m_d.CodigoEstadistico);
-    col.PaisMercancia = filtrado(m_d.PaisMercancia);
-    col.ConceptoPagoExterior = filtrado(m_d.ConceptoPagoExterior);
-    col.IdCuenta = m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta);
-    QString strProducto = QStringLiteral("1");
-    if (!m_d.ConceptoOrden.isEmpty() && strMayusculas(strTrim(m_d.ConceptoOrden)) == vistaSinBlancos(o[OpConceptoCheque]))
-        strProducto = QStringLiteral("2");
-    col.IdTipoProducto = strProducto;
-    col.IdDivisa = nuloSiVacio(strTrim(m_d.IdDivisa));
-    return col;
+    const bool blnCheque =
+        !m_d.ConceptoOrden.isEmpty() && strMayusculas(strTrim(m_d.ConceptoOrden)) == vistaSinBlancos(o[OpConceptoCheque]);
+    static const QString kTransferencia = QString::fromLatin1(TipoProducto::Transferencia);
+    static const QString kCheque = QString::fromLatin1(TipoProducto::Cheque);
+    // Every value is made in its place, in the order of the record: it is built once per document.
+    return OrdenImportRecord{.CodOrden = QStringLiteral("0"),
+                             .CodRemesa = e.mdblIdRemesa,
+                             .IdBenef = m_d.IdBeneficiario == 0 ? QVariant() : QVariant(m_d.IdBeneficiario),
+                             .Importe = static_cast<double>(m_d.Centimos) / 100.0,
+                             .Gastos = strGastos,
+                             .Observaciones = filtrado(m_d.Observaciones),
+                             .Estado = e.intEstadoOrden,
+                             .IndicadorEstado = std::move(indicadorEstado),
+                             .CodigoEstadistico = filtrado(m_d.CodigoEstadistico),
+                             .PaisMercancia = filtrado(m_d.PaisMercancia),
+                             .ConceptoPagoExterior = filtrado(m_d.ConceptoPagoExterior),
+                             .IdCuenta = m_d.IdCuenta == 0 ? QVariant() : QVariant(m_d.IdCuenta),
+                             .IdTipoProducto = blnCheque ? kCheque : kTransferencia,
+                             .IdDivisa = nuloSiVacio(strTrim(m_d.IdDivisa))};
 }
 
 void OrdenSecuencial::Grabar()
@@ -634,23 +638,23 @@ QChar BeneficiarioSecuencial::TipoPersona(const QString& strCif) const
 
 BeneficiarioImportRecord BeneficiarioSecuencial::ConstruirColBeneficiario() const
 {
-    BeneficiarioImportRecord col;
-    col.CifBeneficiario = m_motor.Filtrar(m_d.CifBeneficiario);
     static const QString kNif = QStringLiteral("N");
     static const QString kCif = QStringLiteral("C");
     static const QString kOtro = QStringLiteral("O");
     const QChar tipo = TipoPersona(m_d.CifBeneficiario);
-    col.TipoPersona = tipo == u'N' ? kNif : (tipo == u'C' ? kCif : kOtro);
-    col.Nombre = m_motor.Filtrar(m_d.Nombre);
-    col.Plaza = m_motor.Filtrar(m_d.Plaza);
-    col.CP = m_d.CodPostal;
-    col.Localidad = m_motor.Filtrar(m_d.Localidad);
-    col.Iso = m_d.ISO;
-    col.Cuenta = m_d.IBAN + m_d.BBAN;
-    col.Email = m_motor.Filtrar(m_d.Email);
-    col.Pais = m_motor.Filtrar(m_d.Pais);
-    col.Swift = strMayusculas(m_d.Swift);
-    return col;
+    // Every value is made in its place: the record is built once per document.
+    return BeneficiarioImportRecord{.CifBeneficiario = m_motor.Filtrar(m_d.CifBeneficiario),
+                                    .TipoPersona = tipo == u'N' ? kNif : (tipo == u'C' ? kCif : kOtro),
+                                    .Nombre = m_motor.Filtrar(m_d.Nombre),
+                                    .Plaza = m_motor.Filtrar(m_d.Plaza),
+                                    .CP = m_d.CodPostal,
+                                    .Localidad = m_motor.Filtrar(m_d.Localidad),
+                                    .Iso = m_d.ISO,
+                                    .Cuenta = m_d.IBAN + m_d.BBAN,
+                                    .Email = m_motor.Filtrar(m_d.Email),
+                                    .Pais = m_motor.Filtrar(m_d.Pais),
+                                    .Swift = strMayusculas(m_d.Swift),
+                                    .AbonoDirecto = {}};
 }
 
 BeneficiarioImportRecord& BeneficiarioSecuencial::ModificarColBeneficiarioCuenta(BeneficiarioImportRecord& col) const

@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 
 #include <new>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 
 
@@ -469,6 +471,48 @@ TEST_F(Importacion, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheRun)
     EXPECT_TRUE(e.sink.contadoresMostrados);
     esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
     EXPECT_EQ(e.sink.incidencias.count(QStringLiteral("tiene otros nombres")), 1) << e.sink.incidencias.toStdString();
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+}
+
+// The file is rewritten where it is, the same size with one byte of a late order changed, while
+// its first block is being imported: the run stops when it reads the next block, before any line
+// of the changed file is used, keeps what it stored before, and says so once.
+TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
+{
+    const QByteArray bytes = ficheroDeOrdenes(600).bytes();
+    ASSERT_GT(bytes.size(), 2 * 65536);
+    QByteArray cambiado = bytes;
+    const qsizetype pos = cambiado.lastIndexOf("B599");
+    ASSERT_GT(pos, 65536);
+    cambiado[pos] = 'X';
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+
+    Ejecucion e;
+    e.sink.alRefrescar = [&](int linea) {
+        if (linea != 5)
+            return;
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::ReadWrite));
+        ASSERT_EQ(fichero.write(cambiado), cambiado.size());
+        fichero.close();
+        // A second later, as a save seen by a file system with coarse times would show.
+        struct stat antes {};
+        ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
+        timespec fechas[2] = {antes.st_atim, antes.st_mtim};
+        fechas[1].tv_sec += 1;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+    };
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
+    EXPECT_TRUE(error.description().contains(QStringLiteral("ha cambiado mientras se leía"))) << error.description().toStdString();
+
+    const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
+    EXPECT_GT(ordenes, 0);
+    EXPECT_LT(ordenes, 400);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
+    EXPECT_EQ(e.sink.incidencias.count(QStringLiteral("ha cambiado mientras se leía")), 1) << e.sink.incidencias.toStdString();
     EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
 }
 

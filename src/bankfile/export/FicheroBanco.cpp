@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -221,8 +222,12 @@ bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
         MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
         return false;
     }
+    const std::optional<platform::FileFingerprint> huella = platform::fingerprintOf(fichero->handle());
     m_origen = std::move(fichero);
     m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
+    // The file is read as one file: a document made of lines of two versions would be stored.
+    if (huella)
+        m_lector->vigilar(*huella);
     m_ruta = strFichero;
     m_modo = Modo::Lectura;
     m_numero = numeroLibre();
@@ -513,6 +518,10 @@ bool FicheroBanco::LeerLinea(QString& strLinea, qint64* lngLongitud)
             return false;
     } catch (const AppError& error) {
         throw error.withSource(QStringLiteral("CExportImport.LeerLinea"));
+    } catch (const LectorLineas::FicheroCambiado&) {
+        throw AppError(ErrorNumber::DataFileChanged, QStringLiteral("CExportImport.LeerLinea"),
+                       QStringLiteral("El fichero ") + m_ruta
+                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
     }
     if (lngLongitud)
         *lngLongitud = longitud;

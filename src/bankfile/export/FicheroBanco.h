@@ -128,7 +128,8 @@ public:
     // its first kCaracteresLinea characters are given (they hold every field of a record, and
     // more), so that neither a large file nor a line without end makes memory grow;
     // lngLongitud, when given, receives the length of the whole line. A failed read raises
-    // AppError 57.
+    // AppError 57; a file that changed since it was opened (it is looked at after every block
+    // read), AppError DataFileChanged, before any line of the changed file is given.
     static constexpr qsizetype kCaracteresLinea = 1024;
     bool LeerLinea(QString& strLinea, qint64* lngLongitud = nullptr);
 
