@@ -65,6 +65,23 @@ private:
 
     void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
 
+    // Opens the window again, with `alGrabar` run as each order is saved, and types the data file
+    // m_datos, the template and the batch ENERO.
+    void abrirConAlGrabar(std::function<void()> alGrabar)
+    {
+        m_frm.reset();
+        FakeRegistros& r = m_registros;
+        FabricaRegistros fabrica = [&r, alGrabar = std::move(alGrabar)](cImportSecuencial& motor) {
+            RegistrosSecuencial regs = r.fabrica()(motor);
+            r.orden->alGrabar = alGrabar;
+            return regs;
+        };
+        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -208,30 +225,20 @@ private Q_SLOTS:
     {
         m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\nD001\r\nD002\r\nD003\r\nD004\r\n");
         bool visto = false;
-        m_frm.reset();
-        FakeRegistros& r = m_registros;
-        FabricaRegistros fabrica = [&r, &visto, this](cImportSecuencial& motor) {
-            RegistrosSecuencial regs = r.fabrica()(motor);
-            r.orden->alGrabar = [&visto, this] {
-                if (visto)
-                    return;
-                visto = true;
-                QVERIFY(!caja("txtRemesa")->isEnabled());
-                QVERIFY(!caja("TxtFichero")->isEnabled());
-                QVERIFY(!boton("CmdBuscarFichero")->isEnabled());
-                QVERIFY(!boton("CmdSalir")->isEnabled());
-                QVERIFY(!m_ventana->inactividadActiva);
-                QVERIFY(!m_frm->close());
-                QVERIFY(m_frm->isVisible());
-                QVERIFY(boton("cmdCancelar")->isVisible());
-                QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
-            };
-            return regs;
-        };
-        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
-        m_frm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
-        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        abrirConAlGrabar([&visto, this] {
+            if (visto)
+                return;
+            visto = true;
+            QVERIFY(!caja("txtRemesa")->isEnabled());
+            QVERIFY(!caja("TxtFichero")->isEnabled());
+            QVERIFY(!boton("CmdBuscarFichero")->isEnabled());
+            QVERIFY(!boton("CmdSalir")->isEnabled());
+            QVERIFY(!m_ventana->inactividadActiva);
+            QVERIFY(!m_frm->close());
+            QVERIFY(m_frm->isVisible());
+            QVERIFY(boton("cmdCancelar")->isVisible());
+            QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+        });
         clic("cmdAceptar");
         QVERIFY(visto);
         QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"), QStringLiteral("orden:Importe=001")}));
@@ -276,19 +283,10 @@ private Q_SLOTS:
         m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), lineas);
         const SegundoNombreAlDeshacer segundoNombre(m_carpeta->path(QStringLiteral("duro.mcr")), 3);
         m_registros.db = &m_fixture->database()->db();
-        FakeRegistros& r = m_registros;
-        FabricaRegistros fabrica = [&r](cImportSecuencial& motor) {
-            RegistrosSecuencial regs = r.fabrica()(motor);
-            r.orden->alGrabar = [&r] {
-                if (r.orden->valores.contains(QStringLiteral("Importe=011")))
-                    throw AppError(3000, QString(), QStringLiteral("fallo inyectado"));
-            };
-            return regs;
-        };
-        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
-        m_frm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
-        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        abrirConAlGrabar([this] {
+            if (m_registros.orden->valores.contains(QStringLiteral("Importe=011")))
+                throw AppError(3000, QString(), QStringLiteral("fallo inyectado"));
+        });
         m_fixture->messages.queueAnswer(Msg::Ok);
         clic("cmdAceptar");
         QCOMPARE(m_fixture->messages.shown().size(), 1);
@@ -310,22 +308,12 @@ private Q_SLOTS:
         while (datos.size() < 3 * (1 << 16))
             datos += "D001\r\n";
         m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
-        m_frm.reset();
-        FakeRegistros& r = m_registros;
         bool cambiado = false;
-        FabricaRegistros fabrica = [&r, &cambiado, this](cImportSecuencial& motor) {
-            RegistrosSecuencial regs = r.fabrica()(motor);
-            r.orden->alGrabar = [&cambiado, this] {
-                QFile fichero(m_datos);
-                if (!std::exchange(cambiado, true) && fichero.open(QIODevice::Append))
-                    fichero.write("D002\r\n");
-            };
-            return regs;
-        };
-        m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
-        m_frm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
-        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        abrirConAlGrabar([&cambiado, this] {
+            QFile fichero(m_datos);
+            if (!std::exchange(cambiado, true) && fichero.open(QIODevice::Append))
+                fichero.write("D002\r\n");
+        });
         m_fixture->messages.queueAnswer(Msg::Ok);
         clic("cmdAceptar");
 
