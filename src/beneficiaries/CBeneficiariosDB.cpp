@@ -298,7 +298,9 @@ bool CBeneficiariosDB::blnExisteBeneficiario(const QVariant& strBeneficiario)
 {
     if (blnEnBlanco(strBeneficiario))
         return false;
-    return blnHayFilas("SELECT IdBeneficiario FROM Beneficiarios WHERE CifBeneficiario = ? LIMIT 1", {Q(strBeneficiario)});
+    // Asked once per document an import stores.
+    const std::array<QVariant, 1> valores{Q(strBeneficiario)};
+    return gobjConexion->blnHayFilasValores("SELECT IdBeneficiario FROM Beneficiarios WHERE CifBeneficiario = ? LIMIT 1", valores);
 }
 
 bool CBeneficiariosDB::blnTieneOrdenesBen(const QVariant& strBeneficiario)

@@ -106,6 +106,11 @@ bool cConexion::blnHayFilas(std::string_view strsql, const QVariantList& params)
     return readOpenDatabase(kOpenRecordset, [&](platform::Database& db) { return db.hasRow(strsql, params); });
 }
 
+bool cConexion::blnHayFilasValores(std::string_view strsql, std::span<const QVariant> params)
+{
+    return readOpenDatabase(kOpenRecordset, [&](platform::Database& db) { return db.hasRowValues(strsql, params); });
+}
+
 bool cConexion::closerecordset(platform::Recordset& adoResultado)
 {
     adoResultado.close();

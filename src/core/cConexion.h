@@ -37,6 +37,8 @@ public:
     // Whether the query gives a row, read without a recordset. Same source and failures as
     // openrecordset.
     bool blnHayFilas(std::string_view strsql, const QVariantList& params = {});
+    // The same, with values held in an array (the import writers).
+    bool blnHayFilasValores(std::string_view strsql, std::span<const QVariant> params);
 
     // Closes the recordset, if open; true. Never fails.
     bool closerecordset(platform::Recordset& adoResultado);

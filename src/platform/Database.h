@@ -155,6 +155,8 @@ public:
     qlonglong executeValues(std::string_view sql, std::span<const QVariant> params);
     // Whether a query gives at least one row; it reads no further than the first.
     bool hasRow(std::string_view sql, const QVariantList& params = {});
+    // The same, with values held in an array (the import writers).
+    bool hasRowValues(std::string_view sql, std::span<const QVariant> params);
     // Runs several statements without parameters (a schema script).
     void executeScript(const QString& sql);
     qlonglong lastInsertId() const;

@@ -335,7 +335,12 @@ qlonglong Database::executeValues(std::string_view sql, std::span<const QVariant
 
 bool Database::hasRow(std::string_view sql, const QVariantList& params)
 {
-    return run(sql, valuesOf(params), true) == SQLITE_ROW;
+    return hasRowValues(sql, valuesOf(params));
+}
+
+bool Database::hasRowValues(std::string_view sql, std::span<const QVariant> params)
+{
+    return run(sql, params, true) == SQLITE_ROW;
 }
 
 int Database::run(std::string_view sql, std::span<const QVariant> params, bool firstRowOnly)

@@ -168,7 +168,7 @@ OrdenSecuencial::OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<Catal
 void OrdenSecuencial::leerImporte(const QString& strValor)
 {
     const OpcionesSecuencial& o = m_motor.mstrOpciones();
-    const QString separador = o[OpSeparadorDecimal];
+    const QString& separador = o[OpSeparadorDecimal];
     qint64 centimos = 0;
     bool blnDemasiado = false;
     if (separador == QStringLiteral(" ")) {
@@ -180,7 +180,10 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
             t = t.sliced(1);
         if (!blnTodoDigitos(t) || t.size() > 17)
             return;
-        const qint64 n = t.toLongLong();
+        // Seventeen ASCII digits at most: read by hand, exactly, as every order's amount is.
+        qint64 n = 0;
+        for (const QChar c : t)
+            n = n * 10 + (c.unicode() - u'0');
         // The characters the whole number takes written out, its sign included.
         int caracteres = negativo && n != 0 ? 2 : 1;
         for (qint64 resto = n; resto >= 10; resto /= 10)
