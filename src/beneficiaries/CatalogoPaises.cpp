@@ -44,8 +44,8 @@ const CatalogoPaises::Pais* CatalogoPaises::buscar(const QString& strCodPais) co
 
 qint16 CatalogoPaises::ObtenerTipoCuenta(const QString& strCodPaisCta) const
 {
-    // Only a text of two characters is "ES" in capitals.
-    if (strCodPaisCta.size() == 2 && strCodPaisCta.toUpper() == QLatin1String("ES"))
+    // Only a text of two characters is "ES" in capitals; an import asks for every account.
+    if (strCodPaisCta.size() == 2 && strCodPaisCta[0].toUpper() == u'E' && strCodPaisCta[1].toUpper() == u'S')
         return TipoCuenta::Nacional;
     const Pais* pais = buscar(strCodPaisCta);
     if (pais && pais->blnUE)

@@ -37,7 +37,7 @@ int checkDigit(int sum)
     return digit == 11 ? 0 : (digit == 10 ? 1 : digit);
 }
 
-int weightedSum(const QString& text, int length, int firstWeight)
+int weightedSum(QStringView text, int length, int firstWeight)
 {
     int sum = 0;
     for (int i = 0; i < length; ++i) {
@@ -110,7 +110,7 @@ bool blnValidaCIF(const QString& strCIF)
     return last.toUpper() == QChar(kLetrasCIF[control]);
 }
 
-QString strCalculaDC(const QString& strEntidadOficina, const QString& strCuenta)
+QString strCalculaDC(QStringView strEntidadOficina, QStringView strCuenta)
 {
     const int first = checkDigit(weightedSum(strEntidadOficina, 8, 2));
     const int second = checkDigit(weightedSum(strCuenta, 10, 0));

@@ -20,7 +20,7 @@ bool blnValidaCIF(const QString& strCIF);
 // The two check digits of a Spanish account (CCC) from entity and office (the first 8
 // characters are read) and account number (the first 10): "12345678", "0123456789" → "01".
 // Characters that are not digits, and missing positions, count 0.
-QString strCalculaDC(const QString& strEntidadOficina, const QString& strCuenta);
+QString strCalculaDC(QStringView strEntidadOficina, QStringView strCuenta);
 
 // IBAN check digits (MOD 97-10).
 // blnCalcular true: "ES" and the check digits of the Spanish 20-character account.

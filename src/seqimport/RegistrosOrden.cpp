@@ -706,7 +706,7 @@ bool BeneficiarioSecuencial::ComprobarCuentaBenef()
                     lineaDocumento(m_motor, kIban);
                     blnResultado = false;
                 }
-                if (strCalculaDC(b.left(8), b.right(10)) != b.mid(8, 2)) {
+                if (strCalculaDC(QStringView(b).left(8), QStringView(b).right(10)) != QStringView(b).mid(8, 2)) {
                     lineaDocumento(m_motor, kNoValida);
                     blnResultado = false;
                 }
