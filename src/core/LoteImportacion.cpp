@@ -5,7 +5,6 @@
 
 #include <QScopeGuard>
 
-#include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -18,19 +17,6 @@ constexpr qint64 kMilisegundosPorGrupo = 250;
 LoteImportacion::Modo s_modo = LoteImportacion::Modo::Repeticion;
 int s_documentosPorGrupo = 0;
 std::function<void()> s_alDeshacerGrupo;
-
-// Whether a document's failure is one of the database file: a second name or a move refuses
-// every change that follows, so it is the run's failure.
-bool blnRechazoDelFichero(const std::exception_ptr& fallo)
-{
-    try {
-        std::rethrow_exception(fallo);
-    } catch (const AppError& error) {
-        return platform::isFileRefusal(error);
-    } catch (...) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -230,7 +216,7 @@ void LoteImportacion::terminar()
 
 bool LoteImportacion::ejecutarEnGrupo(const Documento& doc)
 {
-    std::exception_ptr fallo;
+    std::optional<AppError> rechazo;
     {
         platform::JoinedTransactions juntas(m_db);
         m_enDocumento = true;
@@ -238,20 +224,17 @@ bool LoteImportacion::ejecutarEnGrupo(const Documento& doc)
             doc();
             m_enDocumento = false;
             return !juntas.failed();
-        } catch (...) {
+        } catch (const AppError& error) {
             // Whatever it was, running the group again meets it again and raises it; but a
-            // refusal of the file refuses the group too.
-            fallo = std::current_exception();
+            // refusal of the database file (a second name, a move) refuses the group too.
+            if (platform::isFileRefusal(error))
+                rechazo = error;
+        } catch (...) {
         }
         m_enDocumento = false;
     }
-    if (blnRechazoDelFichero(fallo)) {
-        try {
-            std::rethrow_exception(fallo);
-        } catch (const AppError& error) {
-            fallarGrupo(error);
-        }
-    }
+    if (rechazo)
+        fallarGrupo(*rechazo);
     return false;
 }
 

@@ -327,6 +327,6 @@ RemesaExistente CRemesasCtrl::BuscarRemesaExistente(const QString& strDescripcio
                                     .value_or(QDate());
         return remesa;
     } catch (const AppError& error) {
-        throw error.withSource(QStringLiteral(" CRemesasCtrl.lngBuscarDescripcion "));
+        throw error.withSource(QStringLiteral(" CRemesasCtrl.BuscarRemesaExistente "));
     }
 }

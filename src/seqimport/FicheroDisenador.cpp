@@ -27,16 +27,21 @@ QString strMotivoFichero(const QFileDevice& archivo, int intErrno)
     return platform::systemErrorText(EIO);
 }
 
-QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente)
+void AbrirParaLeer(QFile& archivo, const QString& strFuente, long numero)
 {
-    QFile archivo(strRuta);
     errno = 0;
     if (!archivo.open(QIODevice::ReadOnly)) {
         const int error = errno;
-        throw AppError(archivo.exists() ? ErrorNumber::PermissionDenied : ErrorNumber::FileNotFound, strFuente,
-                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(strRuta) + QStringLiteral(": ")
-                           + strMotivoFichero(archivo, error));
+        throw AppError(numero, strFuente,
+                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(archivo.fileName())
+                           + QStringLiteral(": ") + strMotivoFichero(archivo, error));
     }
+}
+
+QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente)
+{
+    QFile archivo(strRuta);
+    AbrirParaLeer(archivo, strFuente, archivo.exists() ? ErrorNumber::PermissionDenied : ErrorNumber::FileNotFound);
     return CodePage::linesFromWindows1252(archivo.readAll());
 }
 

@@ -182,8 +182,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
                 m_strRemesa = m_sink.TextoRemesa();
                 if (LecturaSecuencial(*this, fichero, strFichero, m_ajustesLectura).Importar()) {
-                    ++m_estado.mlngRemesasImp;
-                    RellenaDatosImportacion();
+                    MostrarContadoresFinales();
                     if (!gblnContinuarProceso)
                         m_sink.AnadirIncidencia(kCrLf + QStringLiteral(" Importación Secuencial interrumpida por el usuario "));
                     desenlace = gblnContinuarProceso ? Desenlace::Completada : Desenlace::Cancelada;
@@ -331,6 +330,12 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
 void cImportSecuencial::Detenida(const AppError& error)
 {
     m_sink.AnadirIncidencia(kCrLf + error.description() + kCrLf + strImportacionDetenida());
+    MostrarContadoresFinales();
+}
+
+void cImportSecuencial::MostrarContadoresFinales()
+{
+    // The batch count, one less while the run reads, now counts what the run saved.
     ++m_estado.mlngRemesasImp;
     RellenaDatosImportacion();
 }
@@ -496,14 +501,18 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     // every text does: a line gives a dozen fields, each of which would otherwise cost an
     // allocation of its own. A field that is changed later gets a copy of its own, as any shared
     // text does.
+    m_vistas.clear();
     qsizetype lngCaracteres = 0;
-    for (const CampoRuta& c : campos)
-        lngCaracteres += trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios).size() + 1;
+    for (const CampoRuta& c : campos) {
+        m_vistas.push_back(trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios));
+        lngCaracteres += m_vistas.back().size() + 1;
+    }
     QString strCampos(lngCaracteres, Qt::Uninitialized);
     QString::DataPointer& compartido = strCampos.data_ptr();
     char16_t* libre = compartido.data();
-    for (const CampoRuta& c : campos) {
-        const QStringView vista = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const CampoRuta& c = campos.at(i);
+        const QStringView vista = m_vistas[std::size_t(i)];
         QString valor;
         if (vista.isEmpty()) {
             valor = vista.toString();

@@ -123,6 +123,8 @@ public:
     // The value converted by its date type; strValor comes back trimmed.
     QDate CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo);
     void RellenaDatosImportacion();
+    // The counters as the run ends, its batch count completed.
+    void MostrarContadoresFinales();
     // The kind of the last recognised line.
     const QString& mstrTipoActual() const { return m_agrupacion.strTipoActual; }
     // The values of the line last cut, in the template's order of its associated fields.
@@ -261,6 +263,7 @@ private:
     };
     Agrupacion m_agrupacion;
     std::vector<QString> m_datos;
+    std::vector<QStringView> m_vistas; // the fields of the line being cut, into the line
     // Where each character of the line being read begins, when it has characters outside the BMP.
     std::vector<qsizetype> m_inicios;
 

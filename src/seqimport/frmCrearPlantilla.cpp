@@ -19,7 +19,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -524,13 +523,7 @@ void frmCrearPlantilla::RellenaSpreadDocumento()
 {
     m_modelo->setLineas({}, kFilasMuestra);
     QFile archivo(m_strFichero);
-    errno = 0;
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        const int error = errno;
-        throw AppError(ErrorNumber::FileNotFound, QStringLiteral("frmCrearPlantilla.RellenaSpreadDocumento"),
-                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(m_strFichero)
-                           + QStringLiteral(": ") + strMotivoFichero(archivo, error));
-    }
+    AbrirParaLeer(archivo, QStringLiteral("frmCrearPlantilla.RellenaSpreadDocumento"), ErrorNumber::FileNotFound);
     // Only what the grid shows is read: the file may be large.
     QStringList lineas;
     QByteArray actual;

@@ -16,8 +16,6 @@
 #include "seqimport/frmOpcImport.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -30,13 +28,7 @@ namespace {
 QByteArray leerArchivo(const QString& strRuta, const QString& strFuente)
 {
     QFile origen(strRuta);
-    errno = 0;
-    if (!origen.open(QIODevice::ReadOnly)) {
-        const int error = errno;
-        throw AppError(ErrorNumber::FileNotFound, strFuente,
-                       QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(strRuta) + QStringLiteral(": ")
-                           + strMotivoFichero(origen, error));
-    }
+    AbrirParaLeer(origen, strFuente, ErrorNumber::FileNotFound);
     return origen.readAll();
 }
 

@@ -12,8 +12,6 @@
 #include <QScopeGuard>
 
 #include <new>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <optional>
 
 
@@ -433,6 +431,16 @@ void esperarContadoresDeLoGuardado(const EntornoImportacion& entorno, const Cont
     EXPECT_EQ(c.lngOrdenesImp, entorno.contar("SELECT count(*) FROM Ordenes"));
 }
 
+// A run stopped for a failure of its file or of the database: the counters show what was stored,
+// and the incidences tell the failure once and end as every run's do.
+void esperarParadaContadaUnaVez(const EntornoImportacion& entorno, const Ejecucion& e, const QString& motivo)
+{
+    EXPECT_TRUE(e.sink.contadoresMostrados);
+    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
+    EXPECT_EQ(e.sink.incidencias.count(motivo), 1) << e.sink.incidencias.toStdString();
+    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+}
+
 TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
 {
     // The third order makes its group's commit fail: the group's documents leave no row.
@@ -468,10 +476,7 @@ TEST_F(Importacion, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheRun)
 
     EXPECT_GT(contar("SELECT count(*) FROM Ordenes"), 0);
     EXPECT_LT(contar("SELECT count(*) FROM Ordenes"), 5);
-    EXPECT_TRUE(e.sink.contadoresMostrados);
-    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
-    EXPECT_EQ(e.sink.incidencias.count(QStringLiteral("tiene otros nombres")), 1) << e.sink.incidencias.toStdString();
-    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    esperarParadaContadaUnaVez(entorno, e, QStringLiteral("tiene otros nombres"));
 }
 
 // The file is rewritten where it is, the same size with one byte of a late order changed, while
@@ -491,16 +496,8 @@ TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
     e.sink.alRefrescar = [&](int linea) {
         if (linea != 5)
             return;
-        QFile fichero(ruta);
-        ASSERT_TRUE(fichero.open(QIODevice::ReadWrite));
-        ASSERT_EQ(fichero.write(cambiado), cambiado.size());
-        fichero.close();
         // A second later, as a save seen by a file system with coarse times would show.
-        struct stat antes {};
-        ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-        timespec fechas[2] = {antes.st_atim, antes.st_mtim};
-        fechas[1].tv_sec += 1;
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+        reescribirFechado(ruta, cambiado, 1);
     };
     const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
@@ -510,10 +507,7 @@ TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
     EXPECT_GT(ordenes, 0);
     EXPECT_LT(ordenes, 400);
     EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
-    EXPECT_TRUE(e.sink.contadoresMostrados);
-    esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
-    EXPECT_EQ(e.sink.incidencias.count(QStringLiteral("ha cambiado mientras se leía")), 1) << e.sink.incidencias.toStdString();
-    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se leía"));
 }
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)

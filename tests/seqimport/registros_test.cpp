@@ -25,10 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -1095,14 +1093,6 @@ void reescribir(const QString& ruta, const QByteArray& bytes)
     ASSERT_EQ(fichero.write(bytes), bytes.size());
 }
 
-// The modification time of the file, to the nanosecond, moved by the seconds given.
-void fecharComo(const QString& ruta, const struct stat& antes, int segundos)
-{
-    timespec fechas[2] = {antes.st_atim, antes.st_mtim};
-    fechas[1].tv_sec += segundos;
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
-}
-
 enum class Momento {
     AntesDeReleer,  // a document of a group is refused: the change comes before the group is read again
     EnElTercerBloque, // the change comes while the file is read, before its third block
@@ -1126,10 +1116,8 @@ void unDocumentoMasDelante(const QString& ruta, const QByteArray&, Momento)
 // does not; read on, the rewrite is dated a second later, as another program's would be.
 void otrosNombres(const QString& ruta, const QByteArray&, Momento momento)
 {
-    struct stat antes {};
-    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-    reescribir(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")));
-    fecharComo(ruta, antes, momento == Momento::AntesDeReleer ? 0 : 1);
+    reescribirFechado(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")),
+                      momento == Momento::AntesDeReleer ? 0 : 1);
 }
 
 void cortado(const QString& ruta, const QByteArray& original, Momento)

@@ -17,6 +17,7 @@
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TempFolder::TempFolder()
@@ -135,6 +136,20 @@ ScopedScriptedUi::~ScopedScriptedUi()
 QByteArray ansi(const QString& text)
 {
     return CodePage::toWindows1252(text);
+}
+
+void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos)
+{
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
+    {
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        ASSERT_EQ(fichero.write(bytes), bytes.size());
+    }
+    timespec fechas[2] = {antes.st_atim, antes.st_mtim};
+    fechas[1].tv_sec += segundos;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
 }
 
 AppError errorOf(const std::function<void()>& action)

@@ -103,6 +103,11 @@ QByteArray ansi(const QString& text);
 // run as root. Fails the test unless the check holds there.
 void comoOtroUsuario(const std::function<bool()>& comprobar);
 
+// Rewrites the file where it is (the same file, as an editor that saves in place leaves it) and
+// dates it `segundos` after its modification time before the rewrite (0: that very time, to the
+// nanosecond).
+void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos);
+
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
 AppError errorOf(const std::function<void()>& action);
 
