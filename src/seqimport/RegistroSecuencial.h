@@ -41,6 +41,21 @@ public:
         Q_UNUSED(strValor);
         Q_ASSERT_X(false, "RegistroSecuencial::AnadirNumero", "NumeroCampo is overridden without AnadirNumero");
     }
+    // How a field takes a second value within one record, so that the engine can tell a value of
+    // another record from a piece of this one: true when the record joins every value the field
+    // gets, in the order they arrive (a long remark given in pieces).
+    virtual bool blnJuntaTrozos(const QString& strCampo) const
+    {
+        Q_UNUSED(strCampo);
+        return false;
+    }
+    // True when the field holds a value that is not blank (an amount: one that is not 0); false
+    // for a name the record does not keep.
+    virtual bool blnCampoConValor(const QString& strCampo) const
+    {
+        Q_UNUSED(strCampo);
+        return false;
+    }
     // True when the record holds data worth saving.
     virtual bool Relleno() const = 0;
     // What an incidence line calls the record (a batch: its description); empty when the record

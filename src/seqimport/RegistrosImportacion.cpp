@@ -70,6 +70,12 @@ void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
     e.mdblIdRemesa = 0;
 }
 
+bool RemesaSecuencial::blnCampoConValor(const QString& strCampo) const
+{
+    // The issue date is the run's first, and the product type the engine's: neither is the batch's own.
+    return NombreCampo(strCampo) == QLatin1String("DESCRIPCION") && !strTrim(m_strDescripcion).isEmpty();
+}
+
 bool RemesaSecuencial::Relleno() const
 {
     return !(m_strDescripcion.isEmpty() && m_motor.estado().lngIdRemesaRegistro == 0);
@@ -145,40 +151,56 @@ void RemesaSecuencial::Vaciar()
 // The payer
 // ---------------------------------------------------------------------------------------------
 
-void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+namespace {
+
+// The field of a payer's data that a name stands for; null for a name the payer does not keep.
+template <typename TDatos>
+auto campoOrdenante(TDatos& d, const QString& strCampo) -> decltype(&d.Nombre)
 {
     const NombreCampo c(strCampo);
-    QString* campo = nullptr;
     if (c == QLatin1String("CLAVE ORDENANTE") || c == QLatin1String("IDORDENANTE"))
-        campo = &m_d.IdOrdenante;
-    else if (c == QLatin1String("NOMBRE"))
-        campo = &m_d.Nombre;
-    else if (c == QLatin1String("PLAZA"))
-        campo = &m_d.Plaza;
-    else if (c == QLatin1String("NUMERO"))
-        campo = &m_d.Numero;
-    else if (c == QLatin1String("LOCALIDAD"))
-        campo = &m_d.Localidad;
-    else if (c == QLatin1String("NOMBREREPRESENTANTE"))
-        campo = &m_d.NombreRepresentante;
-    else if (c == QLatin1String("DOMICILIOREPRESENTANTE"))
-        campo = &m_d.DomicilioRepresentante;
-    else if (c == QLatin1String("SUFIJO"))
-        campo = &m_d.Sufijo;
-    else if (c == QLatin1String("ENTIDAD"))
-        campo = &m_d.Entidad;
-    else if (c == QLatin1String("OFICINA"))
-        campo = &m_d.Oficina;
-    else if (c == QLatin1String("DC"))
-        campo = &m_d.DC;
-    else if (c == QLatin1String("CUENTA"))
-        campo = &m_d.Cuenta;
-    else if (c == QLatin1String("DESCRIPCION CUENTA") || c == QLatin1String("DESCCUENTA"))
-        campo = &m_d.DescCuenta;
-    else if (c == QLatin1String("ALIAS CUENTA") || c == QLatin1String("ALIASCUENTA"))
-        campo = &m_d.AliasCuenta;
-    if (campo)
-        primerValor(*campo, strValor);
+        return &d.IdOrdenante;
+    if (c == QLatin1String("NOMBRE"))
+        return &d.Nombre;
+    if (c == QLatin1String("PLAZA"))
+        return &d.Plaza;
+    if (c == QLatin1String("NUMERO"))
+        return &d.Numero;
+    if (c == QLatin1String("LOCALIDAD"))
+        return &d.Localidad;
+    if (c == QLatin1String("NOMBREREPRESENTANTE"))
+        return &d.NombreRepresentante;
+    if (c == QLatin1String("DOMICILIOREPRESENTANTE"))
+        return &d.DomicilioRepresentante;
+    if (c == QLatin1String("SUFIJO"))
+        return &d.Sufijo;
+    if (c == QLatin1String("ENTIDAD"))
+        return &d.Entidad;
+    if (c == QLatin1String("OFICINA"))
+        return &d.Oficina;
+    if (c == QLatin1String("DC"))
+        return &d.DC;
+    if (c == QLatin1String("CUENTA"))
+        return &d.Cuenta;
+    if (c == QLatin1String("DESCRIPCION CUENTA") || c == QLatin1String("DESCCUENTA"))
+        return &d.DescCuenta;
+    if (c == QLatin1String("ALIAS CUENTA") || c == QLatin1String("ALIASCUENTA"))
+        return &d.AliasCuenta;
+    return nullptr;
+}
+
+} // namespace
+
+void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
+    if (QString* dato = campoOrdenante(m_d, strCampo))
+        primerValor(*dato, strValor);
+}
+
+bool OrdenanteSecuencial::blnCampoConValor(const QString& strCampo) const
+{
+    const QString* dato = campoOrdenante(m_d, strCampo);
+    return dato && !strTrim(*dato).isEmpty();
 }
 
 bool OrdenanteSecuencial::Relleno() const

@@ -18,6 +18,7 @@ public:
     explicit RemesaSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool blnCampoConValor(const QString& strCampo) const override;
     bool Relleno() const override;
     // The description as read, trimmed.
     QString strNombre() const override;
@@ -61,6 +62,7 @@ public:
     explicit OrdenanteSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    bool blnCampoConValor(const QString& strCampo) const override;
     bool Relleno() const override;
     // Account, account type, required data, tax key and suffix; a refusal is counted and told.
     bool Comprobar() override;

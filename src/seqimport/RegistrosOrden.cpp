@@ -298,6 +298,30 @@ void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
     }
 }
 
+bool OrdenSecuencial::blnJuntaTrozos(const QString& strCampo) const
+{
+    const int intCampo = NumeroCampo(strCampo);
+    return intCampo == OrdenObservaciones || intCampo == OrdenConceptoPagoExterior;
+}
+
+bool OrdenSecuencial::blnCampoConValor(const QString& strCampo) const
+{
+    switch (NumeroCampo(strCampo)) {
+    case OrdenTipoProducto: return !vistaSinBlancos(m_d.TipoProducto).isEmpty();
+    case OrdenConcepto: return !m_d.ConceptoOrden.isEmpty();
+    case OrdenDivisa: return !vistaSinBlancos(m_d.IdDivisa).isEmpty();
+    case OrdenImporte: return m_d.Centimos != 0;
+    case OrdenGastos: return !vistaSinBlancos(m_d.Gastos).isEmpty();
+    case OrdenObservaciones: return !vistaSinBlancos(m_d.Observaciones).isEmpty();
+    case OrdenIndicadorEstado: return !vistaSinBlancos(m_d.IndicadorEstado).isEmpty();
+    case OrdenCodigoEstadistico: return !vistaSinBlancos(m_d.CodigoEstadistico).isEmpty();
+    case OrdenPaisMercancia: return !vistaSinBlancos(m_d.PaisMercancia).isEmpty();
+    case OrdenConceptoPagoExterior: return !vistaSinBlancos(m_d.ConceptoPagoExterior).isEmpty();
+    case OrdenDgaMercancia: return !vistaSinBlancos(m_d.DGAMercancia).isEmpty();
+    default: return false;
+    }
+}
+
 bool OrdenSecuencial::Relleno() const
 {
     return m_d.IdBeneficiario != 0 || m_d.Centimos != 0 || !m_d.Gastos.isEmpty() || !m_d.Observaciones.isEmpty()
@@ -554,6 +578,36 @@ void BeneficiarioSecuencial::AnadirNumero(int intCampo, const QString& strValor)
     case BenefDga: siBlancoHecho(m_d.DGA, strValor, strMayusculas); break;
     default: break;
     }
+}
+
+bool BeneficiarioSecuencial::blnJuntaTrozos(const QString& strCampo) const
+{
+    return NumeroCampo(strCampo) == BenefEmail;
+}
+
+bool BeneficiarioSecuencial::blnCampoConValor(const QString& strCampo) const
+{
+    const QString* campo = nullptr;
+    switch (NumeroCampo(strCampo)) {
+    case BenefClave: campo = &m_d.CifBeneficiario; break;
+    case BenefNombre: campo = &m_d.Nombre; break;
+    case BenefPlaza: campo = &m_d.Plaza; break;
+    case BenefCodPostal: campo = &m_d.CodPostal; break;
+    case BenefLocalidad: campo = &m_d.Localidad; break;
+    case BenefPais: campo = &m_d.Pais; break;
+    case BenefEmail: campo = &m_d.Email; break;
+    case BenefEntidad: campo = &m_d.Entidad; break;
+    case BenefOficina: campo = &m_d.Oficina; break;
+    case BenefDC: campo = &m_d.DC; break;
+    case BenefCuenta: campo = &m_d.Cuenta; break;
+    case BenefIban: campo = &m_d.IBAN; break;
+    case BenefBban: campo = &m_d.BBAN; break;
+    case BenefSwift: campo = &m_d.Swift; break;
+    case BenefIso: campo = &m_d.ISO; break;
+    case BenefDga: campo = &m_d.DGA; break;
+    default: return false;
+    }
+    return !vistaSinBlancos(*campo).isEmpty();
 }
 
 bool BeneficiarioSecuencial::Relleno() const

@@ -76,6 +76,9 @@ public:
     void Anadir(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
+    // The observations and the balance-of-payments concept.
+    bool blnJuntaTrozos(const QString& strCampo) const override;
+    bool blnCampoConValor(const QString& strCampo) const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks (every problem a line, the order still written), then writes one or several rows.
@@ -124,6 +127,9 @@ public:
     void Anadir(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
+    // The e-mail address.
+    bool blnJuntaTrozos(const QString& strCampo) const override;
+    bool blnCampoConValor(const QString& strCampo) const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.

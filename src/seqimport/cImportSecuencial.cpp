@@ -4,6 +4,7 @@
 #include "bankfile/import/FicheroIncidencias.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/Globals.h"
 #include "core/ImportacionSink.h"
 #include "core/LoteImportacion.h"
 #include "core/StringTable.h"
@@ -101,6 +102,20 @@ QDate fechaTexto(const QString& texto)
 bool blnEsFechaTexto(const QString& texto)
 {
     return fechaTexto(texto).isValid();
+}
+
+// A template line of no kind, as the stops for a value of another document name it.
+QString strLineaNula(const QString& strLinea)
+{
+    return QStringLiteral("la línea ") + strLinea
+           + QStringLiteral(" de la plantilla, que no es de remesa, de ordenante ni de documento (Nula)");
+}
+
+// What the user does about such a line.
+QString strDeshacer(const QString& strLinea)
+{
+    return QStringLiteral(" Deshaga las asociaciones de la línea ") + strLinea
+           + QStringLiteral(" y vuelva a hacerlas en el diseñador de plantillas.");
 }
 
 // The date in the program's short format.
@@ -219,22 +234,16 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     }
     m_plantilla = plantilla;
     m_campos.clear();
-    // A line of no kind closes no record: the fields it gives are watched, so that a value of it
-    // never goes to another document than the one it was read with.
-    m_camposNula.clear();
+    // A line of no kind closes no record: the values it gives are checked, so that none of them
+    // goes to another record than the one it was read with.
+    m_blnNulasConCampos = false;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
-        const QList<CampoPlantilla>* campos = linea.strTipo == TipoLinea::Nula ? m_plantilla.CamposDeLinea(linea.strDescripcion)
-                                                                                : nullptr;
-        for (const CampoPlantilla& campo : campos ? *campos : QList<CampoPlantilla>()) {
-            const Ruta r = ruta(campo.strAsociacion);
-            if (campo.strAsociacion.isEmpty() || r.destino == Destino::Ninguno)
-                continue;
-            std::pair<Destino, QString> clave{r.destino, r.strCampo.toUpper()};
-            if (std::find(m_camposNula.cbegin(), m_camposNula.cend(), clave) == m_camposNula.cend())
-                m_camposNula.push_back(std::move(clave));
-        }
+        if (linea.strTipo != TipoLinea::Nula)
+            continue;
+        if (const QList<CampoPlantilla>* campos = m_plantilla.CamposDeLinea(linea.strDescripcion))
+            for (const CampoPlantilla& campo : *campos)
+                m_blnNulasConCampos = m_blnNulasConCampos || ruta(campo.strAsociacion).destino != Destino::Ninguno;
     }
-    m_estado.strCamposNula = m_camposNula.empty() ? QString() : QString(qsizetype(m_camposNula.size()), u'0');
     m_lngAlcance = alcancePlantilla(m_plantilla);
     m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
@@ -383,9 +392,21 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
         m_agrupacion.lngContCabecera = 0;
     };
     const auto flushLinea = [this] {
+        Agrupacion& a = m_agrupacion;
+        // Values read before a document's own line are that document's only in a file of one
+        // document: this line closes it and more lines follow.
+        if (a.lngLineaNotaDelante != 0)
+            throw errorOtroDocumento(
+                QStringLiteral("cImportSecuencial.CompruebaUltimaLinea"),
+                QStringLiteral("cierra el documento abierto, que tiene valores de la línea ") + QString::number(a.lngLineaNotaDelante)
+                    + QStringLiteral(" del fichero, leída delante de la línea de ese documento: en un fichero de más de un "
+                                     "documento podrían ser de otro. La línea ")
+                    + QString::number(a.lngLineaNotaDelante) + QStringLiteral(" es de ") + strLineaNula(a.strNotaDelante)
+                    + u'.' + strDeshacer(a.strNotaDelante));
         Grabarlinea();
-        m_agrupacion.strVistasLinea.resize(0);
-        m_agrupacion.lngContLinea = 0;
+        a.blnDocumentoCerrado = a.blnDocumentoCerrado || !a.strVistasLinea.isEmpty();
+        a.strVistasLinea.resize(0);
+        a.lngContLinea = 0;
     };
     const auto flushRemesa = [this] {
         GrabarRemesas();
@@ -431,6 +452,10 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
             flushLinea();
         else if (anterior == TipoLinea::Cabecera)
             flushPagador();
+    } else {
+        // A line of no kind closes nothing and leaves the kind before it: the batch line after a
+        // note closes the note's order in the note's batch.
+        return;
     }
     m_agrupacion.strTipoAnterior = strTipoLinea;
 }
@@ -475,13 +500,9 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                 c.blnFecha = campo.strTipo.size() > 5
                              && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
                 c.ruta = ruta(campo.strAsociacion);
-                if (const RegistroSecuencial* destino = registro(c.ruta.destino))
+                if (const RegistroSecuencial* destino = registro(c.ruta.destino)) {
                     c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
-                if (!m_camposNula.empty()) {
-                    const auto nula = std::find(m_camposNula.cbegin(), m_camposNula.cend(),
-                                                std::pair<Destino, QString>{c.ruta.destino, c.ruta.strCampo.toUpper()});
-                    if (nula != m_camposNula.cend())
-                        c.intCampoNula = static_cast<int>(nula - m_camposNula.cbegin());
+                    c.blnTrozos = destino->blnJuntaTrozos(c.ruta.strCampo);
                 }
                 campos.append(c);
             }
@@ -589,8 +610,8 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     lngDatos = qMin(lngDatos, static_cast<qint32>(m_datos.size()));
-    if (!m_camposNula.empty())
-        comprobarCamposNula(lngDatos);
+    if (m_blnNulasConCampos)
+        comprobarLineaNula(lngDatos);
     for (qint32 i = 0; i < lngDatos; ++i) {
         const QString& strValor = m_datos[static_cast<size_t>(i)];
         const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
@@ -600,8 +621,6 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
         RegistroSecuencial* destino = registro(r.destino);
         if (!destino)
             continue;
-        if (c.intCampoNula >= 0)
-            m_estado.strCamposNula[c.intCampoNula] = u'1';
         if (c.intNumero >= 0)
             destino->AnadirNumero(c.intNumero, strValor);
         else
@@ -609,37 +628,78 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
     }
 }
 
-void cImportSecuencial::comprobarCamposNula(qint32 lngDatos)
+void cImportSecuencial::comprobarLineaNula(qint32 lngDatos)
 {
     const QString& strTipo = m_agrupacion.strTipoActual;
     if (strTipo == TipoLinea::Linea || strTipo == TipoLinea::Cabecera || strTipo == TipoLinea::Remesas)
         return;
+    static const QString kSource = QStringLiteral("cImportSecuencial.GrabarDatos");
+    bool blnDaDocumento = false;
     for (qint32 i = 0; i < lngDatos; ++i) {
         const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
-        if (c.intCampoNula < 0 || m_estado.strCamposNula.at(c.intCampoNula) != u'1' || !registro(c.ruta.destino))
+        const RegistroSecuencial* destino = registro(c.ruta.destino);
+        // A blank value gives nothing to tell apart.
+        if (!destino || vistaSinBlancos(m_datos[static_cast<size_t>(i)]).isEmpty())
             continue;
-        const QString strRegistro = c.ruta.destino == Destino::Remesa      ? QStringLiteral("a la remesa")
-                                    : c.ruta.destino == Destino::Ordenante ? QStringLiteral("al ordenante")
-                                                                           : QStringLiteral("al documento");
-        const QString strMotivo = QStringLiteral("la línea ") + m_strLineaDatos
-                                  + QStringLiteral(" de la plantilla, que no es de remesa, de ordenante ni de documento (Nula), da el campo ")
-                                  + c.campo.strDescripcion + QStringLiteral(" (") + c.campo.strAsociacion + QStringLiteral(") ")
-                                  + strRegistro
-                                  + QStringLiteral(" que una línea anterior ya ha rellenado: sus valores irían a otro documento.");
-        // The run's stop tells it in the incidences, with what was not done.
-        throw AppError(ErrorNumber::TypeMismatch, QStringLiteral("cImportSecuencial.GrabarDatos"),
-                       QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
-                           + QStringLiteral(" del fichero: ") + strMotivo + QStringLiteral(" Deshaga las asociaciones de la línea ")
-                           + m_strLineaDatos + QStringLiteral(" y vuelva a hacerlas en el diseñador de plantillas."));
+        blnDaDocumento = blnDaDocumento || c.ruta.destino == Destino::Orden || c.ruta.destino == Destino::Beneficiario;
+        // A second value of a field whose pieces are joined is one more piece; of any other field,
+        // another record's value.
+        if (c.blnTrozos || !destino->blnCampoConValor(c.ruta.strCampo))
+            continue;
+        const bool blnRemesa = c.ruta.destino == Destino::Remesa;
+        const bool blnOrdenante = c.ruta.destino == Destino::Ordenante;
+        throw errorOtroDocumento(
+            kSource, strLineaNula(m_strLineaDatos) + QStringLiteral(", da el campo ") + c.campo.strDescripcion + QStringLiteral(" (")
+                         + c.campo.strAsociacion + QStringLiteral(") ")
+                         + (blnRemesa      ? QStringLiteral("a la remesa abierta")
+                            : blnOrdenante ? QStringLiteral("al ordenante abierto")
+                                           : QStringLiteral("al documento abierto"))
+                         + QStringLiteral(", que ya tiene un valor en ese campo: el valor nuevo sería de ")
+                         + (blnRemesa      ? QStringLiteral("otra remesa.")
+                            : blnOrdenante ? QStringLiteral("otro ordenante.")
+                                           : QStringLiteral("otro documento."))
+                         + strDeshacer(m_strLineaDatos));
+    }
+    if (!blnDaDocumento)
+        return;
+    Agrupacion& a = m_agrupacion;
+    const QString strNotaDelante = QStringLiteral("la línea ") + QString::number(a.lngLineaNotaDelante) + QStringLiteral(" del fichero");
+    if (!a.strVistasLinea.isEmpty()) {
+        // After its document's own line: that document's, unless the document also got values
+        // read before its line.
+        if (a.lngLineaNotaDelante != 0)
+            throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
+                                                  + QStringLiteral(", va detrás de la línea del documento abierto, que ya tiene "
+                                                                   "valores de ")
+                                                  + strNotaDelante
+                                                  + QStringLiteral(", leída delante de ella: unos u otros serían de otro documento.")
+                                                  + strDeshacer(m_strLineaDatos));
+        return;
+    }
+    if (a.blnDocumentoCerrado)
+        throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
+                                              + QStringLiteral(", va delante de la línea de su documento, y el fichero tiene más de "
+                                                               "un documento: sus valores podrían ser del documento anterior.")
+                                              + strDeshacer(m_strLineaDatos));
+    if (a.lngLineaNotaDelante != 0 && m_lngLineasLinea == 0)
+        throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
+                                              + QStringLiteral(", da valores al documento abierto, que ya tiene los de ")
+                                              + strNotaDelante
+                                              + QStringLiteral(", y la plantilla no tiene ninguna línea de documento que los separe: "
+                                                               "unos u otros serían de otro documento.")
+                                              + strDeshacer(m_strLineaDatos));
+    if (a.lngLineaNotaDelante == 0) {
+        a.lngLineaNotaDelante = m_lngNumeroLinea;
+        a.strNotaDelante = m_strLineaDatos;
     }
 }
 
-void cImportSecuencial::olvidarCamposNula(Destino destino)
+AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, const QString& strMotivo) const
 {
-    for (std::size_t i = 0; i < m_camposNula.size() && i < std::size_t(m_estado.strCamposNula.size()); ++i) {
-        if (m_camposNula[i].first == destino)
-            m_estado.strCamposNula[qsizetype(i)] = u'0';
-    }
+    // The run's stop tells it in the incidences, with what was not done.
+    return AppError(ErrorNumber::ValueOfAnotherDocument, strSource,
+                    QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
+                        + QStringLiteral(" del fichero: ") + strMotivo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,7 +730,6 @@ void cImportSecuencial::vaciarPagador()
 {
     if (m_reg.tOrdenante)
         m_reg.tOrdenante->Vaciar();
-    olvidarCamposNula(Destino::Ordenante);
 }
 
 void cImportSecuencial::vaciarLinea()
@@ -679,8 +738,9 @@ void cImportSecuencial::vaciarLinea()
         m_reg.tBeneficiario->Vaciar();
     if (m_reg.tOrden)
         m_reg.tOrden->Vaciar();
-    olvidarCamposNula(Destino::Beneficiario);
-    olvidarCamposNula(Destino::Orden);
+    // Whatever the document got before its own line is gone with it.
+    m_agrupacion.lngLineaNotaDelante = 0;
+    m_agrupacion.strNotaDelante.clear();
 }
 
 void cImportSecuencial::vaciarRemesa()
@@ -688,7 +748,6 @@ void cImportSecuencial::vaciarRemesa()
     if (m_reg.tRemesa)
         m_reg.tRemesa->Vaciar();
     m_estado.lngIdRemesaRegistro = 0;
-    olvidarCamposNula(Destino::Remesa);
 }
 
 void cImportSecuencial::GrabarCabecera()

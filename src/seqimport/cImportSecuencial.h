@@ -37,9 +37,6 @@ struct EstadoSecuencial
     qint32 lngIdRemesaRegistro = 0;  // the batch record's IdRemesa, as the engine looked it up
     QString mintOpcRemImport;        // the existing-batch choice for the batch being saved
     QDate fecEmisionRun;             // the first issue date read in the run
-    // The fields that lines of kind "Nula" feed, one character each ('1': a line gave it to its
-    // open record, '0': not since the record was last emptied); null when no such line has one.
-    QString strCamposNula;
 
     // Every member, for the packed copy a document starts from (a member left out here is lost
     // when a document is run again).
@@ -49,7 +46,7 @@ struct EstadoSecuencial
         return std::tie(e.mlngRemesasImp, e.mlngRemesasErr, e.mlngOrdenantesImp, e.mlngOrdenantesErr, e.mlngBenefImp,
                         e.mlngBenefErr, e.mlngOrdenesImp, e.mlngOrdenesErr, e.mlngDocumentos, e.lngDocumentosGuardados,
                         e.mblnOrdenErronea, e.intEstadoOrden, e.mdblIdRemesa, e.lngIdRemesaRegistro, e.mintOpcRemImport,
-                        e.fecEmisionRun, e.strCamposNula);
+                        e.fecEmisionRun);
     }
     bool operator==(const EstadoSecuencial&) const = default;
 };
@@ -109,10 +106,12 @@ public:
     // Cuts the associated fields of the line into mstrDatos; their number.
     qint32 ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero);
     // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" closes
-    // no record: its values go to the records its document's lines fill. When it gives a field
-    // that an earlier line already gave to the open record, its values would land in another
-    // document (or two documents run into one): the run stops before that record is stored, with
-    // AppError 13 naming the data line and the template's line.
+    // no record: its values go to the records open when it is read. Where a value of it may
+    // belong to another record than those, the run stops before that record is stored, with
+    // AppError ErrorNumber::ValueOfAnotherDocument naming the data line and the template's line:
+    // when it gives a field that its open record holds already (blank values, and the fields
+    // whose pieces the records join, aside), and when it gives a document values before that
+    // document's own line in a file of more than one document.
     void GrabarDatos(qint32 lngDatos);
     void GrabarCabecera();
     void GrabarRemesas();
@@ -206,14 +205,14 @@ private:
         bool blnFecha = false;
         Ruta ruta;
         int intNumero = -1; // the field's number in its record (RegistroSecuencial::NumeroCampo)
-        int intCampoNula = -1; // its place in strCamposNula when a line of kind "Nula" gives it
+        bool blnTrozos = false; // its record joins the values it gets (RegistroSecuencial::blnJuntaTrozos)
     };
     static Ruta ruta(const QString& strAsociacion);
-    // A record emptied: none of its fields has been given since.
-    void olvidarCamposNula(Destino destino);
-    // Stops the run when the line being handed, of kind "Nula", gives a field its open record
-    // has from an earlier line (see GrabarDatos).
-    void comprobarCamposNula(qint32 lngDatos);
+    // Stops the run when a value of the line being handed, of kind "Nula", may belong to another
+    // record than the open one (see GrabarDatos).
+    void comprobarLineaNula(qint32 lngDatos);
+    // The stop for a value of another document: the line of the file, and why.
+    AppError errorOtroDocumento(const QString& strSource, const QString& strMotivo) const;
     RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 
@@ -231,18 +230,19 @@ private:
     std::vector<const CampoRuta*> m_rutasDatos;
     QString m_strLineaDatos; // the template line of the values last cut
     qint64 m_lngNumeroLinea = 0; // the data line being read, from 1
-    // The fields that lines of kind "Nula" give: their record and their name in capitals.
-    std::vector<std::pair<Destino, QString>> m_camposNula;
+    bool m_blnNulasConCampos = false; // a line of kind "Nula" has associated fields
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
     qsizetype m_lngAlcance = 1;
-    // How the lines read so far group into records: the kinds of the last two lines, and the
-    // lines each record has seen, by name and by number. Packed with the run state (instantanea).
+    // How the lines read so far group into records: the kind of the last line and of the last
+    // one of a kind that closes records, the lines each record has seen, by name and by number,
+    // and where the open document got values of a line of kind "Nula" read before its own line.
+    // Packed with the run state (instantanea).
     struct Agrupacion
     {
         QString strTipoActual;
-        QString strTipoAnterior;
+        QString strTipoAnterior; // "Remesas", "Cabecera" or "Linea"; a line of no kind leaves it
         QString strVistasCabecera;
         QString strVistasLinea;
         QString strVistasRemesa;
@@ -252,13 +252,16 @@ private:
         bool blnRepeCabecera = false;
         bool blnRepeLinea = false;
         bool blnRepeRemesa = false;
+        qint64 lngLineaNotaDelante = 0; // the data line, from 1; 0 while there is none
+        QString strNotaDelante;         // its template line
+        bool blnDocumentoCerrado = false; // a document closed after its own line: the file has more than one
 
         template <typename TSelf>
         static auto miembros(TSelf& a)
         {
             return std::tie(a.strTipoActual, a.strTipoAnterior, a.strVistasCabecera, a.strVistasLinea, a.strVistasRemesa,
                             a.lngContCabecera, a.lngContLinea, a.lngContRemesa, a.blnRepeCabecera, a.blnRepeLinea,
-                            a.blnRepeRemesa);
+                            a.blnRepeRemesa, a.lngLineaNotaDelante, a.strNotaDelante, a.blnDocumentoCerrado);
         }
     };
     Agrupacion m_agrupacion;

@@ -118,7 +118,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
                    Msg::Information, titulo);
     }
     // A template from elsewhere may keep lines of no kind with fields: the import takes them, and
-    // stops where their values would go to another document.
+    // stops where a value of them may belong to another document (cImportSecuencial::GrabarDatos).
     const QStringList nulas = strLineasNulasConCampos();
     if (!nulas.isEmpty()) {
         QString aviso;
@@ -131,8 +131,13 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
                     + nulas.last()
                     + QStringLiteral(" no son de remesa, de ordenante ni de documento (Nula), pero tienen campos asociados: al "
                                      "importar no cerrarán ningún registro, y sus valores irán al documento abierto cuando se lean.");
-        MsgBox(aviso + QStringLiteral("\r\nSi en el fichero una de esas líneas va delante de la de su documento, la importación "
-                                      "se detendrá allí. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."),
+        MsgBox(aviso
+                   + QStringLiteral("\r\nLa importación se detendrá antes de guardar un valor que pueda ser de otro documento: "
+                                    "cuando una de esas líneas vaya delante de la línea de su documento en un fichero de más de "
+                                    "un documento, o dé un campo que el documento, la remesa o el ordenante abiertos ya tengan, "
+                                    "salvo Observaciones y Cóncepto pago ext. de Ordenes y Email de Beneficiarios, que juntan "
+                                    "sus trozos en el orden en que llegan. Un valor en blanco no cuenta. Para dar a una línea "
+                                    "su tipo, deshaga sus asociaciones y vuelva a hacerlas."),
                Msg::Information, titulo);
     }
     // The template's writer asks before it replaces a template, with the program's question.

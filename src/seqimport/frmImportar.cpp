@@ -299,8 +299,9 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            // A data file that changed is no fault of the program: its own words, without a number.
-            if (error.number() == ErrorNumber::DataFileChanged)
+            // A data file that changed, or whose lines would give a value to another document, is
+            // no fault of the program: its own words, without a number.
+            if (error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ValueOfAnotherDocument)
                 MsgBox(error.description() + kCrLf + strImportacionDetenida(), Msg::OkOnly | Msg::Exclamation,
                        LoadResString(11000));
             else if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))

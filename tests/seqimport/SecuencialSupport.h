@@ -150,6 +150,14 @@ struct FakeRegistro : RegistroSecuencial
     std::function<void()> alGrabar;
 
     void Anadir(const QString& strCampo, const QString& strValor) override { valores.append(strCampo + u'=' + strValor); }
+    bool blnCampoConValor(const QString& strCampo) const override
+    {
+        const QString prefijo = strCampo + u'=';
+        for (const QString& valor : valores)
+            if (valor.startsWith(prefijo) && !QStringView(valor).mid(prefijo.size()).trimmed().isEmpty())
+                return true;
+        return false;
+    }
     bool Relleno() const override { return !valores.isEmpty(); }
     QString strNombre() const override
     {

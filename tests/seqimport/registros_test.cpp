@@ -1051,9 +1051,141 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
                                     .mlngBenefImp = 5, .mlngBenefErr = 6, .mlngOrdenesImp = 7, .mlngOrdenesErr = 8,
                                     .mlngDocumentos = 9, .lngDocumentosGuardados = 10, .mblnOrdenErronea = true,
                                     .intEstadoOrden = 0, .mdblIdRemesa = 11, .lngIdRemesaRegistro = 12,
-                                    .mintOpcRemImport = QStringLiteral("3"), .fecEmisionRun = QDate(2026, 3, 15),
-                                    .strCamposNula = QStringLiteral("010")});
+                                    .mintOpcRemImport = QStringLiteral("3"), .fecEmisionRun = QDate(2026, 3, 15)});
 }
+
+// --- Lines of no kind ----------------------------------------------------------------------------
+
+// R: a batch line; D: an order line (amount, beneficiary, remarks), of the kind given; N and M:
+// lines of no kind giving remarks; P: one giving the statistical code, which only it gives; Q:
+// one giving the beneficiary's name.
+QByteArray plantillaNotas(const char* tipoPago)
+{
+    return QByteArray("[LINEAS]\r\n"
+                      "R=R,1,1/Remesas<0>0(1\\\r\n"
+                      "D=D,1,1/") + tipoPago + "<0>3(0\\\r\n"
+                      "N=N,1,1/Nula<0>0(0\\\r\n"
+                      "M=M,1,1/Nula<0>0(0\\\r\n"
+                      "P=P,1,1/Nula<0>0(0\\\r\n"
+                      "Q=Q,1,1/Nula<0>0(0\\\r\n"
+                      "[CAMPOS]\r\n"
+                      "[R]\r\nDescripcion=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                      "[D]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                      "Proveedor=15,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                      "Texto=30,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                      "[N]\r\nNota=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                      "[M]\r\nAviso=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                      "[P]\r\nCodigo=2,8,ALFANUMERICO,[3-Ordenes].CodigoEstadistico\r\n"
+                      "[Q]\r\nQuien=2,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n";
+}
+
+// A line of that template as its kind and its fields parted by "|": "R|ENERO",
+// "D|100|PROVEEDOR UNO|FACT 0001" (the amount in euros), "N|NOTA UNO".
+QString lineaNotas(const char* texto)
+{
+    const QStringList p = QString::fromUtf8(texto).split(u'|');
+    const auto campo = [&p](int i) { return i < p.size() ? p.at(i) : QString(); };
+    const QChar tipo = p.at(0).at(0);
+    if (tipo == u'D')
+        return campos(tipo, {{2, QString::number(campo(1).toLongLong() * 100).rightJustified(13, u'0')}, {15, campo(2)}, {30, campo(3)}},
+                      39);
+    return campos(tipo, {{2, campo(1)}}, tipo == u'Q' ? 16 : 11);
+}
+
+struct CasoNotas
+{
+    const char* nombre;
+    const char* tipoPago; // the kind of the order line
+    std::vector<const char*> lineas;
+    const char* ordenes; // "batch|amount|remarks|statistical code|beneficiary", one order a line
+    int lineaParada;     // the line of the file where the run stops; 0: it imports
+};
+
+void PrintTo(const CasoNotas& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class LineasNulasGuardadas : public Registros, public ::testing::WithParamInterface<CasoNotas>
+{
+protected:
+    QString ordenes() const
+    {
+        QStringList filas;
+        for (platform::Recordset rs = m_entorno->db().query(
+                 "SELECT r.Descripcion, printf('%.2f', o.Importe), IFNULL(o.Observaciones, ''), IFNULL(o.CodigoEstadistico, ''), "
+                 "IFNULL(b.Nombre, '') FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
+                 "LEFT JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden");
+             !rs.eof(); rs.moveNext()) {
+            QStringList campos;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                campos << rs.field(c).toString();
+            filas << campos.join(u'|');
+        }
+        return filas.join(u'\n');
+    }
+};
+
+// A line of kind "Nula" closes no record: each of its values goes to the document and the batch
+// it was read with, read back from the database, or the run stops before a value that may be of
+// another document is stored, with what it stored before kept.
+TEST_P(LineasNulasGuardadas, EachValueGoesToTheDocumentAndBatchItWasReadWith)
+{
+    const CasoNotas& c = GetParam();
+    m_plantilla = m_carpeta.write(QStringLiteral("notas.sec"), plantillaNotas(c.tipoPago));
+    QStringList lineas;
+    for (const char* linea : c.lineas)
+        lineas << lineaNotas(linea);
+    if (c.lineaParada == 0) {
+        importar(lineas);
+        EXPECT_FALSE(dice(strImportacionDetenida())) << sink.incidencias.toStdString();
+    } else {
+        const AppError error = errorOf([&] { importar(lineas); });
+        EXPECT_EQ(error.number(), ErrorNumber::ValueOfAnotherDocument) << error.description().toStdString();
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("No se puede importar la línea %1 del fichero: ").arg(c.lineaParada)))
+            << error.description().toStdString();
+        EXPECT_TRUE(dice(QStringLiteral("\r\n") + error.description() + QStringLiteral("\r\n") + strImportacionDetenida()))
+            << sink.incidencias.toStdString();
+    }
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(ordenes(), QString::fromUtf8(c.ordenes));
+}
+
+const CasoNotas kNotas[] = {
+    // The remarks of an order given by its own line and by a note after it.
+    {"remarks_on_the_order_and_its_note", "Linea",
+     {"R|ENERO", "D|100|PROVEEDOR UNO|FACT 0001", "N|NOTA UNO", "D|200|PROVEEDOR DOS|FACT 0002", "N|NOTA DOS"},
+     "ENERO|100.00|FACT 0001 NOTA UNO||PROVEEDOR UNO\nENERO|200.00|FACT 0002 NOTA DOS||PROVEEDOR DOS", 0},
+    {"blank_remarks_on_the_order_lines", "Linea",
+     {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO\nENERO|200.00|NOTA DOS||PROVEEDOR DOS", 0},
+    {"two_notes_after_their_order", "Linea",
+     {"D|100|PROVEEDOR UNO", "N|NOTA A", "M|AVISO B", "D|200|PROVEEDOR DOS", "N|NOTA C", "M|AVISO D"},
+     "ENERO|100.00|NOTA A    AVISO B||PROVEEDOR UNO\nENERO|200.00|NOTA C    AVISO D||PROVEEDOR DOS", 0},
+    // The batch line after a note closes the note's order in the note's batch, as without notes.
+    {"a_note_before_the_next_batch", "Linea",
+     {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS", 0},
+    {"the_same_without_notes", "Linea", {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS"},
+     "ENERO|100.00|||PROVEEDOR UNO\nFEBRERO1|200.00|||PROVEEDOR DOS", 0},
+    {"a_field_only_notes_give", "Linea", {"D|100|PROVEEDOR UNO", "P|111111", "D|200|PROVEEDOR DOS", "P|222222"},
+     "ENERO|100.00||111111|PROVEEDOR UNO\nENERO|200.00||222222|PROVEEDOR DOS", 0},
+    {"a_blank_value_replaces_nothing", "Linea", {"D|100|PROVEEDOR UNO", "Q|", "D|200|PROVEEDOR DOS", "Q|"},
+     "ENERO|100.00|||PROVEEDOR UNO\nENERO|200.00|||PROVEEDOR DOS", 0},
+    {"a_note_before_the_only_order", "Linea", {"R|ENERO", "N|NOTA UNO", "D|100|PROVEEDOR UNO"},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO", 0},
+    {"the_only_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO"}, "ENERO|100.00|||PROVEEDOR UNO", 0},
+    // Values that may be of another document stop the run before they are stored.
+    {"a_note_before_its_order", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "", 3},
+    {"a_note_before_the_first_of_several_orders", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"}, "", 3},
+    {"a_note_between_a_batch_line_and_its_order", "Linea",
+     {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "ENERO|100.00|||PROVEEDOR UNO", 4},
+    {"a_note_replacing_the_beneficiary", "Linea", {"D|100|PROVEEDOR UNO", "Q|OTRO", "D|200|PROVEEDOR DOS"}, "", 2},
+    {"every_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"}, "", 3},
+    {"every_order_on_a_line_of_no_kind_giving_pieces", "Nula", {"R|ENERO", "D|0||FACT 1", "D|0||FACT 2"}, "", 3},
+};
+INSTANTIATE_TEST_SUITE_P(Ficheros, LineasNulasGuardadas, ::testing::ValuesIn(kNotas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // --- The data file changed while it is read -------------------------------------------------------
 

@@ -354,55 +354,94 @@ private Q_SLOTS:
     // with that order, as it always was.
     void aLineOfNoKindAfterItsOrderGivesItsFieldsToThatOrder()
     {
-        const QString plantilla = plantillaEscrita(QStringLiteral("nota"),
-                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                                   "Nota=N,1,1/Nula<0>0(0\\\r\n"
-                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
-                                                   "[Nota]\r\nTexto=2,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n",
-                                                   false);
         const QString datos = m_home->write(QStringLiteral("nota.txt"), "RPAGOS MARZO\r\nD0000000123456PROVEEDOR UNO\r\n"
                                                                         "NFACTURA 1\r\nD0000000050000MUNOZ HERMANOS\r\n"
                                                                         "NFACTURA 2\r\n");
-        importar(plantilla, datos, QStringLiteral("MARZO"));
+        importar(plantillaNota(), datos, QStringLiteral("MARZO"));
         QCOMPARE(filas("SELECT b.Nombre, printf('%.2f', o.Importe), o.Observaciones FROM Ordenes o "
                        "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
                  QStringLiteral("PROVEEDOR UNO|123456.00|FACTURA 1\nMUNOZ HERMANOS|50000.00|FACTURA 2"));
         QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
     }
 
-    // A line of kind "Nula" that gives every field of its orders would run them all into one:
-    // the second one stops the run before anything of it is stored, in one box that names the
-    // line of the file and the template's line.
-    void aLineOfNoKindThatWouldRunTwoOrdersIntoOneStopsTheRun()
+    // The note of the last order of a batch comes before the next batch line: that line closes
+    // the order in its own batch. Each order is stored in the batch it was read with, with its
+    // note, as the same file without notes stores them.
+    void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch_data()
     {
-        const QString plantilla = plantillaEscrita(QStringLiteral("nula"),
-                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Nula<0>0(0\\\r\n"
-                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                                   "Proveedor=14,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
-                                                   false);
-        const QString datos = m_home->write(QStringLiteral("nula.txt"), "RPAGOS MARZO\r\nD000000012345PROVEEDOR UNO\r\n"
-                                                                        "D000000050000MUNOZ HERMANOS\r\n");
-        const QString motivo = QStringLiteral("la línea Pago de la plantilla, que no es de remesa, de ordenante ni de documento "
-                                              "(Nula), da el campo Importe ([3-Ordenes].Importe) al documento que una línea "
-                                              "anterior ya ha rellenado: sus valores irían a otro documento.");
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("ordenes");
+        QTest::newRow("with notes") << QByteArray("RENERO\r\nD0000000000100PROVEEDOR UNO\r\nNFACTURA 1\r\n"
+                                                  "RFEBRERO\r\nD0000000000200MUNOZ HERMANOS\r\nNFACTURA 2\r\n")
+                                    << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|FACTURA 1\nFEBRERO1|MUNOZ HERMANOS|200.00|FACTURA 2");
+        QTest::newRow("without notes") << QByteArray("RENERO\r\nD0000000000100PROVEEDOR UNO\r\n"
+                                                     "RFEBRERO\r\nD0000000000200MUNOZ HERMANOS\r\n")
+                                       << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|\nFEBRERO1|MUNOZ HERMANOS|200.00|");
+    }
+
+    void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch()
+    {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, ordenes);
+        importar(plantillaNota(), m_home->write(QStringLiteral("lotes.txt"), datos), QStringLiteral("MARZO"));
+        QCOMPARE(filas("SELECT r.Descripcion, b.Nombre, printf('%.2f', o.Importe), IFNULL(o.Observaciones, '') FROM Ordenes o "
+                       "JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
+                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
+                 ordenes);
+        QCOMPARE(contadores(), QStringLiteral("2 0 0 0 2 0 2 2"));
+        QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
+    }
+
+    // A value that may be of another document stops the run before it is stored: a line of no
+    // kind that gives every field of its orders would run them into one; a note before its order
+    // and another after it leave unknown which order each is of. It is no fault of the program:
+    // one box tells it in its own words, with the warning icon, as a data file that changed is
+    // told; the incidences say it too, and the run is not told complete.
+    void aValueOfAnotherDocumentStopsTheRunInOneBox_data()
+    {
+        QTest::addColumn<bool>("notas");
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("almacenados");
+        QTest::newRow("every order on a line of no kind")
+            << false << QByteArray("RPAGOS MARZO\r\nD0000000012345PROVEEDOR UNO\r\nD0000000050000MUNOZ HERMANOS\r\n")
+            << QStringLiteral("No se puede importar la línea 3 del fichero: la línea Pago de la plantilla, que no es de remesa, "
+                              "de ordenante ni de documento (Nula), da el campo Importe ([3-Ordenes].Importe) al documento "
+                              "abierto, que ya tiene un valor en ese campo: el valor nuevo sería de otro documento. Deshaga las "
+                              "asociaciones de la línea Pago y vuelva a hacerlas en el diseñador de plantillas.")
+            << QStringLiteral("0|0|0|0");
+        QTest::newRow("a note before its order")
+            << true
+            << QByteArray("RPAGOS MARZO\r\nNFACTURA 1\r\nD0000000123456PROVEEDOR UNO\r\nNFACTURA 2\r\n"
+                          "D0000000050000MUNOZ HERMANOS\r\n")
+            << QStringLiteral("No se puede importar la línea 4 del fichero: la línea Nota de la plantilla, que no es de remesa, "
+                              "de ordenante ni de documento (Nula), va detrás de la línea del documento abierto, que ya tiene "
+                              "valores de la línea 2 del fichero, leída delante de ella: unos u otros serían de otro documento. "
+                              "Deshaga las asociaciones de la línea Nota y vuelva a hacerlas en el diseñador de plantillas.")
+            << QStringLiteral("1|0|0|0");
+    }
+
+    void aValueOfAnotherDocumentStopsTheRunInOneBox()
+    {
+        QFETCH(bool, notas);
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, texto);
+        QFETCH(QString, almacenados);
+        const QString plantilla = notas ? plantillaNota()
+                                        : plantillaEscrita(QStringLiteral("nula"),
+                                                           "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Nula<0>0(0\\\r\n"
+                                                           "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                                           "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                                           "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                                           false);
         const QString detenida = QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
-        importar(plantilla, datos, QStringLiteral("MARZO"),
-                 {QStringLiteral("Se produjo el siguiente error: Error 13 Descripción: No se puede importar la línea 3 del "
-                                 "fichero: ")
-                  + motivo + QStringLiteral(" Deshaga las asociaciones de la línea Pago y vuelva a hacerlas en el diseñador de "
-                                            "plantillas.\r\n")
-                  + detenida});
+        importar(plantilla, m_home->write(QStringLiteral("nula.txt"), datos), QStringLiteral("MARZO"),
+                 {texto + QStringLiteral("\r\n") + detenida});
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
-        QVERIFY2(incidencias().contains(QStringLiteral("No se puede importar la línea 3 del fichero: ") + motivo
-                                        + QStringLiteral(" Deshaga las asociaciones de la línea Pago y vuelva a hacerlas en el "
-                                                         "diseñador de plantillas.\n")
-                                        + detenida),
-                 qPrintable(incidencias()));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QVERIFY2(incidencias().contains(texto + QStringLiteral("\n") + detenida), qPrintable(incidencias()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
-        QCOMPARE(guardados(), QStringLiteral("0|0|0|0"));
+        QCOMPARE(guardados(), almacenados);
     }
 
     // The user's file saved in UTF-8 by another program: every accented letter takes two bytes.
@@ -674,6 +713,20 @@ private:
     {
         m_home->write(nombre + QStringLiteral(".opc"), opcionesHabituales(codigos));
         return m_home->write(nombre + QStringLiteral(".sec"), lineas);
+    }
+
+    // A batch line (R), an order line (D: amount and beneficiary) and a note of no kind (N:
+    // remarks), with the options without product codes; its path.
+    QString plantillaNota()
+    {
+        return plantillaEscrita(QStringLiteral("nota"),
+                                "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                "Nota=N,1,1/Nula<0>0(0\\\r\n"
+                                "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                "[Nota]\r\nTexto=2,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n",
+                                false);
     }
 
     // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".

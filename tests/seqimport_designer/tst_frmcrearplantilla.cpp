@@ -819,7 +819,7 @@ private Q_SLOTS:
     }
 
     // A template from elsewhere whose line of no kind has associated fields is warned of at
-    // save, and saved as it is.
+    // save, with the rule by which the import stops on its values, and saved as it is.
     void savingALineOfNoKindWithAssociatedFieldsWarnsAndSaves()
     {
         abrirMuestra(muestra(3, 40));
@@ -842,9 +842,12 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->messages.last().text,
                  QStringLiteral("La línea Nota no es de remesa, de ordenante ni de documento (Nula), pero tiene campos "
                                 "asociados: al importar no cerrará ningún registro, y sus valores irán al documento abierto "
-                                "cuando se lea.\r\nSi en el fichero una de esas líneas va delante de la de su documento, la "
-                                "importación se detendrá allí. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva "
-                                "a hacerlas."));
+                                "cuando se lea.\r\nLa importación se detendrá antes de guardar un valor que pueda ser de "
+                                "otro documento: cuando una de esas líneas vaya delante de la línea de su documento en un "
+                                "fichero de más de un documento, o dé un campo que el documento, la remesa o el ordenante "
+                                "abiertos ya tengan, salvo Observaciones y Cóncepto pago ext. de Ordenes y Email de "
+                                "Beneficiarios, que juntan sus trozos en el orden en que llegan. Un valor en blanco no cuenta. "
+                                "Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."));
         QCOMPARE(m_fixture->messages.last().title, kTitulo);
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
         QCOMPARE(TempFolder::read(nueva), contenido.toLatin1());
