@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Crc32.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "support/SegundoNombreAlDeshacer.h"
 
@@ -44,6 +45,17 @@ FicheroEnvio ficheroDeOrdenes(int ordenes)
         f.orden(orden(QStringLiteral("B%1").arg(i)));
     f.pie().pieGlobal();
     return f;
+}
+
+// The lines of the import log of the run, in their order.
+QStringList lineasDelLog(const EntornoImportacion& entorno, qint16 intOrdenLog)
+{
+    QStringList lineas;
+    for (platform::Recordset rs = entorno.db().query("SELECT Descripcion FROM LogImportaciones WHERE Orden = ? ORDER BY Posicion",
+                                                     {intOrdenLog});
+         !rs.eof(); rs.moveNext())
+        lineas << rs.text("Descripcion");
+    return lineas;
 }
 
 class Importacion : public ::testing::Test
@@ -432,13 +444,18 @@ void esperarContadoresDeLoGuardado(const EntornoImportacion& entorno, const Cont
 }
 
 // A run stopped for a failure of its file or of the database: the counters show what was stored,
-// and the incidences tell the failure once and end as every run's do.
+// and the incidences and the incidence file tell the failure once, then that the run stopped and
+// how many documents it stored, and end as every run's do.
 void esperarParadaContadaUnaVez(const EntornoImportacion& entorno, const Ejecucion& e, const QString& motivo)
 {
     EXPECT_TRUE(e.sink.contadoresMostrados);
     esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
     EXPECT_EQ(e.sink.incidencias.count(motivo), 1) << e.sink.incidencias.toStdString();
-    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    const QString detenida = strDetenidaTrasGuardar(entorno.contar("SELECT count(*) FROM Ordenes"));
+    EXPECT_EQ(e.motor.strDetenida(), detenida);
+    EXPECT_TRUE(e.sink.incidencias.endsWith(detenida + QStringLiteral("\r\n") + kFin)) << e.sink.incidencias.toStdString();
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
 }
 
 TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
@@ -508,6 +525,35 @@ TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
     EXPECT_LT(ordenes, 400);
     EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
     esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se leía"));
+    // The run's log ends with the same two lines.
+    const QStringList log = lineasDelLog(entorno, e.sink.ordenLog);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{error.description(), e.motor.strDetenida()}));
+}
+
+// The file is rewritten as its first block ends and the database file gets a second name at that
+// moment: the stop's own last commit is refused. The run tells that refusal, with its advice, and
+// why it stopped as a line of it; the tables hold what the groups committed before.
+TEST_F(Importacion, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped)
+{
+    const QByteArray bytes = ficheroDeOrdenes(600).bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+    CambioConSegundoNombre cambio(entorno, ruta, bytes, "B599");
+    Ejecucion e;
+    cambio.vigilar(e.sink);
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+    ASSERT_TRUE(cambio.enlazado());
+
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
+    EXPECT_GT(ordenes, 0);
+    const QString motivo = QStringLiteral("El fichero ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+    const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+    EXPECT_EQ(error.description(), rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + strImportacionDetenida()));
+    esperarParadaContadaUnaVez(entorno, e, motivo);
+    EXPECT_TRUE(e.sink.incidencias.contains(rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + e.motor.strDetenida())))
+        << e.sink.incidencias.toStdString();
 }
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
@@ -525,7 +571,8 @@ TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
     EXPECT_EQ(error.number(), 7);
     EXPECT_EQ(error.description(), QStringLiteral("Memoria insuficiente"));
 
-    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("Memoria insuficiente\r\n") + kFin));
+    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("Memoria insuficiente\r\n") + e.motor.strDetenida() + QStringLiteral("\r\n")
+                                            + kFin));
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
     EXPECT_TRUE(e.sink.contadoresMostrados);

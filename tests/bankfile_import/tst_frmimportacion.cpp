@@ -8,7 +8,9 @@
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "bankfile/import/FrmImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
+#include "core/ui/SpreadGrid.h"
 #include "platform/AppError.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
@@ -92,6 +94,20 @@ private:
     void importar() { QTest::mouseClick(boton("cmdAceptar"), Qt::LeftButton); }
     QString caja() const { return control<QPlainTextEdit>("txtIncidencias")->toPlainText(); }
     qlonglong contar(const char* sql, const QVariantList& params = {}) const { return m_entorno->contar(sql, params); }
+
+    // The lines of the log window that the Log button opens, on the run it preselects.
+    QStringList lineasDelLog()
+    {
+        QStringList lineas;
+        cuandoSeMuestre<FrmConsultaLog>([&lineas](FrmConsultaLog* log) {
+            const SpreadGrid* rejilla = log->findChild<SpreadGrid*>(QStringLiteral("sprImporLog"));
+            for (int fila = 1; fila <= rejilla->maxRows(); ++fila)
+                lineas << rejilla->text(7, fila);
+            log->close();
+        });
+        QTest::mouseClick(boton("cmdLog"), Qt::LeftButton);
+        return lineas;
+    }
 
     // Acts on the first modal window of that kind once it is shown (a run lets events through
     // before it asks, so the window is looked for until it appears).
@@ -378,6 +394,47 @@ private Q_SLOTS:
                                            : QStringLiteral("Se ha sobreescrito la remesa ENERO")));
     }
 
+    // The file rewritten while it is read (here while the question about the existing batch is
+    // up): the run stops before any line of the changed file is used, with one box in its own
+    // words and the warning icon, that says how many documents it stored; the incidences and the
+    // run's log say the same.
+    void aFileChangedWhileItIsReadStopsTheRunWithOneBoxThatCountsWhatWasStored()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        importar();
+        const QByteArray bytes = ficheroDeOrdenes(600);
+        QVERIFY(bytes.size() > 2 * 65536);
+        QByteArray cambiado = bytes;
+        cambiado[cambiado.lastIndexOf("B599")] = 'X';
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            reescribirFechado(ruta, cambiado, 1);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_2")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        const qlonglong guardadas = contar("SELECT count(*) FROM Ordenes") - 1;
+        QVERIFY(guardadas < 600);
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
+        const QString cambio = QStringLiteral("El fichero ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        const QString detenida = strDetenidaTrasGuardar(guardadas);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, cambio + QStringLiteral("\r\n") + detenida);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QString::number(guardadas));
+        QVERIFY2(caja().endsWith(cambio + QStringLiteral("\n") + detenida + QStringLiteral("\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(caja()));
+        QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err"))).contains(CodePage::toWindows1252(detenida)));
+        const QStringList log = lineasDelLog();
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(log.mid(log.size() - 2), (QStringList{cambio, detenida}));
+    }
+
     void aFailureDuringTheRunIsShownAndTheWindowRestored()
     {
         m_entorno->db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
@@ -386,7 +443,8 @@ private Q_SLOTS:
         importar();
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("Error ")));
-        QVERIFY(m_ui->messages.last().text.endsWith(QStringLiteral(": disco averiado")));
+        QVERIFY(m_ui->messages.last().text.endsWith(
+            QStringLiteral(": disco averiado\r\nLa importación se ha detenido sin guardar ningún documento.")));
         QVERIFY(caja().endsWith(QStringLiteral("** IMPORTACIÓN FINALIZADA **\n")));
         QVERIFY(boton("cmdAceptar")->isEnabled());
         QVERIFY(!boton("cmdCancelar")->isVisible());

@@ -18,8 +18,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -1244,5 +1244,50 @@ TEST_P(FicheroCambiado, StopsTheRunBeforeAnythingOfTheChangedFileIsStored)
 
 INSTANTIATE_TEST_SUITE_P(Cambios, FicheroCambiado, ::testing::ValuesIn(kCambios),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The data file is appended to before its third block is read, and the database file gets a
+// second name at that moment: the stop's own last commit is refused. The run tells that refusal,
+// with its advice, and why it stopped as a line of it; the tables hold what the groups committed
+// before, which is the count it tells.
+TEST_F(Registros, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped)
+{
+    LoteImportacion::setDocumentosPorGrupo(20);
+    const QString segundoNombre = m_carpeta.path(QStringLiteral("duro.mcr"));
+    const auto restaurar = qScopeGuard([segundoNombre] {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        QFile::remove(segundoNombre);
+    });
+    const QByteArray original = ficheroDocumentos(1, kDocumentosFichero);
+    const QString ruta = m_carpeta.write(QStringLiteral("pagos.txt"), original);
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    motor.setIntervaloRefresco(1000000);
+    bool blnEnlazado = false;
+    motor.setAntesDeBloque([&](qint64 inicio) {
+        if (inicio != kTercerBloque)
+            return;
+        ampliado(ruta, original, Momento::EnElTercerBloque);
+        blnEnlazado = darSegundoNombre(segundoNombre);
+    });
+    const AppError error = errorOf([&] {
+        motor.ImportacionSecuencial(m_plantilla, ruta, m_carpeta.path(QStringLiteral("plan.opc")));
+    });
+    ASSERT_TRUE(blnEnlazado);
+
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    const qlonglong guardados = contar("SELECT COUNT(*) FROM Ordenes");
+    EXPECT_GT(guardados, 0);
+    EXPECT_LT(guardados, kDocumentosFichero);
+    const QString cambio = QStringLiteral("El fichero de datos ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se importaba: se habían guardado %1 documentos antes del "
+                                            "cambio, y no se ha guardado nada leído después.")
+                                 .arg(guardados);
+    const QString texto =
+        rechazoPorOtrosNombres(QFileInfo(gstrRutaBBDD).canonicalFilePath(), cambio + QStringLiteral("\r\n") + strImportacionDetenida());
+    EXPECT_EQ(error.description(), texto);
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + texto)) << sink.incidencias.toStdString();
+    EXPECT_EQ(sink.incidencias.count(strImportacionDetenida()), 1);
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, guardados);
+}
 
 } // namespace
