@@ -11,7 +11,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool blnParadaPrevista(const AppError& error)
 {
-    return error.number() == ErrorNumber::DataFileChanged;
+    return error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ImportStopped;
 }
 
 QString strDetenidaTrasGuardar(qint64 lngGuardados, const QString& strUno, const QString& strVarios)
@@ -38,4 +38,11 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
                                        ? platform::refusalText(fallo, motivo.description() + kCrLf + strImportacionDetenida())
                                        : fallo.description() + kCrLf + motivo.description();
     return AppError(fallo.number(), fallo.source(), strDescripcion);
+}
+
+AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
+{
+    return AppError(ErrorNumber::ImportStopped, strOrigen,
+                    QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
+                        + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
 }

@@ -9,8 +9,8 @@
 // incidences, and the windows in their box.
 
 // A stop the import makes on purpose, before it would do what the user did not choose: the data
-// file changed while it was read. It is told in its own words with the warning icon, never as a
-// fault of the program.
+// file changed while it was read, or the question about an existing batch was closed without an
+// answer. It is told in its own words with the warning icon, never as a fault of the program.
 bool blnParadaPrevista(const AppError& error);
 
 // That the run stopped, with how many records it had stored: "La importación se ha detenido tras
@@ -27,3 +27,7 @@ QString strTextoParada(const AppError& motivo, const QString& strDetenida);
 // act on first (a refusal, with its advice), and the stop's first reason (`motivo`) is one more
 // line of it, before what was not done.
 AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo);
+
+// The stop of an import whose question about the existing batch `strDescripcion` was closed
+// without an answer: the batch is left as it was.
+AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen);

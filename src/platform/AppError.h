@@ -65,4 +65,5 @@ constexpr long LockUnavailable = 32757;   // the lock between the programs shari
 constexpr long DatabaseHasOtherNames = 32758;  // the database file has another hard link
 constexpr long DatabaseMoved = 32759;  // the database file was renamed, removed or replaced while open
 constexpr long DataFileChanged = 32760; // an import's data file changed while it was read
+constexpr long ImportStopped = 32761;   // an import stopped before doing what the user did not choose
 }

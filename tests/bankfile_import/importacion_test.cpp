@@ -215,9 +215,46 @@ INSTANTIATE_TEST_SUITE_P(
     Importacion, RemesaExistente,
     ::testing::Values(CasoRemesaExistente{"sobreescribir", "1", 1, 2, 0, "Se ha sobreescrito la remesa ABC"},
                       CasoRemesaExistente{"anadir", "2", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
-                      CasoRemesaExistente{"sin_respuesta", "", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
                       CasoRemesaExistente{"nueva", "3", 2, 4, 1, "Se ha creado la remesa ABC"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// The question about an existing batch closed without an answer (Esc) is no leave to touch that
+// batch: the run stops before it and stores nothing more. The batch before it keeps its orders,
+// the existing one keeps only its own, and the incidences, the incidence file and the run's log
+// say why the run stopped and how many documents it stored.
+TEST_F(Importacion, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes(), QStringLiteral("XYZ1"));
+    }
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'XYZ1'");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie();
+    f.remesa().orden(orden(QStringLiteral("B3"))).orden(orden(QStringLiteral("B4"))).pie().pieGlobal();
+    Ejecucion e;
+    e.sink.respuestas = {QString()};
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes(), QStringLiteral("XYZ")); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    const QString motivo = QStringLiteral("La pregunta sobre la remesa XYZ1, que ya existe, se ha cerrado sin respuesta: la "
+                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(e.sink.preguntas, QStringList{QStringLiteral("XYZ1")});
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'XYZ'"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4')"), 0);
+
+    const QString detenida = QStringLiteral("La importación se ha detenido tras guardar 2 documentos: no se ha guardado ningún "
+                                            "documento más.");
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias), (QStringList{QStringLiteral("Se ha creado la remesa XYZ"), motivo, detenida}));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+    EXPECT_EQ(e.motor.strDetenida(), detenida);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
+    EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{QStringLiteral("Se ha creado la remesa XYZ"), motivo, detenida}));
+}
 
 TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
 {

@@ -299,10 +299,41 @@ TEST_F(Registros, AnOverwrittenBatchsEntryKeepsAnotherFileAtItsCopysName)
 const CasoExistente kExistentes[] = {
     {"1", 1, 1, "Se ha sobreescrito la remesa ENERO"},
     {"2", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
-    {"", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
     {"3", 2, 1, "Se ha creado la remesa ENERO"},
 };
 INSTANTIATE_TEST_SUITE_P(Respuestas, RemesaExistente, ::testing::ValuesIn(kExistentes));
+
+// The question about an existing batch closed without an answer (Esc) is no leave to touch that
+// batch: the run stops before it and stores nothing more. The batch before it keeps its order,
+// the existing one keeps only its own, and the incidences say why the run stopped.
+TEST_F(Registros, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+{
+    importar({remesa(QStringLiteral("ENERO1")), Orden().linea(), Benef().linea()});
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'ENERO1'");
+    sink = FakeSinkSecuencial();
+    sink.respuestas = {QString()};
+    Benef otro;
+    otro.clave = QStringLiteral("PRV2");
+    const AppError error = errorOf([&] {
+        importar({remesa(QStringLiteral("FEBRERO")), Orden().linea(), Benef().linea(), remesa(QStringLiteral("ENERO")),
+                  Orden().linea(), otro.linea()});
+    });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO1, que ya existe, se ha cerrado sin respuesta: la "
+                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO1")});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'FEBRERO'"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario = 'PRV2'"), 0);
+    EXPECT_FALSE(dice(QStringLiteral("Se van a añadir ordenes")));
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(m_carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(motivo)));
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+    EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
+}
 
 // --- Payers ---------------------------------------------------------------------------------------
 
@@ -773,6 +804,7 @@ TEST_F(Registros, KeylessBeneficiaryGetsItsIdAndIsFoundAgainByNameAndStreet)
     const QString id = valor("SELECT IdBeneficiario FROM Beneficiarios").toString();
     EXPECT_EQ(valor("SELECT CifBeneficiario FROM Beneficiarios").toString(), id);
     EXPECT_TRUE(dice(QStringLiteral("Cif de Beneficiario incorrecto, sustituido por : ") + id));
+    sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     importarOrden(Orden(), b);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios"), 1);
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT IdBeneficiario) FROM Ordenes"), 1);
@@ -784,6 +816,7 @@ TEST_F(Registros, BadEmailKeepsTheStoredOne)
     b.email = QStringLiteral("uno@correo.es");
     importarOrden(Orden(), b);
     b.email = QStringLiteral("mal@@correo");
+    sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     importarOrden(Orden(), b);
     EXPECT_TRUE(dice(QStringLiteral(" Email del Beneficiario incorrecto, no se actualizará este campo ")));
     EXPECT_EQ(valor("SELECT Email FROM Beneficiarios").toString(), QStringLiteral("uno@correo.es"));
@@ -896,6 +929,7 @@ TEST_P(PaisCuenta, ABlankCountryKeepsTheStoredAccountsCountry)
         m_entorno->db().execute("UPDATE Cuentas_Beneficiario SET Pais = ?",
                                 {caso.guardado ? QVariant(QString::fromLatin1(caso.guardado)) : QVariant()});
         sink.incidencias.clear();
+        sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     }
     b.iso = QString::fromLatin1(caso.iso);
     importarOrden(Orden(), b);

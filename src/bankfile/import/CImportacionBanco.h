@@ -39,7 +39,8 @@
 // counters of what was committed) after the lines that tell why and how many documents it
 // stored (strDetenida), and is then raised again to the caller. Any failure ends a run so, and
 // reaches the caller as an AppError (one that is not the program's own becomes error 7 when
-// memory ran out, else 51).
+// memory ran out, else 51). A question about an existing batch closed without an answer stops
+// the run so before that batch (ErrorNumber::ImportStopped).
 //
 // Memory does not follow the file: it is read line by line, and the incidence text goes to the
 // window and to the incidence file as it comes (the file through a temporary file that takes its
