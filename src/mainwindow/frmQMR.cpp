@@ -721,10 +721,12 @@ void frmQMR::MostrarFallo(const AppError& error, const QString& titulo)
         MsgBox(error.description(), Msg::OkOnly | Msg::Information, titulo.isEmpty() ? windowTitle() : titulo);
 }
 
-void frmQMR::MostrarFalloUnaVez(const AppError& error)
+void frmQMR::MostrarFalloUnaVez(const AppError& error, const QString& texto)
 {
     const QString titulo = windowTitle();
-    MostrarUnaVez(error, [error, titulo] { MostrarFalloOTexto(error, titulo, error.description(), Msg::OkOnly | Msg::Information); });
+    const QString strTexto = texto.isEmpty() ? error.description() : texto;
+    MostrarUnaVez(error,
+                  [error, titulo, strTexto] { MostrarFalloOTexto(error, titulo, strTexto, Msg::OkOnly | Msg::Information); });
 }
 
 void frmQMR::tbrBarra_ButtonClick(QAction* boton)

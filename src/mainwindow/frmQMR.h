@@ -282,9 +282,9 @@ private:
     // has a second name or moved comes in the box every window shows that refusal in, with the
     // window's caption.
     void MostrarFallo(const AppError& error, const QString& titulo = QString());
-    // The same for a failure that reading the grids meets again and again: told once
-    // (MostrarUnaVez).
-    void MostrarFalloUnaVez(const AppError& error);
+    // The same for a failure that reading the grids meets again and again, worded as `texto` (its
+    // description when empty): told once (MostrarUnaVez).
+    void MostrarFalloUnaVez(const AppError& error, const QString& texto = QString());
     // In-cell editing (frmQMREdicion.cpp).
     void ConectarRejillas();
     // A cell of either grid is being edited.

@@ -525,9 +525,11 @@ void frmQMR::Carga_Spr_ordenes()
         VaciaTotales();
     AplicarEstados(grid->maxRows() > 0 ? EstadoComandos::ConOrdenes() : EstadoComandos::SinOrdenes());
     MostrarRejilla(1);
-    // The rows shown are not the batch's orders: said over them, as a batch list that cannot be read.
+    // The rows shown are not the batch's orders: said over them, as a batch list that cannot be
+    // read, naming the batch; the engine's words, which may be English, come after as the reason.
     if (fallo)
-        MostrarFalloUnaVez(*fallo);
+        MostrarFalloUnaVez(*fallo, QStringLiteral("No se pueden leer los documentos de la remesa ") + seleccionado->text(0)
+                                       + QStringLiteral(": ") + fallo->description());
 }
 
 void frmQMR::VaciaTotales()

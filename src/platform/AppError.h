@@ -66,4 +66,5 @@ constexpr long DatabaseHasOtherNames = 32758;  // the database file has another 
 constexpr long DatabaseMoved = 32759;  // the database file was renamed, removed or replaced while open
 constexpr long DataFileChanged = 32760; // an import's data file changed while it was read
 constexpr long ValueOfAnotherDocument = 32761; // a data line would give a value to another record than its own
+constexpr long ImportStopped = 32762;   // an import stopped before doing what the user did not choose
 }

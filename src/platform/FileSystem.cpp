@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -135,6 +136,18 @@ QString systemErrorText(int error)
     default:
         return QStringLiteral("Error del sistema %1.").arg(error);
     }
+}
+
+QString fileErrorText(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return systemErrorText(error);
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
+        return systemErrorText(EISDIR);
+    if (!info.exists())
+        return systemErrorText(ENOENT);
+    return systemErrorText(EIO);
 }
 
 } // namespace platform

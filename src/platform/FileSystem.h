@@ -7,6 +7,8 @@
 #include <optional>
 #include <sys/types.h>
 
+class QFileDevice;
+
 // Small file-system steps that the database file and the bank's files share.
 namespace platform {
 
@@ -64,5 +66,9 @@ std::optional<FileFingerprint> fingerprintOf(int fd);
 
 // A system error (errno) in Spanish, as a sentence, for the messages the user reads.
 QString systemErrorText(int error);
+// Why a call on the file failed, in the system's Spanish words: the errno the call left (cleared
+// before it), or, when Qt refused without a system error (and words it in English), what the
+// path is.
+QString fileErrorText(const QFileDevice& file, int error);
 
 } // namespace platform

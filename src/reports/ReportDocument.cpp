@@ -1,9 +1,11 @@
 #include "reports/ReportDocument.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportText.h"
 
+#include <QDir>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,6 +14,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -22,6 +25,14 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr long kPrinterError = 482;
+
+// The PDF file of a report not written, and why, in Spanish.
+AppError pdfNotWritten(const QString& path, const QString& reason)
+{
+    return AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"),
+                    QStringLiteral("No se puede escribir el informe en el fichero ") + QDir::toNativeSeparators(path)
+                        + QStringLiteral(": ") + reason);
+}
 
 QRectF scaled(const QRect& rect, double factor)
 {
@@ -207,9 +218,11 @@ bool ReportDocument::paintAll(QPagedPaintDevice& device) const
 void ReportDocument::writePdf(const QString& path, const QString& title) const
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"), file.errorString());
+        throw pdfNotWritten(path, platform::fileErrorText(file, errno));
     bool painted = false;
+    errno = 0;
     if (ReportPdf::canWrite(*this)) {
         painted = ReportPdf::write(*this, file, title);
     } else {
@@ -221,11 +234,18 @@ void ReportDocument::writePdf(const QString& path, const QString& title) const
                                          landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
         painted = paintAll(writer);
     }
-    if (!painted || !file.commit()) {
-        file.cancelWriting();
-        throw AppError(kPrinterError, QStringLiteral("ReportDocument.writePdf"),
-                       file.errorString().isEmpty() ? QStringLiteral("Printer error") : file.errorString());
+    int error = errno;
+    if (painted) {
+        errno = 0;
+        if (file.commit())
+            return;
+        error = errno;
     }
+    // A painting that failed with the file still sound is no fault of the file.
+    const bool fileFailed = file.error() != QFileDevice::NoError;
+    file.cancelWriting();
+    throw pdfNotWritten(path, fileFailed ? platform::fileErrorText(file, error)
+                                         : QStringLiteral("No se ha podido componer el informe."));
 }
 
 QImage ReportDocument::renderPage(int pageIndex, int dpi) const

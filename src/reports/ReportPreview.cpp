@@ -117,7 +117,7 @@ void previewDialog(const ReportDocument& document, const QString& title)
                 return;
             }
             if (!document.paintAll(*target))
-                failure = QStringLiteral("Printer error");
+                failure = QStringLiteral("No se ha podido imprimir el informe.");
         } catch (const AppError& error) {
             failure = error.description();
         } catch (...) {

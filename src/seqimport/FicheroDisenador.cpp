@@ -13,20 +13,6 @@
 #include <cerrno>
 #include <memory>
 
-QString strMotivoFichero(const QFileDevice& archivo, int intErrno)
-{
-    if (intErrno != 0)
-        return platform::systemErrorText(intErrno);
-    // Qt refuses some paths itself (a folder where a file should be written) and words it in
-    // English.
-    const QFileInfo info(archivo.fileName());
-    if (info.isDir())
-        return platform::systemErrorText(EISDIR);
-    if (!info.exists())
-        return platform::systemErrorText(ENOENT);
-    return platform::systemErrorText(EIO);
-}
-
 void AbrirParaLeer(QFile& archivo, const QString& strFuente, long numero)
 {
     errno = 0;
@@ -34,7 +20,7 @@ void AbrirParaLeer(QFile& archivo, const QString& strFuente, long numero)
         const int error = errno;
         throw AppError(numero, strFuente,
                        QStringLiteral("No se puede leer el fichero ") + QDir::toNativeSeparators(archivo.fileName())
-                           + QStringLiteral(": ") + strMotivoFichero(archivo, error));
+                           + QStringLiteral(": ") + platform::fileErrorText(archivo, error));
     }
 }
 
@@ -50,7 +36,7 @@ namespace {
 QString strNoSeEscribe(const QSaveFile& archivo, int intErrno)
 {
     return QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(archivo.fileName())
-           + QStringLiteral(": ") + strMotivoFichero(archivo, intErrno);
+           + QStringLiteral(": ") + platform::fileErrorText(archivo, intErrno);
 }
 
 } // namespace

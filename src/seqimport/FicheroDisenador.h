@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +15,6 @@
 
 QStringList LeerLineasPlantilla(const QString& strRuta, const QString& strFuente);
 
-// Why a call on the file failed, in the system's Spanish words: the errno the call left (cleared
-// before it), or, when the file library refused without a system error, what the path is.
-QString strMotivoFichero(const QFileDevice& archivo, int intErrno);
 // Opens the file for reading; AppError `numero` naming it and why, with the given source, when it
 // cannot.
 void AbrirParaLeer(QFile& archivo, const QString& strFuente, long numero);

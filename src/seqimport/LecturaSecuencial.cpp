@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
@@ -203,16 +204,23 @@ void LecturaSecuencial::Detener(LoteImportacion* lote, const AppError* error)
     // What the finished documents wrote is kept, unless their group is what failed: then the run
     // shows what the groups committed before it stored.
     bool blnGrupoPerdido = error && dynamic_cast<const FalloDelGrupo*>(error);
+    std::optional<AppError> falloAlConfirmar;
     if (lote && !blnGrupoPerdido) {
         try {
             lote->terminar();
-        } catch (const FalloDelGrupo&) {
+        } catch (const FalloDelGrupo& fallo) {
             blnGrupoPerdido = true;
+            falloAlConfirmar = fallo;
         }
     }
     if (blnGrupoPerdido)
         m_motor.documentos().volverALoConfirmado();
-    const AppError parada = error ? *error : errorFicheroCambiado();
+    AppError parada = error ? *error : errorFicheroCambiado();
+    if (falloAlConfirmar)
+        parada = errorAlConfirmarLaParada(*falloAlConfirmar, parada);
+    // The lines read before the stop that no template line recognised are told as at the end.
+    if (m_avance.sinPlantilla.lngLineas > 0)
+        m_motor.sink().AnadirIncidencia(kCrLf + m_avance.sinPlantilla.strAviso());
     m_motor.Detenida(parada);
     throw parada;
 }

@@ -91,8 +91,9 @@ private:
     void volverA(const Punto& punto);
     void refrescar(bool blnForzar);
     // The run stops, for `error` or, without one, because the data file changed: the documents
-    // finished before are committed (unless the group is what failed), the engine tells the stop,
-    // and the error goes on.
+    // finished before are committed (unless the group is what failed), the engine tells the stop
+    // with the lines no template line recognised, and the error goes on. When that commit fails
+    // (the database file refuses it), its failure goes on instead, with the first reason in it.
     [[noreturn]] void Detener(LoteImportacion* lote, const AppError* error);
     AppError errorFicheroCambiado() const;
 

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/Globals.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
@@ -106,10 +107,10 @@ void RemesaSecuencial::Grabar()
     const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
     qint32 lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion = m_motor.ElegirRemesaExistente(existente);
-        // Closing the question without an answer adds the orders, as "2" does.
+        const QString strEleccion = m_motor.ElegirRemesaExistente(existente);
+        // A question closed without an answer is no leave to touch the batch: the run stops here.
         if (strEleccion.isEmpty())
-            strEleccion = QStringLiteral("2");
+            throw errorRemesaSinRespuesta(existente.strDescripcion, QStringLiteral("cImportSecuencial.ConstruirColRemesa"));
         e.mintOpcRemImport = strEleccion;
         if (strEleccion == QLatin1String("1")) {
             const QList<ArchivoRegistrado> archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);

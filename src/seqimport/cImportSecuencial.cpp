@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ImportacionSink.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
 #include "core/Validadores.h"
@@ -338,7 +339,7 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
 
 void cImportSecuencial::Detenida(const AppError& error)
 {
-    m_sink.AnadirIncidencia(kCrLf + error.description() + kCrLf + strImportacionDetenida());
+    m_sink.AnadirIncidencia(kCrLf + strTextoParada(error, strImportacionDetenida()));
     MostrarContadoresFinales();
 }
 

@@ -1,6 +1,7 @@
 #include "seqimport/frmImportar.h"
 
 #include "core/Globales.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
 #include "core/ui/CajaIncidencias.h"
@@ -299,13 +300,11 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            // A data file that changed, or whose lines would give a value to another document, is
-            // no fault of the program: its own words, without a number.
-            if (error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ValueOfAnotherDocument)
-                MsgBox(error.description() + kCrLf + strImportacionDetenida(), Msg::OkOnly | Msg::Exclamation,
-                       LoadResString(11000));
+            // A stop made on purpose is no fault of the program: its own words, without a number.
+            if (blnParadaPrevista(error))
+                MsgBox(strTextoParada(error, strImportacionDetenida()), Msg::OkOnly | Msg::Exclamation, LoadResString(11000));
             else if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
-                mostrarError(error.number(), error.description() + kCrLf + strImportacionDetenida());
+                mostrarError(error.number(), strTextoParada(error, strImportacionDetenida()));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     }

@@ -10,9 +10,11 @@
 #include "bankfile/import/SinkImportacionBanco.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/LoteImportacion.h"
 #include "core/Validadores.h"
 #include "core/cConexion.h"
 #include "platform/CodePage.h"
+#include "support/SegundoNombreAlDeshacer.h"
 #include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
@@ -364,3 +366,50 @@ inline QStringList lineasIncidencia(const QString& texto)
             resultado.append(linea);
     return resultado;
 }
+
+// A stop whose own last commit is refused. While it lives, the import's groups hold at most 10
+// documents, and as the import reaches the last line that the first block of 64 KiB of the file
+// at `ruta` holds whole, the file is rewritten with one byte of `bytes` changed (the first letter
+// of `marca`, at its last place, becomes "X"), dated a second later, and the database file gets a
+// second name: the change is seen at the next block, before any document begins, and the commit
+// of the stop is refused.
+class CambioConSegundoNombre
+{
+public:
+    CambioConSegundoNombre(const EntornoImportacion& entorno, const QString& ruta, const QByteArray& bytes, const QByteArray& marca)
+        : m_ruta(ruta)
+        , m_cambiado(bytes)
+        , m_nombre(entorno.ruta(QStringLiteral("duro.mcr")))
+    {
+        m_cambiado[m_cambiado.lastIndexOf(marca)] = 'X';
+        for (qsizetype fin = bytes.indexOf("\r\n"); fin >= 0 && fin + 2 < (1 << 16); fin = bytes.indexOf("\r\n", fin + 2))
+            ++m_lngUltimaDelBloque;
+        LoteImportacion::setDocumentosPorGrupo(10);
+    }
+    ~CambioConSegundoNombre()
+    {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        QFile::remove(m_nombre);
+    }
+    CambioConSegundoNombre(const CambioConSegundoNombre&) = delete;
+    CambioConSegundoNombre& operator=(const CambioConSegundoNombre&) = delete;
+
+    // Makes the change when the sink is given that line.
+    void vigilar(FakeSinkBanco& sink)
+    {
+        sink.alRefrescar = [this](int linea) {
+            if (linea != m_lngUltimaDelBloque)
+                return;
+            reescribirFechado(m_ruta, m_cambiado, 1);
+            m_blnEnlazado = darSegundoNombre(m_nombre);
+        };
+    }
+    bool enlazado() const { return m_blnEnlazado; }
+
+private:
+    QString m_ruta;
+    QByteArray m_cambiado;
+    QString m_nombre;
+    int m_lngUltimaDelBloque = 0;
+    bool m_blnEnlazado = false;
+};

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Crc32.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "support/SegundoNombreAlDeshacer.h"
 
@@ -44,6 +45,17 @@ FicheroEnvio ficheroDeOrdenes(int ordenes)
         f.orden(orden(QStringLiteral("B%1").arg(i)));
     f.pie().pieGlobal();
     return f;
+}
+
+// The lines of the import log of the run, in their order.
+QStringList lineasDelLog(const EntornoImportacion& entorno, qint16 intOrdenLog)
+{
+    QStringList lineas;
+    for (platform::Recordset rs = entorno.db().query("SELECT Descripcion FROM LogImportaciones WHERE Orden = ? ORDER BY Posicion",
+                                                     {intOrdenLog});
+         !rs.eof(); rs.moveNext())
+        lineas << rs.text("Descripcion");
+    return lineas;
 }
 
 class Importacion : public ::testing::Test
@@ -203,9 +215,46 @@ INSTANTIATE_TEST_SUITE_P(
     Importacion, RemesaExistente,
     ::testing::Values(CasoRemesaExistente{"sobreescribir", "1", 1, 2, 0, "Se ha sobreescrito la remesa ABC"},
                       CasoRemesaExistente{"anadir", "2", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
-                      CasoRemesaExistente{"sin_respuesta", "", 1, 4, 1, "Se van a añadir ordenes a la remesa ABC"},
                       CasoRemesaExistente{"nueva", "3", 2, 4, 1, "Se ha creado la remesa ABC"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// The question about an existing batch closed without an answer (Esc) is no leave to touch that
+// batch: the run stops before it and stores nothing more. The batch before it keeps its orders,
+// the existing one keeps only its own, and the incidences, the incidence file and the run's log
+// say why the run stopped and how many documents it stored.
+TEST_F(Importacion, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes(), QStringLiteral("XYZ1"));
+    }
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'XYZ1'");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie();
+    f.remesa().orden(orden(QStringLiteral("B3"))).orden(orden(QStringLiteral("B4"))).pie().pieGlobal();
+    Ejecucion e;
+    e.sink.respuestas = {QString()};
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes(), QStringLiteral("XYZ")); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    const QString motivo = QStringLiteral("La pregunta sobre la remesa XYZ1, que ya existe, se ha cerrado sin respuesta: la "
+                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(e.sink.preguntas, QStringList{QStringLiteral("XYZ1")});
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'XYZ'"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4')"), 0);
+
+    const QString detenida = QStringLiteral("La importación se ha detenido tras guardar 2 documentos: no se ha guardado ningún "
+                                            "documento más.");
+    EXPECT_EQ(lineasIncidencia(e.sink.incidencias), (QStringList{QStringLiteral("Se ha creado la remesa XYZ"), motivo, detenida}));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+    EXPECT_EQ(e.motor.strDetenida(), detenida);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
+    EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{QStringLiteral("Se ha creado la remesa XYZ"), motivo, detenida}));
+}
 
 TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
 {
@@ -432,13 +481,18 @@ void esperarContadoresDeLoGuardado(const EntornoImportacion& entorno, const Cont
 }
 
 // A run stopped for a failure of its file or of the database: the counters show what was stored,
-// and the incidences tell the failure once and end as every run's do.
+// and the incidences and the incidence file tell the failure once, then that the run stopped and
+// how many documents it stored, and end as every run's do.
 void esperarParadaContadaUnaVez(const EntornoImportacion& entorno, const Ejecucion& e, const QString& motivo)
 {
     EXPECT_TRUE(e.sink.contadoresMostrados);
     esperarContadoresDeLoGuardado(entorno, e.sink.contadores);
     EXPECT_EQ(e.sink.incidencias.count(motivo), 1) << e.sink.incidencias.toStdString();
-    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    const QString detenida = strDetenidaTrasGuardar(entorno.contar("SELECT count(*) FROM Ordenes"));
+    EXPECT_EQ(e.motor.strDetenida(), detenida);
+    EXPECT_TRUE(e.sink.incidencias.endsWith(detenida + QStringLiteral("\r\n") + kFin)) << e.sink.incidencias.toStdString();
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
 }
 
 TEST_F(Importacion, AFailedGroupCommitLeavesCountersOfWhatWasCommitted)
@@ -508,6 +562,35 @@ TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
     EXPECT_LT(ordenes, 400);
     EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
     esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se leía"));
+    // The run's log ends with the same two lines.
+    const QStringList log = lineasDelLog(entorno, e.sink.ordenLog);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{error.description(), e.motor.strDetenida()}));
+}
+
+// The file is rewritten as its first block ends and the database file gets a second name at that
+// moment: the stop's own last commit is refused. The run tells that refusal, with its advice, and
+// why it stopped as a line of it; the tables hold what the groups committed before.
+TEST_F(Importacion, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped)
+{
+    const QByteArray bytes = ficheroDeOrdenes(600).bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+    CambioConSegundoNombre cambio(entorno, ruta, bytes, "B599");
+    Ejecucion e;
+    cambio.vigilar(e.sink);
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+    ASSERT_TRUE(cambio.enlazado());
+
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
+    EXPECT_GT(ordenes, 0);
+    const QString motivo = QStringLiteral("El fichero ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+    const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+    EXPECT_EQ(error.description(), rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + strImportacionDetenida()));
+    esperarParadaContadaUnaVez(entorno, e, motivo);
+    EXPECT_TRUE(e.sink.incidencias.contains(rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + e.motor.strDetenida())))
+        << e.sink.incidencias.toStdString();
 }
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
@@ -525,7 +608,8 @@ TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
     EXPECT_EQ(error.number(), 7);
     EXPECT_EQ(error.description(), QStringLiteral("Memoria insuficiente"));
 
-    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("Memoria insuficiente\r\n") + kFin));
+    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("Memoria insuficiente\r\n") + e.motor.strDetenida() + QStringLiteral("\r\n")
+                                            + kFin));
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
     EXPECT_TRUE(e.sink.contadoresMostrados);

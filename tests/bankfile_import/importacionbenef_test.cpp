@@ -205,11 +205,48 @@ TEST_F(ImportacionBenef, AFailedWriteLosesThatBeneficiaryOnlyEndsTheRunAndIsRais
     EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B2', 'B3')"), 0);
     EXPECT_EQ(contar("SELECT count(*) FROM Cuentas_Beneficiario"), 1);
     EXPECT_TRUE(e.sink.incidencias.contains(error.description() + QStringLiteral("\r\n")));
-    EXPECT_TRUE(e.sink.incidencias.endsWith(kFin));
+    // Then that the run stopped, with the beneficiaries it stored.
+    EXPECT_TRUE(e.sink.incidencias.endsWith(QStringLiteral("La importación se ha detenido tras guardar 1 beneficiario: no se ha "
+                                                           "guardado ningún beneficiario más.\r\n")
+                                            + kFin))
+        << e.sink.incidencias.toStdString();
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("benef.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
     EXPECT_TRUE(e.sink.contadoresMostrados);
     EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, 1);
+}
+
+// The file changes as its first block ends and the database file gets a second name at that
+// moment: the commit of the stop is refused. The run tells that refusal, with its advice, and why
+// it stopped as a line of it, then how many beneficiaries it stored.
+TEST_F(ImportacionBenef, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped)
+{
+    FicheroEnvio f;
+    f.remesa();
+    for (int i = 1; i <= 600; ++i)
+        f.orden(benef(QStringLiteral("B%1").arg(i)));
+    f.pie();
+    const QByteArray bytes = f.bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("benef.txt"), bytes);
+    CambioConSegundoNombre cambio(entorno, ruta, bytes, "B599");
+    EjecucionBenef e;
+    cambio.vigilar(e.sink);
+    const AppError error = errorOf([&] { e.motor.Importacion_Benef(ruta); });
+    ASSERT_TRUE(cambio.enlazado());
+
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    const qlonglong guardados = contar("SELECT count(*) FROM Beneficiarios");
+    EXPECT_GT(guardados, 1);
+    const QString motivo = QStringLiteral("El fichero ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+    const QString detenida = QStringLiteral("La importación se ha detenido tras guardar %1 beneficiarios: no se ha guardado ningún "
+                                            "beneficiario más.")
+                                 .arg(guardados);
+    const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
+    EXPECT_TRUE(e.sink.incidencias.endsWith(rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + detenida)
+                                            + QStringLiteral("\r\n") + kFin))
+        << e.sink.incidencias.toStdString();
+    EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, guardados);
 }
 
 TEST_F(ImportacionBenef, AMissingFileIsReportedAndNothingIsWritten)

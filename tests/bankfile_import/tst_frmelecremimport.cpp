@@ -1,5 +1,5 @@
-// The existing-batch question: the answer each way of closing it gives, and a fresh start for
-// every question.
+// The existing-batch question: the answer each way of closing it gives (the option shown, but none
+// by Esc), and a fresh start for every question.
 
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Globales.h"
@@ -59,10 +59,11 @@ private Q_SLOTS:
         QTest::newRow("third option, Aceptar") << 2 << QStringLiteral("aceptar") << QStringLiteral("3");
         QTest::newRow("Enter untouched") << -1 << QStringLiteral("enter") << QStringLiteral("1");
         QTest::newRow("third option, Enter") << 2 << QStringLiteral("enter") << QStringLiteral("3");
-        // The close box gives no answer, whatever option is selected.
-        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QString();
-        QTest::newRow("second option, close box") << 1 << QStringLiteral("cierre") << QString();
-        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QString();
+        // The close box answers as Aceptar does, with the option shown; Esc gives no answer.
+        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QStringLiteral("1");
+        QTest::newRow("second option, close box") << 1 << QStringLiteral("cierre") << QStringLiteral("2");
+        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QStringLiteral("3");
+        QTest::newRow("Esc untouched") << -1 << QStringLiteral("esc") << QString();
         QTest::newRow("third option, Esc") << 2 << QStringLiteral("esc") << QString();
         QTest::newRow("Space on Aceptar") << 1 << QStringLiteral("espacio") << QString();
     }

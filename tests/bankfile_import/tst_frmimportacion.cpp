@@ -8,8 +8,11 @@
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "bankfile/import/FrmImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
+#include "core/ui/SpreadGrid.h"
 #include "platform/AppError.h"
+#include "support/CuandoSeMuestre.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
@@ -93,22 +96,26 @@ private:
     QString caja() const { return control<QPlainTextEdit>("txtIncidencias")->toPlainText(); }
     qlonglong contar(const char* sql, const QVariantList& params = {}) const { return m_entorno->contar(sql, params); }
 
-    // Acts on the first modal window of that kind once it is shown (a run lets events through
-    // before it asks, so the window is looked for until it appears).
     template <typename T>
     void cuandoSeMuestre(const std::function<void(T*)>& accion)
     {
-        auto* reloj = new QTimer(this);
-        reloj->setInterval(5);
-        connect(reloj, &QTimer::timeout, this, [reloj, accion] {
-            if (auto* ventana = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                reloj->stop();
-                reloj->deleteLater();
-                accion(ventana);
-            }
-        });
-        reloj->start();
+        ::cuandoSeMuestre<T>(this, accion);
     }
+
+    // The lines of the log window that the Log button opens, on the run it preselects.
+    QStringList lineasDelLog()
+    {
+        QStringList lineas;
+        cuandoSeMuestre<FrmConsultaLog>([&lineas](FrmConsultaLog* log) {
+            const SpreadGrid* rejilla = log->findChild<SpreadGrid*>(QStringLiteral("sprImporLog"));
+            for (int fila = 1; fila <= rejilla->maxRows(); ++fila)
+                lineas << rejilla->text(7, fila);
+            log->close();
+        });
+        QTest::mouseClick(boton("cmdLog"), Qt::LeftButton);
+        return lineas;
+    }
+
 
 private Q_SLOTS:
     void init()
@@ -332,22 +339,31 @@ private Q_SLOTS:
         QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
     }
 
-    void closingTheExistingBatchQuestionKeepsTheBatchAndItsHistory_data()
+    // The close box answers as Aceptar does, with the option shown: the first one, preselected,
+    // overwrites the batch; the others add to it or make another.
+    void closingTheExistingBatchQuestionAnswersWithTheOptionShown_data()
     {
         QTest::addColumn<int>("opcionElegida");
         QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<int>("remesas");
+        QTest::addColumn<int>("ordenesEnLaExistente");
         QTest::addColumn<bool>("conservada");
-        QTest::newRow("close box, first option") << 0 << false << true;
-        QTest::newRow("close box, second option") << 1 << false << true;
-        QTest::newRow("close box, third option") << 2 << false << true;
-        QTest::newRow("Aceptar untouched overwrites") << -1 << true << false;
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("close box, first option") << -1 << false << 1 << 2 << false << QStringLiteral("Se ha sobreescrito la remesa ENERO");
+        QTest::newRow("close box, second option") << 1 << false << 1 << 4 << true
+                                                  << QStringLiteral("Se van a añadir ordenes a la remesa ENERO");
+        QTest::newRow("close box, third option") << 2 << false << 2 << 2 << true << QStringLiteral("Se ha creado la remesa ENERO");
+        QTest::newRow("Aceptar untouched overwrites") << -1 << true << 1 << 2 << false << QStringLiteral("Se ha sobreescrito la remesa ENERO");
     }
 
-    void closingTheExistingBatchQuestionKeepsTheBatchAndItsHistory()
+    void closingTheExistingBatchQuestionAnswersWithTheOptionShown()
     {
         QFETCH(int, opcionElegida);
         QFETCH(bool, aceptar);
+        QFETCH(int, remesas);
+        QFETCH(int, ordenesEnLaExistente);
         QFETCH(bool, conservada);
+        QFETCH(QString, aviso);
         abrir(FrmImportacion::Global);
         rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
         importar();
@@ -367,15 +383,90 @@ private Q_SLOTS:
         });
         importar();
 
-        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 1);
-        QCOMPARE(contar("SELECT IdRemesa FROM Remesas"), id);
-        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), conservada ? 4 : 2);
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), remesas);
+        QCOMPARE(contar("SELECT min(IdRemesa) FROM Remesas"), id);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), ordenesEnLaExistente);
         QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdOrden <= ?", {ultimaOrden}), conservada ? 2 : 0);
         QCOMPARE(contar("SELECT count(*) FROM Historicos WHERE IdHistorico = 5"), conservada ? 1 : 0);
-        QCOMPARE(contar("SELECT count(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), conservada ? 1 : 0);
         QCOMPARE(QFileInfo::exists(copia), conservada);
-        QVERIFY(caja().contains(conservada ? QStringLiteral("Se van a añadir ordenes a la remesa ENERO")
-                                           : QStringLiteral("Se ha sobreescrito la remesa ENERO")));
+        QVERIFY2(caja().contains(aviso), qPrintable(caja()));
+        QCOMPARE(m_ui->messages.shown().size(), 0);
+    }
+
+    // Esc on the question is no answer: the run stops before that batch and stores nothing more;
+    // the batch keeps its orders and its history. One box says so in its own words, with the
+    // warning icon, as do the incidences and the run's log.
+    void escOnTheExistingBatchQuestionStopsTheRunAndSaysSo()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
+        importar();
+        const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+        const QString copia = m_entorno->fichero(QStringLiteral("histENERO.txt"), "copia\r\n");
+        m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2024-03-15', ?)", {copia});
+        m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
+
+        cuandoSeMuestre<FrmElecRemImport>([](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la "
+                                              "remesa se ha dejado como estaba.");
+        const QString detenida = QStringLiteral("La importación se ha detenido sin guardar ningún documento.");
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, motivo + QStringLiteral("\r\n") + detenida);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 1);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Remesas_Historico WHERE IdRemesa = ?", {id}), 1);
+        QVERIFY(QFileInfo::exists(copia));
+        QVERIFY2(caja().endsWith(motivo + QStringLiteral("\n") + detenida + QStringLiteral("\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(caja()));
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("0"));
+        QCOMPARE(lineasDelLog(), (QStringList{motivo, detenida}));
+    }
+
+    // The file rewritten while it is read (here while the question about the existing batch is
+    // up): the run stops before any line of the changed file is used, with one box in its own
+    // words and the warning icon, that says how many documents it stored; the incidences and the
+    // run's log say the same.
+    void aFileChangedWhileItIsReadStopsTheRunWithOneBoxThatCountsWhatWasStored()
+    {
+        abrir(FrmImportacion::Global);
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1)), QStringLiteral("ENERO"));
+        importar();
+        const QByteArray bytes = ficheroDeOrdenes(600);
+        QVERIFY(bytes.size() > 2 * 65536);
+        QByteArray cambiado = bytes;
+        cambiado[cambiado.lastIndexOf("B599")] = 'X';
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            reescribirFechado(ruta, cambiado, 1);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_2")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        const qlonglong guardadas = contar("SELECT count(*) FROM Ordenes") - 1;
+        QVERIFY(guardadas < 600);
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
+        const QString cambio = QStringLiteral("El fichero ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        const QString detenida = strDetenidaTrasGuardar(guardadas);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, cambio + QStringLiteral("\r\n") + detenida);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QString::number(guardadas));
+        QVERIFY2(caja().endsWith(cambio + QStringLiteral("\n") + detenida + QStringLiteral("\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(caja()));
+        QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err"))).contains(CodePage::toWindows1252(detenida)));
+        const QStringList log = lineasDelLog();
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(log.mid(log.size() - 2), (QStringList{cambio, detenida}));
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()
@@ -386,7 +477,8 @@ private Q_SLOTS:
         importar();
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QVERIFY(m_ui->messages.last().text.startsWith(QStringLiteral("Error ")));
-        QVERIFY(m_ui->messages.last().text.endsWith(QStringLiteral(": disco averiado")));
+        QVERIFY(m_ui->messages.last().text.endsWith(
+            QStringLiteral(": disco averiado\r\nLa importación se ha detenido sin guardar ningún documento.")));
         QVERIFY(caja().endsWith(QStringLiteral("** IMPORTACIÓN FINALIZADA **\n")));
         QVERIFY(boton("cmdAceptar")->isEnabled());
         QVERIFY(!boton("cmdCancelar")->isVisible());

@@ -714,8 +714,8 @@ private Q_SLOTS:
         QVERIFY(activo(v, "mnuHerram_Historicos"));
     }
 
-    // Orders that cannot be read: told once, in the box a batch list that cannot be read is told
-    // in, and no counts nor commands of the batch shown before stay, only those of the rows shown.
+    // Orders that cannot be read: told once, naming the batch, in the box a batch list that cannot
+    // be read is told in, and no counts nor commands of the batch shown before stay, only those of the rows shown.
     // The activations that meet the failure again tell nothing more; the user clicking the batch
     // again is told again.
     void aBatchWhoseOrdersCannotBeReadIsToldOnceAndShowsNoCountsOfAnother()
@@ -741,7 +741,8 @@ private Q_SLOTS:
         QVERIFY(!activo(v, "mnuEdicion_Baja"));
         QVERIFY(!activo(v, "mnuEdicion_Activar"));
         QCOMPARE(m_ui->messages.shown().size(), cajas + 1);
-        QCOMPARE(m_ui->messages.last().text, QStringLiteral("no such table: Divisas"));
+        // The batch is named in Spanish; the engine's own words follow as the reason.
+        QCOMPARE(m_ui->messages.last().text, QStringLiteral("No se pueden leer los documentos de la remesa B: no such table: Divisas"));
         QCOMPARE(m_ui->messages.last().icon(), int(Msg::Information));
         QCOMPARE(m_ui->messages.last().title, v->windowTitle());
         for (int vez = 0; vez < 3; ++vez)

@@ -301,6 +301,9 @@ TEST(MotorInformes, APdfThatCannotBeWrittenRaisesAndLeavesNoFile)
     const QString ruta = carpeta.path(QStringLiteral("no-existe/informe.pdf"));
     const AppError error = errorOf([&] { informe.document().writePdf(ruta, QStringLiteral("Prueba")); });
     EXPECT_EQ(error.number(), 482);
+    // Named, with the system's reason in Spanish.
+    EXPECT_EQ(error.description(),
+              QStringLiteral("No se puede escribir el informe en el fichero ") + ruta + QStringLiteral(": No existe."));
     EXPECT_FALSE(QFile::exists(ruta));
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Globales.h"
 #include "core/ui/QtFileChooser.h"
+#include "platform/AppError.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
 #include "support/TestSupport.h"
@@ -136,6 +137,39 @@ private Q_SLOTS:
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.contains("/BaseFont /Helvetica"));
         QVERIFY(bytes.contains("/Type /Pages /Count 3 "));
+    }
+
+    // A report that cannot be printed says why in Spanish: a PDF file named with the system's
+    // reason, a printer that cannot start in the program's words.
+    void aReportThatCannotBePrintedIsToldInSpanish_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("a PDF file in a folder that is not there")
+            << QStringLiteral("no-existe/informe.pdf") << QStringLiteral("No se puede escribir el informe en el fichero %1: No existe.");
+        QTest::newRow("a printer that cannot start") << QString() << QStringLiteral("No se ha podido imprimir el informe.");
+    }
+
+    void aReportThatCannotBePrintedIsToldInSpanish()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, motivo);
+        const QString ruta = fichero.isEmpty() ? QString() : m_carpetas.filePath(fichero);
+        ReportDocument documento(ReportDocument::a4(false));
+        documento.addPage();
+        QTimer::singleShot(0, this, [&] {
+            auto* previa = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            auto* vista = previa ? previa->findChild<QPrintPreviewWidget*>() : nullptr;
+            if (!vista)
+                return;
+            previa->printer()->setOutputFormat(QPrinter::PdfFormat);
+            previa->printer()->setOutputFileName(ruta);
+            vista->print();
+            previa->accept();
+        });
+        const AppError error = errorOf([&] { ShowReportPreview(documento, QStringLiteral("Informe de prueba")); });
+        QCOMPARE(error.number(), 482L);
+        QCOMPARE(error.description(), motivo.contains(QStringLiteral("%1")) ? motivo.arg(ruta) : motivo);
     }
 
     // The preview opens wide enough for its whole toolbar, print button included, without the

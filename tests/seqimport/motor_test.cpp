@@ -57,6 +57,19 @@ protected:
         motor.ImportacionSecuencial(plantilla, fichero, carpeta.path(QStringLiteral("plan.opc")));
     }
 
+    // A run of the data given whose payer cannot be saved (the disk is full): the error it stops
+    // with.
+    AppError importarConFalloDelOrdenante(const QByteArray& datos)
+    {
+        cImportSecuencial otro(sink, [this](cImportSecuencial& m) {
+            RegistrosSecuencial regs = registros.fabrica()(m);
+            registros.ordenante->alGrabar = [] { throw AppError(3026, QStringLiteral("COrdenantesDB"), QStringLiteral("Disco lleno")); };
+            return regs;
+        });
+        fichero = carpeta.write(QStringLiteral("pagos.txt"), datos);
+        return errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+    }
+
     TempFolder carpeta;
     FakeSinkSecuencial sink;
     FakeRegistros registros;
@@ -678,16 +691,23 @@ TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
 
 TEST_F(MotorSecuencial, PayerSaveFailureStopsTheRun)
 {
-    cImportSecuencial otro(sink, [this](cImportSecuencial& m) {
-        RegistrosSecuencial regs = registros.fabrica()(m);
-        registros.ordenante->alGrabar = [] { throw AppError(3026, QStringLiteral("COrdenantesDB"), QStringLiteral("Disco lleno")); };
-        return regs;
-    });
-    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nC01\r\nD01\r\nD02\r\n");
-    const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+    const AppError error = importarConFalloDelOrdenante("R01\r\nC01\r\nD01\r\nD02\r\n");
     EXPECT_EQ(error.number(), 3026);
     EXPECT_EQ(registros.diario, QStringList{QStringLiteral("remesa:Descripcion=01")});
     EXPECT_TRUE(QFileInfo::exists(carpeta.path(QStringLiteral("pagos.err"))));
+}
+
+// A run stopped by a failure still says which lines read before it no template line recognised,
+// in the box and in the incidence file, before why it stopped.
+TEST_F(MotorSecuencial, AStoppedRunStillTellsTheLinesNoTemplateLineRecognised)
+{
+    const AppError error = importarConFalloDelOrdenante("R01\r\nE01\r\nC01\r\nD01\r\nD02\r\n");
+    EXPECT_EQ(error.number(), 3026);
+    const QString aviso =
+        QStringLiteral("Aviso: la línea 2 del fichero no coincide con ninguna línea de la plantilla y no se ha leído");
+    EXPECT_TRUE(sink.incidencias.contains(kCrLf + aviso + kCrLf + QStringLiteral("Disco lleno") + kCrLf + strImportacionDetenida()))
+        << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(kCrLf + aviso + kCrLf)));
 }
 
 // Every kind of line end, and a last line without one that is far longer than the template

@@ -18,8 +18,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -299,10 +299,41 @@ TEST_F(Registros, AnOverwrittenBatchsEntryKeepsAnotherFileAtItsCopysName)
 const CasoExistente kExistentes[] = {
     {"1", 1, 1, "Se ha sobreescrito la remesa ENERO"},
     {"2", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
-    {"", 1, 2, "Se van a añadir ordenes a la remesa ENERO"},
     {"3", 2, 1, "Se ha creado la remesa ENERO"},
 };
 INSTANTIATE_TEST_SUITE_P(Respuestas, RemesaExistente, ::testing::ValuesIn(kExistentes));
+
+// The question about an existing batch closed without an answer (Esc) is no leave to touch that
+// batch: the run stops before it and stores nothing more. The batch before it keeps its order,
+// the existing one keeps only its own, and the incidences say why the run stopped.
+TEST_F(Registros, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+{
+    importar({remesa(QStringLiteral("ENERO1")), Orden().linea(), Benef().linea()});
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'ENERO1'");
+    sink = FakeSinkSecuencial();
+    sink.respuestas = {QString()};
+    Benef otro;
+    otro.clave = QStringLiteral("PRV2");
+    const AppError error = errorOf([&] {
+        importar({remesa(QStringLiteral("FEBRERO")), Orden().linea(), Benef().linea(), remesa(QStringLiteral("ENERO")),
+                  Orden().linea(), otro.linea()});
+    });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO1, que ya existe, se ha cerrado sin respuesta: la "
+                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO1")});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'FEBRERO'"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario = 'PRV2'"), 0);
+    EXPECT_FALSE(dice(QStringLiteral("Se van a añadir ordenes")));
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(m_carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(motivo)));
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
+    EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
+}
 
 // --- Payers ---------------------------------------------------------------------------------------
 
@@ -773,6 +804,7 @@ TEST_F(Registros, KeylessBeneficiaryGetsItsIdAndIsFoundAgainByNameAndStreet)
     const QString id = valor("SELECT IdBeneficiario FROM Beneficiarios").toString();
     EXPECT_EQ(valor("SELECT CifBeneficiario FROM Beneficiarios").toString(), id);
     EXPECT_TRUE(dice(QStringLiteral("Cif de Beneficiario incorrecto, sustituido por : ") + id));
+    sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     importarOrden(Orden(), b);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios"), 1);
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT IdBeneficiario) FROM Ordenes"), 1);
@@ -784,6 +816,7 @@ TEST_F(Registros, BadEmailKeepsTheStoredOne)
     b.email = QStringLiteral("uno@correo.es");
     importarOrden(Orden(), b);
     b.email = QStringLiteral("mal@@correo");
+    sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     importarOrden(Orden(), b);
     EXPECT_TRUE(dice(QStringLiteral(" Email del Beneficiario incorrecto, no se actualizará este campo ")));
     EXPECT_EQ(valor("SELECT Email FROM Beneficiarios").toString(), QStringLiteral("uno@correo.es"));
@@ -896,6 +929,7 @@ TEST_P(PaisCuenta, ABlankCountryKeepsTheStoredAccountsCountry)
         m_entorno->db().execute("UPDATE Cuentas_Beneficiario SET Pais = ?",
                                 {caso.guardado ? QVariant(QString::fromLatin1(caso.guardado)) : QVariant()});
         sink.incidencias.clear();
+        sink.respuestas = {QStringLiteral("2")}; // ENERO exists: the order is added to it
     }
     b.iso = QString::fromLatin1(caso.iso);
     importarOrden(Orden(), b);
@@ -1376,5 +1410,50 @@ TEST_P(FicheroCambiado, StopsTheRunBeforeAnythingOfTheChangedFileIsStored)
 
 INSTANTIATE_TEST_SUITE_P(Cambios, FicheroCambiado, ::testing::ValuesIn(kCambios),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The data file is appended to before its third block is read, and the database file gets a
+// second name at that moment: the stop's own last commit is refused. The run tells that refusal,
+// with its advice, and why it stopped as a line of it; the tables hold what the groups committed
+// before, which is the count it tells.
+TEST_F(Registros, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped)
+{
+    LoteImportacion::setDocumentosPorGrupo(20);
+    const QString segundoNombre = m_carpeta.path(QStringLiteral("duro.mcr"));
+    const auto restaurar = qScopeGuard([segundoNombre] {
+        LoteImportacion::setDocumentosPorGrupo(0);
+        QFile::remove(segundoNombre);
+    });
+    const QByteArray original = ficheroDocumentos(1, kDocumentosFichero);
+    const QString ruta = m_carpeta.write(QStringLiteral("pagos.txt"), original);
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    motor.setIntervaloRefresco(1000000);
+    bool blnEnlazado = false;
+    motor.setAntesDeBloque([&](qint64 inicio) {
+        if (inicio != kTercerBloque)
+            return;
+        ampliado(ruta, original, Momento::EnElTercerBloque);
+        blnEnlazado = darSegundoNombre(segundoNombre);
+    });
+    const AppError error = errorOf([&] {
+        motor.ImportacionSecuencial(m_plantilla, ruta, m_carpeta.path(QStringLiteral("plan.opc")));
+    });
+    ASSERT_TRUE(blnEnlazado);
+
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
+    const qlonglong guardados = contar("SELECT COUNT(*) FROM Ordenes");
+    EXPECT_GT(guardados, 0);
+    EXPECT_LT(guardados, kDocumentosFichero);
+    const QString cambio = QStringLiteral("El fichero de datos ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se importaba: se habían guardado %1 documentos antes del "
+                                            "cambio, y no se ha guardado nada leído después.")
+                                 .arg(guardados);
+    const QString texto =
+        rechazoPorOtrosNombres(QFileInfo(gstrRutaBBDD).canonicalFilePath(), cambio + QStringLiteral("\r\n") + strImportacionDetenida());
+    EXPECT_EQ(error.description(), texto);
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + texto)) << sink.incidencias.toStdString();
+    EXPECT_EQ(sink.incidencias.count(strImportacionDetenida()), 1);
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, guardados);
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,21 +66,53 @@ private:
 
     void clic(const char* nombre) { QTest::mouseClick(boton(nombre), Qt::LeftButton); }
 
-    // Opens the window again, with `alGrabar` run as each order is saved, and types the data file
-    // m_datos, the template and the batch ENERO.
-    void abrirConAlGrabar(std::function<void()> alGrabar)
+    // Opens the window again, with `alGrabar` run as each order is saved and `alCrear` given the
+    // engine of the run, and types the data file m_datos, the template and the batch ENERO.
+    void abrirConAlGrabar(std::function<void()> alGrabar, std::function<void(cImportSecuencial&)> alCrear = {})
     {
         m_frm.reset();
         FakeRegistros& r = m_registros;
-        FabricaRegistros fabrica = [&r, alGrabar = std::move(alGrabar)](cImportSecuencial& motor) {
+        FabricaRegistros fabrica = [&r, alGrabar = std::move(alGrabar), alCrear = std::move(alCrear)](cImportSecuencial& motor) {
             RegistrosSecuencial regs = r.fabrica()(motor);
             r.orden->alGrabar = alGrabar;
+            if (alCrear)
+                alCrear(motor);
             return regs;
         };
         m_frm = std::make_unique<frmImportar>(m_ventana.get(), fabrica);
         m_frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
         rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+    }
+
+    // Imports a data file of `cabecera` and orders 001 over three blocks, appended to as its first
+    // order is saved (so the run stops at the next block); the box it ends with is answered.
+    void importarCambiandoloAlGrabar(const QByteArray& cabecera)
+    {
+        QByteArray datos = cabecera;
+        while (datos.size() < 3 * (1 << 16))
+            datos += "D001\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        auto cambiado = std::make_shared<bool>(false);
+        abrirConAlGrabar([cambiado, this] {
+            QFile fichero(m_datos);
+            if (!std::exchange(*cambiado, true) && fichero.open(QIODevice::Append))
+                fichero.write("D002\r\n");
+        });
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+    }
+
+    // The window again, over a scratch database that the run's groups go through.
+    void conBaseDeDatos()
+    {
+        m_frm.reset();
+        m_fixture.reset();
+        m_fixture = std::make_unique<WindowFixture>(WindowFixture::Database::Scratch);
+        gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("cuentas.ini"));
+        gstrFicheroFiltro = m_carpeta->path(QStringLiteral("filtro.txt"));
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        m_registros.db = &m_fixture->database()->db();
     }
 
 private Q_SLOTS:
@@ -271,18 +304,12 @@ private Q_SLOTS:
     // per document, and the run is not said to be complete.
     void aRefusalOfTheFileWhileAGroupIsReadAgainStopsTheRunInOneBox()
     {
-        m_frm.reset();
-        m_fixture.reset();
-        m_fixture = std::make_unique<WindowFixture>(WindowFixture::Database::Scratch);
-        gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("cuentas.ini"));
-        gstrFicheroFiltro = m_carpeta->path(QStringLiteral("filtro.txt"));
-        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+        conBaseDeDatos();
         QByteArray lineas = "R010130\r\n";
         for (int i = 1; i <= 30; ++i)
             lineas += "D" + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
         m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), lineas);
         const SegundoNombreAlDeshacer segundoNombre(m_carpeta->path(QStringLiteral("duro.mcr")), 3);
-        m_registros.db = &m_fixture->database()->db();
         abrirConAlGrabar([this] {
             if (m_registros.orden->valores.contains(QStringLiteral("Importe=011")))
                 throw AppError(3000, QString(), QStringLiteral("fallo inyectado"));
@@ -304,18 +331,7 @@ private Q_SLOTS:
     // in the incidence box and file, and the run is not told complete.
     void aDataFileChangedWhileItIsReadStopsTheRunWithOneBox()
     {
-        QByteArray datos = "R010130\r\n";
-        while (datos.size() < 3 * (1 << 16))
-            datos += "D001\r\n";
-        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
-        bool cambiado = false;
-        abrirConAlGrabar([&cambiado, this] {
-            QFile fichero(m_datos);
-            if (!std::exchange(cambiado, true) && fichero.open(QIODevice::Append))
-                fichero.write("D002\r\n");
-        });
-        m_fixture->messages.queueAnswer(Msg::Ok);
-        clic("cmdAceptar");
+        importarCambiandoloAlGrabar("R010130\r\n");
 
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         const qsizetype ordenes = m_registros.diario.count(QStringLiteral("orden:Importe=001"));
@@ -332,6 +348,65 @@ private Q_SLOTS:
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
         QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
+    // The data file is appended to before its second block is read, and the database file gets a
+    // second name at that moment: the stop's own last commit is refused. One box tells that
+    // refusal, with its advice, and why the run stopped; the incidences tell the same.
+    void aStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStopped()
+    {
+        conBaseDeDatos();
+        QByteArray datos = "R010130\r\n";
+        while (datos.size() < 2 * (1 << 16))
+            datos += "D001\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        const QString segundoNombre = m_carpeta->path(QStringLiteral("duro.mcr"));
+        const auto quitar = qScopeGuard([segundoNombre] { QFile::remove(segundoNombre); });
+        bool enlazado = false;
+        abrirConAlGrabar({}, [&](cImportSecuencial& motor) {
+            motor.setAntesDeBloque([&](qint64 inicio) {
+                if (inicio != (1 << 16))
+                    return;
+                QFile fichero(m_datos);
+                if (fichero.open(QIODevice::Append))
+                    fichero.write("D002\r\n");
+                enlazado = darSegundoNombre(segundoNombre);
+            });
+        });
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+
+        QVERIFY(enlazado);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        // The refusal's advice, then why the run stopped, then that it stopped.
+        const QString texto = m_fixture->messages.last().text;
+        const QString consejo = rechazoPorOtrosNombres(QFileInfo(gstrRutaBBDD).canonicalFilePath(), QStringLiteral("@"));
+        QVERIFY2(texto.startsWith(consejo.chopped(1)), qPrintable(texto));
+        const QStringList cola = texto.mid(consejo.size() - 1).split(QStringLiteral("\r\n"));
+        QCOMPARE(cola.size(), 2);
+        const QString cambio = QStringLiteral("El fichero de datos ") + m_datos + QStringLiteral(" ha cambiado mientras se importaba: ");
+        QVERIFY2(cola.at(0).startsWith(cambio), qPrintable(cola.at(0)));
+        QCOMPARE(cola.at(1), strImportacionDetenida());
+        QVERIFY(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        QVERIFY(!m_registros.diario.contains(QStringLiteral("orden:Importe=002")));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+    }
+
+    // A stopped run still says which lines read before the stop no template line recognised, in
+    // the box and in the incidence file.
+    void aStoppedRunStillTellsTheLinesNoTemplateLineRecognised()
+    {
+        importarCambiandoloAlGrabar("R010130\r\nzzz\r\n");
+
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY(m_fixture->messages.last().text.contains(QStringLiteral("ha cambiado mientras se importaba")));
+        const QString aviso =
+            QStringLiteral("Aviso: la línea 2 del fichero no coincide con ninguna línea de la plantilla y no se ha leído");
+        QVERIFY2(incidencias().contains(QStringLiteral("\n") + aviso + QStringLiteral("\nEl fichero de datos ")),
+                 qPrintable(incidencias()));
+        QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(aviso)));
     }
 
     void withoutValidAccountTypesNothingIsRead()

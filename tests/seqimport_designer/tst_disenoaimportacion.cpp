@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "seqimport/frmCrearPlantilla.h"
 #include "seqimport/frmImportar.h"
+#include "support/CuandoSeMuestre.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
@@ -320,12 +322,7 @@ private Q_SLOTS:
     {
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
-        const QString plantilla = plantillaEscrita(QStringLiteral("rd"),
-                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
-                                                   false);
+        const QString plantilla = plantillaRemesaPago();
         const QString datos = m_home->write(QStringLiteral("rd.txt"), "RL'ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
@@ -333,20 +330,39 @@ private Q_SLOTS:
         // The same batch typed with its apostrophe doubled finds it.
         m_home->write(QStringLiteral("rd.txt"), "RL''ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
         QString pregunta;
-        auto* reloj = new QTimer(this);
-        reloj->setInterval(5);
-        connect(reloj, &QTimer::timeout, this, [reloj, &pregunta] {
-            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget())) {
-                reloj->stop();
-                reloj->deleteLater();
-                pregunta = dialogo->LblRemesa()->text();
-                dialogo->close();
-            }
+        cuandoSeMuestre<FrmElecRemImport>(this, [&pregunta](FrmElecRemImport* dialogo) {
+            pregunta = dialogo->LblRemesa()->text();
+            // The close box answers with the option shown: the orders are added.
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_1")), Qt::LeftButton);
+            dialogo->close();
         });
-        reloj->start();
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
         QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
+    }
+
+    // Esc on the question about an existing batch is no answer: the sequential import stops before
+    // that batch and stores nothing more, and says so in one box, in its own words with the
+    // warning icon, and in the incidences.
+    void escOnTheExistingBatchQuestionStopsTheRunBeforeItsBatch()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaRemesaPago();
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+
+        m_home->write(QStringLiteral("rd.txt"), "RABRIL\r\nD0000000654321PROVEEDOR DOS\r\n");
+        cuandoSeMuestre<FrmElecRemImport>(this, [](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        const QString motivo = QStringLiteral("La pregunta sobre la remesa ABRIL, que ya existe, se ha cerrado sin respuesta: la "
+                                              "remesa se ha dejado como estaba.");
+        importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+        QVERIFY(incidencias().contains(motivo + QStringLiteral("\n") + strImportacionDetenida()));
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
     }
 
     // A line of kind "Nula" (a template made by hand, or by an older designer) closes no record:
@@ -730,6 +746,17 @@ private:
     }
 
     // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".
+    // A batch line (its name from position 2) and an order line (amount and beneficiary's name).
+    QString plantillaRemesaPago()
+    {
+        return plantillaEscrita(QStringLiteral("rd"),
+                                "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                false);
+    }
+
     QString guardados() const
     {
         return filas("SELECT (SELECT COUNT(*) FROM Remesas), (SELECT COUNT(*) FROM Ordenes), "

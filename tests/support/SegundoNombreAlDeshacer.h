@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Gives the database file (gstrRutaBBDD) the second name `nombre` at once: every change after it
+// is refused. True when it could; the caller removes the name.
+bool darSegundoNombre(const QString& nombre);
+
 // While it lives, an import's groups hold at most `documentosPorGrupo` documents, and the first
 // group rolled back to be run or read again gives the database file (gstrRutaBBDD) a second name,
 // `nombre`: every change after it is refused. The name is removed when it goes.

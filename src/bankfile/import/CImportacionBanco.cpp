@@ -10,11 +10,14 @@
 #include "core/Empaquetado.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
+#include "core/cConexion.h"
 #include "orders/CLogDb.h"
 #include "payers/COrdenantesCtrl.h"
 #include "platform/AppError.h"
+#include "platform/Database.h"
 #include "platform/Messages.h"
 
 #include <QScopeGuard>
@@ -75,8 +78,7 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
                 LeerImportacion(strFichero, strRemesa);
             } catch (...) {
                 fallo = ErrorDeEjecucion(QStringLiteral("CExportImport.Importacion_global"));
-                AnadirIncidencia(fallo->description() + kCrLf);
-                ContarSoloLoConfirmado();
+                Detenida(*fallo, Guardados::Documentos);
             }
             m_fichero.Descartar_Fichero();
             TerminarIncidencias();
@@ -103,6 +105,28 @@ AppError CImportacionBanco::ErrorDeEjecucion(const QString& strOrigen)
     } catch (...) {
         return AppError(51, strOrigen, QStringLiteral("Error interno"));
     }
+}
+
+void CImportacionBanco::Detenida(const AppError& motivo, Guardados guardados)
+{
+    ContarSoloLoConfirmado();
+    m_strDetenida = guardados == Guardados::Documentos ? strDetenidaTrasGuardar(mlngOrdenesImp)
+                                                       : strDetenidaTrasGuardar(mlngBeneficiariosImp, QStringLiteral("beneficiario"),
+                                                                                QStringLiteral("beneficiarios"));
+    AnadirIncidencia(strTextoParada(motivo, m_strDetenida) + kCrLf);
+    if (guardados != Guardados::Documentos)
+        return;
+    // The run's log says the same, when the database takes it.
+    try {
+        platform::Transaction tx(gobjConexion->database());
+        EscribirLineaLog(0, 0, motivo.description());
+        EscribirLineaLog(0, 0, m_strDetenida);
+        tx.commit();
+    } catch (const AppError&) {
+        // A refused file takes nothing more: the box and the incidence file tell the stop.
+        return;
+    }
+    m_sink.OrdenLog(mintOrdenLog);
 }
 
 void CImportacionBanco::ContarSoloLoConfirmado()
@@ -469,6 +493,13 @@ void CImportacionBanco::GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrd
 
 void CImportacionBanco::InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje)
 {
+    EscribirLineaLog(lngIdRemesa, lngIdOrden, strMensaje);
+    InformarOrdenLog();
+    AnadirIncidencia(strMensaje + kCrLf);
+}
+
+void CImportacionBanco::EscribirLineaLog(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje)
+{
     CLogDb log;
     if (mintOrdenLog == 0) {
         // The run's day is fixed with its number: every line of the run takes it.
@@ -483,8 +514,6 @@ void CImportacionBanco::InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, con
     colImporLog.Descripcion = strMensaje;
     log.InsertLog(colImporLog, m_fecLog, m_lngPosicionLog);
     ++m_lngPosicionLog;
-    InformarOrdenLog();
-    AnadirIncidencia(strMensaje + kCrLf);
 }
 
 void CImportacionBanco::InformarOrdenLog()

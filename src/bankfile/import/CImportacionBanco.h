@@ -36,9 +36,11 @@
 // Each document (one order with its payer, batch, beneficiary, account and log lines) is written
 // as one unit inside the group commit of the run: a run-time failure rolls back the document
 // being saved alone, keeps every finished one, ends the run as usual (end line, incidence file,
-// counters of what was committed) and is then raised again to the caller. Any failure ends a run
-// so, and reaches the caller as an AppError (one that is not the program's own becomes error 7
-// when memory ran out, else 51).
+// counters of what was committed) after the lines that tell why and how many documents it
+// stored (strDetenida), and is then raised again to the caller. Any failure ends a run so, and
+// reaches the caller as an AppError (one that is not the program's own becomes error 7 when
+// memory ran out, else 51). A question about an existing batch closed without an answer stops
+// the run so before that batch (ErrorNumber::ImportStopped).
 //
 // Memory does not follow the file: it is read line by line, and the incidence text goes to the
 // window and to the incidence file as it comes (the file through a temporary file that takes its
@@ -100,6 +102,9 @@ public:
     bool Buscar_Ordenante(const QString& strIdOrdenante) const;
 
     ContadoresImportacion contadores() const;
+    // That the last run stopped before the end of its file, with how many records it had stored
+    // ("La importación se ha detenido tras guardar 3 documentos: …"); empty when it did not stop.
+    const QString& strDetenida() const { return m_strDetenida; }
 
     // Test seam: how often (ms) the window gets a moment to repaint (0: after every line).
     void setIntervaloRefresco(qint64 ms) { m_ritmoRefresco.setIntervalo(ms); }
@@ -120,6 +125,11 @@ private:
     // After a failure, the counters that documents change go back to what was committed: a
     // group whose commit failed left no row.
     void ContarSoloLoConfirmado();
+    // The run stopped for `motivo`, its groups committed or rolled back: the counters show what was
+    // stored, and the incidences (and, for an orders import, its log) tell why, and that it stopped
+    // after storing so many documents (or beneficiaries).
+    enum class Guardados { Documentos, Beneficiarios };
+    void Detenida(const AppError& motivo, Guardados guardados);
     void EstablecerContadores(const ContadoresImportacion& contadores);
     // The incidence text of a run: the start line in the box and in the incidence file beside
     // strFichero (left out when it cannot be made), every line as it comes, then the end line;
@@ -144,6 +154,8 @@ private:
     void Aviso(int intCodigo, bool blnBenefImp = false);
     void Error(int intCodigo, bool blnBenefImp = false);
     void InsertarLinea(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
+    // The line in the import log alone, under the run's number (taken at its first line).
+    void EscribirLineaLog(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);
     void AnadirIncidencia(const QString& strTexto);
     QString Filtrar(const QString& strTexto);
     void ConstruirColRemesa(qint32& lngIdRemesa, QString& strDescripcion, QDate& fecFEmision);
@@ -178,4 +190,5 @@ private:
     QDate m_fecLog;
     qint32 m_lngPosicionLog = 0;
     RitmoRefresco m_ritmoRefresco;
+    QString m_strDetenida;
 };

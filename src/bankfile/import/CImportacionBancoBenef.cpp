@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Globals.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
 #include "core/cConexion.h"
@@ -66,8 +67,7 @@ bool CImportacionBanco::Importacion_Benef(const QString& strFichero)
         } catch (...) {
             fallo = ErrorDeEjecucion(QStringLiteral("CExportImport.Importacion_Benef"));
             MostrarErroresPendientes();
-            AnadirIncidencia(fallo->description() + kCrLf);
-            ContarSoloLoConfirmado();
+            Detenida(*fallo, Guardados::Beneficiarios);
         }
         m_fichero.Descartar_Fichero();
         TerminarIncidencias();
@@ -87,9 +87,13 @@ void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
     try {
         LeerLineasBenef(strFichero);
     } catch (...) {
-        // The beneficiaries finished before the failure stay.
+        // The beneficiaries finished before the failure stay. When their commit fails, its
+        // failure is the run's, with the first reason in it.
+        const AppError motivo = ErrorDeEjecucion(QStringLiteral("CExportImport.LeerImportacion_benef"));
         try {
             lote.terminar();
+        } catch (const FalloDelGrupo& fallo) {
+            throw errorAlConfirmarLaParada(fallo, motivo);
         } catch (...) {
             // The failure that stopped the reading is the one reported.
         }

@@ -6,6 +6,7 @@
 #include "beneficiaries/CBeneficiariosDB.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/ParadaImportacion.h"
 #include "orders/COrdenesDB.h"
 #include "orders/CRemesasCtrl.h"
 #include "orders/CRemesasDB.h"
@@ -119,11 +120,11 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
     const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
     lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion =
+        const QString strEleccion =
             m_documentos.preguntarUnaVez(lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(existente); });
-        // Closing the question without an answer adds the orders, as "2" does.
+        // A question closed without an answer is no leave to touch the batch: the run stops here.
         if (strEleccion.isEmpty())
-            strEleccion = QStringLiteral("2");
+            throw errorRemesaSinRespuesta(existente.strDescripcion, QStringLiteral("CExportImport.ConstruirColRemesa"));
         mintOpcRemImport = strEleccion;
         if (strEleccion == QLatin1String("1"))
             m_archivosPendientes += CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);

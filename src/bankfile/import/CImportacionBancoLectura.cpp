@@ -6,6 +6,7 @@
 
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/cConexion.h"
 #include "orders/CRemesasCtrl.h"
 
@@ -115,10 +116,15 @@ void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString
         LeerLineas(strFichero, strRemesa);
     } catch (...) {
         // The finished documents stay: their group is committed, and only then do the archived
-        // files of an overwritten batch go.
+        // files of an overwritten batch go. When that commit fails, its failure is the run's,
+        // with the first reason in it.
+        const AppError motivo = ErrorDeEjecucion(QStringLiteral("CExportImport.LeerImportacion"));
         try {
             lote.terminar();
             BorrarArchivosPendientes();
+        } catch (const FalloDelGrupo& fallo) {
+            m_archivosPendientes.clear();
+            throw errorAlConfirmarLaParada(fallo, motivo);
         } catch (...) {
             m_archivosPendientes.clear();
         }

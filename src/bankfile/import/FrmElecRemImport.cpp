@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Messages.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -58,6 +60,8 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
         // Space does not press Aceptar.
         if (event->key() == Qt::Key_Space && focusWidget() == m_CmdAceptar)
             return true;
+        // Esc closes the question without an answer.
+        const QScopedValueRollback<bool> porTecla(m_blnCierrePorTecla, true);
         return ControlTeclaFormulario(event, this);
     });
 
@@ -83,13 +87,26 @@ void FrmElecRemImport::setTextoRemesa(const QString& strTexto)
 
 void FrmElecRemImport::CmdAceptar_Click()
 {
+    Elegir();
+    accept();
+}
+
+void FrmElecRemImport::closeEvent(QCloseEvent* event)
+{
+    // The close box answers as Aceptar would: the option shown is the answer.
+    if (!m_blnCierrePorTecla)
+        Elegir();
+    QDialog::closeEvent(event);
+}
+
+void FrmElecRemImport::Elegir()
+{
     for (int i = 0; i < 3; ++i) {
         if (m_OptAccion[i]->isChecked()) {
             m_strEleccion = QString::number(i + 1);
             break;
         }
     }
-    accept();
 }
 
 QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa)

@@ -10,9 +10,8 @@
 // already in the database: overwrite it ("1"), add the orders to it ("2") or create another with
 // the same description ("3"). The window only collects the answer.
 //
-// Aceptar (also by Enter) answers after the option chosen. The close box and Esc close it without
-// an answer (""), which the callers take as adding the orders: "Sobreescribir" is preselected,
-// and a question closed to think it over must not delete the existing batch.
+// Aceptar (also by Enter) and the close box answer after the option shown. Esc closes it without
+// an answer (""), which the callers take as no leave to touch the batch: the import stops.
 // Each question uses a window of its own, so it always starts on the first option.
 class FrmElecRemImport : public QDialog
 {
@@ -27,16 +26,22 @@ public:
     // The answer: "1", "2", "3"; "" until the user answers.
     const QString& strEleccion() const { return m_strEleccion; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private Q_SLOTS:
     void CmdAceptar_Click();
 
 private:
+    void Elegir();
+
     QLabel* m_LblRemesa;
     QRadioButton* m_OptAccion[3];
     QPushButton* m_CmdAceptar;
     QString m_strEleccion;
+    bool m_blnCierrePorTecla = false;
 };
 
 // Asks about the batch found over the parent, naming it as the batch grid shows it, with its
-// issue date: "1", "2", "3", or "" when the user closed the question with Esc or its close box.
+// issue date: "1", "2", "3", or "" when the user closed the question with Esc.
 QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa);

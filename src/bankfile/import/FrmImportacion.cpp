@@ -5,6 +5,7 @@
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Globales.h"
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
 #include "core/ui/CajaIncidencias.h"
@@ -293,8 +294,8 @@ void FrmImportacion::Ejecutar(const QString& strRuta)
                                      strFicheroIncidencias(strRuta));
     PrepararEjecucion();
     std::optional<AppError> fallo;
+    CImportacionBanco motor(*this);
     try {
-        CImportacionBanco motor(*this);
         if (modo() == Global)
             motor.Importacion_global(strRuta, m_strRemesaEjecucion);
         else
@@ -309,12 +310,15 @@ void FrmImportacion::Ejecutar(const QString& strRuta)
         m_cmdLog->setEnabled(true);
     if (!fallo)
         return;
-    if (MostrarRechazoDelFichero(*fallo, LoadResString(11069), strImportacionDetenida()))
-        return;
-    if (fallo->number() == 70 || fallo->number() == 52)
+    // A stop made on purpose is no fault of the program: its own words, without a number.
+    const QString& strDetenida = motor.strDetenida();
+    if (blnParadaPrevista(*fallo))
+        MsgBox(strTextoParada(*fallo, strDetenida), Msg::OkOnly | Msg::Exclamation, LoadResString(11069));
+    else if (fallo->number() == 70 || fallo->number() == 52)
         MsgBox(kNoEncontrado, Msg::Information, LoadResString(11069));
-    else
-        MsgBox(QStringLiteral("Error ") + QString::number(fallo->number()) + QStringLiteral(": ") + fallo->description(),
+    else if (!MostrarRechazoDelFichero(*fallo, LoadResString(11069), strDetenida))
+        MsgBox(QStringLiteral("Error ") + QString::number(fallo->number()) + QStringLiteral(": ")
+                   + strTextoParada(*fallo, strDetenida),
                Msg::OkOnly);
 }
 

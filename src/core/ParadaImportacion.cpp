@@ -1,0 +1,49 @@
+#include "core/ParadaImportacion.h"
+
+#include "core/ImportacionSink.h"
+#include "platform/DatabaseErrors.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+bool blnParadaPrevista(const AppError& error)
+{
+    return error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ValueOfAnotherDocument
+           || error.number() == ErrorNumber::ImportStopped;
+}
+
+QString strDetenidaTrasGuardar(qint64 lngGuardados, const QString& strUno, const QString& strVarios)
+{
+    if (lngGuardados <= 0)
+        return QStringLiteral("La importación se ha detenido sin guardar ningún ") + strUno + u'.';
+    return QStringLiteral("La importación se ha detenido tras guardar ") + QString::number(lngGuardados) + u' '
+           + (lngGuardados == 1 ? strUno : strVarios) + QStringLiteral(": no se ha guardado ningún ") + strUno
+           + QStringLiteral(" más.");
+}
+
+QString strTextoParada(const AppError& motivo, const QString& strDetenida)
+{
+    if (platform::isFileRefusal(motivo))
+        return platform::refusalText(motivo, strDetenida);
+    return motivo.description() + kCrLf + strDetenida;
+}
+
+AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
+{
+    // A refusal's last line is what was not done, which its window puts in its own words: the
+    // reason goes before it.
+    const QString strDescripcion = platform::isFileRefusal(fallo)
+                                       ? platform::refusalText(fallo, motivo.description() + kCrLf + strImportacionDetenida())
+                                       : fallo.description() + kCrLf + motivo.description();
+    return AppError(fallo.number(), fallo.source(), strDescripcion);
+}
+
+AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
+{
+    return AppError(ErrorNumber::ImportStopped, strOrigen,
+                    QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
+                        + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
+}

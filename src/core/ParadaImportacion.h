@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/AppError.h"
+
+#include <QString>
+
+// How an import that makes batches tells that it stopped before the end of its file: it keeps
+// what its committed groups stored and stores nothing more. The engines put these words in the
+// incidences, and the windows in their box.
+
+// A stop the import makes on purpose, before it would do what the user did not choose: the data
+// file changed while it was read, a data line would give a value to another document than its
+// own, or the question about an existing batch was closed without an answer. It is told in its own words with the warning icon, never as a fault of the program.
+bool blnParadaPrevista(const AppError& error);
+
+// That the run stopped, with how many records it had stored: "La importación se ha detenido tras
+// guardar 3 documentos: no se ha guardado ningún documento más." `strUno` and `strVarios` name
+// what the import stores, in the singular and the plural.
+QString strDetenidaTrasGuardar(qint64 lngGuardados, const QString& strUno = QStringLiteral("documento"),
+                               const QString& strVarios = QStringLiteral("documentos"));
+
+// What a stop says: why (`motivo`), then that the run stopped (`strDetenida`). A refusal of the
+// database file says it after its advice, in place of its own last line (what was not done).
+QString strTextoParada(const AppError& motivo, const QString& strDetenida);
+
+// A stop whose own last commit failed: that failure is the run's, since it is what the user must
+// act on first (a refusal, with its advice), and the stop's first reason (`motivo`) is one more
+// line of it, before what was not done.
+AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo);
+
+// The stop of an import whose question about the existing batch `strDescripcion` was closed
+// without an answer: the batch is left as it was.
+AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen);
