@@ -271,14 +271,6 @@ void removeOwnScratch(const QString& scratch)
     removeQuietly(scratch);
 }
 
-// Copies the database at `source` into the file at `target`, which stays the same file.
-void copyInto(const QString& source, const QString& target, const QString& key, Database::OtherNames otherNames)
-{
-    const std::unique_ptr<Database> from = Database::open(source, key);
-    const std::unique_ptr<Database> into = Database::open(target, key);
-    into->replaceContentWith(*from, otherNames);
-}
-
 } // namespace
 
 DatabaseFile::DatabaseFile(const QString& path)
@@ -368,7 +360,7 @@ QString DatabaseFile::compact(const QString& key, bool check, const DatabaseFile
                                                     "la comprobación. Se ha dejado como estaba.\r\nDetalle: ")
                                    + result);
         }
-        openForWork(m_filePath, key)->replaceContentWith(*compacted, Database::OtherNames::Refuse);
+        openForWork(m_filePath, key)->replaceContentWith(*compacted);
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
@@ -389,35 +381,26 @@ QString DatabaseFile::copyTo(const DatabaseFile& target, Role role, const QStrin
     try {
         openForWork(m_filePath, key)->exportTo(scratch);
         stepDone(Step::Copied, scratch);
-        target.takeFrom(scratch, role, key);
+        target.takeFrom(scratch, role);
         stepDone(Step::Placed, target.filePath());
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
     }
-    // An older file copied into keeps its own permissions: no wider for others than the database's.
-    struct stat mine {};
-    struct stat copy {};
-    constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
-    if (statOf(m_filePath, mine) && statOf(target.filePath(), copy) && (copy.st_mode & ~mine.st_mode & kOthers) != 0)
-        ::chmod(QFile::encodeName(target.filePath()).constData(), copy.st_mode & ~(kOthers & ~mine.st_mode) & 07777);
     return scratch;
 }
 
-void DatabaseFile::takeFrom(const QString& source, Role role, const QString& key) const
+void DatabaseFile::takeFrom(const QString& source, Role role) const
 {
     const DatabaseFile from(source);
     if (from.isSameFileAs(*this))
         return;
     refuseNewFileBesideJournal(role);
-    // A symbolic link leads to whatever is at the resolved path; another hard link does not.
-    if (hasHardLinks(m_filePath)) {
-        copyInto(source, m_filePath, key,
-                 role == Role::Backup ? Database::OtherNames::Keep : Database::OtherNames::Refuse);
-        removeFile(slashes(source));
-    } else {
-        renameOver(slashes(source), m_filePath);
-    }
+    // A symbolic link leads to whatever is at the resolved path; another hard link keeps the file
+    // it had. For a backup that is the previous backup, whole, whatever becomes of the new one.
+    if (role == Role::Database)
+        platform::refuseHardLinks(m_filePath, leftAsItWas());
+    renameOver(slashes(source), m_filePath);
 }
 
 void DatabaseFile::refuseNewFileBesideJournal(Role role) const
@@ -433,11 +416,15 @@ void DatabaseFile::refuseNewFileBesideJournal(Role role) const
                                  + QStringLiteral(" ese nombre: al abrir ")
                                  + (role == Role::Backup ? QStringLiteral("la copia") : QStringLiteral("la base de datos"))
                                  + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ");
+        // The journal may be all that makes its file whole again: it is never to be deleted.
         if (role == Role::Backup)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + name + besideIt
-                               + QStringLiteral("Configure otro nombre para la copia de seguridad, o borre ese diario si "
-                                                "el fichero del que es ya no se necesita."));
+                               + QStringLiteral("Configure otro nombre para la copia de seguridad, o lleve ")
+                               + (fileHere ? QStringLiteral("ese fichero con su diario") : QStringLiteral("ese diario"))
+                               + QStringLiteral(" a otra carpeta, y vuelva a intentarlo. No borre el diario: sin él, ")
+                               + (fileHere ? QStringLiteral("ese fichero") : QStringLiteral("el fichero del que es"))
+                               + QStringLiteral(" se quedaría con el cambio a medias."));
         if (fileHere)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha puesto la base de datos con el nombre\r\n'") + name + besideIt
