@@ -139,7 +139,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing encrypted file. A missing file throws DatabaseNotFound; a wrong key or a
-    // damaged file throws NotADatabase; a locked file DatabaseInUse.
+    // damaged file throws NotADatabase; a locked file DatabaseInUse; a file whose journal
+    // ("-journal" beside the path) has other hard links DatabaseHasOtherNames, unread: that
+    // journal is never played back.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // The same, for a program that works on the file: holds the shared DatabaseFileLock for as
     // long as the connection lives, so that no other program replaces the file meanwhile.

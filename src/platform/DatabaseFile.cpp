@@ -66,11 +66,14 @@ bool hasHardLinks(const QString& filePath)
     return statOf(filePath, st) && st.st_nlink > 1;
 }
 
-// A database file is used under one name only: see the class comment.
+// A database file is used under one name only, and so is the journal beside it: see the class
+// comment.
 void refuseHardLinks(const QString& filePath, const QString& outcome)
 {
     if (hasHardLinks(filePath))
         throw changeRefusedForOtherNames(filePath, outcome);
+    if (journalHasOtherNames(filePath))
+        throw openRefusedForJournalNames(filePath, outcome);
 }
 
 const QString& notOpened()
@@ -410,12 +413,16 @@ void DatabaseFile::refuseNewFileBesideJournal(Role role) const
     for (const QString& name : {slashes(m_path), m_filePath}) {
         if (name.isEmpty() || !QFileInfo(name + journal).isFile())
             continue;
+        // Opened by this name, a journal with other names is not played back, and undoes nothing.
+        const bool otherNames = journalHasOtherNames(name);
+        const QString itsNames = otherNames ? QStringLiteral("Ese diario ") + journalNamesText(name + journal) + QStringLiteral(". ")
+                                            : QString();
         const QString besideIt = QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + name
                                  + journal + QStringLiteral("') del fichero que ")
                                  + (fileHere ? QStringLiteral("tiene") : QStringLiteral("tenía"))
                                  + QStringLiteral(" ese nombre: al abrir ")
                                  + (role == Role::Backup ? QStringLiteral("la copia") : QStringLiteral("la base de datos"))
-                                 + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ");
+                                 + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ") + itsNames;
         // The journal may be all that makes its file whole again: it is never to be deleted.
         if (role == Role::Backup)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
@@ -428,12 +435,24 @@ void DatabaseFile::refuseNewFileBesideJournal(Role role) const
         if (fileHere)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha puesto la base de datos con el nombre\r\n'") + name + besideIt
-                               + QStringLiteral("Abra ese fichero con el programa, que deshará el cambio, o llévelo con "
-                                                "su diario a otra carpeta, y vuelva a intentarlo."));
+                               + (otherNames ? QStringLiteral("Lleve ese fichero con su diario a otra carpeta y vuelva a "
+                                                              "intentarlo.")
+                                             : QStringLiteral("Abra ese fichero con el programa, que deshará el cambio, o "
+                                                              "llévelo con su diario a otra carpeta, y vuelva a intentarlo.")));
+        const QString waiting = QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
+                                + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name
+                                + journal;
+        if (otherNames)
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           waiting + QStringLiteral("'), que ") + journalNamesText(name + journal)
+                               + QStringLiteral(". No se ha puesto ninguna base de datos nueva con ese nombre: el cambio "
+                                                "se desharía sobre ella. Tampoco se abrirá ahí el fichero de la base de datos "
+                                                "mientras el diario tenga otros nombres: el cambio puede haberse deshecho ya "
+                                                "por otro de ellos, y deshacerlo otra vez borraría lo guardado después. Abra "
+                                                "el fichero por el nombre que tiene junto a otro nombre de este diario, tras "
+                                                "borrar los demás nombres del diario, también este."));
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
-                       QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
-                           + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name
-                           + journal
+                       waiting
                            + QStringLiteral("'). No se ha puesto ninguna base de datos nueva con ese nombre: el cambio se "
                                             "desharía sobre ella. Vuelva a poner el fichero de la base de datos con ese "
                                             "nombre e inicie de nuevo el programa, que deshará el cambio."));

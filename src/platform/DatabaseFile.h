@@ -18,7 +18,9 @@ namespace platform {
 // A database file with a second hard link is refused before anything reads or writes it: the
 // engine names a change's journal after the path it opened, so a change cut short under one name
 // would not be undone by a program that opens another, and would be undone later, over what was
-// saved meanwhile. Other files (a backup, a template) may have several names.
+// saved meanwhile. So is a file whose journal has a second hard link: undone by one name, the
+// change would be undone again by the other. Other files (a backup, a template) may have several
+// names.
 //
 // New content is written whole under a hidden scratch name of its own beside the resolved
 // database file, where the next start's sweep finds it if the operation is killed, then renamed
@@ -52,12 +54,13 @@ public:
     // Whether the file has a name that moving it would leave behind: the path is a symbolic
     // link, or the file has another hard link.
     bool hasOtherNames() const;
-    // Raises DatabaseHasOtherNames when the file has another hard link, saying why and how to
-    // mend it, with `outcome` (what was not done, "No se ha compactado.") in its text.
+    // Raises DatabaseHasOtherNames when the file, or the journal beside it, has another hard link,
+    // saying why and how to mend it, with `outcome` (what was not done, "No se ha compactado.") in
+    // its text.
     void refuseHardLinks(const QString& outcome) const;
 
-    // Database::open / openInUse on the database file; one with another hard link is refused
-    // (DatabaseHasOtherNames), unread.
+    // Database::open / openInUse on the database file; one with another hard link, or whose
+    // journal has one, is refused (DatabaseHasOtherNames), unread.
     std::unique_ptr<Database> open(const QString& key) const;
     std::unique_ptr<Database> openInUse(const QString& key) const;
     // The lock that keeps every other program out (DatabaseFileLock::exclusive); held by the
@@ -97,11 +100,14 @@ public:
     // Raises DatabaseGeneric, leaving everything as it is, when the journal of an interrupted
     // change ("-journal") lies beside this name (beside the name given or the place it leads to):
     // whether the file it belongs to is here or elsewhere, a new file put here would take that
-    // change for its own at its first open. For the database without a file here, the text says to
-    // put the file back under its name and start again, which undoes the change; with another
-    // file here, to open that file (which undoes it) or to take it away with its journal; for a
-    // backup, it names the backup and says to give it another name or to take the journal (with
-    // its file, when there) elsewhere, never to delete it.
+    // change for its own at its first open. A journal with other names is told so. For the
+    // database without a file here, the text says to put the file back under its name and start
+    // again, which undoes the change, or, for a journal with other names, which no open plays back,
+    // to open the file by the name beside another of the journal's names once the others are gone;
+    // with another file here, to open that file (which undoes it; not for a journal with other
+    // names) or to take it away with its journal; for a backup, it names the backup and says to
+    // give it another name or to take the journal (with its file, when there) elsewhere, never to
+    // delete it.
     void refuseNewFileBesideJournal(Role role) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;

@@ -1,5 +1,7 @@
 #include "DatabaseTest.h"
 
+#include "platform/DatabaseFile.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <grp.h>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -723,6 +726,43 @@ TEST_F(DatabaseTest, AFileWithASecondHardLinkTakesNoWrite)
     }
     db->execute("INSERT INTO Remesas (Descripcion) VALUES ('a')");
     EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 1);
+}
+
+// The journal of a change cut short, given another name (a folder copied with hard links): opened
+// by either name, the engine would play it back and remove that name alone, and the other would
+// undo the change again later, over what was saved meanwhile. The open is refused, unread, naming
+// the journal's other names found beside it; the file and the journal keep their bytes and their
+// names. With one name left, the open undoes the change.
+TEST_F(DatabaseTest, AJournalWithOtherNamesIsNeverPlayedBack)
+{
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('0049', 'Banco 0049')");
+    db.reset();
+    const auto [cortada, diario] = cambioCortadoAlConfirmar(path);
+    folder.write(QStringLiteral("base.mcr"), cortada);
+    const QString journal = folder.write(QStringLiteral("base.mcr-journal"), diario);
+    const QString otro = folder.path(QStringLiteral("otro.mcr-journal"));
+    ASSERT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(otro).constData()), 0);
+
+    for (const auto& abrir : std::initializer_list<std::function<void()>>{
+             [&] { Database::open(path, TestDatabase::key()); },
+             [&] { platform::DatabaseFile(path).open(TestDatabase::key()); },
+         }) {
+        const AppError error = errorOf(abrir);
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames);
+        EXPECT_EQ(error.description().toStdString(),
+                  rechazoPorDiarioConOtrosNombres(path, QStringLiteral(": '") + otro + u'\'', QStringLiteral("No se ha abierto."))
+                      .toStdString());
+        EXPECT_EQ(TempFolder::read(path), cortada);
+        EXPECT_EQ(TempFolder::read(journal), diario);
+        EXPECT_EQ(TempFolder::read(otro), diario);
+    }
+
+    ASSERT_TRUE(QFile::remove(otro));
+    db = Database::open(path, TestDatabase::key());
+    EXPECT_EQ(count("SELECT count(*) FROM LogImportaciones"), 0);
+    EXPECT_EQ(db->query("SELECT group_concat(Nombre) AS n FROM Bancos").text("n"), QStringLiteral("Banco 0049"));
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)

@@ -117,10 +117,19 @@ AppError errorOf(const std::function<void()>& action);
 // copy put in the file's place, by default not to), or it was moved while open. Each ends with
 // `noHecho`, what was not done.
 QString parrafoConservarCualquiera();
+// The name to keep, beside which the journal lies: the one opened (`abierto`).
+QString parrafoConservarEste(const QString& abierto);
+// What follows the name to keep when its journal has other names too: `nombres` says which
+// (", quizá en otra carpeta" where none lies beside it).
+QString diarioConOtrosNombres(const QString& nombres);
 QString avisoSinCopia();
 QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho,
                                const QString& conservar = parrafoConservarCualquiera(),
                                const QString& copia = avisoSinCopia());
+// The open of the database file at `fichero` refused because the journal beside it has other
+// names (`nombres` as above); `copia`, what a layered file system adds.
+QString rechazoPorDiarioConOtrosNombres(const QString& fichero, const QString& nombres, const QString& noHecho,
+                                        const QString& copia = {});
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho);
 // What a compaction, a repair or a backup tells when the database file is not at its name
 // `fichero`: the program goes on without a database.
