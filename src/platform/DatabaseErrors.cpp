@@ -172,6 +172,9 @@ struct JournalsNear
     // The name of this file beside which one lies: `filePath` itself, else another name of the
     // same file (device and inode) in its folder; "" when there is none.
     QString kept;
+    // Whether one of its folder lies beside no file: it may be this file's, left by a name since
+    // removed.
+    bool orphan = false;
 };
 
 // What stands at `path` (the name itself when `follow` is false and it is a symbolic link).
@@ -204,10 +207,10 @@ JournalsNear journalsNear(const QString& filePath)
                                                 QDir::Name)) {
         const QString database = folder.filePath(name.chopped(journalEnd().size()));
         const std::optional<struct stat> other = statOf(database, true);
-        if (other && sameFile(*other, *file)) {
+        if (!other)
+            near.orphan = true;
+        else if (near.kept.isEmpty() && sameFile(*other, *file))
             near.kept = database;
-            break;
-        }
     }
     return near;
 }
@@ -295,12 +298,17 @@ AppError changeRefusedForOtherNames(const QString& filePath, const QString& outc
     const QString link = QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al "
                                         "nombre conservado, no que lo sustituya.");
     // A copy put in place takes the file's content as it is, half a change included: it is
-    // offered only where the journal that undoes the change lies beside this very name, and only
-    // where the other names may be out of the user's reach.
+    // offered only where the other names may be out of the user's reach, and only where the
+    // journal that undoes the change lies beside this very name, or no journal lies near.
     QString copy;
-    if (kept == filePath && onLayeredFileSystem(filePath))
+    const bool layered = onLayeredFileSystem(filePath);
+    if (kept == filePath && layered)
         copy = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
                               "de la capa inferior), copie el fichero y ponga la copia en su lugar, con este mismo nombre.");
+    else if (kept.isEmpty() && layered && !near.orphan)
+        copy = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
+                              "de la capa inferior) y ninguno tiene diario, copie el fichero y ponga la copia en su lugar, "
+                              "con este mismo nombre.");
     else if (kept.isEmpty())
         copy = QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
     return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),

@@ -30,9 +30,11 @@ AppError changeRefusedForMove(const QString& filePath, const QString& outcome = 
 // beside which the journal of an interrupted change of this file lies (beside `filePath`, else
 // beside another name of the file in its folder), and a journal with other names is told so, with
 // them. When none is found there, the journal may lie beside a name in another folder (a
-// snapshot), and the text says to keep that one and never to put a copy in the file's place, which
-// would keep the change half made. A copy is offered only with the journal beside `filePath` and
-// on a layered file system, whose lower layer may hold names the user cannot remove.
+// snapshot), and the text says to keep that one. A copy put in the file's place is offered only on
+// a layered file system, whose lower layer may hold names the user cannot remove: with the journal
+// beside `filePath`, or with no journal near (none of its folder whose file is not there), for a
+// file none of whose names has one; elsewhere the text says never to put a copy there, which would
+// keep the change half made.
 AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome = QString());
 // Test seam: whether the database file is taken to lie on a layered file system (std::nullopt:
 // as the file system says).

@@ -339,6 +339,34 @@ private Q_SLOTS:
         QCOMPARE(gdbBaseDatos->integrityCheck(), QStringLiteral("ok"));
     }
 
+    // On a layered file system the lower layer may hold the file's other name, out of the user's
+    // reach: with no journal near, the start offers a copy in the file's place, and that copy
+    // starts.
+    void aSecondNameOutOfReachOffersTheCopy()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        platform::setLayeredFileSystemForTests(true);
+        const auto comoEs = qScopeGuard([] { platform::setLayeredFileSystemForTests(std::nullopt); });
+        const QString fichero = QFileInfo(m_entorno->dbPath()).canonicalFilePath();
+        QVERIFY(QDir().mkpath(m_entorno->carpeta().path(QStringLiteral("inferior"))));
+        const QString otro = m_entorno->carpeta().path(QStringLiteral("inferior/Quelmar.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+
+        QVERIFY(!iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha abierto."),
+                                                                    parrafoConservarCualquiera(), avisoCopiaSinDiario()));
+
+        // Done as it says: a copy of the file, with its name.
+        const QString aparte = fichero + QStringLiteral(".copia");
+        QVERIFY(QFile::copy(fichero, aparte));
+        QCOMPARE(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(fichero).constData()), 0);
+        QVERIFY(iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(items(), QStringList{QStringLiteral("ana")});
+    }
+
     void theLastUserPicksTheSelection_data()
     {
         QTest::addColumn<QString>("ultimo");

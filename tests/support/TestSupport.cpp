@@ -15,9 +15,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 TempFolder::TempFolder()
@@ -228,6 +230,22 @@ QString diarioConOtrosNombres(const QString& nombres)
 QString avisoSinCopia()
 {
     return QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
+}
+
+QString avisoCopiaSinDiario()
+{
+    return QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los de la "
+                          "capa inferior) y ninguno tiene diario, copie el fichero y ponga la copia en su lugar, con este "
+                          "mismo nombre.");
+}
+
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho)
+{
+    struct statfs sistema {};
+    const bool porCapas = ::statfs(QFile::encodeName(fichero).constData(), &sistema) == 0
+                          && static_cast<unsigned long>(sistema.f_type) == OVERLAYFS_SUPER_MAGIC;
+    return rechazoPorOtrosNombres(fichero, noHecho, parrafoConservarCualquiera(),
+                                  porCapas ? avisoCopiaSinDiario() : avisoSinCopia());
 }
 
 QString rechazoPorDiarioConOtrosNombres(const QString& fichero, const QString& nombres, const QString& noHecho,
