@@ -196,7 +196,7 @@ void PrepararBBDDInicio()
             base.refuseNewFileBesideJournal(platform::DatabaseFile::Role::Database);
             const platform::DatabaseFile temporal(strRutaTemporalDe(almacen.path()));
             almacen.takeFrom(temporal.holdsCompleteDatabase(gstrPasswordBD) ? temporal.path() : plantilla.path(),
-                             platform::DatabaseFile::Role::Database, gstrPasswordBD);
+                             platform::DatabaseFile::Role::Database);
         }
         if (plantilla.exists() && !plantillaEsLaBase)
             plantilla.removeName();
@@ -321,7 +321,7 @@ void RenombrarCopiaSeguridad()
     try {
         const platform::DatabaseFile almacen(strNombreAlmacen(gstrRutaCopiaBBDD));
         // Nothing to do when the backup already has its storage name.
-        almacen.takeFrom(gstrRutaCopiaBBDD, platform::DatabaseFile::Role::Backup, gstrPasswordBD);
+        almacen.takeFrom(gstrRutaCopiaBBDD, platform::DatabaseFile::Role::Backup);
     } catch (const AppError& error) {
         if (error.number() != ErrorNumber::DatabaseInUse)
             MsgBox(error.description(), Msg::OkOnly);

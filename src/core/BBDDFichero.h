@@ -51,7 +51,8 @@ void CompactarBBDD(const QString& strModo);
 // that leads to the database itself, or to its storage name, included; those, and a database file
 // with a second hard link, are refused before the connection closes; a database file no longer at
 // its name is told as the compaction tells it. The backup is never more open to others than the
-// database file.
+// database file. It takes the place of an older one by a rename, so other names of the older one
+// (a hard link kept in another folder) keep it whole.
 void CopiaSeguridadBBDD();
 
 // Moves the backup to its storage name, over an older backup there. Failures other than a file in

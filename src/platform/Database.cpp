@@ -123,6 +123,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw usageError(ErrorNumber::DatabaseNotFound,
                          QStringLiteral("No se encuentra el fichero de base de datos: ") + path);
+    // The engine plays a journal back at the first read, by the name the file is opened with.
+    if (journalHasOtherNames(path))
+        throw openRefusedForJournalNames(path, QStringLiteral("No se ha abierto."));
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteCloser closer{raw};

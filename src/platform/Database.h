@@ -139,7 +139,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing encrypted file. A missing file throws DatabaseNotFound; a wrong key or a
-    // damaged file throws NotADatabase; a locked file DatabaseInUse.
+    // damaged file throws NotADatabase; a locked file DatabaseInUse; a file whose journal
+    // ("-journal" beside the path) has other hard links DatabaseHasOtherNames, unread: that
+    // journal is never played back.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // The same, for a program that works on the file: holds the shared DatabaseFileLock for as
     // long as the connection lives, so that no other program replaces the file meanwhile.
@@ -166,18 +168,14 @@ public:
     // while it copies (DatabaseInUse when another process holds it); on any failure the partial
     // target is removed and the source is untouched. Not allowed inside a Transaction.
     void exportTo(const QString& target);
-    // What a whole-content copy does about other hard links of the file it writes: a database
-    // file is used under one name only; a backup may keep the names it has (a hard link to a copy
-    // kept elsewhere).
-    enum class OtherNames { Refuse, Keep };
     // Makes this database's content that of `source` (the same key and cipher settings), page by
     // page, in one write transaction on this file: the file stays the same file (its names,
     // owner, permissions), and a failure or a crash leaves the old content (the journal puts it
     // back). DatabaseInUse while another connection has the file. Not inside a Transaction. The
     // copy stops before it commits when the file is renamed, removed or replaced meanwhile
-    // (DatabaseMoved), and, with OtherNames::Refuse, whenever the file has another hard link,
-    // from before its first page to its last step (DatabaseHasOtherNames).
-    void replaceContentWith(Database& source, OtherNames otherNames);
+    // (DatabaseMoved), or whenever it has another hard link, from before its first page to its
+    // last step (DatabaseHasOtherNames).
+    void replaceContentWith(Database& source);
     // "ok" when PRAGMA integrity_check finds nothing, else its first message.
     QString integrityCheck();
 

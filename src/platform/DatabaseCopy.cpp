@@ -113,7 +113,7 @@ void Database::setCopyStepHookForTests(std::function<void()> hook)
     s_copyStepForTests = std::move(hook);
 }
 
-void Database::replaceContentWith(Database& source, OtherNames otherNames)
+void Database::replaceContentWith(Database& source)
 {
     if (inTransaction() || source.inTransaction())
         throw usageError(ErrorNumber::DatabaseGeneric,
@@ -122,18 +122,14 @@ void Database::replaceContentWith(Database& source, OtherNames otherNames)
     if (!backup)
         throw engineError(m_db, sqlite3_errcode(m_db));
     // The copy commits in its last step, where no commit hook sees it: the file's names are
-    // looked at before every step, and a copy into a file that moved, or that has another name
-    // where that is refused, stops before it commits. The first step copies nothing: it takes
-    // the locks.
-    const auto refused = [&](Cache::Names names) {
-        return names == Cache::Names::Moved || (names == Cache::Names::Others && otherNames == OtherNames::Refuse);
-    };
+    // looked at before every step, and a copy into a file that moved, or that has another name,
+    // stops before it commits. The first step copies nothing: it takes the locks.
     std::optional<Cache::Names> stopped;
     int stepped = sqlite3_backup_step(backup, 0);
     while (stepped == SQLITE_OK) {
         if (s_copyStepForTests)
             s_copyStepForTests();
-        if (const Cache::Names now = m_cache->names(); refused(now)) {
+        if (const Cache::Names now = m_cache->names(); now != Cache::Names::One) {
             stopped = now;
             break;
         }

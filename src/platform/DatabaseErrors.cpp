@@ -159,27 +159,86 @@ QString outcomeOrChange(const QString& outcome)
     return outcome.isEmpty() ? QStringLiteral("El cambio no se ha guardado.") : outcome;
 }
 
-// The name of the database file at `filePath` beside which the journal of an interrupted change
-// lies: the engine names the journal after the path a program opened. `filePath` itself, else
-// another name of the same file (device and inode) in its folder; "" when there is none.
-QString nameWithJournal(const QString& filePath)
+const QString& journalEnd()
 {
-    const QString journal = QStringLiteral("-journal");
-    if (QFileInfo(filePath + journal).isFile())
-        return filePath;
-    struct stat file {};
-    if (::stat(QFile::encodeName(filePath).constData(), &file) != 0)
-        return {};
-    const QDir folder = QFileInfo(filePath).dir();
-    for (const QString& name : folder.entryList({QStringLiteral("*") + journal}, QDir::Files | QDir::Hidden | QDir::System,
-                                                QDir::Name)) {
-        const QString database = folder.filePath(name.chopped(journal.size()));
-        struct stat other {};
-        if (::stat(QFile::encodeName(database).constData(), &other) == 0 && other.st_dev == file.st_dev
-            && other.st_ino == file.st_ino)
-            return database;
+    static const QString end = QStringLiteral("-journal");
+    return end;
+}
+
+// The journals of interrupted changes near the database file at `filePath`: the engine names a
+// journal after the path a program opened.
+struct JournalsNear
+{
+    // The name of this file beside which one lies: `filePath` itself, else another name of the
+    // same file (device and inode) in its folder; "" when there is none.
+    QString kept;
+    // Whether one of its folder lies beside no file: it may be this file's, left by a name since
+    // removed.
+    bool orphan = false;
+};
+
+// What stands at `path` (the name itself when `follow` is false and it is a symbolic link).
+std::optional<struct stat> statOf(const QString& path, bool follow)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
+        return std::nullopt;
+    return st;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+JournalsNear journalsNear(const QString& filePath)
+{
+    JournalsNear near;
+    if (QFileInfo(filePath + journalEnd()).isFile()) {
+        near.kept = filePath;
+        return near;
     }
-    return {};
+    const std::optional<struct stat> file = statOf(filePath, true);
+    if (!file)
+        return near;
+    const QDir folder = QFileInfo(filePath).dir();
+    for (const QString& name : folder.entryList({QStringLiteral("*") + journalEnd()}, QDir::Files | QDir::Hidden | QDir::System,
+                                                QDir::Name)) {
+        const QString database = folder.filePath(name.chopped(journalEnd().size()));
+        const std::optional<struct stat> other = statOf(database, true);
+        if (!other)
+            near.orphan = true;
+        else if (near.kept.isEmpty() && sameFile(*other, *file))
+            near.kept = database;
+    }
+    return near;
+}
+
+// The other hard links of the file at `path` found in its folder, and whether it has more
+// elsewhere.
+struct OtherNames
+{
+    QStringList beside;
+    bool elsewhere = false;
+};
+
+OtherNames otherNamesOf(const QString& path)
+{
+    OtherNames names;
+    const std::optional<struct stat> file = statOf(path, false);
+    if (!file || !S_ISREG(file->st_mode) || file->st_nlink <= 1)
+        return names;
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString candidate = folder.filePath(name);
+        const std::optional<struct stat> other = statOf(candidate, false);
+        if (name != info.fileName() && other && sameFile(*other, *file))
+            names.beside << candidate;
+    }
+    names.elsewhere = file->st_nlink - 1 > static_cast<nlink_t>(names.beside.size());
+    return names;
 }
 
 // Test seam: what onLayeredFileSystem() says, whatever the file system.
@@ -214,8 +273,8 @@ AppError changeRefusedForMove(const QString& filePath, const QString& outcome)
 
 AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome)
 {
-    const QString journal = QStringLiteral("-journal");
-    const QString kept = nameWithJournal(filePath);
+    const JournalsNear near = journalsNear(filePath);
+    const QString& kept = near.kept;
     QString keep;
     if (kept.isEmpty())
         keep = QStringLiteral("Junto a otro de sus nombres, quizá en otra carpeta (una instantánea o una copia de seguridad "
@@ -224,22 +283,32 @@ AppError changeRefusedForOtherNames(const QString& filePath, const QString& outc
                               "deshace el cambio: conserve ese nombre y borre los demás, también este. Si ninguno tiene "
                               "diario, conserve uno cualquiera y borre los demás.");
     else if (kept == filePath)
-        keep = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + kept + journal
+        keep = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + kept + journalEnd()
                + QStringLiteral("'): conserve solo este nombre y borre los demás, y el cambio se deshará al abrirlo.");
     else
         keep = QStringLiteral("Junto a otro de sus nombres,\r\n'") + kept
-               + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + kept + journal
+               + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + kept + journalEnd()
                + QStringLiteral("'): conserve solo ese nombre y borre los demás, también este, y el cambio se deshará al "
                                 "abrirlo por ese nombre.");
+    if (!kept.isEmpty() && journalHasOtherNames(kept))
+        keep += QStringLiteral(" Ese diario ") + journalNamesText(kept + journalEnd())
+                + QStringLiteral(": bórrelos también y conserve solo el que está junto al nombre conservado. Mientras los "
+                                 "tenga, el fichero no se abre: el cambio se desharía por un nombre, y por los demás se "
+                                 "desharía otra vez más tarde, sobre lo que se haya guardado entretanto.");
     const QString link = QStringLiteral(" Para llegar al fichero desde otra carpeta, use un enlace simbólico que lleve al "
                                         "nombre conservado, no que lo sustituya.");
     // A copy put in place takes the file's content as it is, half a change included: it is
-    // offered only where the journal that undoes the change lies beside this very name, and only
-    // where the other names may be out of the user's reach.
+    // offered only where the other names may be out of the user's reach, and only where the
+    // journal that undoes the change lies beside this very name, or no journal lies near.
     QString copy;
-    if (kept == filePath && onLayeredFileSystem(filePath))
+    const bool layered = onLayeredFileSystem(filePath);
+    if (kept == filePath && layered)
         copy = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
                               "de la capa inferior), copie el fichero y ponga la copia en su lugar, con este mismo nombre.");
+    else if (kept.isEmpty() && layered && !near.orphan)
+        copy = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
+                              "de la capa inferior) y ninguno tiene diario, copie el fichero y ponga la copia en su lugar, "
+                              "con este mismo nombre.");
     else if (kept.isEmpty())
         copy = QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
     return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
@@ -248,6 +317,41 @@ AppError changeRefusedForOtherNames(const QString& filePath, const QString& outc
                                          "sus nombres no se deshace al abrirlo con otro, sino después, sobre lo que se haya "
                                          "guardado entretanto.\r\n")
                         + keep + link + copy + QStringLiteral("\r\n") + outcomeOrChange(outcome));
+}
+
+bool journalHasOtherNames(const QString& name)
+{
+    const std::optional<struct stat> journal = name.isEmpty() ? std::nullopt : statOf(name + journalEnd(), false);
+    return journal && S_ISREG(journal->st_mode) && journal->st_nlink > 1;
+}
+
+QString journalNamesText(const QString& journal)
+{
+    const OtherNames names = otherNamesOf(journal);
+    QString text = QStringLiteral("tiene también otros nombres (enlaces duros)");
+    if (!names.beside.isEmpty())
+        text += QStringLiteral(": '") + names.beside.join(QStringLiteral("', '")) + u'\'';
+    if (names.elsewhere)
+        text += names.beside.isEmpty() ? QStringLiteral(", quizá en otra carpeta") : QStringLiteral(" y otros, quizá en otra carpeta");
+    return text;
+}
+
+AppError openRefusedForJournalNames(const QString& filePath, const QString& outcome)
+{
+    const QString journal = filePath + journalEnd();
+    QString copy;
+    if (onLayeredFileSystem(filePath))
+        copy = QStringLiteral(" Si no puede borrarlos (un sistema de ficheros por capas cuenta también los de la capa "
+                              "inferior), copie el diario y ponga la copia en su lugar, con este mismo nombre.");
+    return AppError(ErrorNumber::DatabaseHasOtherNames, QString(),
+                    QStringLiteral("Junto al fichero de la base de datos\r\n'") + filePath
+                        + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + journal + QStringLiteral("'), que ")
+                        + journalNamesText(journal)
+                        + QStringLiteral(". Al abrir el fichero, el cambio se desharía y el diario se borraría con este "
+                                         "nombre, pero no con los demás: junto a otro nombre del fichero, volvería a deshacer "
+                                         "el cambio más tarde, sobre lo que se haya guardado entretanto. Borre los demás "
+                                         "nombres del diario y conserve solo este, y el cambio se deshará al abrirlo.")
+                        + copy + QStringLiteral("\r\n") + outcome);
 }
 
 void setLayeredFileSystemForTests(std::optional<bool> layered)

@@ -28,15 +28,31 @@ AppError changeRefusedForMove(const QString& filePath, const QString& outcome = 
 // A use of the database file at `filePath` (the name the program opens) refused because the file
 // has another hard link: why, and how to give it back a single name. The name to keep is the one
 // beside which the journal of an interrupted change of this file lies (beside `filePath`, else
-// beside another name of the file in its folder); when none is found there, the journal may lie
-// beside a name in another folder (a snapshot), and the text says to keep that one and never to
-// put a copy in the file's place, which would keep the change half made. A copy is offered only
-// with the journal beside `filePath` and on a layered file system, whose lower layer may hold
-// names the user cannot remove.
+// beside another name of the file in its folder), and a journal with other names is told so, with
+// them. When none is found there, the journal may lie beside a name in another folder (a
+// snapshot), and the text says to keep that one. A copy put in the file's place is offered only on
+// a layered file system, whose lower layer may hold names the user cannot remove: with the journal
+// beside `filePath`, or with no journal near (none of its folder whose file is not there), for a
+// file none of whose names has one; elsewhere the text says never to put a copy there, which would
+// keep the change half made.
 AppError changeRefusedForOtherNames(const QString& filePath, const QString& outcome = QString());
 // Test seam: whether the database file is taken to lie on a layered file system (std::nullopt:
 // as the file system says).
 void setLayeredFileSystemForTests(std::optional<bool> layered);
+
+// Whether the journal of an interrupted change beside the name `name` ("-journal") has other hard
+// links. Played back by one name, a journal is removed by that name alone; its other names stay,
+// and one of them, beside a name of the file, would undo the change again later, over what was
+// saved meanwhile. Such a journal is never played back.
+bool journalHasOtherNames(const QString& name);
+// What the refusals say of such a journal, following "que": it has other names, those found beside
+// it in its folder, and that others may lie in another folder.
+QString journalNamesText(const QString& journal);
+// An open of the database file at `filePath` refused because the journal beside it has other hard
+// links: why, and to keep only the name beside the file, whose open then undoes the change; on a
+// layered file system, whose lower layer may hold names the user cannot remove, to put a copy of
+// the journal in its place. `outcome` is its last line.
+AppError openRefusedForJournalNames(const QString& filePath, const QString& outcome);
 
 // Whether the error is one of those refusals.
 bool isFileRefusal(const AppError& error);

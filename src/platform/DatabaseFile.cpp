@@ -66,11 +66,14 @@ bool hasHardLinks(const QString& filePath)
     return statOf(filePath, st) && st.st_nlink > 1;
 }
 
-// A database file is used under one name only: see the class comment.
+// A database file is used under one name only, and so is the journal beside it: see the class
+// comment.
 void refuseHardLinks(const QString& filePath, const QString& outcome)
 {
     if (hasHardLinks(filePath))
         throw changeRefusedForOtherNames(filePath, outcome);
+    if (journalHasOtherNames(filePath))
+        throw openRefusedForJournalNames(filePath, outcome);
 }
 
 const QString& notOpened()
@@ -271,14 +274,6 @@ void removeOwnScratch(const QString& scratch)
     removeQuietly(scratch);
 }
 
-// Copies the database at `source` into the file at `target`, which stays the same file.
-void copyInto(const QString& source, const QString& target, const QString& key, Database::OtherNames otherNames)
-{
-    const std::unique_ptr<Database> from = Database::open(source, key);
-    const std::unique_ptr<Database> into = Database::open(target, key);
-    into->replaceContentWith(*from, otherNames);
-}
-
 } // namespace
 
 DatabaseFile::DatabaseFile(const QString& path)
@@ -368,7 +363,7 @@ QString DatabaseFile::compact(const QString& key, bool check, const DatabaseFile
                                                     "la comprobación. Se ha dejado como estaba.\r\nDetalle: ")
                                    + result);
         }
-        openForWork(m_filePath, key)->replaceContentWith(*compacted, Database::OtherNames::Refuse);
+        openForWork(m_filePath, key)->replaceContentWith(*compacted);
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
@@ -389,35 +384,26 @@ QString DatabaseFile::copyTo(const DatabaseFile& target, Role role, const QStrin
     try {
         openForWork(m_filePath, key)->exportTo(scratch);
         stepDone(Step::Copied, scratch);
-        target.takeFrom(scratch, role, key);
+        target.takeFrom(scratch, role);
         stepDone(Step::Placed, target.filePath());
     } catch (const AppError&) {
         removeOwnScratch(scratch);
         throw;
     }
-    // An older file copied into keeps its own permissions: no wider for others than the database's.
-    struct stat mine {};
-    struct stat copy {};
-    constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
-    if (statOf(m_filePath, mine) && statOf(target.filePath(), copy) && (copy.st_mode & ~mine.st_mode & kOthers) != 0)
-        ::chmod(QFile::encodeName(target.filePath()).constData(), copy.st_mode & ~(kOthers & ~mine.st_mode) & 07777);
     return scratch;
 }
 
-void DatabaseFile::takeFrom(const QString& source, Role role, const QString& key) const
+void DatabaseFile::takeFrom(const QString& source, Role role) const
 {
     const DatabaseFile from(source);
     if (from.isSameFileAs(*this))
         return;
     refuseNewFileBesideJournal(role);
-    // A symbolic link leads to whatever is at the resolved path; another hard link does not.
-    if (hasHardLinks(m_filePath)) {
-        copyInto(source, m_filePath, key,
-                 role == Role::Backup ? Database::OtherNames::Keep : Database::OtherNames::Refuse);
-        removeFile(slashes(source));
-    } else {
-        renameOver(slashes(source), m_filePath);
-    }
+    // A symbolic link leads to whatever is at the resolved path; another hard link keeps the file
+    // it had. For a backup that is the previous backup, whole, whatever becomes of the new one.
+    if (role == Role::Database)
+        platform::refuseHardLinks(m_filePath, leftAsItWas());
+    renameOver(slashes(source), m_filePath);
 }
 
 void DatabaseFile::refuseNewFileBesideJournal(Role role) const
@@ -427,26 +413,46 @@ void DatabaseFile::refuseNewFileBesideJournal(Role role) const
     for (const QString& name : {slashes(m_path), m_filePath}) {
         if (name.isEmpty() || !QFileInfo(name + journal).isFile())
             continue;
+        // Opened by this name, a journal with other names is not played back, and undoes nothing.
+        const bool otherNames = journalHasOtherNames(name);
+        const QString itsNames = otherNames ? QStringLiteral("Ese diario ") + journalNamesText(name + journal) + QStringLiteral(". ")
+                                            : QString();
         const QString besideIt = QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + name
                                  + journal + QStringLiteral("') del fichero que ")
                                  + (fileHere ? QStringLiteral("tiene") : QStringLiteral("tenía"))
                                  + QStringLiteral(" ese nombre: al abrir ")
                                  + (role == Role::Backup ? QStringLiteral("la copia") : QStringLiteral("la base de datos"))
-                                 + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ");
+                                 + QStringLiteral(", el cambio se desharía sobre ella y la dañaría. ") + itsNames;
+        // The journal may be all that makes its file whole again: it is never to be deleted.
         if (role == Role::Backup)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + name + besideIt
-                               + QStringLiteral("Configure otro nombre para la copia de seguridad, o borre ese diario si "
-                                                "el fichero del que es ya no se necesita."));
+                               + QStringLiteral("Configure otro nombre para la copia de seguridad, o lleve ")
+                               + (fileHere ? QStringLiteral("ese fichero con su diario") : QStringLiteral("ese diario"))
+                               + QStringLiteral(" a otra carpeta, y vuelva a intentarlo. No borre el diario: sin él, ")
+                               + (fileHere ? QStringLiteral("ese fichero") : QStringLiteral("el fichero del que es"))
+                               + QStringLiteral(" se quedaría con el cambio a medias."));
         if (fileHere)
             throw AppError(ErrorNumber::DatabaseGeneric, QString(),
                            QStringLiteral("No se ha puesto la base de datos con el nombre\r\n'") + name + besideIt
-                               + QStringLiteral("Abra ese fichero con el programa, que deshará el cambio, o llévelo con "
-                                                "su diario a otra carpeta, y vuelva a intentarlo."));
+                               + (otherNames ? QStringLiteral("Lleve ese fichero con su diario a otra carpeta y vuelva a "
+                                                              "intentarlo.")
+                                             : QStringLiteral("Abra ese fichero con el programa, que deshará el cambio, o "
+                                                              "llévelo con su diario a otra carpeta, y vuelva a intentarlo.")));
+        const QString waiting = QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
+                                + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name
+                                + journal;
+        if (otherNames)
+            throw AppError(ErrorNumber::DatabaseGeneric, QString(),
+                           waiting + QStringLiteral("'), que ") + journalNamesText(name + journal)
+                               + QStringLiteral(". No se ha puesto ninguna base de datos nueva con ese nombre: el cambio "
+                                                "se desharía sobre ella. Tampoco se abrirá ahí el fichero de la base de datos "
+                                                "mientras el diario tenga otros nombres: el cambio puede haberse deshecho ya "
+                                                "por otro de ellos, y deshacerlo otra vez borraría lo guardado después. Abra "
+                                                "el fichero por el nombre que tiene junto a otro nombre de este diario, tras "
+                                                "borrar los demás nombres del diario, también este."));
         throw AppError(ErrorNumber::DatabaseGeneric, QString(),
-                       QStringLiteral("La base de datos no está en su nombre,\r\n'") + name
-                           + QStringLiteral("'\r\ny junto a él espera el diario de un cambio suyo interrumpido ('") + name
-                           + journal
+                       waiting
                            + QStringLiteral("'). No se ha puesto ninguna base de datos nueva con ese nombre: el cambio se "
                                             "desharía sobre ella. Vuelva a poner el fichero de la base de datos con ese "
                                             "nombre e inicie de nuevo el programa, que deshará el cambio."));

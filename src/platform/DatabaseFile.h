@@ -18,16 +18,19 @@ namespace platform {
 // A database file with a second hard link is refused before anything reads or writes it: the
 // engine names a change's journal after the path it opened, so a change cut short under one name
 // would not be undone by a program that opens another, and would be undone later, over what was
-// saved meanwhile. Other files (a backup, a template) may have several names.
+// saved meanwhile. So is a file whose journal has a second hard link: undone by one name, the
+// change would be undone again by the other. Other files (a backup, a template) may have several
+// names.
 //
 // New content is written whole under a hidden scratch name of its own beside the resolved
-// database file, where the next start's sweep finds it if the operation is killed, then put in
-// place: by rename over a file that has no other name (through a whole copy beside it, held under
-// flock while it is written, when the place is on another disk), else copied into the file
-// itself. A copy into a file is one write transaction of the engine on it: a failure leaves the
-// old content, and so does a crash (its journal puts the old content back at the next open, which
-// goes to the same resolved path). The live database is always compacted into itself, so it keeps
-// its names, owner and permissions. An operation removes only the scratch files it made.
+// database file, where the next start's sweep finds it if the operation is killed, then renamed
+// over the file in its place (through a whole copy beside it, held under flock while it is
+// written, when the place is on another disk): the place holds the old file or the new one, each
+// whole, and the old file's other names keep it. The live database is always compacted into
+// itself, one write transaction of the engine on it, so it keeps its names, owner and
+// permissions: a failure leaves the old content, and so does a crash (its journal puts the old
+// content back at the next open, which goes to the same resolved path). An operation removes only
+// the scratch files it made.
 //
 // Failures raise AppError (DatabaseHasOtherNames, DatabaseDiskFull, DatabaseInUse, NotADatabase,
 // PermissionDenied, FileNotFound, DatabaseGeneric) with an empty source and a description that
@@ -51,12 +54,13 @@ public:
     // Whether the file has a name that moving it would leave behind: the path is a symbolic
     // link, or the file has another hard link.
     bool hasOtherNames() const;
-    // Raises DatabaseHasOtherNames when the file has another hard link, saying why and how to
-    // mend it, with `outcome` (what was not done, "No se ha compactado.") in its text.
+    // Raises DatabaseHasOtherNames when the file, or the journal beside it, has another hard link,
+    // saying why and how to mend it, with `outcome` (what was not done, "No se ha compactado.") in
+    // its text.
     void refuseHardLinks(const QString& outcome) const;
 
-    // Database::open / openInUse on the database file; one with another hard link is refused
-    // (DatabaseHasOtherNames), unread.
+    // Database::open / openInUse on the database file; one with another hard link, or whose
+    // journal has one, is refused (DatabaseHasOtherNames), unread.
     std::unique_ptr<Database> open(const QString& key) const;
     std::unique_ptr<Database> openInUse(const QString& key) const;
     // The lock that keeps every other program out (DatabaseFileLock::exclusive); held by the
@@ -77,8 +81,9 @@ public:
     // that the database is damaged, with the engine's finding as a detail). Gives the scratch
     // file it used (gone by then).
     QString compact(const QString& key, bool check, const DatabaseFileLock& lock) const;
-    // What a file put in place is: the database (its storage name), or a backup of it. A backup
-    // may have other names (a hard link to a copy kept elsewhere), and its refusals name it.
+    // What a file put in place is: the database (its storage name), or a backup of it. The place
+    // of a backup may have other names (a hard link to a copy kept elsewhere), which keep the
+    // previous backup; its refusals name it.
     enum class Role { Database, Backup };
 
     // Writes a compacted copy of the database beside it, then in the place of `target`, as
@@ -88,18 +93,21 @@ public:
     QString copyTo(const DatabaseFile& target, Role role, const QString& key, const DatabaseFileLock& lock) const;
     // Puts the complete database file `source` in this place, and `source` is gone: renamed over
     // the resolved file (or to where it would be; from another disk, through a whole copy beside
-    // it), or, when the file here has other names, copied into it and then removed; that copy is
-    // refused (DatabaseHasOtherNames) for the database and goes on for a backup. Nothing happens
-    // when `source` is this file. It is refused as refuseNewFileBesideJournal() says.
-    void takeFrom(const QString& source, Role role, const QString& key) const;
+    // it). The database's place is refused (DatabaseHasOtherNames) while the file there has other
+    // names; a backup's other names keep the previous backup. Nothing happens when `source` is
+    // this file. It is refused as refuseNewFileBesideJournal() says.
+    void takeFrom(const QString& source, Role role) const;
     // Raises DatabaseGeneric, leaving everything as it is, when the journal of an interrupted
     // change ("-journal") lies beside this name (beside the name given or the place it leads to):
     // whether the file it belongs to is here or elsewhere, a new file put here would take that
-    // change for its own at its first open. For the database without a file here, the text says to
-    // put the file back under its name and start again, which undoes the change; with another
-    // file here, to open that file (which undoes it) or to take it away with its journal; for a
-    // backup, it names the backup and says to give it another name or to remove the journal of a
-    // file no longer needed.
+    // change for its own at its first open. A journal with other names is told so. For the
+    // database without a file here, the text says to put the file back under its name and start
+    // again, which undoes the change, or, for a journal with other names, which no open plays back,
+    // to open the file by the name beside another of the journal's names once the others are gone;
+    // with another file here, to open that file (which undoes it; not for a journal with other
+    // names) or to take it away with its journal; for a backup, it names the backup and says to
+    // give it another name or to take the journal (with its file, when there) elsewhere, never to
+    // delete it.
     void refuseNewFileBesideJournal(Role role) const;
     // Removes the name given (a symbolic link, not what it leads to).
     void removeName() const;

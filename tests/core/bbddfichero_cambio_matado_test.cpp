@@ -4,10 +4,8 @@
 // file. As the commit is refused before it writes, each way out that the refusal offers gives a
 // whole database, and so does one it does not offer: nothing of the change is half made anywhere.
 
-#define SQLITE_HAS_CODEC
-#include <sqlite3.h>
-
 #include "BBDDFicheroPrueba.h"
+#include "SistemaMortal.h"
 
 #include "platform/AppError.h"
 #include "platform/DatabaseFile.h"
@@ -25,70 +23,9 @@ const char* const kVariableTarea = "QUELMAR_CAMBIO_HIJO_TAREA";
 const char* const kVariableBase = "QUELMAR_CAMBIO_HIJO_BASE";
 const char* const kVariableOtro = "QUELMAR_CAMBIO_HIJO_OTRO";
 
-// The engine's files of the child, through a file system that dies at the third write into a
-// database file: amid a commit, once its journal is written and the file half written.
-namespace sistema {
-
+// The child's engine dies at its third write into a database file: amid a commit, once its
+// journal is written and the file half written.
 constexpr int kEscriturasHastaMorir = 3;
-
-struct Archivo
-{
-    sqlite3_file base;
-    sqlite3_file* real;
-    bool deBaseDeDatos;
-};
-
-sqlite3_vfs* g_real = nullptr;
-sqlite3_vfs g_mortal;
-sqlite3_io_methods g_metodos;
-int g_escrituras = 0;
-
-sqlite3_file* real(sqlite3_file* archivo)
-{
-    return reinterpret_cast<Archivo*>(archivo)->real;
-}
-
-int abrir(sqlite3_vfs*, const char* nombre, sqlite3_file* archivo, int flags, int* flagsAbierto)
-{
-    auto* propio = reinterpret_cast<Archivo*>(archivo);
-    propio->real = reinterpret_cast<sqlite3_file*>(propio + 1);
-    propio->deBaseDeDatos = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    const int rc = g_real->xOpen(g_real, nombre, propio->real, flags, flagsAbierto);
-    archivo->pMethods = propio->real->pMethods ? &g_metodos : nullptr;
-    return rc;
-}
-
-void instalar()
-{
-    sqlite3_initialize();
-    g_real = sqlite3_vfs_find(nullptr);
-    g_mortal = *g_real;
-    g_mortal.zName = "quelmar_mortal";
-    g_mortal.pNext = nullptr;
-    g_mortal.szOsFile = static_cast<int>(sizeof(Archivo)) + g_real->szOsFile;
-    g_mortal.xOpen = &abrir;
-    g_metodos = {};
-    g_metodos.iVersion = 1;
-    g_metodos.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-    g_metodos.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
-    g_metodos.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-        if (reinterpret_cast<Archivo*>(f)->deBaseDeDatos && ++g_escrituras >= kEscriturasHastaMorir)
-            ::raise(SIGKILL);
-        return real(f)->pMethods->xWrite(real(f), b, n, o);
-    };
-    g_metodos.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); };
-    g_metodos.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
-    g_metodos.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); };
-    g_metodos.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-    g_metodos.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-    g_metodos.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
-    g_metodos.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
-    g_metodos.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-    g_metodos.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
-    sqlite3_vfs_register(&g_mortal, 1);
-}
-
-} // namespace sistema
 
 // The child: opens the database as the program does, gives it a second name, and commits a
 // change of many pages; killed in its commit, or, refused, killed afterwards.
@@ -97,7 +34,7 @@ TEST(CambioMatado, ProcesoHijo)
     const QString tarea = qEnvironmentVariable(kVariableTarea);
     if (tarea.isEmpty())
         GTEST_SKIP() << "run by the tests of a change killed in its commit";
-    sistema::instalar();
+    sistema_mortal::instalar(kEscriturasHastaMorir);
     const QString base = qEnvironmentVariable(kVariableBase);
     const std::unique_ptr<Database> db = platform::DatabaseFile(base).openInUse(TestDatabase::key());
     const auto darOtroNombre = [&] { enlazar(Enlace::Duro, base, qEnvironmentVariable(kVariableOtro)); };

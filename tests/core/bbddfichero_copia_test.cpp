@@ -138,9 +138,10 @@ TEST_F(CopiaSeguridadTest, AFullDiskKeepsTheOlderBackup)
 
 // A backup put at a name beside which the journal of an interrupted change lies would take that
 // change for its own at its first open, and be damaged by it: no backup goes there. The refusal
-// names the backup's name, not the database's, and says nothing of starting the program again; the
-// journal stays, and so does the database. Refused at the configured name, no backup is made; at
-// its storage name, the backup keeps its configured name, as a failed move does.
+// names the backup's name, not the database's, and says nothing of starting the program again; it
+// never asks to delete the journal, which may be all that makes its file whole again. The journal
+// stays, and so does the database. Refused at the configured name, no backup is made; at its
+// storage name, the backup keeps its configured name, as a failed move does.
 struct DiarioJuntoACopiaCase
 {
     const char* nombre;
@@ -174,8 +175,9 @@ TEST_P(DiarioJuntoACopiaTest, NamesTheBackupAndLeavesTheJournal)
               (QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + nombre
                + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + nombre
                + QStringLiteral("-journal') del fichero que tenía ese nombre: al abrir la copia, el cambio se desharía "
-                                "sobre ella y la dañaría. Configure otro nombre para la copia de seguridad, o borre ese "
-                                "diario si el fichero del que es ya no se necesita."))
+                                "sobre ella y la dañaría. Configure otro nombre para la copia de seguridad, o lleve ese "
+                                "diario a otra carpeta, y vuelva a intentarlo. No borre el diario: sin él, el fichero del "
+                                "que es se quedaría con el cambio a medias."))
                   .toStdString());
     EXPECT_FALSE(rechazo.text.contains(QStringLiteral("programa")));
     EXPECT_FALSE(rechazo.text.contains(QStringLiteral("base de datos")));
@@ -249,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Pares, NombresCopiaTest,
                                            NombresCase{"datos/base.mcr", "copia/copia.mdb"}));
 
 // A backup is never more open to others than the database file: a private database gives a
-// private backup under a umask that lets others read new files, whether the backup is new, takes
-// the place of an older one, or is copied into an older one that has another name.
+// private backup under a umask that lets others read new files, whether the backup is new, or
+// takes the place of an older one, with or without another name.
 TEST_F(BBDDFicheroTest, ABackupIsNoMoreOpenThanTheDatabase)
 {
     enum class Anterior { Ninguna, Sustituida, ConOtroNombre };
@@ -331,9 +333,10 @@ class CopiaEnlazadaTest : public BBDDFicheroTest, public ::testing::WithParamInt
 {
 };
 
-// An older backup that is a link (to a file on another disk, say) gets the new backup behind
-// the link, and stays the one file under both names.
-TEST_P(CopiaEnlazadaTest, TheNewBackupGoesBehindTheLink)
+// An older backup that is a symbolic link (to a file on another disk, say) gets the new backup
+// behind the link, and stays the one file under both names. One that has another hard link (a copy
+// kept in another folder) is replaced by a rename: the other name keeps the older backup whole.
+TEST_P(CopiaEnlazadaTest, TheNewBackupGoesBehindASymlinkAndBesideAHardLink)
 {
     const CopiaEnlazadaCase& caso = GetParam();
     makeDatabase(base, {QStringLiteral("0049"), QStringLiteral("2100")});
@@ -350,8 +353,16 @@ TEST_P(CopiaEnlazadaTest, TheNewBackupGoesBehindTheLink)
     CopiaSeguridadBBDD();
 
     EXPECT_EQ(ui.messages.last().text, LoadResString(10825));
-    sigueEnlazado(caso.enlace, real, almacen);
-    EXPECT_EQ(banksIn(real), (QStringList{QStringLiteral("0049"), QStringLiteral("2100")}));
+    const QStringList nueva{QStringLiteral("0049"), QStringLiteral("2100")};
+    if (caso.enlace == Enlace::Simbolico) {
+        sigueEnlazado(caso.enlace, real, almacen);
+        EXPECT_EQ(banksIn(real), nueva);
+    } else {
+        EXPECT_FALSE(mismoFichero(real, almacen));
+        EXPECT_EQ(banksIn(almacen), nueva);
+        EXPECT_EQ(banksIn(real), QStringList{QStringLiteral("9999")});
+        EXPECT_EQ(estado(real).st_nlink, 1u);
+    }
     EXPECT_EQ(filesIn(QStringLiteral("copia")), QStringList{QStringLiteral("copia.mcr")});
     EXPECT_EQ(QDir(folder.path(QStringLiteral("otra"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("antigua.mcr")});

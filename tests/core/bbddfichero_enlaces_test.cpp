@@ -327,12 +327,14 @@ INSTANTIATE_TEST_SUITE_P(Nombres, DosNombresTest,
                          nombreCaso);
 
 // A database file with two names and, beside one of them, the journal of a change cut short: the
-// refusal names the name beside the journal, the only one whose open undoes the change. The
-// journal is looked for beside the name opened, then beside the other names of the same file in
-// its folder; when none is found there, the refusal says that it may wait beside a name in another
-// folder, to keep that one, and never to put a copy in the file's place. A copy is offered only
-// with the journal beside the name opened, on a layered file system, where the other names may lie
-// out of the user's reach; a copy then carries the file under the name its journal undoes.
+// refusal names the name beside the journal, the only one whose open undoes the change, and says
+// so when that journal has other names too, naming those of its folder. The journal is looked for
+// beside the name opened, then beside the other names of the same file in its folder; when none is
+// found there, the refusal says that it may wait beside a name in another folder, to keep that
+// one. A copy is offered only on a layered file system, where the other names may lie out of the
+// user's reach: with the journal beside the name opened, where a copy carries the file under the
+// name its journal undoes, or with no journal near, for a file none of whose names has one. A
+// journal of the folder whose file is not there may be this file's: no copy is offered then.
 enum class Conservar { ElAbierto, ElOtro, Cualquiera };
 
 struct DiarioCase
@@ -342,6 +344,9 @@ struct DiarioCase
     const char* diario;    // a file ending "-journal" (nullptr: none)
     const char* ajena;     // another database of the folder (nullptr: none)
     Conservar conservar;
+    bool diarioCerca = false;      // a journal of the folder whose file is not there
+    const char* otroDiario = nullptr;  // another name of the journal (nullptr: none)
+    const char* nombresDelDiario = ""; // what the refusal says of them
 };
 
 void PrintTo(const DiarioCase& caso, std::ostream* os)
@@ -367,6 +372,8 @@ TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
         makeDatabase(folder.path(QString::fromLatin1(caso.ajena)), {QStringLiteral("2100")});
     if (caso.diario)
         folder.write(QString::fromLatin1(caso.diario), "diario de un cambio interrumpido");
+    if (caso.otroDiario)
+        enlazar(Enlace::Duro, folder.path(QString::fromLatin1(caso.diario)), folder.path(QString::fromLatin1(caso.otroDiario)));
     const QByteArray bytes = TempFolder::read(base);
     gstrRutaBBDD = otro;
 
@@ -376,17 +383,20 @@ TEST_P(NombreAConservarTest, TheRefusalNamesTheNameBesideTheJournal)
     const QString primero = QFileInfo(base).canonicalFilePath();
     QString conservar = parrafoConservarCualquiera();
     if (caso.conservar == Conservar::ElAbierto)
-        conservar = QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + abierto
-                    + QStringLiteral("-journal'): conserve solo este nombre y borre los demás, y el cambio se deshará al "
-                                     "abrirlo.");
+        conservar = parrafoConservarEste(abierto);
     else if (caso.conservar == Conservar::ElOtro)
         conservar = QStringLiteral("Junto a otro de sus nombres,\r\n'") + primero
                     + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + primero
                     + QStringLiteral("-journal'): conserve solo ese nombre y borre los demás, también este, y el cambio se "
                                      "deshará al abrirlo por ese nombre.");
+    if (caso.otroDiario) {
+        QString nombres = QString::fromUtf8(caso.nombresDelDiario);
+        nombres.replace(QStringLiteral("<otra>"), QFileInfo(folder.path(QStringLiteral("otra"))).canonicalFilePath());
+        conservar += diarioConOtrosNombres(nombres);
+    }
     QString copia;
     if (caso.conservar == Conservar::Cualquiera)
-        copia = avisoSinCopia();
+        copia = porCapas && !caso.diarioCerca ? avisoCopiaSinDiario() : avisoSinCopia();
     else if (caso.conservar == Conservar::ElAbierto && porCapas)
         copia = QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los "
                                "de la capa inferior), copie el fichero y ponga la copia en su lugar, con este mismo nombre.");
@@ -408,10 +418,14 @@ INSTANTIATE_TEST_SUITE_P(
             DiarioCase{"AnotherDatabasesJournal", "datos/duro.mcr", "datos/ajena.mcr-journal", "datos/ajena.mcr",
                        Conservar::Cualquiera},
             DiarioCase{"AJournalWithoutItsDatabase", "datos/duro.mcr", "datos/ida.mcr-journal", nullptr,
-                       Conservar::Cualquiera},
+                       Conservar::Cualquiera, true},
             DiarioCase{"NoJournal", "datos/duro.mcr", nullptr, nullptr, Conservar::Cualquiera},
             DiarioCase{"TheJournalInAnotherFolder", "otra/duro.mcr", "datos/base.mcr-journal", nullptr,
-                       Conservar::Cualquiera}),
+                       Conservar::Cualquiera},
+            DiarioCase{"AJournalWithANameInAnotherFolderBesideTheOpenedName", "datos/duro.mcr", "datos/duro.mcr-journal",
+                       nullptr, Conservar::ElAbierto, false, "otra/duro.mcr-journal", ", quizá en otra carpeta"},
+            DiarioCase{"AJournalWithAnotherNameInItsFolderBesideTheOpenedName", "otra/duro.mcr", "otra/duro.mcr-journal",
+                       nullptr, Conservar::ElAbierto, false, "otra/duro.mcr-journal.bak", ": '<otra>/duro.mcr-journal.bak'"}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<DiarioCase, bool>>& info) {
         return std::string(std::get<0>(info.param).nombre) + (std::get<1>(info.param) ? "OnALayeredFileSystem" : "");
@@ -424,6 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
 // journal, the database is whole, as it was before the change.
 TEST_F(BBDDFicheroTest, ASnapshotsNameSendsTheUserToTheJournalNeverToACopy)
 {
+    // Not a layered file system, whose names may be out of reach.
+    platform::setLayeredFileSystemForTests(false);
+    const auto comoEs = qScopeGuard([] { platform::setLayeredFileSystemForTests(std::nullopt); });
     makeDatabase(base, {QStringLiteral("0049")});
     const auto [cortada, diario] = cambioCortadoAlConfirmar(base);
     ASSERT_NE(cortada, TempFolder::read(base)) << "the change reached the file before its commit";
@@ -439,7 +456,9 @@ TEST_F(BBDDFicheroTest, ASnapshotsNameSendsTheUserToTheJournalNeverToACopy)
     EXPECT_EQ(rechazo.number(), ErrorNumber::DatabaseHasOtherNames);
     const QString texto = rechazo.description();
     EXPECT_EQ(texto.toStdString(),
-              rechazoPorOtrosNombres(QFileInfo(duro).canonicalFilePath(), QStringLiteral("No se ha abierto.")).toStdString());
+              rechazoPorOtrosNombres(QFileInfo(duro).canonicalFilePath(), QStringLiteral("No se ha abierto."),
+                                     parrafoConservarCualquiera(), avisoSinCopia())
+                  .toStdString());
     EXPECT_FALSE(texto.contains(QStringLiteral("copie"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("quizá en otra carpeta (una instantánea o una copia de seguridad hecha con "
                                               "enlaces duros), puede esperar el diario")));

@@ -10,6 +10,7 @@
 #include "core/cConexion.h"
 #include "logon/Inactividad.h"
 #include "users/Passwords.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedMessages.h"
 
@@ -62,6 +63,12 @@ public:
         // A window's exit may have released the connection already; the test database only
         // empties what is left.
         gdbBaseDatos.reset();
+    }
+
+    // The database the main INI file names ("BBDD").
+    void baseEn(const QString& ruta) const
+    {
+        IniFile::write(m_folder.path(QStringLiteral("quelmar.ini")), QStringLiteral("Datos QMR"), QStringLiteral("BBDD"), ruta);
     }
 
     void registro(const QString& nombre, const QString& valor) { Registry().setValue(QStringLiteral("SOFTWARE\\QMR"), nombre, valor); }

@@ -13,6 +13,7 @@
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
 #include "platform/Database.h"
+#include "platform/DatabaseErrors.h"
 #include "platform/Desktop.h"
 
 #include <QComboBox>
@@ -22,11 +23,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -267,6 +271,100 @@ private Q_SLOTS:
         QCOMPARE(caja.title, QStringLiteral("Quelmar"));
         QCOMPARE(caja.text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha abierto.")));
         QVERIFY(!gdbBaseDatos);
+    }
+
+    // A crash inside a commit, then the folder copied with hard links (cp -al W W.bak): the
+    // journal has two names, as the file has. Each start by the copy's name tells the user what
+    // to do; nothing is played back while the journal has another name; done as told, the start
+    // undoes the cut change once, and what the user saves afterwards stays, also once the file is
+    // put back under its first name.
+    void aJournalWithOtherNamesIsNeverPlayedBack()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        platform::setLayeredFileSystemForTests(false);
+        const auto comoEs = qScopeGuard([] { platform::setLayeredFileSystemForTests(std::nullopt); });
+        const QString primero = QFileInfo(m_entorno->dbPath()).canonicalFilePath();
+        const QString diario = primero + QStringLiteral("-journal");
+        const auto [cortada, bytesDiario] = cambioCortadoAlConfirmar(primero);
+        m_entorno->carpeta().write(primero, cortada);
+        m_entorno->carpeta().write(diario, bytesDiario);
+        QVERIFY(QDir().mkpath(m_entorno->carpeta().path(QStringLiteral("W.bak"))));
+        const QString copia = QFileInfo(m_entorno->carpeta().path(QStringLiteral("W.bak"))).canonicalFilePath() + u'/'
+                              + QFileInfo(primero).fileName();
+        QCOMPARE(::link(QFile::encodeName(primero).constData(), QFile::encodeName(copia).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(diario).constData(), QFile::encodeName(copia + QStringLiteral("-journal")).constData()), 0);
+        m_entorno->baseEn(copia);
+        const auto sinDeshacer = [&] {
+            QCOMPARE(TempFolder::read(copia), cortada);
+            QCOMPARE(TempFolder::read(copia + QStringLiteral("-journal")), bytesDiario);
+        };
+
+        QVERIFY(!iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().text,
+                 rechazoPorOtrosNombres(copia, QStringLiteral("No se ha abierto."),
+                                        parrafoConservarEste(copia) + diarioConOtrosNombres(QStringLiteral(", quizá en otra carpeta")),
+                                        QString()));
+        sinDeshacer();
+
+        // The file's other name removed, not yet the journal's.
+        QVERIFY(QFile::remove(primero));
+        QVERIFY(!iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().text, rechazoPorDiarioConOtrosNombres(copia, QStringLiteral(", quizá en otra carpeta"),
+                                                                             QStringLiteral("No se ha abierto.")));
+        sinDeshacer();
+
+        // Then the journal's: the start undoes the change, and the user works and leaves.
+        QVERIFY(QFile::remove(diario));
+        QVERIFY(iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(items(), QStringList{QStringLiteral("ana")});
+        QCOMPARE(gobjConexion->openrecordset("SELECT count(*) AS n FROM LogImportaciones").integer("n"), 0);
+        QVERIFY(gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('GUARDADA DESPUES')"));
+        QTest::mouseClick(boton("cmdCancelar"), Qt::LeftButton);
+        QCOMPARE(m_fin->veces, 1);
+        QVERIFY(!QFileInfo::exists(copia + QStringLiteral("-journal")));
+
+        // The file put back under its first name.
+        QVERIFY(QFile::rename(copia, primero));
+        m_entorno->baseEn(primero);
+        QVERIFY(iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(gobjConexion->openrecordset("SELECT group_concat(Descripcion) AS d FROM Remesas").text("d"),
+                 QStringLiteral("GUARDADA DESPUES"));
+        QCOMPARE(gobjConexion->openrecordset("SELECT count(*) AS n FROM LogImportaciones").integer("n"), 0);
+        QCOMPARE(gdbBaseDatos->integrityCheck(), QStringLiteral("ok"));
+    }
+
+    // On a layered file system the lower layer may hold the file's other name, out of the user's
+    // reach: with no journal near, the start offers a copy in the file's place, and that copy
+    // starts.
+    void aSecondNameOutOfReachOffersTheCopy()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        platform::setLayeredFileSystemForTests(true);
+        const auto comoEs = qScopeGuard([] { platform::setLayeredFileSystemForTests(std::nullopt); });
+        const QString fichero = QFileInfo(m_entorno->dbPath()).canonicalFilePath();
+        QVERIFY(QDir().mkpath(m_entorno->carpeta().path(QStringLiteral("inferior"))));
+        const QString otro = m_entorno->carpeta().path(QStringLiteral("inferior/Quelmar.mcr"));
+        QCOMPARE(::link(QFile::encodeName(fichero).constData(), QFile::encodeName(otro).constData()), 0);
+
+        QVERIFY(!iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().text, rechazoPorOtrosNombres(fichero, QStringLiteral("No se ha abierto."),
+                                                                    parrafoConservarCualquiera(), avisoCopiaSinDiario()));
+
+        // Done as it says: a copy of the file, with its name.
+        const QString aparte = fichero + QStringLiteral(".copia");
+        QVERIFY(QFile::copy(fichero, aparte));
+        QCOMPARE(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(fichero).constData()), 0);
+        QVERIFY(iniciar());
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(items(), QStringList{QStringLiteral("ana")});
     }
 
     void theLastUserPicksTheSelection_data()
@@ -674,6 +772,17 @@ private:
         frmLogon* logon = frmLogon::Mostrar();
         m_logon = logon;
         return logon;
+    }
+    // The program started again, as Main starts it; whether its window shows.
+    bool iniciar()
+    {
+        frmLogon::Descargar();
+        liberarVentanas();
+        m_fin.reset();
+        m_fin = std::make_unique<FinRegistrado>();
+        gblnErrorInicio = false;
+        frmLogon* logon = mostrar();
+        return logon && logon->isVisible();
     }
     template <typename T>
     QString texto(const char* name) const

@@ -20,6 +20,7 @@
 #include "logon/frmLogon.h"
 #include "mainwindow/frmQMR.h"
 #include "payers/frmMantenimientoOrdenantes.h"
+#include "platform/Database.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,6 +39,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        gstrRutaCopiaBBDD.clear();
         VERIFY_NO_UNANSWERED_BOX(*m_ui);
         frmQMR::Descargar();
         frmLogon::Descargar();
@@ -551,6 +556,66 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.last().title, QStringLiteral("Quelmar"));
     }
 
+    // A backup onto an older one that has another name (a hard link kept in another folder): the
+    // new backup takes the older one's place by a rename, and the other name keeps the older backup
+    // whole.
+    void aBackupLeavesTheOlderOneWholeUnderItsOtherName()
+    {
+        frmQMR* ventana = mostrar();
+        const auto [copia, guardada] = copiaConOtroNombre(QStringLiteral("VIEJA"));
+        gobjConexion->Execute("INSERT INTO Remesas (Descripcion) VALUES ('NUEVA')");
+        m_ui->messages.queueAnswer(Msg::Yes);
+
+        ventana->accion(QStringLiteral("mnuHerram_CopiaSegur"))->trigger();
+
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10825));
+        QCOMPARE(remesasDe(copia), QStringLiteral("NUEVA"));
+        QCOMPARE(remesasDe(guardada), QStringLiteral("VIEJA"));
+        QVERIFY(gdbBaseDatos);
+    }
+
+    // The journal of a change cut short beside the older backup, which has another name: the new
+    // backup is not put there, and the box never asks to delete that journal, the only thing that
+    // makes the older backup whole again. Done as it says, the older backup with its journal taken
+    // to another folder, the next backup is made, and the older one, opened where it went, is
+    // whole under both its names.
+    void aJournalBesideTheOlderBackupIsNeverToBeDeleted()
+    {
+        frmQMR* ventana = mostrar();
+        const auto [copia, guardada] = copiaConOtroNombre(QStringLiteral("VIEJA"));
+        const auto [cortada, diario] = cambioCortadoAlConfirmar(copia);
+        m_entorno->carpeta().write(copia, cortada);
+        m_entorno->carpeta().write(copia + QStringLiteral("-journal"), diario);
+        m_ui->messages.queueAnswer(Msg::Yes);
+
+        ventana->accion(QStringLiteral("mnuHerram_CopiaSegur"))->trigger();
+
+        QCOMPARE(m_ui->messages.shown().size(), 2);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().text,
+                 QStringLiteral("No se ha puesto la copia de seguridad con el nombre\r\n'") + copia
+                     + QStringLiteral("'\r\nporque junto a él está el diario de un cambio interrumpido ('") + copia
+                     + QStringLiteral("-journal') del fichero que tiene ese nombre: al abrir la copia, el cambio se desharía "
+                                      "sobre ella y la dañaría. Configure otro nombre para la copia de seguridad, o lleve ese "
+                                      "fichero con su diario a otra carpeta, y vuelva a intentarlo. No borre el diario: sin "
+                                      "él, ese fichero se quedaría con el cambio a medias."));
+        QCOMPARE(TempFolder::read(copia), cortada);
+        QCOMPARE(TempFolder::read(copia + QStringLiteral("-journal")), diario);
+        QVERIFY(gdbBaseDatos);
+
+        const QString aparte = m_entorno->carpeta().path(QStringLiteral("aparte/copia.mcr"));
+        QVERIFY(QDir().mkpath(QFileInfo(aparte).absolutePath()));
+        QVERIFY(QFile::rename(copia, aparte));
+        QVERIFY(QFile::rename(copia + QStringLiteral("-journal"), aparte + QStringLiteral("-journal")));
+        ventana->accion(QStringLiteral("mnuHerram_CopiaSegur"))->trigger();
+        QCOMPARE(m_ui->messages.shown().size(), 3);
+        QCOMPARE(m_ui->messages.last().text, LoadResString(10825));
+        QCOMPARE(remesasDe(aparte), QStringLiteral("VIEJA"));
+        QCOMPARE(remesasDe(guardada), QStringLiteral("VIEJA"));
+        QVERIFY(!QFileInfo::exists(aparte + QStringLiteral("-journal")));
+    }
+
     // A compaction whose reopening is refused leaves the program without its database. The window
     // then reads nothing, however often it becomes active again (here after each box as a window
     // manager brings it back), shows nothing read before, offers only what needs no database, says
@@ -710,6 +775,30 @@ private:
         gstrRutaBBDD = m_entorno->dbPath();
         gobjConexion->openConnection(gstrRutaBBDD);
         return frmQMR::Mostrar();
+    }
+
+    // An older backup at the configured backup path, "copias/copia.mcr", holding one batch, and
+    // another name of it kept in another folder, "guardada/copia.mcr": the two names.
+    std::pair<QString, QString> copiaConOtroNombre(const QString& remesa)
+    {
+        const QString copia = m_entorno->carpeta().path(QStringLiteral("copias/copia.mcr"));
+        const QString guardada = m_entorno->carpeta().path(QStringLiteral("guardada/copia.mcr"));
+        QDir().mkpath(QFileInfo(copia).absolutePath());
+        QDir().mkpath(QFileInfo(guardada).absolutePath());
+        TestDatabase::createFile(copia);
+        platform::Database::open(copia, TestDatabase::key())->execute("INSERT INTO Remesas (Descripcion) VALUES (?)", {remesa});
+        if (::link(QFile::encodeName(copia).constData(), QFile::encodeName(guardada).constData()) != 0)
+            qFatal("Cannot give the backup another name");
+        gstrRutaCopiaBBDD = copia;
+        return {copia, guardada};
+    }
+
+    // The batches of a backup, as the program would read them.
+    static QString remesasDe(const QString& copia)
+    {
+        return platform::Database::open(copia, TestDatabase::key())
+            ->query("SELECT group_concat(Descripcion) AS d FROM Remesas")
+            .text("d");
     }
 
     std::unique_ptr<WindowFixture> m_ui;

@@ -1,5 +1,7 @@
 #include "DatabaseTest.h"
 
+#include "platform/DatabaseFile.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <grp.h>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -725,6 +728,43 @@ TEST_F(DatabaseTest, AFileWithASecondHardLinkTakesNoWrite)
     EXPECT_EQ(count("SELECT count(*) FROM Remesas"), 1);
 }
 
+// The journal of a change cut short, given another name (a folder copied with hard links): opened
+// by either name, the engine would play it back and remove that name alone, and the other would
+// undo the change again later, over what was saved meanwhile. The open is refused, unread, naming
+// the journal's other names found beside it; the file and the journal keep their bytes and their
+// names. With one name left, the open undoes the change.
+TEST_F(DatabaseTest, AJournalWithOtherNamesIsNeverPlayedBack)
+{
+    db->execute("INSERT INTO Bancos (Codigo, Nombre) VALUES ('0049', 'Banco 0049')");
+    db.reset();
+    const auto [cortada, diario] = cambioCortadoAlConfirmar(path);
+    folder.write(QStringLiteral("base.mcr"), cortada);
+    const QString journal = folder.write(QStringLiteral("base.mcr-journal"), diario);
+    const QString otro = folder.path(QStringLiteral("otro.mcr-journal"));
+    ASSERT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(otro).constData()), 0);
+
+    for (const auto& abrir : std::initializer_list<std::function<void()>>{
+             [&] { Database::open(path, TestDatabase::key()); },
+             [&] { platform::DatabaseFile(path).open(TestDatabase::key()); },
+         }) {
+        const AppError error = errorOf(abrir);
+        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames);
+        EXPECT_EQ(error.description().toStdString(),
+                  rechazoPorDiarioConOtrosNombres(path, QStringLiteral(": '") + otro + u'\'', QStringLiteral("No se ha abierto."))
+                      .toStdString());
+        EXPECT_EQ(TempFolder::read(path), cortada);
+        EXPECT_EQ(TempFolder::read(journal), diario);
+        EXPECT_EQ(TempFolder::read(otro), diario);
+    }
+
+    ASSERT_TRUE(QFile::remove(otro));
+    db = Database::open(path, TestDatabase::key());
+    EXPECT_EQ(count("SELECT count(*) FROM LogImportaciones"), 0);
+    EXPECT_EQ(db->query("SELECT group_concat(Nombre) AS n FROM Bancos").text("n"), QStringLiteral("Banco 0049"));
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
 TEST_F(DatabaseTest, ExportWritesAnEncryptedCompactCopy)
 {
     {
@@ -791,7 +831,7 @@ TEST_F(DatabaseTest, ReplacingTheContentKeepsTheFile)
     struct stat before {};
     ::stat(QFile::encodeName(path).constData(), &before);
 
-    db->replaceContentWith(*Database::open(copy, TestDatabase::key()), Database::OtherNames::Refuse);
+    db->replaceContentWith(*Database::open(copy, TestDatabase::key()));
 
     struct stat after {};
     ::stat(QFile::encodeName(path).constData(), &after);
@@ -817,14 +857,14 @@ TEST_F(DatabaseTest, AContentThatCannotBeReplacedStaysAsItWas)
     const QByteArray before = TempFolder::read(path);
     {
         Transaction tx(*db);
-        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source, Database::OtherNames::Refuse); }),
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }),
                   ErrorNumber::DatabaseGeneric);
     }
     {
         const std::unique_ptr<Database> reader = Database::open(path, TestDatabase::key());
         reader->execute("BEGIN");
         EXPECT_EQ(reader->query("SELECT count(*) FROM Bancos").integer(0), 1);
-        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source, Database::OtherNames::Refuse); }),
+        EXPECT_EQ(errorNumberOf([&] { db->replaceContentWith(*source); }),
                   ErrorNumber::DatabaseInUse);
         reader->execute("COMMIT");
     }
@@ -832,13 +872,11 @@ TEST_F(DatabaseTest, AContentThatCannotBeReplacedStaysAsItWas)
     EXPECT_EQ(count("SELECT count(*) FROM Bancos"), 1);
 }
 
-// Whether a whole-content copy goes into a file that has another hard link is said by its caller,
-// whenever the name appeared: the database's compaction refuses it, a link there before the copy
-// or made during it, and leaves the file as it was; a backup keeps its names and takes the copy.
+// A whole-content copy never goes into a file that has another hard link, whenever the name
+// appeared: before the copy or during it; the file is left as it was.
 struct OtroNombreCase
 {
     const char* nombre;
-    Database::OtherNames politica;
     bool antes; // the second name is there before the copy begins, else it comes after its first step
 };
 
@@ -851,7 +889,7 @@ class OtroNombreAlCopiarTest : public DatabaseTest, public ::testing::WithParamI
 {
 };
 
-TEST_P(OtroNombreAlCopiarTest, FollowsTheCallersPolicy)
+TEST_P(OtroNombreAlCopiarTest, IsRefused)
 {
     const OtroNombreCase& caso = GetParam();
     db->execute("INSERT INTO Bancos (Codigo) VALUES ('0049')");
@@ -874,29 +912,21 @@ TEST_P(OtroNombreAlCopiarTest, FollowsTheCallersPolicy)
     const auto sinGancho = qScopeGuard([] { Database::setCopyStepHookForTests({}); });
     const QByteArray before = TempFolder::read(path);
 
-    const AppError error = errorOf([&] { db->replaceContentWith(*source, caso.politica); });
+    const AppError error = errorOf([&] { db->replaceContentWith(*source); });
 
     EXPECT_TRUE(dado);
     EXPECT_TRUE(QFileInfo::exists(otro));
-    if (caso.politica == Database::OtherNames::Refuse) {
-        EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames);
-        EXPECT_EQ(error.description().toStdString(),
-                  rechazoPorOtrosNombres(path, QStringLiteral("Se ha dejado como estaba.")).toStdString());
-        EXPECT_EQ(TempFolder::read(path), before);
-    } else {
-        EXPECT_EQ(error.number(), 0) << error.description().toStdString();
-        EXPECT_EQ(db->query("SELECT group_concat(Codigo) AS c FROM Bancos").text("c"), QStringLiteral("2100"));
-        EXPECT_EQ(TempFolder::read(otro), TempFolder::read(path));
-    }
+    EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames);
+    EXPECT_EQ(error.description().toStdString(),
+              rechazoPorOtrosNombres(path, QStringLiteral("Se ha dejado como estaba.")).toStdString());
+    EXPECT_EQ(TempFolder::read(path), before);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Database, OtroNombreAlCopiarTest,
-    ::testing::Values(OtroNombreCase{"RefusedWithANameBeforeTheCopy", Database::OtherNames::Refuse, true},
-                      OtroNombreCase{"RefusedWithANameMadeDuringTheCopy", Database::OtherNames::Refuse, false},
-                      OtroNombreCase{"KeptWithANameBeforeTheCopy", Database::OtherNames::Keep, true},
-                      OtroNombreCase{"KeptWithANameMadeDuringTheCopy", Database::OtherNames::Keep, false}),
+    ::testing::Values(OtroNombreCase{"RefusedWithANameBeforeTheCopy", true},
+                      OtroNombreCase{"RefusedWithANameMadeDuringTheCopy", false}),
     [](const ::testing::TestParamInfo<OtroNombreCase>& info) { return std::string(info.param.nombre); });
 
 TEST_F(DatabaseTest, ExportIsRefusedInsideATransaction)

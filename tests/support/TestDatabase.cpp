@@ -85,3 +85,17 @@ void TestDatabase::reopen()
 {
     gobjConexion->openConnection(m_path);
 }
+
+std::pair<QByteArray, QByteArray> cambioCortadoAlConfirmar(const QString& ruta)
+{
+    const std::unique_ptr<platform::Database> db = platform::Database::open(ruta, TestDatabase::key());
+    // A cache this small writes changed pages into the file before the commit.
+    db->execute("PRAGMA cache_size = 10");
+    db->execute("BEGIN IMMEDIATE");
+    for (int i = 0; i < 200; ++i)
+        db->execute("INSERT INTO LogImportaciones (Descripcion) VALUES (?)", {QString(250, u'y')});
+    db->execute("UPDATE Bancos SET Nombre = 'a medias'");
+    std::pair<QByteArray, QByteArray> dejado{TempFolder::read(ruta), TempFolder::read(ruta + QStringLiteral("-journal"))};
+    db->execute("ROLLBACK");
+    return dejado;
+}

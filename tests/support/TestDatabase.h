@@ -4,7 +4,10 @@
 
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
 
 // A fresh encrypted database built from db/schema.sql in a temporary folder, opened through the
 // program's connection: gstrRutaBBDD and gstrPasswordBD name it, gobjConexion has it open and
@@ -38,3 +41,8 @@ private:
     TempFolder m_folder;
     QString m_path;
 };
+
+// The database file and its journal as a crash inside a change's commit leaves them: part of the
+// change already written into the file, the journal holding what it overwrote. The file itself is
+// left as it was; the caller writes the two where it wants them.
+std::pair<QByteArray, QByteArray> cambioCortadoAlConfirmar(const QString& ruta);

@@ -15,9 +15,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 TempFolder::TempFolder()
@@ -211,9 +213,52 @@ QString parrafoConservarCualquiera()
                           "uno cualquiera y borre los demás.");
 }
 
+QString parrafoConservarEste(const QString& abierto)
+{
+    return QStringLiteral("Junto a este nombre está el diario de un cambio interrumpido ('") + abierto
+           + QStringLiteral("-journal'): conserve solo este nombre y borre los demás, y el cambio se deshará al abrirlo.");
+}
+
+QString diarioConOtrosNombres(const QString& nombres)
+{
+    return QStringLiteral(" Ese diario tiene también otros nombres (enlaces duros)") + nombres
+           + QStringLiteral(": bórrelos también y conserve solo el que está junto al nombre conservado. Mientras los tenga, "
+                            "el fichero no se abre: el cambio se desharía por un nombre, y por los demás se desharía otra "
+                            "vez más tarde, sobre lo que se haya guardado entretanto.");
+}
+
 QString avisoSinCopia()
 {
     return QStringLiteral(" No ponga en su lugar una copia del fichero: se quedaría con el cambio a medias.");
+}
+
+QString avisoCopiaSinDiario()
+{
+    return QStringLiteral(" Si no puede borrar los demás nombres (un sistema de ficheros por capas cuenta también los de la "
+                          "capa inferior) y ninguno tiene diario, copie el fichero y ponga la copia en su lugar, con este "
+                          "mismo nombre.");
+}
+
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho)
+{
+    struct statfs sistema {};
+    const bool porCapas = ::statfs(QFile::encodeName(fichero).constData(), &sistema) == 0
+                          && static_cast<unsigned long>(sistema.f_type) == OVERLAYFS_SUPER_MAGIC;
+    return rechazoPorOtrosNombres(fichero, noHecho, parrafoConservarCualquiera(),
+                                  porCapas ? avisoCopiaSinDiario() : avisoSinCopia());
+}
+
+QString rechazoPorDiarioConOtrosNombres(const QString& fichero, const QString& nombres, const QString& noHecho,
+                                        const QString& copia)
+{
+    return QStringLiteral("Junto al fichero de la base de datos\r\n'") + fichero
+           + QStringLiteral("'\r\nestá el diario de un cambio interrumpido ('") + fichero
+           + QStringLiteral("-journal'), que tiene también otros nombres (enlaces duros)") + nombres
+           + QStringLiteral(". Al abrir el fichero, el cambio se desharía y el diario se borraría con este nombre, pero no "
+                            "con los demás: junto a otro nombre del fichero, volvería a deshacer el cambio más tarde, sobre "
+                            "lo que se haya guardado entretanto. Borre los demás nombres del diario y conserve solo este, y "
+                            "el cambio se deshará al abrirlo.")
+           + copia + QStringLiteral("\r\n") + noHecho;
 }
 
 QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, const QString& conservar, const QString& copia)

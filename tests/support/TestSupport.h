@@ -112,15 +112,26 @@ void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundo
 AppError errorOf(const std::function<void()>& action);
 
 // What a change to the database file at `fichero` is told when it is refused: the file had
-// another hard link, no name of it with a "-journal" beside it in its folder (`conservar`: the
-// paragraph that says which name to keep, the generic one by default; `copia`: what it says of a
-// copy put in the file's place, by default not to), or it was moved while open. Each ends with
-// `noHecho`, what was not done.
+// another hard link (`conservar`: the paragraph that says which name to keep; `copia`: what it
+// says of a copy put in the file's place), or it was moved while open. Each ends with `noHecho`,
+// what was not done. Without `conservar` and `copia`: no name of it with a "-journal" beside it,
+// and none near; a copy is offered where the file lies on a layered file system, as there the
+// other names may be out of reach, and forbidden elsewhere.
 QString parrafoConservarCualquiera();
+// The name to keep, beside which the journal lies: the one opened (`abierto`).
+QString parrafoConservarEste(const QString& abierto);
+// What follows the name to keep when its journal has other names too: `nombres` says which
+// (", quizá en otra carpeta" where none lies beside it).
+QString diarioConOtrosNombres(const QString& nombres);
 QString avisoSinCopia();
-QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho,
-                               const QString& conservar = parrafoConservarCualquiera(),
-                               const QString& copia = avisoSinCopia());
+// A copy offered on a layered file system with no journal near.
+QString avisoCopiaSinDiario();
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho);
+QString rechazoPorOtrosNombres(const QString& fichero, const QString& noHecho, const QString& conservar, const QString& copia);
+// The open of the database file at `fichero` refused because the journal beside it has other
+// names (`nombres` as above); `copia`, what a layered file system adds.
+QString rechazoPorDiarioConOtrosNombres(const QString& fichero, const QString& nombres, const QString& noHecho,
+                                        const QString& copia = {});
 QString rechazoPorMovida(const QString& fichero, const QString& noHecho);
 // What a compaction, a repair or a backup tells when the database file is not at its name
 // `fichero`: the program goes on without a database.
