@@ -10,11 +10,13 @@
 #include "bankfile/import/FrmImportacion.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -376,6 +379,71 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(copia), conservada);
         QVERIFY(caja().contains(conservada ? QStringLiteral("Se van a añadir ordenes a la remesa ENERO")
                                            : QStringLiteral("Se ha sobreescrito la remesa ENERO")));
+    }
+
+    // "Sobreescribir" is answered while another program rewrites the file where it is, its size
+    // and modification time kept to the nanosecond: the box says the file changed, and the
+    // batch keeps its orders.
+    void anAnswerGivenWhileTheFileChangedDoesNotOverwriteTheBatch()
+    {
+        abrir(FrmImportacion::Global);
+        const QByteArray bytes = ficheroDeOrdenes(2);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        importar();
+        const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 0);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const QString cambio = QStringLiteral("El fichero ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        QVERIFY2(m_ui->messages.last().text.contains(cambio), qPrintable(m_ui->messages.last().text));
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+        QVERIFY(!caja().contains(QStringLiteral("Se ha sobreescrito")));
+        QVERIFY(caja().contains(cambio));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+    }
+
+    // A file that cannot be read to its end (the process's own memory, read where nothing is
+    // mapped), or whose fingerprint cannot be taken, is not read: the box names the file and
+    // gives the reason in Spanish, and nothing is stored.
+    void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead_data()
+    {
+        QTest::addColumn<bool>("memoria");
+        QTest::addColumn<int>("fallo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("cannot be read") << true << 0 << QStringLiteral("Error de E/S en el dispositivo.");
+        QTest::newRow("cannot be watched") << false << EIO << QStringLiteral("Error de E/S en el dispositivo.");
+    }
+
+    void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead()
+    {
+        QFETCH(bool, memoria);
+        QFETCH(int, fallo);
+        QFETCH(QString, motivo);
+        const QString ruta = memoria ? QStringLiteral("/proc/self/mem") : m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2));
+        if (!QFile(ruta).open(QIODevice::ReadOnly))
+            QSKIP("the process's memory cannot be opened here");
+        abrir(FrmImportacion::Global);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        platform::setFingerprintFailureForTests(fallo);
+        const auto restaurar = qScopeGuard([] { platform::setFingerprintFailureForTests(0); });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const QString texto = QStringLiteral("No se puede leer el fichero ") + ruta + QStringLiteral(": ") + motivo;
+        QVERIFY2(m_ui->messages.last().text.contains(texto), qPrintable(m_ui->messages.last().text));
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+        QVERIFY(boton("cmdAceptar")->isEnabled());
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()

@@ -7,7 +7,10 @@
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -652,6 +655,37 @@ TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
     EXPECT_TRUE(registros.diario.isEmpty());
     EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
     EXPECT_TRUE(sink.avisos.isEmpty());
+}
+
+// A data file that cannot be read, or whose fingerprint cannot be taken, stops the run before
+// anything is stored, told with the file's name and the system's reason in Spanish.
+TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
+{
+    struct Caso
+    {
+        QString fichero;
+        int fallo; // the error every fingerprint meets; 0: none
+        QString motivo;
+    };
+    const Caso casos[] = {
+        // The process's own memory, read where nothing is mapped.
+        {QStringLiteral("/proc/self/mem"), 0, QStringLiteral("Error de E/S en el dispositivo.")},
+        {carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"), EACCES, QStringLiteral("No tiene permiso.")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.fichero.toStdString());
+        if (!QFile(caso.fichero).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "the process's memory cannot be opened here";
+        sink.incidencias.clear();
+        platform::setFingerprintFailureForTests(caso.fallo);
+        const AppError error = errorOf([&] { motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString()); });
+        platform::setFingerprintFailureForTests(0);
+        const QString texto = QStringLiteral("No se puede leer el fichero ") + caso.fichero + QStringLiteral(": ") + caso.motivo;
+        EXPECT_EQ(error.number(), 57);
+        EXPECT_EQ(error.description(), texto);
+        EXPECT_TRUE(sink.incidencias.contains(texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        EXPECT_TRUE(registros.diario.isEmpty());
+    }
 }
 
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)

@@ -334,6 +334,25 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
+    // A data file that cannot be read (the process's own memory, read where nothing is mapped)
+    // stops the run in one box that names the file and gives the reason in Spanish.
+    void aDataFileThatCannotBeReadIsNamedInTheBox()
+    {
+        const QString memoria = QStringLiteral("/proc/self/mem");
+        if (!QFile(memoria).open(QIODevice::ReadOnly))
+            QSKIP("the process's memory cannot be opened here");
+        rellenar(memoria, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: No se puede leer el fichero /proc/self/mem: "
+                                "Error de E/S en el dispositivo.\r\n")
+                     + strImportacionDetenida());
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
     void withoutValidAccountTypesNothingIsRead()
     {
         gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("no.ini"));

@@ -12,6 +12,7 @@
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/ImportacionSink.h"
 #include "platform/Database.h"
 #include "seqimport/frmCrearPlantilla.h"
 #include "seqimport/frmImportar.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
@@ -320,12 +322,7 @@ private Q_SLOTS:
     {
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
-        const QString plantilla = plantillaEscrita(QStringLiteral("rd"),
-                                                   "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                                   "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                                   "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                                   "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
-                                                   false);
+        const QString plantilla = plantillaRemesaYPago();
         const QString datos = m_home->write(QStringLiteral("rd.txt"), "RL'ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
@@ -333,20 +330,42 @@ private Q_SLOTS:
         // The same batch typed with its apostrophe doubled finds it.
         m_home->write(QStringLiteral("rd.txt"), "RL''ABRIL\r\nD0000000123456PROVEEDOR UNO\r\n");
         QString pregunta;
-        auto* reloj = new QTimer(this);
-        reloj->setInterval(5);
-        connect(reloj, &QTimer::timeout, this, [reloj, &pregunta] {
-            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget())) {
-                reloj->stop();
-                reloj->deleteLater();
-                pregunta = dialogo->LblRemesa()->text();
-                dialogo->close();
-            }
+        cuandoSePregunte([&pregunta](FrmElecRemImport* dialogo) {
+            pregunta = dialogo->LblRemesa()->text();
+            dialogo->close();
         });
-        reloj->start();
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
         QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
+    }
+
+    // "Sobreescribir" is answered while another program rewrites the data file where it is, its
+    // size and modification time kept to the nanosecond: the run stops in one box that says the
+    // file changed, and the batch keeps its order.
+    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaRemesaYPago();
+        const QByteArray bytes = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), bytes);
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+
+        cuandoSePregunte([&datos, &bytes](FrmElecRemImport* dialogo) {
+            reescribirFechado(datos, QByteArray(bytes).replace("UNO", "DOS"), 0);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        importar(plantilla, datos, QStringLiteral("MARZO"),
+                 {QStringLiteral("El fichero de datos ") + datos
+                  + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, "
+                                   "y no se ha guardado nada leído después.\r\n")
+                  + strImportacionDetenida()});
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario"),
+                 QStringLiteral("PROVEEDOR UNO"));
+        QVERIFY(!incidencias().contains(QStringLiteral("Se ha sobreescrito")));
     }
 
     // A line of kind "Nula" (a template made by hand, or by an older designer) closes no record:
@@ -674,6 +693,33 @@ private:
     {
         m_home->write(nombre + QStringLiteral(".opc"), opcionesHabituales(codigos));
         return m_home->write(nombre + QStringLiteral(".sec"), lineas);
+    }
+
+    // Acts on the existing-batch question once the run shows it.
+    void cuandoSePregunte(std::function<void(FrmElecRemImport*)> accion)
+    {
+        auto* reloj = new QTimer(this);
+        reloj->setInterval(5);
+        connect(reloj, &QTimer::timeout, this, [reloj, accion = std::move(accion)] {
+            if (auto* dialogo = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget())) {
+                reloj->stop();
+                reloj->deleteLater();
+                accion(dialogo);
+            }
+        });
+        reloj->start();
+    }
+
+    // A batch line R (its name from position 2) and an order line D (its amount, and its
+    // beneficiary's name from position 15).
+    QString plantillaRemesaYPago()
+    {
+        return plantillaEscrita(QStringLiteral("rd"),
+                                "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
+                                "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+                                false);
     }
 
     // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".

@@ -119,8 +119,9 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
     const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
     lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        QString strEleccion =
-            m_documentos.preguntarUnaVez(lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(existente); });
+        // The answer acts only on the file the run is reading.
+        QString strEleccion = m_documentos.preguntarUnaVez(
+            lngIdRemesa, [&] { return m_fichero.Preguntar([&] { return m_sink.ElegirRemesaExistente(existente); }); });
         // Closing the question without an answer adds the orders, as "2" does.
         if (strEleccion.isEmpty())
             strEleccion = QStringLiteral("2");
