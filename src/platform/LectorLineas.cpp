@@ -20,9 +20,9 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 // apart, or a character outside the BMP, takes more than one byte per character.
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
 
-bool hayTexto(const char* bytes, qsizetype n)
+bool esBlanco(QChar c)
 {
-    return std::any_of(bytes, bytes + n, [](char c) { return c != ' ' && c != '\t' && c != '\v' && c != '\f'; });
+    return c.isSpace();
 }
 
 // Where the character after the first `caracteres` ones begins in the text (its size when it has
@@ -35,6 +35,19 @@ qsizetype corteEnCaracteres(const QString& texto, qsizetype caracteres)
     for (qsizetype n = 0; n < caracteres && i < texto.size(); ++n)
         i += (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ? 2 : 1;
     return i;
+}
+
+// How many bytes at the end of UTF-8 text begin a character they do not finish (0 to 3).
+qsizetype secuenciaIncompleta(const QByteArray& bytes)
+{
+    for (qsizetype atras = 1; atras <= std::min<qsizetype>(3, bytes.size()); ++atras) {
+        const auto byte = static_cast<uchar>(bytes.at(bytes.size() - atras));
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype largo = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return largo > atras ? atras : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -50,6 +63,11 @@ LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres, C
         m_strFichero = fichero->fileName();
         m_fd = fichero->handle();
     }
+}
+
+bool LectorLineas::enBlanco(QStringView texto)
+{
+    return std::all_of(texto.cbegin(), texto.cend(), esBlanco);
 }
 
 void LectorLineas::falloES(const char* origen, int error) const
@@ -222,13 +240,34 @@ void LectorLineas::anotarBloque()
     m_bloques.push_back(leido);
 }
 
+void LectorLineas::empezarCola()
+{
+    m_decodificadorCola.resetState();
+    if (m_codificacion != Codificacion::Utf8)
+        return;
+    // A character that the bound cut is decoded with the rest of the line.
+    const qsizetype cortado = secuenciaIncompleta(m_bytesUtf8);
+    const QString nada = m_decodificadorCola.decode(QByteArrayView(m_bytesUtf8).last(cortado));
+    Q_ASSERT(nada.isEmpty());
+    m_bytesUtf8.chop(cortado);
+}
+
+bool LectorLineas::hayTexto(const char* bytes, qsizetype n)
+{
+    if (m_codificacion == Codificacion::Windows1252)
+        return std::any_of(bytes, bytes + n, [](char c) { return !esBlanco(CodePage::windows1252ToChar(static_cast<uchar>(c))); });
+    // A character may be cut by the end of a block: the decoder keeps its first bytes.
+    const QString cola = m_decodificadorCola.decode(QByteArrayView(bytes, n));
+    return !enBlanco(cola);
+}
+
 void LectorLineas::terminarUtf8(QString& linea)
 {
     // The bytes kept hold the bound's characters; a sequence cut at their end decodes past it.
     linea = QString::fromUtf8(m_bytesUtf8).normalized(QString::NormalizationForm_C);
     const qsizetype corte = corteEnCaracteres(linea, m_maximo);
     if (corte < linea.size()) {
-        m_blnTextoTrasLimite = m_blnTextoTrasLimite || !QStringView(linea).mid(corte).trimmed().isEmpty();
+        m_blnTextoTrasLimite = m_blnTextoTrasLimite || !enBlanco(QStringView(linea).mid(corte));
         linea.truncate(corte);
     }
     m_blnFueraDelBmp = std::any_of(linea.cbegin(), linea.cend(), [](QChar c) { return c.isHighSurrogate(); });
@@ -274,20 +313,26 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
     linea.resize(0);
     longitud = 0;
     m_blnTextoTrasLimite = false;
+    m_blnCola = false;
     for (;;) {
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
         const qsizetype n = CodePage::lineEnd(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
-        const qsizetype cabe = utf8 ? std::min(n, kBytesPorCaracterUtf8 * m_maximo - m_bytesUtf8.size())
-                                    : std::min(n, m_maximo - linea.size());
+        qsizetype cabe = 0;
+        if (!m_blnCola)
+            cabe = utf8 ? std::min(n, kBytesPorCaracterUtf8 * m_maximo - m_bytesUtf8.size()) : std::min(n, m_maximo - linea.size());
         if (cabe > 0) {
             if (utf8)
                 m_bytesUtf8.append(inicio, cabe);
             else
                 CodePage::appendFromWindows1252(linea, inicio, cabe);
         }
-        if (n > cabe && !m_blnTextoTrasLimite)
-            m_blnTextoTrasLimite = hayTexto(inicio + cabe, n - cabe);
+        if (n > cabe) {
+            if (!std::exchange(m_blnCola, true))
+                empezarCola();
+            if (!m_blnTextoTrasLimite)
+                m_blnTextoTrasLimite = hayTexto(inicio + cabe, n - cabe);
+        }
         longitud += n;
         m_posicion += n;
         if (n < resto) {

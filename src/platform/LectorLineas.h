@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <functional>
@@ -79,10 +80,14 @@ public:
     // whole line (its characters, in Windows-1252) in `longitud`. False at the end of the file. A
     // failed read raises AppError 57; a change of the file, FicheroCambiado.
     bool leer(QString& linea, qint64& longitud);
-    // Whether the last line read holds something but blanks after the characters it gave.
+    // Whether the last line read holds something but blanks (enBlanco) after the characters it gave.
     bool textoTrasLimite() const { return m_blnTextoTrasLimite; }
     // Whether the last line read holds characters outside the BMP, which take two QChars each.
     bool fueraDelBmp() const { return m_blnFueraDelBmp; }
+
+    // Whether a text holds nothing but blanks: spaces, tabs and every other space of Unicode, the
+    // no-break space among them. The one meaning of a blank line, within the bound and past it.
+    static bool enBlanco(QStringView texto);
 
     // A point of the reading: where a line begins.
     struct Posicion
@@ -128,6 +133,11 @@ private:
     void comprobarBytes();
     [[noreturn]] void cambiado();
     [[noreturn]] void falloES(const char* origen, int error) const;
+    // The line reached its bound: what follows is only looked at (a UTF-8 character the bound
+    // cut goes with it).
+    void empezarCola();
+    // Whether bytes past the bound of a line hold something but blanks.
+    bool hayTexto(const char* bytes, qsizetype n);
     // Of a UTF-8 line: its bytes as far as the bound can reach, decoded and cut at the bound.
     void terminarUtf8(QString& linea);
 
@@ -138,6 +148,8 @@ private:
     int m_fd = -1;
     bool m_inicio = true;
     QByteArray m_bytesUtf8;
+    // The bytes of a UTF-8 line past the bound, decoded only to tell text from blanks.
+    QStringDecoder m_decodificadorCola{QStringDecoder::Utf8};
     QByteArray m_bloque;
     qint64 m_lngBase = 0;         // where the reader begins in the device
     qint64 m_lngInicioBloque = 0; // where the block begins in the device
@@ -146,6 +158,8 @@ private:
     bool m_crPendiente = false;
     // Where the next LF of the block is (the block's size when it has none); -1 once passed.
     qsizetype m_siguienteLf = -1;
+    // The line read reached its bound: the rest of it is only looked at.
+    bool m_blnCola = false;
     bool m_blnTextoTrasLimite = false;
     bool m_blnFueraDelBmp = false;
 

@@ -155,7 +155,7 @@ void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
         ++m_avance.lngNumeroLinea;
         // A line that holds only blanks holds nothing to miss.
         if (!m_motor.LeerLinea(linea, m_avance.lngNumeroLinea, m_lector.fueraDelBmp())
-            && (m_lector.textoTrasLimite() || !QStringView(linea).trimmed().isEmpty()))
+            && (m_lector.textoTrasLimite() || !LectorLineas::enBlanco(linea)))
             m_avance.sinPlantilla.anotar(m_avance.lngNumeroLinea);
         refrescar(false);
     }

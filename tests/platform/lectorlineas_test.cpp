@@ -426,3 +426,45 @@ TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
     EXPECT_EQ(error.description(),
               QStringLiteral("No se puede leer el fichero ") + fichero.fileName() + QStringLiteral(": No tiene permiso."));
 }
+
+// A no-break space is a blank past the bound as within it, as a space is: in Windows-1252 (0xA0)
+// and in UTF-8 (U+00A0), also where the bound, or the end of a block, cuts one in two.
+TEST(LectorLineas, NoBreakSpacesAreBlanksPastTheBoundAsWithinIt)
+{
+    using C = LectorLineas::Codificacion;
+    const QByteArray nbsp = "\xC2\xA0";
+    // Bound at 5 characters: of a UTF-8 line the reader keeps 60 bytes, "abc" and 28 no-break
+    // spaces and a half. After this line, the next one's 61st byte begins the second block.
+    const QByteArray hastaElCorte = QByteArray(kBloque - 62, 'z') + "\r\n";
+    struct Caso
+    {
+        const char* nombre;
+        QByteArray antes;
+        QByteArray linea;
+        C codificacion;
+        bool texto;
+    };
+    const Caso casos[] = {
+        {"windows-1252", {}, "abc" + QByteArray(300, '\xA0'), C::Windows1252, false},
+        {"windows-1252 and a letter", {}, "abc" + QByteArray(300, '\xA0') + "x", C::Windows1252, true},
+        {"utf-8, one cut by the bound", {}, "abc" + nbsp.repeated(300), C::Utf8, false},
+        {"utf-8 and a letter", {}, "abc" + nbsp.repeated(300) + "x", C::Utf8, true},
+        {"utf-8, one cut by the end of a block", hastaElCorte, "abc" + nbsp.repeated(300), C::Utf8, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QByteArray datos = caso.antes + caso.linea + "\r\n";
+        QBuffer buffer(&datos);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        LectorLineas lector(buffer, 5, caso.codificacion);
+        QString linea;
+        qint64 longitud = 0;
+        if (!caso.antes.isEmpty()) {
+            ASSERT_TRUE(lector.leer(linea, longitud));
+        }
+        ASSERT_TRUE(lector.leer(linea, longitud));
+        EXPECT_EQ(linea, QStringLiteral("abc\u00A0\u00A0"));
+        EXPECT_TRUE(LectorLineas::enBlanco(QStringView(linea).mid(3)));
+        EXPECT_EQ(lector.textoTrasLimite(), caso.texto);
+    }
+}

@@ -541,12 +541,15 @@ struct CasoSinPlantilla
     const char* nombre;
     QByteArray datos;
     const char* aviso;
+    bool utf8 = false; // a UTF-8 file, read as UTF-8
 };
 
 class LineasSinPlantilla : public MotorSecuencial, public ::testing::WithParamInterface<CasoSinPlantilla> {};
 
 TEST_P(LineasSinPlantilla, AreCountedWithTheFirstNumbers)
 {
+    if (GetParam().utf8)
+        sink.respuestasSiNo = {Msg::Yes};
     importar(plantillaRCD("=Z,1,1/Nula<0>0(0\\\r\n"), GetParam().datos);
     const QString aviso = QString::fromUtf8(GetParam().aviso);
     if (aviso.isEmpty()) {
@@ -569,6 +572,11 @@ const CasoSinPlantilla kSinPlantilla[] = {
     {"seven", "a\nb\nR01\nc\nd\ne\nf\nD01\ng\n",
      "Aviso: 7 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído; las primeras: "
      "1, 2, 4, 5 y 6"},
+    // A no-break space is a blank within the template's reach and past it.
+    {"no_break_spaces", "R01\r\n" + QByteArray(200, '\xA0') + "\r\nD01\r\n", ""},
+    {"no_break_spaces_in_utf8", "R\xC3\x91" "1\r\n" + QByteArray("\xC2\xA0").repeated(200) + "\r\nD01\r\n", "", true},
+    {"text_after_no_break_spaces", "R01\r\n" + QByteArray(200, '\xA0') + "x\r\nD01\r\n",
+     "Aviso: la línea 2 del fichero no coincide con ninguna línea de la plantilla y no se ha leído"},
 };
 INSTANTIATE_TEST_SUITE_P(Datos, LineasSinPlantilla, ::testing::ValuesIn(kSinPlantilla),
                          [](const auto& info) { return std::string(info.param.nombre); });

@@ -334,6 +334,18 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
+    // A line that holds nothing but no-break spaces, however far past the template's reach, is
+    // blank: it is not told among the lines that no template line recognises.
+    void aLineOfNoBreakSpacesIsBlankPastTheTemplatesReach()
+    {
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\n" + QByteArray(300, '\xA0') + "\r\nD001\r\n");
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        clic("cmdAceptar");
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"), QStringLiteral("orden:Importe=001")}));
+        QVERIFY2(!incidencias().contains(QStringLiteral("Aviso")), qPrintable(incidencias()));
+        QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
+    }
+
     // A data file that cannot be read (the process's own memory, read where nothing is mapped)
     // stops the run in one box that names the file and gives the reason in Spanish.
     void aDataFileThatCannotBeReadIsNamedInTheBox()
