@@ -114,17 +114,7 @@ std::size_t LectorLineas::numeroBloque(qint64 inicio) const
 
 qsizetype LectorLineas::leerDispositivo(char* datos, qsizetype n, const char* origen)
 {
-    qsizetype leidos = 0;
-    while (leidos < n) {
-        errno = 0;
-        const qint64 parte = m_dispositivo.read(datos + leidos, n - leidos);
-        if (parte < 0)
-            falloES(origen, errno);
-        if (parte == 0)
-            break;
-        leidos += parte;
-    }
-    return leidos;
+    return leerHasta(datos, n, origen, [this](char* destino, qsizetype resto, qsizetype) { return m_dispositivo.read(destino, resto); });
 }
 
 qsizetype LectorLineas::leerEn(qint64 desde, char* datos, qsizetype n, const char* origen)
@@ -139,16 +129,25 @@ qsizetype LectorLineas::leerEn(qint64 desde, char* datos, qsizetype n, const cha
             falloES(origen, EIO);
         return leidos;
     }
+    return leerHasta(datos, n, origen, [this, desde](char* destino, qsizetype resto, qsizetype hechos) {
+        return static_cast<qint64>(::pread(m_fd, destino, static_cast<size_t>(resto), static_cast<off_t>(desde + hechos)));
+    });
+}
+
+template <typename Parte>
+qsizetype LectorLineas::leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte)
+{
     qsizetype leidos = 0;
     while (leidos < n) {
-        const ssize_t parte = ::pread(m_fd, datos + leidos, static_cast<size_t>(n - leidos), static_cast<off_t>(desde + leidos));
-        if (parte < 0 && errno == EINTR)
+        errno = 0;
+        const qint64 leida = parte(datos + leidos, n - leidos, leidos);
+        if (leida < 0 && errno == EINTR)
             continue;
-        if (parte < 0)
+        if (leida < 0)
             falloES(origen, errno);
-        if (parte == 0)
+        if (leida == 0)
             break;
-        leidos += parte;
+        leidos += leida;
     }
     return leidos;
 }

@@ -126,6 +126,10 @@ private:
     qsizetype leerDispositivo(char* datos, qsizetype n, const char* origen);
     // Up to n bytes from `desde`, fewer only at the end, read where the device is not moved.
     qsizetype leerEn(qint64 desde, char* datos, qsizetype n, const char* origen);
+    // Up to n bytes, fewer only at the end, by the reads of `parte` (where to, how many at most,
+    // how many were read before): each gives how many it read, 0 at the end, -1 with errno set.
+    template <typename Parte>
+    qsizetype leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte);
     // Every block of the file, from where the reader begins to the end of the file (a last block
     // of no bytes), as leerEn reads them.
     void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque);

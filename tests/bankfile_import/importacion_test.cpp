@@ -4,7 +4,6 @@
 #include "core/Crc32.h"
 #include "core/LoteImportacion.h"
 #include "platform/AppError.h"
-#include "platform/FileSystem.h"
 #include "support/SegundoNombreAlDeshacer.h"
 
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -608,26 +606,15 @@ TEST_F(Importacion, AnAnswerGivenWhileTheFileChangedNeverActs)
 // stored, told with the file's name and the system's reason in Spanish.
 TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
 {
-    struct Caso
-    {
-        QString fichero;
-        int fallo; // the error every fingerprint meets; 0: none
-        QString motivo;
-    };
-    const Caso casos[] = {
-        {QStringLiteral("/proc/self/mem"), 0, QStringLiteral("Error de E/S en el dispositivo.")},
-        {entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes()), EACCES, QStringLiteral("No tiene permiso.")},
-    };
-    for (const Caso& caso : casos) {
+    for (const FicheroIlegible& caso : ficherosIlegibles(entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes()))) {
         SCOPED_TRACE(caso.fichero.toStdString());
-        if (!QFile(caso.fichero).open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "the process's memory cannot be opened here";
         Ejecucion e;
-        platform::setFingerprintFailureForTests(caso.fallo);
-        const AppError error = errorOf([&] { e.motor.Importacion_global(caso.fichero, QStringLiteral("ABC")); });
-        platform::setFingerprintFailureForTests(0);
+        const AppError error = errorOf([&] {
+            const HuellaQueFalla huella(caso.falloHuella);
+            e.motor.Importacion_global(caso.fichero, QStringLiteral("ABC"));
+        });
         EXPECT_EQ(error.number(), 57);
-        EXPECT_EQ(error.description(), QStringLiteral("No se puede leer el fichero ") + caso.fichero + QStringLiteral(": ") + caso.motivo);
+        EXPECT_EQ(error.description(), caso.texto());
         EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 0);
         EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
     }

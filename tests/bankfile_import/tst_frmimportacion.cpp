@@ -10,13 +10,11 @@
 #include "bankfile/import/FrmImportacion.h"
 #include "core/StringTable.h"
 #include "platform/AppError.h"
-#include "platform/FileSystem.h"
 #include "support/FakeVentanaPrincipal.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,7 +29,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -415,35 +412,23 @@ private Q_SLOTS:
     // A file that cannot be read to its end (the process's own memory, read where nothing is
     // mapped), or whose fingerprint cannot be taken, is not read: the box names the file and
     // gives the reason in Spanish, and nothing is stored.
-    void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead_data()
-    {
-        QTest::addColumn<bool>("memoria");
-        QTest::addColumn<int>("fallo");
-        QTest::addColumn<QString>("motivo");
-        QTest::newRow("cannot be read") << true << 0 << QStringLiteral("Error de E/S en el dispositivo.");
-        QTest::newRow("cannot be watched") << false << EIO << QStringLiteral("Error de E/S en el dispositivo.");
-    }
-
     void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead()
     {
-        QFETCH(bool, memoria);
-        QFETCH(int, fallo);
-        QFETCH(QString, motivo);
-        const QString ruta = memoria ? QStringLiteral("/proc/self/mem") : m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2));
-        if (!QFile(ruta).open(QIODevice::ReadOnly))
-            QSKIP("the process's memory cannot be opened here");
         abrir(FrmImportacion::Global);
-        rellenar(ruta, QStringLiteral("ENERO"));
-        platform::setFingerprintFailureForTests(fallo);
-        const auto restaurar = qScopeGuard([] { platform::setFingerprintFailureForTests(0); });
-        m_ui->messages.queueAnswer(Msg::Ok);
-        importar();
-        QCOMPARE(m_ui->messages.shown().size(), 1);
-        const QString texto = QStringLiteral("No se puede leer el fichero ") + ruta + QStringLiteral(": ") + motivo;
-        QVERIFY2(m_ui->messages.last().text.contains(texto), qPrintable(m_ui->messages.last().text));
-        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
-        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
-        QVERIFY(boton("cmdAceptar")->isEnabled());
+        for (const FicheroIlegible& caso : ficherosIlegibles(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)))) {
+            control<QLineEdit>("TxtFichero")->clear();
+            control<QLineEdit>("txtRemesa")->clear();
+            rellenar(caso.fichero, QStringLiteral("ENERO"));
+            const HuellaQueFalla huella(caso.falloHuella);
+            m_ui->messages.clear();
+            m_ui->messages.queueAnswer(Msg::Ok);
+            importar();
+            QCOMPARE(m_ui->messages.shown().size(), 1);
+            QVERIFY2(m_ui->messages.last().text.contains(caso.texto()), qPrintable(m_ui->messages.last().text));
+            QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
+            QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+            QVERIFY(boton("cmdAceptar")->isEnabled());
+        }
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()

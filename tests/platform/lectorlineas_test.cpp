@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -398,33 +397,26 @@ TEST(LectorLineas, AnAnswerIsGivenOnlyWhileTheFileIsTheOneFirstLookedAt)
 // or reading forward, and a file whose fingerprint cannot be taken, which is not read unwatched.
 TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
 {
-    for (const bool mirar : {true, false}) {
-        SCOPED_TRACE(mirar ? "first look" : "reading forward");
-        QFile memoria(QStringLiteral("/proc/self/mem"));
-        if (!memoria.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            GTEST_SKIP() << "the process's memory cannot be opened here";
-        LectorLineas lector(memoria, 20);
-        Leida l;
-        const AppError error = errorOf([&] {
-            if (mirar)
-                lector.primeraMirada();
-            else
-                lector.leer(l.linea, l.longitud);
-        });
-        EXPECT_EQ(error.number(), 57);
-        EXPECT_EQ(error.description(), QStringLiteral("No se puede leer el fichero /proc/self/mem: Error de E/S en el dispositivo."));
-    }
-
     TempFolder carpeta;
-    QFile fichero(carpeta.write(QStringLiteral("datos.txt"), "L1\r\n"));
-    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
-    LectorLineas lector(fichero, 20);
-    platform::setFingerprintFailureForTests(EACCES);
-    const AppError error = errorOf([&] { lector.vigilar(); });
-    platform::setFingerprintFailureForTests(0);
-    EXPECT_EQ(error.number(), 57);
-    EXPECT_EQ(error.description(),
-              QStringLiteral("No se puede leer el fichero ") + fichero.fileName() + QStringLiteral(": No tiene permiso."));
+    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("datos.txt"), "L1\r\n"))) {
+        for (const bool mirar : {true, false}) {
+            SCOPED_TRACE(caso.fichero.toStdString() + (mirar ? ", first look" : ", reading forward"));
+            QFile fichero(caso.fichero);
+            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+            LectorLineas lector(fichero, 20);
+            Leida l;
+            const AppError error = errorOf([&] {
+                const HuellaQueFalla huella(caso.falloHuella);
+                lector.vigilar();
+                if (mirar)
+                    lector.primeraMirada();
+                else
+                    lector.leer(l.linea, l.longitud);
+            });
+            EXPECT_EQ(error.number(), 57);
+            EXPECT_EQ(error.description(), caso.texto());
+        }
+    }
 }
 
 // A no-break space is a blank past the bound as within it, as a space is: in Windows-1252 (0xA0)

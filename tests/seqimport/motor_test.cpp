@@ -7,10 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -669,29 +666,16 @@ TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
 // anything is stored, told with the file's name and the system's reason in Spanish.
 TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
 {
-    struct Caso
-    {
-        QString fichero;
-        int fallo; // the error every fingerprint meets; 0: none
-        QString motivo;
-    };
-    const Caso casos[] = {
-        // The process's own memory, read where nothing is mapped.
-        {QStringLiteral("/proc/self/mem"), 0, QStringLiteral("Error de E/S en el dispositivo.")},
-        {carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"), EACCES, QStringLiteral("No tiene permiso.")},
-    };
-    for (const Caso& caso : casos) {
+    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"))) {
         SCOPED_TRACE(caso.fichero.toStdString());
-        if (!QFile(caso.fichero).open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "the process's memory cannot be opened here";
         sink.incidencias.clear();
-        platform::setFingerprintFailureForTests(caso.fallo);
-        const AppError error = errorOf([&] { motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString()); });
-        platform::setFingerprintFailureForTests(0);
-        const QString texto = QStringLiteral("No se puede leer el fichero ") + caso.fichero + QStringLiteral(": ") + caso.motivo;
+        const AppError error = errorOf([&] {
+            const HuellaQueFalla huella(caso.falloHuella);
+            motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString());
+        });
         EXPECT_EQ(error.number(), 57);
-        EXPECT_EQ(error.description(), texto);
-        EXPECT_TRUE(sink.incidencias.contains(texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        EXPECT_EQ(error.description(), caso.texto());
+        EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
         EXPECT_TRUE(registros.diario.isEmpty());
     }
 }
