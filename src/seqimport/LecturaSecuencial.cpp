@@ -101,6 +101,9 @@ bool LecturaSecuencial::Importar()
             Detener(lote ? &*lote : nullptr, &error);
         }
     }
+    // Said only of a file read to its end: a stopped or cancelled run did not read it all.
+    if (*codificacion == LectorLineas::Codificacion::Utf8 && gblnContinuarProceso)
+        m_motor.AnadirIncidencia(QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
     if (m_avance.sinPlantilla.lngLineas > 0)
         m_motor.AnadirIncidencia(m_avance.sinPlantilla.strAviso());
     refrescar(true);
@@ -133,7 +136,6 @@ std::optional<LectorLineas::Codificacion> LecturaSecuencial::ElegirCodificacion(
         sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
         return std::nullopt;
     }
-    sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
     return LectorLineas::Codificacion::Utf8;
 }
 

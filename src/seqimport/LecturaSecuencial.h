@@ -52,7 +52,8 @@ public:
     // The UTF-8 look, then the whole file read, or as far as a Cancel. False when the user
     // refused to read a UTF-8 file: nothing was read (the run ends as a cancelled one). A data
     // file that changed throws AppError (ErrorNumber::DataFileChanged), and any failure that
-    // reaches the reading stops it (Detener) and goes on.
+    // reaches the reading stops it (Detener) and goes on. A file read as UTF-8 says so once the
+    // reading ends, never in a run stopped before.
     bool Importar();
     // A question to the user while the file is read (the existing-batch question): its answer is
     // given only while the file is still the one first looked at, read again whole when the
