@@ -94,8 +94,21 @@ void syncFolderOf(const QString& file)
     ::close(fd);
 }
 
+namespace {
+int s_fingerprintFailure = 0;
+}
+
+void setFingerprintFailureForTests(int error)
+{
+    s_fingerprintFailure = error;
+}
+
 std::optional<FileFingerprint> fingerprintOf(int fd)
 {
+    if (s_fingerprintFailure != 0) {
+        errno = s_fingerprintFailure;
+        return std::nullopt;
+    }
     struct stat datos {};
     if (::fstat(fd, &datos) != 0)
         return std::nullopt;

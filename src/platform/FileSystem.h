@@ -61,8 +61,10 @@ struct FileFingerprint
 
     bool operator==(const FileFingerprint&) const = default;
 };
-// The fingerprint of the file open at fd; none when fstat fails.
+// The fingerprint of the file open at fd; none when fstat fails (errno tells why).
 std::optional<FileFingerprint> fingerprintOf(int fd);
+// Test seam: while not 0, every fingerprint fails with this error, as fstat on a failing disk.
+void setFingerprintFailureForTests(int error);
 
 // A system error (errno) in Spanish, as a sentence, for the messages the user reads.
 QString systemErrorText(int error);

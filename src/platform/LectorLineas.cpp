@@ -7,6 +7,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <utility>
 #include <zlib.h>
 
@@ -18,9 +20,9 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 // apart, or a character outside the BMP, takes more than one byte per character.
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
 
-bool hayTexto(const char* bytes, qsizetype n)
+bool esBlanco(QChar c)
 {
-    return std::any_of(bytes, bytes + n, [](char c) { return c != ' ' && c != '\t' && c != '\v' && c != '\f'; });
+    return c.isSpace();
 }
 
 // Where the character after the first `caracteres` ones begins in the text (its size when it has
@@ -35,71 +37,187 @@ qsizetype corteEnCaracteres(const QString& texto, qsizetype caracteres)
     return i;
 }
 
+// How many bytes at the end of UTF-8 text begin a character they do not finish (0 to 3).
+qsizetype secuenciaIncompleta(const QByteArray& bytes)
+{
+    for (qsizetype atras = 1; atras <= std::min<qsizetype>(3, bytes.size()); ++atras) {
+        const auto byte = static_cast<uchar>(bytes.at(bytes.size() - atras));
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype largo = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return largo > atras ? atras : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 LectorLineas::LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres, Codificacion codificacion)
     : m_dispositivo(dispositivo)
     , m_maximo(maximoCaracteres)
     , m_codificacion(codificacion)
-    , m_lngInicioBloque(dispositivo.pos())
+    , m_lngBase(dispositivo.pos())
+    , m_lngInicioBloque(m_lngBase)
 {
+    if (const auto* fichero = qobject_cast<const QFileDevice*>(&dispositivo)) {
+        m_strFichero = fichero->fileName();
+        m_fd = fichero->handle();
+    }
 }
 
-void LectorLineas::vigilar(const platform::FileFingerprint& huella)
+bool LectorLineas::enBlanco(QStringView texto)
 {
-    const auto* fichero = qobject_cast<const QFileDevice*>(&m_dispositivo);
-    m_fd = fichero ? fichero->handle() : -1;
-    m_huella = huella;
+    return std::all_of(texto.cbegin(), texto.cend(), esBlanco);
 }
 
-void LectorLineas::comprobarFichero() const
+void LectorLineas::falloES(const char* origen, int error) const
 {
-    if (m_huella && platform::fingerprintOf(m_fd) != m_huella)
-        throw FicheroCambiado{};
+    if (m_strFichero.isEmpty())
+        throw AppError(57, QString::fromLatin1(origen), QStringLiteral("Error de E/S en el dispositivo"));
+    throw AppError(57, QString::fromLatin1(origen),
+                   QStringLiteral("No se puede leer el fichero ") + m_strFichero + QStringLiteral(": ")
+                       + platform::systemErrorText(error != 0 ? error : EIO));
 }
 
-LectorLineas::BloqueLeido LectorLineas::bloqueActual() const
+void LectorLineas::cambiado()
 {
-    const quint32 crc = static_cast<quint32>(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(m_bloque.constData()), static_cast<uInt>(m_bloque.size())));
-    return {m_lngInicioBloque, m_bloque.size(), crc};
+    m_blnCambiado = true;
+    throw FicheroCambiado{};
 }
 
-LectorLineas::Posicion LectorLineas::marcar()
+void LectorLineas::vigilar()
 {
-    m_blnMarcado = true;
-    m_bloquesLeidos.clear();
+    errno = 0;
+    m_huella = platform::fingerprintOf(m_fd);
+    if (!m_huella)
+        falloES("LectorLineas.vigilar", errno);
+}
+
+void LectorLineas::comprobarFichero()
+{
+    if (m_blnCambiado || (m_huella && platform::fingerprintOf(m_fd) != m_huella))
+        cambiado();
+}
+
+LectorLineas::Bloque LectorLineas::bloqueDe(const char* datos, qsizetype n)
+{
+    const auto crc = static_cast<quint32>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(datos), static_cast<uInt>(n)));
+    return {n, crc};
+}
+
+std::size_t LectorLineas::numeroBloque(qint64 inicio) const
+{
+    // Every block but the last is whole: the end of the file after a shorter last block is the
+    // next number.
+    return static_cast<std::size_t>((inicio - m_lngBase + kTamanoBloque - 1) / kTamanoBloque);
+}
+
+qsizetype LectorLineas::leerDispositivo(char* datos, qsizetype n, const char* origen)
+{
+    return leerHasta(datos, n, origen, [this](char* destino, qsizetype resto, qsizetype) { return m_dispositivo.read(destino, resto); });
+}
+
+qsizetype LectorLineas::leerEn(qint64 desde, char* datos, qsizetype n, const char* origen)
+{
+    if (m_fd < 0) {
+        // A device without a descriptor is read where it is asked and put back where it was.
+        const qint64 antes = m_dispositivo.pos();
+        if (!m_dispositivo.seek(desde))
+            falloES(origen, EIO);
+        const qsizetype leidos = leerDispositivo(datos, n, origen);
+        if (!m_dispositivo.seek(antes))
+            falloES(origen, EIO);
+        return leidos;
+    }
+    return leerHasta(datos, n, origen, [this, desde](char* destino, qsizetype resto, qsizetype hechos) {
+        return static_cast<qint64>(::pread(m_fd, destino, static_cast<size_t>(resto), static_cast<off_t>(desde + hechos)));
+    });
+}
+
+template <typename Parte>
+qsizetype LectorLineas::leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte)
+{
+    qsizetype leidos = 0;
+    while (leidos < n) {
+        errno = 0;
+        const qint64 leida = parte(datos + leidos, n - leidos, leidos);
+        if (leida < 0 && errno == EINTR)
+            continue;
+        if (leida < 0)
+            falloES(origen, errno);
+        if (leida == 0)
+            break;
+        leidos += leida;
+    }
+    return leidos;
+}
+
+void LectorLineas::recorrer(const char* origen, const std::function<void(const char*, qsizetype)>& bloque)
+{
+    QByteArray datos(kTamanoBloque, Qt::Uninitialized);
+    for (qint64 desde = m_lngBase;; desde += kTamanoBloque) {
+        const qsizetype n = leerEn(desde, datos.data(), kTamanoBloque, origen);
+        bloque(datos.constData(), n);
+        if (n == 0)
+            return;
+        if (n < kTamanoBloque) {
+            bloque(datos.constData(), 0);
+            return;
+        }
+    }
+}
+
+qint64 LectorLineas::primeraMirada(const std::function<void(const char*, qsizetype)>& ver)
+{
+    Q_ASSERT_X(m_bloques.empty() && m_bloque.isEmpty(), "LectorLineas::primeraMirada", "the first look comes before any block is read");
+    qint64 lngTamano = 0;
+    recorrer("LectorLineas.primeraMirada", [&](const char* datos, qsizetype n) {
+        m_bloques.push_back(bloqueDe(datos, n));
+        if (ver && n > 0)
+            ver(datos, n);
+        lngTamano += n;
+    });
+    m_blnMirado = true;
+    comprobarFichero();
+    return lngTamano;
+}
+
+void LectorLineas::comprobarBytes()
+{
+    comprobarFichero();
+    if (!m_blnMirado)
+        return;
+    std::size_t numero = 0;
+    recorrer("LectorLineas.preguntar", [&](const char* datos, qsizetype n) {
+        if (numero >= m_bloques.size() || m_bloques[numero++] != bloqueDe(datos, n))
+            cambiado();
+    });
+}
+
+LectorLineas::Posicion LectorLineas::marcar() const
+{
     Posicion posicion;
     posicion.blnInicio = m_inicio;
     posicion.blnCrPendiente = m_crPendiente;
     if (m_posicion < m_bloque.size()) {
-        // The point lies in the block in hand: reading again begins with that block, whose check
-        // was taken when it was read (unless it was read before the first mark).
-        m_bloquesLeidos.push_back(m_ultimoBloque && m_ultimoBloque->lngInicio == m_lngInicioBloque ? *m_ultimoBloque
-                                                                                                  : bloqueActual());
         posicion.lngBloque = m_lngInicioBloque;
         posicion.lngEnBloque = m_posicion;
     } else {
         posicion.lngBloque = m_lngInicioBloque + m_bloque.size();
     }
-    m_siguienteBloque = m_bloquesLeidos.size();
     return posicion;
 }
 
 void LectorLineas::volverA(const Posicion& posicion)
 {
-    Q_ASSERT_X(m_blnMarcado && (m_bloquesLeidos.empty() || m_bloquesLeidos.front().lngInicio == posicion.lngBloque),
-               "LectorLineas::volverA", "only the point marked last can be read again");
     m_bloque.clear();
-    m_ultimoBloque.reset();
     m_posicion = 0;
     m_siguienteLf = -1;
     if (!m_dispositivo.seek(posicion.lngBloque))
-        throw AppError(57, QStringLiteral("LectorLineas.volverA"), QStringLiteral("Error de E/S en el dispositivo"));
+        falloES("LectorLineas.volverA", EIO);
     m_lngInicioBloque = posicion.lngBloque;
     m_inicio = posicion.blnInicio;
     m_crPendiente = posicion.blnCrPendiente;
-    m_siguienteBloque = 0;
     if (posicion.lngEnBloque > 0) {
         rellenar();
         m_posicion = std::min(posicion.lngEnBloque, m_bloque.size());
@@ -109,17 +227,37 @@ void LectorLineas::volverA(const Posicion& posicion)
 void LectorLineas::anotarBloque()
 {
     comprobarFichero();
-    if (!m_blnMarcado)
-        return;
-    const BloqueLeido leido = bloqueActual();
-    m_ultimoBloque = leido;
-    if (m_siguienteBloque < m_bloquesLeidos.size()) {
-        if (m_bloquesLeidos[m_siguienteBloque++] != leido)
-            throw FicheroCambiado{};
+    const Bloque leido = bloqueDe(m_bloque.constData(), m_bloque.size());
+    const std::size_t numero = numeroBloque(m_lngInicioBloque);
+    if (numero < m_bloques.size()) {
+        if (m_bloques[numero] != leido)
+            cambiado();
         return;
     }
-    m_bloquesLeidos.push_back(leido);
-    m_siguienteBloque = m_bloquesLeidos.size();
+    // Read for the first time: blocks are read in order, and none lies past the end of a first look.
+    Q_ASSERT(!m_blnMirado && numero == m_bloques.size());
+    m_bloques.push_back(leido);
+}
+
+void LectorLineas::empezarCola()
+{
+    m_decodificadorCola.resetState();
+    if (m_codificacion != Codificacion::Utf8)
+        return;
+    // A character that the bound cut is decoded with the rest of the line.
+    const qsizetype cortado = secuenciaIncompleta(m_bytesUtf8);
+    const QString nada = m_decodificadorCola.decode(QByteArrayView(m_bytesUtf8).last(cortado));
+    Q_ASSERT(nada.isEmpty());
+    m_bytesUtf8.chop(cortado);
+}
+
+bool LectorLineas::hayTexto(const char* bytes, qsizetype n)
+{
+    if (m_codificacion == Codificacion::Windows1252)
+        return std::any_of(bytes, bytes + n, [](char c) { return !esBlanco(CodePage::windows1252ToChar(static_cast<uchar>(c))); });
+    // A character may be cut by the end of a block: the decoder keeps its first bytes.
+    const QString cola = m_decodificadorCola.decode(QByteArrayView(bytes, n));
+    return !enBlanco(cola);
 }
 
 void LectorLineas::terminarUtf8(QString& linea)
@@ -128,7 +266,7 @@ void LectorLineas::terminarUtf8(QString& linea)
     linea = QString::fromUtf8(m_bytesUtf8).normalized(QString::NormalizationForm_C);
     const qsizetype corte = corteEnCaracteres(linea, m_maximo);
     if (corte < linea.size()) {
-        m_blnTextoTrasLimite = m_blnTextoTrasLimite || !QStringView(linea).mid(corte).trimmed().isEmpty();
+        m_blnTextoTrasLimite = m_blnTextoTrasLimite || !enBlanco(QStringView(linea).mid(corte));
         linea.truncate(corte);
     }
     m_blnFueraDelBmp = std::any_of(linea.cbegin(), linea.cend(), [](QChar c) { return c.isHighSurrogate(); });
@@ -140,12 +278,14 @@ bool LectorLineas::rellenar()
     if (m_antesDeBloque)
         m_antesDeBloque(m_lngInicioBloque);
     m_bloque.resize(kTamanoBloque);
-    const qint64 leidos = m_dispositivo.read(m_bloque.data(), kTamanoBloque);
     m_posicion = 0;
     m_siguienteLf = -1;
-    if (leidos < 0) {
+    qsizetype leidos = 0;
+    try {
+        leidos = leerDispositivo(m_bloque.data(), kTamanoBloque, "LectorLineas.leer");
+    } catch (const AppError&) {
         m_bloque.clear();
-        throw AppError(57, QStringLiteral("LectorLineas.leer"), QStringLiteral("Error de E/S en el dispositivo"));
+        throw;
     }
     m_bloque.resize(leidos);
     anotarBloque();
@@ -172,20 +312,26 @@ bool LectorLineas::leer(QString& linea, qint64& longitud)
     linea.resize(0);
     longitud = 0;
     m_blnTextoTrasLimite = false;
+    m_blnCola = false;
     for (;;) {
         const char* inicio = m_bloque.constData() + m_posicion;
         const qsizetype resto = m_bloque.size() - m_posicion;
         const qsizetype n = CodePage::lineEnd(m_bloque.constData(), m_bloque.size(), m_posicion, m_siguienteLf) - m_posicion;
-        const qsizetype cabe = utf8 ? std::min(n, kBytesPorCaracterUtf8 * m_maximo - m_bytesUtf8.size())
-                                    : std::min(n, m_maximo - linea.size());
+        qsizetype cabe = 0;
+        if (!m_blnCola)
+            cabe = utf8 ? std::min(n, kBytesPorCaracterUtf8 * m_maximo - m_bytesUtf8.size()) : std::min(n, m_maximo - linea.size());
         if (cabe > 0) {
             if (utf8)
                 m_bytesUtf8.append(inicio, cabe);
             else
                 CodePage::appendFromWindows1252(linea, inicio, cabe);
         }
-        if (n > cabe && !m_blnTextoTrasLimite)
-            m_blnTextoTrasLimite = hayTexto(inicio + std::max<qsizetype>(cabe, 0), n - std::max<qsizetype>(cabe, 0));
+        if (n > cabe) {
+            if (!std::exchange(m_blnCola, true))
+                empezarCola();
+            if (!m_blnTextoTrasLimite)
+                m_blnTextoTrasLimite = hayTexto(inicio + cabe, n - cabe);
+        }
         longitud += n;
         m_posicion += n;
         if (n < resto) {

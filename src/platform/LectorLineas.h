@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -17,42 +19,75 @@ class QIODevice;
 // Of each line the caller gets its first characters, up to a bound it chooses, and the length of
 // the whole.
 //
-// A reader can watch its file (vigilar) and read again from a point it marked (marcar, volverA):
-// what it reads is then one file from the first block to the last, or FicheroCambiado is thrown
-// before any line of a block that differs is given.
+// What a reader reads is one file. It keeps the size and CRC of every block of 64 KiB: those of
+// its first look (primeraMirada), which reads the file to its end before any line is given, or
+// else those of the first reading of each block. Every block it reads after that, forward or
+// again from a point it marked (marcar, volverA), must hold those bytes, whatever the file's
+// times say, or FicheroCambiado is thrown before any line of the block is given. A file it
+// watches (vigilar) must also keep its fingerprint. The size and CRC of a block take 8 bytes.
 class LectorLineas
 {
 public:
     enum class Codificacion { Windows1252, Utf8 };
 
-    // The file changed while it was read: the file watched no longer has its fingerprint, or a
-    // block read again does not hold the bytes it held.
+    // The file changed while it was read: a block does not hold the bytes it held at the first
+    // look (or when it was first read), or the file watched no longer has its fingerprint.
     struct FicheroCambiado
     {
     };
 
-    // Reads `dispositivo`, open for reading, which must outlive the reader; each line is given
-    // cut at maximoCaracteres characters. A UTF-8 file loses its byte-order mark, and its lines
-    // are given composed (NFC), so that a letter written as a letter and its accent takes one
-    // character; a character outside the BMP counts as one character of the bound.
+    // Reads `dispositivo`, open for reading, which must outlive the reader, from where it stands;
+    // each line is given cut at maximoCaracteres characters. A UTF-8 file loses its byte-order
+    // mark, and its lines are given composed (NFC), so that a letter written as a letter and its
+    // accent takes one character; a character outside the BMP counts as one character of the
+    // bound. Its failures name the file open at the device (a QFileDevice) and give the system's
+    // reason in Spanish: AppError 57 "No se puede leer el fichero X: motivo".
     LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres,
                  Codificacion codificacion = Codificacion::Windows1252);
 
-    // Watches the file open at the device (a QFileDevice): after every block the reader reads,
-    // the file must still have this fingerprint, or FicheroCambiado is thrown. The descriptor is
-    // looked at, never the name: a file renamed over the name is read to its end.
-    void vigilar(const platform::FileFingerprint& huella);
-    // Throws FicheroCambiado when the file watched no longer has its fingerprint.
-    void comprobarFichero() const;
+    // The encoding, when the first look decides it: before the first line is read.
+    void setCodificacion(Codificacion codificacion) { m_codificacion = codificacion; }
+
+    // Watches the file open at the device from now on: after every block the reader reads, the
+    // file must still have the fingerprint it has now, or FicheroCambiado is thrown. The
+    // descriptor is looked at, never the name: a file renamed over the name is read to its end.
+    // A file whose fingerprint cannot be taken is not read unwatched: AppError 57.
+    void vigilar();
+    // The first look, before any line is read: reads the file from where the reader begins to its
+    // end, keeps each block's size and CRC, and hands every block's bytes to `ver` when given. The
+    // device is read where it is not read from (pread): its position stays where it was. Gives
+    // the number of bytes looked at. A failed read raises AppError 57; a file watched that
+    // changed meanwhile, FicheroCambiado.
+    qint64 primeraMirada(const std::function<void(const char* datos, qsizetype n)>& ver = {});
+    // Throws FicheroCambiado when the file watched no longer has its fingerprint, or once the
+    // reader has seen a change of the file.
+    void comprobarFichero();
+    // Asks the user while the file is read. The question is put only to a file not seen changed,
+    // and its answer is given only once the whole file, read again from its descriptor (the
+    // reading position left alone), still holds the bytes of the first look: an answer that acts
+    // at once never acts for a file other than the one read. FicheroCambiado otherwise; a failed
+    // read raises AppError 57.
+    template <typename Pregunta>
+    auto preguntar(Pregunta&& pregunta) -> decltype(pregunta())
+    {
+        comprobarFichero();
+        auto respuesta = pregunta();
+        comprobarBytes();
+        return respuesta;
+    }
 
     // The next line without its end: its first characters in `linea`, the number of bytes of the
     // whole line (its characters, in Windows-1252) in `longitud`. False at the end of the file. A
     // failed read raises AppError 57; a change of the file, FicheroCambiado.
     bool leer(QString& linea, qint64& longitud);
-    // Whether the last line read holds something but blanks after the characters it gave.
+    // Whether the last line read holds something but blanks (enBlanco) after the characters it gave.
     bool textoTrasLimite() const { return m_blnTextoTrasLimite; }
     // Whether the last line read holds characters outside the BMP, which take two QChars each.
     bool fueraDelBmp() const { return m_blnFueraDelBmp; }
+
+    // Whether a text holds nothing but blanks: spaces, tabs and every other space of Unicode, the
+    // no-break space among them. The one meaning of a blank line, within the bound and past it.
+    static bool enBlanco(QStringView texto);
 
     // A point of the reading: where a line begins.
     struct Posicion
@@ -62,58 +97,80 @@ public:
         bool blnInicio = true;
         bool blnCrPendiente = false;
     };
-    // Where the next line begins. From here on the reader keeps the size and CRC of every block
-    // it reads, so that it can read again from here; it forgets the points marked before.
-    Posicion marcar();
-    // Reads again from the point marked last. Every block read again must hold the bytes it held,
-    // or FicheroCambiado is thrown before any of its lines is given. A failed seek raises
-    // AppError 57.
+    // Where the next line begins.
+    Posicion marcar() const;
+    // Reads again from a point marked. A failed seek raises AppError 57.
     void volverA(const Posicion& posicion);
 
-    // Test seam: runs before every block is read, with where it begins in the device.
+    // Test seam: runs before every block is read for its lines (not at the looks), with where it
+    // begins in the device.
     void setAntesDeBloque(std::function<void(qint64)> antes) { m_antesDeBloque = std::move(antes); }
 
 private:
-    // A block as it was read.
-    struct BloqueLeido
+    struct Bloque
     {
-        qint64 lngInicio = 0;
-        qsizetype lngTamano = 0;
+        qsizetype tamano = 0;
         quint32 crc = 0;
-        bool operator==(const BloqueLeido&) const = default;
+        bool operator==(const Bloque&) const = default;
     };
+    static Bloque bloqueDe(const char* datos, qsizetype n);
+    // The number of the block that begins at `inicio`, counted from where the reader begins: one
+    // every 64 KiB, and after the last, the end of the file (a block of no bytes).
+    std::size_t numeroBloque(qint64 inicio) const;
 
     // The next block of the file; false at its end.
     bool rellenar();
-    // After a block is read: the file is checked, and the block kept or compared with the one
-    // read there before.
+    // After a block is read: the file is checked, and the block compared with the one kept.
     void anotarBloque();
-    BloqueLeido bloqueActual() const;
+    // Up to n bytes of the device from where it stands, fewer only at its end.
+    qsizetype leerDispositivo(char* datos, qsizetype n, const char* origen);
+    // Up to n bytes from `desde`, fewer only at the end, read where the device is not moved.
+    qsizetype leerEn(qint64 desde, char* datos, qsizetype n, const char* origen);
+    // Up to n bytes, fewer only at the end, by the reads of `parte` (where to, how many at most,
+    // how many were read before): each gives how many it read, 0 at the end, -1 with errno set.
+    template <typename Parte>
+    qsizetype leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte);
+    // Every block of the file, from where the reader begins to the end of the file (a last block
+    // of no bytes), as leerEn reads them.
+    void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque);
+    // The whole file read again must give the blocks of the first look.
+    void comprobarBytes();
+    [[noreturn]] void cambiado();
+    [[noreturn]] void falloES(const char* origen, int error) const;
+    // The line reached its bound: what follows is only looked at (a UTF-8 character the bound
+    // cut goes with it).
+    void empezarCola();
+    // Whether bytes past the bound of a line hold something but blanks.
+    bool hayTexto(const char* bytes, qsizetype n);
     // Of a UTF-8 line: its bytes as far as the bound can reach, decoded and cut at the bound.
     void terminarUtf8(QString& linea);
 
     QIODevice& m_dispositivo;
     qsizetype m_maximo;
     Codificacion m_codificacion;
+    QString m_strFichero; // the name of the file open at the device; "" for another device
+    int m_fd = -1;
     bool m_inicio = true;
     QByteArray m_bytesUtf8;
+    // The bytes of a UTF-8 line past the bound, decoded only to tell text from blanks.
+    QStringDecoder m_decodificadorCola{QStringDecoder::Utf8};
     QByteArray m_bloque;
+    qint64 m_lngBase = 0;         // where the reader begins in the device
     qint64 m_lngInicioBloque = 0; // where the block begins in the device
     qsizetype m_posicion = 0;
     // The last line ended with CR: an LF right after it belongs to that end.
     bool m_crPendiente = false;
     // Where the next LF of the block is (the block's size when it has none); -1 once passed.
     qsizetype m_siguienteLf = -1;
+    // The line read reached its bound: the rest of it is only looked at.
+    bool m_blnCola = false;
     bool m_blnTextoTrasLimite = false;
     bool m_blnFueraDelBmp = false;
 
-    int m_fd = -1;
     std::optional<platform::FileFingerprint> m_huella;
-    // Since the last mark: the blocks read, in order, and the next one a block read again must
-    // match (blocks past the last are new and join them).
-    bool m_blnMarcado = false;
-    std::vector<BloqueLeido> m_bloquesLeidos;
-    std::size_t m_siguienteBloque = 0;
-    std::optional<BloqueLeido> m_ultimoBloque; // the block in hand, as checked when it was read
+    // The blocks by number: those of the first look, the end included, or those read so far.
+    std::vector<Bloque> m_bloques;
+    bool m_blnMirado = false;
+    bool m_blnCambiado = false;
     std::function<void(qint64)> m_antesDeBloque;
 };

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QScopeGuard>
 
-#include <cerrno>
 #include <utility>
 
 namespace {
@@ -47,16 +46,10 @@ QString LecturaSecuencial::LineasSinPlantilla::strAviso() const
 
 LecturaSecuencial::LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes)
     : m_motor(motor)
-    , m_fichero(fichero)
     , m_strFichero(strFichero)
     , m_ajustes(ajustes)
-    , m_huella(platform::fingerprintOf(fichero.handle()))
+    , m_lector(fichero, motor.alcance())
 {
-    if (!m_huella)
-        throw AppError(57, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
-                       QStringLiteral("No se puede leer el fichero ") + strFichero + QStringLiteral(": ")
-                           + platform::systemErrorText(errno));
-    m_lngTamano = m_huella->size;
     m_ritmoRefresco.setIntervalo(m_ajustes.lngIntervaloRefresco);
 }
 
@@ -69,6 +62,8 @@ bool LecturaSecuencial::Importar()
         codificacion = ElegirCodificacion();
     } catch (const LectorLineas::FicheroCambiado&) {
         Detener(nullptr, nullptr);
+    } catch (const AppError& error) {
+        Detener(nullptr, &error);
     }
     if (!codificacion)
         return false;
@@ -80,10 +75,8 @@ bool LecturaSecuencial::Importar()
     documentos.setLote(lote ? &*lote : nullptr);
     auto soltar = qScopeGuard([&documentos] { documentos.setLote(nullptr); });
 
-    // The file is read in blocks, and of each line only what the template can reach.
-    m_lector.emplace(m_fichero, m_motor.alcance(), *codificacion);
-    m_lector->vigilar(*m_huella);
-    m_lector->setAntesDeBloque(m_ajustes.antesDeBloque);
+    m_lector.setCodificacion(*codificacion);
+    m_lector.setAntesDeBloque(m_ajustes.antesDeBloque);
     m_ritmoRefresco.reiniciar();
     gblnContinuarProceso = true;
 
@@ -109,6 +102,9 @@ bool LecturaSecuencial::Importar()
             Detener(lote ? &*lote : nullptr, &error);
         }
     }
+    // Said only of a file read to its end: a stopped or cancelled run did not read it all.
+    if (*codificacion == LectorLineas::Codificacion::Utf8 && gblnContinuarProceso)
+        m_motor.AnadirIncidencia(QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
     if (m_avance.sinPlantilla.lngLineas > 0)
         m_motor.AnadirIncidencia(m_avance.sinPlantilla.strAviso());
     refrescar(true);
@@ -117,36 +113,36 @@ bool LecturaSecuencial::Importar()
 
 std::optional<LectorLineas::Codificacion> LecturaSecuencial::ElegirCodificacion()
 {
-    // The whole file is looked at before anything is stored; a Windows-1252 file with accents
-    // is told apart at its first one.
+    // The whole file is looked at before anything is stored; the UTF-8 detector leaves a
+    // Windows-1252 file at its first accent.
+    m_lector.vigilar();
     CodePage::Utf8Detector detector;
-    QByteArray bloque(1 << 16, Qt::Uninitialized);
-    qint64 lngLeidos = 0;
-    while (detector.mayBeUtf8() && (lngLeidos = m_fichero.read(bloque.data(), bloque.size())) > 0)
-        detector.feed(bloque.constData(), lngLeidos);
-    if (!m_fichero.seek(0))
-        throw AppError(57, QStringLiteral("cImportSecuencial.ElegirCodificacion"), platform::systemErrorText(errno));
-    auto codificacion = LectorLineas::Codificacion::Windows1252;
-    if (lngLeidos >= 0 && detector.isUtf8WithMultibyte()) {
-        SinkImportSecuencial& sink = m_motor.sink();
-        const QString strPregunta =
-            QStringLiteral("El fichero ") + m_strFichero
-            + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
-                             "que la siguen no estarían en las posiciones de la plantilla.")
-            + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
-        if (sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)) != Msg::Yes) {
-            // Nothing is read: the run ends as a cancelled one, without the closing message.
-            gblnContinuarProceso = false;
-            sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
-            return std::nullopt;
-        }
-        sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal."));
-        codificacion = LectorLineas::Codificacion::Utf8;
-    }
+    m_lngTamano = m_lector.primeraMirada([&detector](const char* datos, qsizetype n) {
+        if (detector.mayBeUtf8())
+            detector.feed(datos, n);
+    });
+    if (!detector.isUtf8WithMultibyte())
+        return LectorLineas::Codificacion::Windows1252;
+    SinkImportSecuencial& sink = m_motor.sink();
+    const QString strPregunta =
+        QStringLiteral("El fichero ") + m_strFichero
+        + QStringLiteral(" está escrito en UTF-8: cada letra acentuada ocupa en él más de un carácter, y los campos "
+                         "que la siguen no estarían en las posiciones de la plantilla.")
+        + kCrLf + QStringLiteral("¿Desea leerlo como UTF-8? Si responde No, no se importará nada.");
     // The decision holds for the file looked at.
-    if (platform::fingerprintOf(m_fichero.handle()) != m_huella)
-        throw LectorLineas::FicheroCambiado{};
-    return codificacion;
+    if (m_lector.preguntar([&] { return sink.Preguntar(strPregunta, Msg::YesNo | Msg::Question, LoadResString(11000)); })
+        != Msg::Yes) {
+        // Nothing is read: the run ends as a cancelled one, without the closing message.
+        gblnContinuarProceso = false;
+        sink.AnadirIncidencia(kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y no se ha importado."));
+        return std::nullopt;
+    }
+    return LectorLineas::Codificacion::Utf8;
+}
+
+QString LecturaSecuencial::Preguntar(const std::function<QString()>& pregunta)
+{
+    return m_lector.preguntar(pregunta);
 }
 
 void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
@@ -156,13 +152,13 @@ void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
     while (gblnContinuarProceso) {
         if (lote && lote->confirmarGrupoSiToca())
             m_inicioGrupo = punto();
-        if (!m_lector->leer(linea, lngLongitud))
+        if (!m_lector.leer(linea, lngLongitud))
             break;
         m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end
         ++m_avance.lngNumeroLinea;
         // A line that holds only blanks holds nothing to miss.
-        if (!m_motor.LeerLinea(linea, m_avance.lngNumeroLinea, m_lector->fueraDelBmp())
-            && (m_lector->textoTrasLimite() || !QStringView(linea).trimmed().isEmpty()))
+        if (!m_motor.LeerLinea(linea, m_avance.lngNumeroLinea, m_lector.fueraDelBmp())
+            && (m_lector.textoTrasLimite() || !LectorLineas::enBlanco(linea)))
             m_avance.sinPlantilla.anotar(m_avance.lngNumeroLinea);
         refrescar(false);
     }
@@ -170,7 +166,7 @@ void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
 
 LecturaSecuencial::Punto LecturaSecuencial::punto()
 {
-    return {m_lector->marcar(), m_avance, m_motor.instantanea(), m_motor.documentos().documentosDados()};
+    return {m_lector.marcar(), m_avance, m_motor.instantanea(), m_motor.documentos().documentosDados()};
 }
 
 void LecturaSecuencial::volverA(const Punto& punto)
@@ -181,8 +177,8 @@ void LecturaSecuencial::volverA(const Punto& punto)
     m_avance = punto.avance;
     m_motor.restaurar(punto.motor);
     m_motor.documentos().volverADocumentos(punto.lngDocumentos);
-    m_lector->comprobarFichero();
-    m_lector->volverA(punto.posicion);
+    m_lector.comprobarFichero();
+    m_lector.volverA(punto.posicion);
 }
 
 void LecturaSecuencial::refrescar(bool blnForzar)

@@ -2,7 +2,6 @@
 
 #include "core/RitmoRefresco.h"
 #include "platform/AppError.h"
-#include "platform/FileSystem.h"
 #include "platform/LectorLineas.h"
 
 #include <QByteArray>
@@ -20,12 +19,15 @@ class cImportSecuencial;
 // (cImportSecuencial::LeerLinea), the progress shown, and the lines that no template line
 // recognised, counted in one line at the end.
 //
-// The data file is one file for the whole run. It is watched from the moment it is opened: its
-// identity, size and modification time are checked after the UTF-8 look, after every block read
-// and before a group is read again, and a group read again gets the very bytes it got. When it
-// changed, the run stops before anything read from the changed file is stored: the finished
-// documents read before are kept, the pending ones dropped. A file renamed over the name is read
-// to its end through the descriptor opened, which still reads the file as it was.
+// The data file is one file for the whole run. Its first look, the UTF-8 look, reads it to its
+// end and keeps each block's size and CRC; every block read after it, forward or when a group is
+// read again, must hold the same bytes, whatever the file's times say. Its identity, size and
+// modification time are checked too, after every block read, after the UTF-8 question and before
+// a group is read again; and when the existing-batch question returns, the whole file is read
+// again before the answer acts. When it changed, the run stops before anything read from the
+// changed file is stored, and before an answer given meanwhile acts: the finished documents read
+// before are kept, the pending ones dropped. A file renamed over the name is read to its end
+// through the descriptor opened, which still reads the file as it was.
 //
 // A document that fails inside a group of the group commit undoes the group
 // (LoteImportacion::GrupoDeshecho), which is read again from the line where it began. Everything
@@ -41,7 +43,7 @@ public:
         std::function<void()> antesDeReleer;       // before a group is read again
     };
 
-    // The data file, open for reading, must outlive the reading; its fingerprint is taken here.
+    // The data file, open for reading, must outlive the reading.
     LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes);
     ~LecturaSecuencial();
     LecturaSecuencial(const LecturaSecuencial&) = delete;
@@ -50,8 +52,14 @@ public:
     // The UTF-8 look, then the whole file read, or as far as a Cancel. False when the user
     // refused to read a UTF-8 file: nothing was read (the run ends as a cancelled one). A data
     // file that changed throws AppError (ErrorNumber::DataFileChanged), and any failure that
-    // reaches the reading stops it (Detener) and goes on.
+    // reaches the reading stops it (Detener) and goes on. A file read as UTF-8 says so once the
+    // reading ends, never in a run stopped before.
     bool Importar();
+    // A question to the user while the file is read (the existing-batch question): its answer is
+    // given only while the file is still the one first looked at, read again whole when the
+    // answer comes; otherwise LectorLineas::FicheroCambiado, which stops the run before the
+    // answer acts.
+    QString Preguntar(const std::function<QString()>& pregunta);
 
 private:
     // The data lines that hold something and that no template line recognised: how many, and the
@@ -82,8 +90,9 @@ private:
         qint64 lngDocumentos = 0;        // documents given to the group commit so far
     };
 
-    // Windows-1252, or UTF-8 when it is UTF-8 text with multi-byte characters and the user says
-    // so; none when the user says no (the run is then cancelled).
+    // The file watched and looked at to its end: Windows-1252, or UTF-8 when it is UTF-8 text
+    // with multi-byte characters and the user says so; none when the user says no (the run is
+    // then cancelled).
     std::optional<LectorLineas::Codificacion> ElegirCodificacion();
     // The lines from where the reader is to the end of the file, or to a Cancel.
     void LeerLineas(LoteImportacion* lote);
@@ -98,12 +107,11 @@ private:
     AppError errorFicheroCambiado() const;
 
     cImportSecuencial& m_motor;
-    QFile& m_fichero;
     QString m_strFichero;
     Ajustes m_ajustes;
-    std::optional<platform::FileFingerprint> m_huella;
     qint64 m_lngTamano = 0;
-    std::optional<LectorLineas> m_lector;
+    // The file is read in blocks, and of each line only what the template can reach.
+    LectorLineas m_lector;
     Avance m_avance;
     Punto m_inicioGrupo;
     RitmoRefresco m_ritmoRefresco;

@@ -197,7 +197,10 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                 }
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
                 m_strRemesa = m_sink.TextoRemesa();
-                if (LecturaSecuencial(*this, fichero, strFichero, m_ajustesLectura).Importar()) {
+                LecturaSecuencial lectura(*this, fichero, strFichero, m_ajustesLectura);
+                m_lectura = &lectura;
+                const auto soltarLectura = qScopeGuard([this] { m_lectura = nullptr; });
+                if (lectura.Importar()) {
                     MostrarContadoresFinales();
                     if (!gblnContinuarProceso)
                         m_sink.AnadirIncidencia(kCrLf + QStringLiteral(" Importación Secuencial interrumpida por el usuario "));
@@ -898,5 +901,8 @@ QString cImportSecuencial::Filtrar(const QString& strTexto)
 
 QString cImportSecuencial::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
-    return m_documentos.preguntarUnaVez(remesa.lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(remesa); });
+    return m_documentos.preguntarUnaVez(remesa.lngIdRemesa, [&] {
+        const auto preguntar = [&] { return m_sink.ElegirRemesaExistente(remesa); };
+        return m_lectura ? m_lectura->Preguntar(preguntar) : preguntar();
+    });
 }

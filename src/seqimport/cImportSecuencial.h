@@ -143,7 +143,8 @@ public:
     // The text passed through the window's character filter.
     QString Filtrar(const QString& strTexto);
     // Asks the existing-batch question once per document and batch, even when the document runs
-    // again.
+    // again. Its answer is given only while the data file is still the one the run first looked
+    // at (LecturaSecuencial::Preguntar): a changed file stops the run before the answer acts.
     QString ElegirRemesaExistente(const RemesaExistente& remesa);
     // Runs an action after the rows of the running document are committed; outside one, at the
     // commit of the open group (at once when none is open).
@@ -273,4 +274,5 @@ private:
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
     LecturaSecuencial::Ajustes m_ajustesLectura;
+    LecturaSecuencial* m_lectura = nullptr; // the reading of the run under way
 };

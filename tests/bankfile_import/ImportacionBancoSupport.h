@@ -45,6 +45,7 @@ struct FakeSinkBanco : SinkImportacionBanco
     int lineas = 0;                  // moments given to repaint (one per line in these tests)
     std::function<void(int)> alRefrescar;
     std::function<void(const QString&)> alFiltrar;   // sees every text the engine filters
+    std::function<void()> alElegir;                  // runs while the existing-batch question is up
     ContadoresImportacion contadores;
     bool contadoresMostrados = false;
     QStringList avisos;
@@ -70,6 +71,8 @@ struct FakeSinkBanco : SinkImportacionBanco
     QString ElegirRemesaExistente(const RemesaExistente& remesa) override
     {
         preguntas.append(remesa.strDescripcion);
+        if (alElegir)
+            alElegir();
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
     void MostrarContadores(const ContadoresImportacion& c) override

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cstdio>
 #include <new>
 #include <optional>
 
@@ -533,34 +534,90 @@ TEST_F(Importacion, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheRun)
     esperarParadaContadaUnaVez(entorno, e, QStringLiteral("tiene otros nombres"));
 }
 
-// The file is rewritten where it is, the same size with one byte of a late order changed, while
-// its first block is being imported: the run stops when it reads the next block, before any line
-// of the changed file is used, keeps what it stored before, and says so once.
-TEST_F(Importacion, AFileRewrittenWhileItIsReadStopsTheRunBeforeItsNextBlock)
+// The file changed while its first block is being imported (at its fifth line): rewritten where
+// it is, the same size, dated a second later as a file system with coarse times shows a save, or
+// dated as it was to the nanosecond (`cp -p`, `rsync -t`, `touch -r`), which its times do not
+// show. The run stops before any line of a changed block is used, keeps what it stored before,
+// and says so once. A file renamed over the name is read to its end as it was.
+struct CasoCambioBanco
 {
+    const char* nombre;
+    // The bytes of the file as it becomes, from those it had.
+    QByteArray (*cambiar)(const QByteArray& original);
+    int segundos;     // how much later it is dated than it was
+    bool renombrado;  // put at the name by a rename, not rewritten
+    bool seDetiene;
+};
+
+// The first beneficiary key that lies in the second block of the file.
+qsizetype claveDelSegundoBloque(const QByteArray& bytes)
+{
+    for (int n = 1;; ++n) {
+        const qsizetype pos = bytes.indexOf("B" + QByteArray::number(n) + ' ');
+        if (pos < 0 || pos > 65536 + 200)
+            return pos;
+    }
+}
+
+QByteArray unaClaveDelSegundoBloque(const QByteArray& original)
+{
+    return QByteArray(original).replace(claveDelSegundoBloque(original), 1, "X");
+}
+
+QByteArray unaOrdenMasDelante(const QByteArray& original)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("X0")));
+    for (int i = 1; i <= 600; ++i)
+        f.orden(orden(QStringLiteral("B%1").arg(i)));
+    f.pie().pieGlobal();
+    return f.bytes().left(original.size());
+}
+
+const CasoCambioBanco kCambiosBanco[] = {
+    {"same_size_a_second_later", [](const QByteArray& o) { return QByteArray(o).replace(o.lastIndexOf("B599"), 1, "X"); }, 1,
+     false, true},
+    {"same_size_dated_as_before", unaClaveDelSegundoBloque, 0, false, true},
+    {"one_more_order_first_cut_to_its_size_dated_as_before", unaOrdenMasDelante, 0, false, true},
+    {"renamed_over", unaClaveDelSegundoBloque, 0, true, false},
+};
+
+class FicheroBancoCambiado : public Importacion, public ::testing::WithParamInterface<CasoCambioBanco> {};
+
+TEST_P(FicheroBancoCambiado, StopsTheRunBeforeAnyLineOfAChangedBlockIsUsed)
+{
+    const CasoCambioBanco& caso = GetParam();
     const QByteArray bytes = ficheroDeOrdenes(600).bytes();
     ASSERT_GT(bytes.size(), 2 * 65536);
-    QByteArray cambiado = bytes;
-    const qsizetype pos = cambiado.lastIndexOf("B599");
-    ASSERT_GT(pos, 65536);
-    cambiado[pos] = 'X';
+    ASSERT_GT(claveDelSegundoBloque(bytes), 65536);
+    const QByteArray cambiado = caso.cambiar(bytes);
+    ASSERT_EQ(cambiado.size(), bytes.size());
     const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
 
     Ejecucion e;
     e.sink.alRefrescar = [&](int linea) {
         if (linea != 5)
             return;
-        // A second later, as a save seen by a file system with coarse times would show.
-        reescribirFechado(ruta, cambiado, 1);
+        if (!caso.renombrado) {
+            reescribirFechado(ruta, cambiado, caso.segundos);
+            return;
+        }
+        const QString nuevo = entorno.fichero(QStringLiteral("nuevo.txt"), cambiado);
+        ASSERT_EQ(std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
     };
     const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
+    if (!caso.seDetiene) {
+        EXPECT_EQ(error.number(), 0) << error.description().toStdString();
+        EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 600);
+        return;
+    }
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
     EXPECT_TRUE(error.description().contains(QStringLiteral("ha cambiado mientras se leía"))) << error.description().toStdString();
 
     const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
     EXPECT_GT(ordenes, 0);
     EXPECT_LT(ordenes, 400);
-    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
     esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se leía"));
     // The run's log ends with the same two lines.
     const QStringList log = lineasDelLog(entorno, e.sink.ordenLog);
@@ -591,6 +648,59 @@ TEST_F(Importacion, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStop
     esperarParadaContadaUnaVez(entorno, e, motivo);
     EXPECT_TRUE(e.sink.incidencias.contains(rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + e.motor.strDetenida())))
         << e.sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, FicheroBancoCambiado, ::testing::ValuesIn(kCambiosBanco),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// The existing-batch question is answered "Sobreescribir" while the file is rewritten where it
+// is, its size and time kept to the nanosecond: the answer never acts for the changed file. The
+// run stops before the batch is overwritten, asks nothing more, and says so once; the batch
+// keeps its orders.
+TEST_F(Importacion, AnAnswerGivenWhileTheFileChangedNeverActs)
+{
+    {
+        Ejecucion primera;
+        primera.importar(entorno, ficheroRegular().bytes());
+    }
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    const qlonglong ultimaOrden = contar("SELECT max(IdOrden) FROM Ordenes");
+    const QByteArray bytes = ficheroRegular().bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1")};
+    segunda.sink.alElegir = [&] { reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 0); };
+    const AppError error = errorOf([&] { segunda.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
+    EXPECT_EQ(segunda.sink.preguntas, QStringList{QStringLiteral("ABC")});
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ? AND IdOrden <= ?", {id, ultimaOrden}), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_FALSE(segunda.sink.incidencias.contains(QStringLiteral("Se ha sobreescrito"))) << segunda.sink.incidencias.toStdString();
+    EXPECT_EQ(segunda.sink.incidencias.count(QStringLiteral("ha cambiado mientras se leía")), 1);
+    EXPECT_TRUE(segunda.sink.contadoresMostrados);
+    EXPECT_EQ(segunda.sink.contadores.lngOrdenesImp, 0);
+}
+
+// A file that cannot be read to its end (the process's own memory, read where nothing is
+// mapped), or whose fingerprint cannot be taken, is not read: the run stops before anything is
+// stored, told with the file's name and the system's reason in Spanish.
+TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
+{
+    for (const FicheroIlegible& caso : ficherosIlegibles(entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes()))) {
+        SCOPED_TRACE(caso.fichero.toStdString());
+        Ejecucion e;
+        const AppError error = errorOf([&] {
+            const HuellaQueFalla huella(caso.falloHuella);
+            e.motor.Importacion_global(caso.fichero, QStringLiteral("ABC"));
+        });
+        EXPECT_EQ(error.number(), 57);
+        EXPECT_EQ(error.description(), caso.texto());
+        EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 0);
+        EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
+    }
 }
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)

@@ -469,6 +469,59 @@ private Q_SLOTS:
         QCOMPARE(log.mid(log.size() - 2), (QStringList{cambio, detenida}));
     }
 
+    // "Sobreescribir" is answered while another program rewrites the file where it is, its size
+    // and modification time kept to the nanosecond: the box says the file changed, and the
+    // batch keeps its orders.
+    void anAnswerGivenWhileTheFileChangedDoesNotOverwriteTheBatch()
+    {
+        abrir(FrmImportacion::Global);
+        const QByteArray bytes = ficheroDeOrdenes(2);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        importar();
+        const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+
+        cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 0);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        const QString cambio = QStringLiteral("El fichero ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        QVERIFY2(m_ui->messages.last().text.contains(cambio), qPrintable(m_ui->messages.last().text));
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+        QVERIFY(!caja().contains(QStringLiteral("Se ha sobreescrito")));
+        QVERIFY(caja().contains(cambio));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+    }
+
+    // A file that cannot be read to its end (the process's own memory, read where nothing is
+    // mapped), or whose fingerprint cannot be taken, is not read: the box names the file and
+    // gives the reason in Spanish, and nothing is stored.
+    void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead()
+    {
+        abrir(FrmImportacion::Global);
+        for (const FicheroIlegible& caso : ficherosIlegibles(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)))) {
+            control<QLineEdit>("TxtFichero")->clear();
+            control<QLineEdit>("txtRemesa")->clear();
+            rellenar(caso.fichero, QStringLiteral("ENERO"));
+            const HuellaQueFalla huella(caso.falloHuella);
+            m_ui->messages.clear();
+            m_ui->messages.queueAnswer(Msg::Ok);
+            importar();
+            QCOMPARE(m_ui->messages.shown().size(), 1);
+            QVERIFY2(m_ui->messages.last().text.contains(caso.texto()), qPrintable(m_ui->messages.last().text));
+            QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
+            QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+            QVERIFY(boton("cmdAceptar")->isEnabled());
+        }
+    }
+
     void aFailureDuringTheRunIsShownAndTheWindowRestored()
     {
         m_entorno->db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -156,7 +158,7 @@ TEST(LectorLineas, AWatchedFileThatChangesStopsTheReaderAtTheNextBlock)
         QFile fichero(ruta);
         ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         LectorLineas lector(fichero, 20);
-        lector.vigilar(*platform::fingerprintOf(fichero.handle()));
+        lector.vigilar();
         const QString nombre = QString::fromLatin1(caso.nombre);
         lector.setAntesDeBloque([&](qint64 inicio) {
             if (inicio != kBloque)
@@ -266,4 +268,195 @@ TEST(LectorLineas, AFailedSeekIsToldInSpanish)
     const AppError error = errorOf([&] { lector.volverA(marca); });
     EXPECT_EQ(error.number(), 57);
     EXPECT_EQ(error.description(), QStringLiteral("Error de E/S en el dispositivo"));
+}
+
+namespace {
+
+// A file of lines "L000000000", "L000000001"… of 12 bytes each, `bloques` blocks and a little more.
+constexpr qsizetype kLinea = 12;
+
+QByteArray lineasNumeradas(int bloques)
+{
+    QByteArray datos;
+    for (int i = 0; datos.size() < bloques * kBloque + 10; ++i)
+        datos += "L" + QByteArray::number(i).rightJustified(9, '0') + "\r\n";
+    return datos;
+}
+
+// Reads on from line `primera`, checking that every line is the next of the file as it was;
+// whether the reader stopped, and the bytes of the lines it gave.
+std::pair<bool, qsizetype> leerNumeradas(LectorLineas& lector, int primera = 0)
+{
+    qsizetype bytes = 0;
+    try {
+        Leida l;
+        for (int i = primera; lector.leer(l.linea, l.longitud); ++i) {
+            EXPECT_EQ(l.linea, QString::fromLatin1("L" + QByteArray::number(i).rightJustified(9, '0')));
+            bytes += l.longitud + 2;
+        }
+    } catch (const LectorLineas::FicheroCambiado&) {
+        return {true, bytes};
+    }
+    return {false, bytes};
+}
+
+struct CasoSinFechas
+{
+    const char* nombre;
+    QByteArray (*reescrito)(const QByteArray& original); // dated as the original, to the nanosecond
+    int primerBloqueCambiado; // -1: none
+};
+
+const CasoSinFechas kSinFechas[] = {
+    {"one byte of the second block", [](const QByteArray& o) { return QByteArray(o).replace(kBloque + 3, 1, "X"); }, 1},
+    {"one more line first, cut to its size", [](const QByteArray& o) { return QByteArray("NUEVA00000\r\n" + o).left(o.size()); }, 0},
+    {"the same bytes", [](const QByteArray& o) { return o; }, -1},
+};
+
+} // namespace
+
+// A rewrite in place that keeps the size and puts the modification time back to the nanosecond
+// (as `cp -p`, `rsync -t`, `touch -r` or a coarse clock leave it) shows nothing to the
+// fingerprint: the blocks of the first look tell it, before any line of a changed block is
+// given, reading forward (the change made before the second block) or again from a mark.
+TEST(LectorLineas, AChangeTheFilesTimesDoNotShowStopsTheReaderAtTheBlockItChanged)
+{
+    TempFolder carpeta;
+    const QByteArray original = lineasNumeradas(3);
+    for (const CasoSinFechas& caso : kSinFechas) {
+        for (const bool otraVez : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nombre) + (otraVez ? ", read again" : ", read forward"));
+            const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
+            QFile fichero(ruta);
+            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+            LectorLineas lector(fichero, 20);
+            lector.vigilar();
+            EXPECT_EQ(lector.primeraMirada(), original.size());
+            const LectorLineas::Posicion inicio = lector.marcar();
+            if (otraVez) {
+                EXPECT_EQ(leerNumeradas(lector), std::make_pair(false, original.size()));
+                reescribirFechado(ruta, caso.reescrito(original), 0);
+                lector.volverA(inicio);
+            } else {
+                lector.setAntesDeBloque([&](qint64 desde) {
+                    if (desde == kBloque)
+                        reescribirFechado(ruta, caso.reescrito(original), 0);
+                });
+            }
+            const auto [detenido, bytes] = leerNumeradas(lector);
+            ASSERT_EQ(detenido, caso.primerBloqueCambiado >= 0);
+            // The lines given are those that end before the first changed block read.
+            const qsizetype hasta = detenido ? std::max(caso.primerBloqueCambiado, otraVez ? 0 : 1) * kBloque : original.size();
+            EXPECT_EQ(bytes, hasta - hasta % kLinea);
+        }
+    }
+}
+
+// An answer is handed back only while the file is the one first looked at: the whole file is
+// read again when the answer comes, and the reading goes on where it stood. A change seen there
+// is kept: no further question is put, and every later check of the file fails.
+TEST(LectorLineas, AnAnswerIsGivenOnlyWhileTheFileIsTheOneFirstLookedAt)
+{
+    TempFolder carpeta;
+    const QByteArray original = lineasNumeradas(2);
+    struct Caso
+    {
+        const char* nombre;
+        qsizetype cambiado; // the byte changed while the question is up, dated as before; -1: none
+    };
+    for (const Caso& caso : {Caso{"unchanged", -1}, Caso{"a block already read", 5}, Caso{"a block not yet read", kBloque + 5}}) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        LectorLineas lector(fichero, 20);
+        lector.vigilar();
+        lector.primeraMirada();
+        Leida l;
+        ASSERT_TRUE(lector.leer(l.linea, l.longitud));
+        const auto pregunta = [&] {
+            if (caso.cambiado >= 0)
+                reescribirFechado(ruta, QByteArray(original).replace(caso.cambiado, 1, "X"), 0);
+            return QStringLiteral("1");
+        };
+        if (caso.cambiado < 0) {
+            EXPECT_EQ(lector.preguntar(pregunta), QStringLiteral("1"));
+            EXPECT_EQ(leerNumeradas(lector, 1), std::make_pair(false, original.size() - kLinea));
+            continue;
+        }
+        EXPECT_THROW(lector.preguntar(pregunta), LectorLineas::FicheroCambiado);
+        bool preguntado = false;
+        EXPECT_THROW(lector.preguntar([&] { return preguntado = true; }), LectorLineas::FicheroCambiado);
+        EXPECT_FALSE(preguntado);
+        EXPECT_THROW(lector.comprobarFichero(), LectorLineas::FicheroCambiado);
+    }
+}
+
+// What the reader cannot read is told with the file's name and the system's reason in Spanish:
+// a read that fails (the process's own memory, read where nothing is mapped), at the first look
+// or reading forward, and a file whose fingerprint cannot be taken, which is not read unwatched.
+TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
+{
+    TempFolder carpeta;
+    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("datos.txt"), "L1\r\n"))) {
+        for (const bool mirar : {true, false}) {
+            SCOPED_TRACE(caso.fichero.toStdString() + (mirar ? ", first look" : ", reading forward"));
+            QFile fichero(caso.fichero);
+            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+            LectorLineas lector(fichero, 20);
+            Leida l;
+            const AppError error = errorOf([&] {
+                const HuellaQueFalla huella(caso.falloHuella);
+                lector.vigilar();
+                if (mirar)
+                    lector.primeraMirada();
+                else
+                    lector.leer(l.linea, l.longitud);
+            });
+            EXPECT_EQ(error.number(), 57);
+            EXPECT_EQ(error.description(), caso.texto());
+        }
+    }
+}
+
+// A no-break space is a blank past the bound as within it, as a space is: in Windows-1252 (0xA0)
+// and in UTF-8 (U+00A0), also where the bound, or the end of a block, cuts one in two.
+TEST(LectorLineas, NoBreakSpacesAreBlanksPastTheBoundAsWithinIt)
+{
+    using C = LectorLineas::Codificacion;
+    const QByteArray nbsp = "\xC2\xA0";
+    // Bound at 5 characters: of a UTF-8 line the reader keeps 60 bytes, "abc" and 28 no-break
+    // spaces and a half. After this line, the next one's 61st byte begins the second block.
+    const QByteArray hastaElCorte = QByteArray(kBloque - 62, 'z') + "\r\n";
+    struct Caso
+    {
+        const char* nombre;
+        QByteArray antes;
+        QByteArray linea;
+        C codificacion;
+        bool texto;
+    };
+    const Caso casos[] = {
+        {"windows-1252", {}, "abc" + QByteArray(300, '\xA0'), C::Windows1252, false},
+        {"windows-1252 and a letter", {}, "abc" + QByteArray(300, '\xA0') + "x", C::Windows1252, true},
+        {"utf-8, one cut by the bound", {}, "abc" + nbsp.repeated(300), C::Utf8, false},
+        {"utf-8 and a letter", {}, "abc" + nbsp.repeated(300) + "x", C::Utf8, true},
+        {"utf-8, one cut by the end of a block", hastaElCorte, "abc" + nbsp.repeated(300), C::Utf8, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QByteArray datos = caso.antes + caso.linea + "\r\n";
+        QBuffer buffer(&datos);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        LectorLineas lector(buffer, 5, caso.codificacion);
+        QString linea;
+        qint64 longitud = 0;
+        if (!caso.antes.isEmpty()) {
+            ASSERT_TRUE(lector.leer(linea, longitud));
+        }
+        ASSERT_TRUE(lector.leer(linea, longitud));
+        EXPECT_EQ(linea, QStringLiteral("abc\u00A0\u00A0"));
+        EXPECT_TRUE(LectorLineas::enBlanco(QStringView(linea).mid(3)));
+        EXPECT_EQ(lector.textoTrasLimite(), caso.texto);
+    }
 }

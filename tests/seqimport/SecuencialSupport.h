@@ -40,6 +40,7 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     QList<int> respuestasSiNo;
     QStringList preguntasSiNo;
     std::function<void()> alPreguntar; // runs while a Yes/No question is up
+    std::function<void()> alElegir;    // runs while the existing-batch question is up
 
     void AnadirIncidencia(const QString& texto) override { incidencias += texto; }
     QString FiltrarCaracteres(const QString& texto) override { return texto; }
@@ -68,6 +69,8 @@ struct FakeSinkSecuencial : SinkImportSecuencial
     QString ElegirRemesaExistente(const RemesaExistente& remesa) override
     {
         preguntas.append(remesa.strDescripcion);
+        if (alElegir)
+            alElegir();
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
 };

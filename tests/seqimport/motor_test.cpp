@@ -551,12 +551,15 @@ struct CasoSinPlantilla
     const char* nombre;
     QByteArray datos;
     const char* aviso;
+    bool utf8 = false; // a UTF-8 file, read as UTF-8
 };
 
 class LineasSinPlantilla : public MotorSecuencial, public ::testing::WithParamInterface<CasoSinPlantilla> {};
 
 TEST_P(LineasSinPlantilla, AreCountedWithTheFirstNumbers)
 {
+    if (GetParam().utf8)
+        sink.respuestasSiNo = {Msg::Yes};
     importar(plantillaRCD("=Z,1,1/Nula<0>0(0\\\r\n"), GetParam().datos);
     const QString aviso = QString::fromUtf8(GetParam().aviso);
     if (aviso.isEmpty()) {
@@ -579,6 +582,11 @@ const CasoSinPlantilla kSinPlantilla[] = {
     {"seven", "a\nb\nR01\nc\nd\ne\nf\nD01\ng\n",
      "Aviso: 7 líneas del fichero no coinciden con ninguna línea de la plantilla y no se han leído; las primeras: "
      "1, 2, 4, 5 y 6"},
+    // A no-break space is a blank within the template's reach and past it.
+    {"no_break_spaces", "R01\r\n" + QByteArray(200, '\xA0') + "\r\nD01\r\n", ""},
+    {"no_break_spaces_in_utf8", "R\xC3\x91" "1\r\n" + QByteArray("\xC2\xA0").repeated(200) + "\r\nD01\r\n", "", true},
+    {"text_after_no_break_spaces", "R01\r\n" + QByteArray(200, '\xA0') + "x\r\nD01\r\n",
+     "Aviso: la línea 2 del fichero no coincide con ninguna línea de la plantilla y no se ha leído"},
 };
 INSTANTIATE_TEST_SUITE_P(Datos, LineasSinPlantilla, ::testing::ValuesIn(kSinPlantilla),
                          [](const auto& info) { return std::string(info.param.nombre); });
@@ -665,6 +673,74 @@ TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
     EXPECT_TRUE(registros.diario.isEmpty());
     EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
     EXPECT_TRUE(sink.avisos.isEmpty());
+}
+
+// "El fichero está escrito en UTF-8 y se ha leído como tal." is told of a file read to its end:
+// never by a run that stopped before it (its file changed while the question was up, or while it
+// was read, the change dated as before), nor by a cancelled one.
+struct CasoLineaUtf8
+{
+    const char* nombre;
+    enum { Nada, CambioEnLaPregunta, CambioEnElSegundoBloque, Cancelar } suceso;
+    bool dicha;
+};
+
+class LineaUtf8 : public MotorSecuencial, public ::testing::WithParamInterface<CasoLineaUtf8> {};
+
+TEST_P(LineaUtf8, IsToldOnlyOfAFileReadToItsEnd)
+{
+    const CasoLineaUtf8& c = GetParam();
+    QByteArray datos = "R\xC3\x91" "ab\r\n";
+    while (datos.size() < 3 * (1 << 16))
+        datos += "D01\r\n";
+    QByteArray cambiado = datos;
+    cambiado[(1 << 16) + 2] = '2';
+    sink.respuestasSiNo = {Msg::Yes};
+    if (c.suceso == CasoLineaUtf8::CambioEnLaPregunta)
+        sink.alPreguntar = [&] { reescribirFechado(fichero, cambiado, 0); };
+    if (c.suceso == CasoLineaUtf8::CambioEnElSegundoBloque)
+        motor.setAntesDeBloque([&](qint64 inicio) {
+            if (inicio == 1 << 16)
+                reescribirFechado(fichero, cambiado, 0);
+        });
+    if (c.suceso == CasoLineaUtf8::Cancelar)
+        sink.alRefrescar = [](int refrescos) {
+            if (refrescos == 3)
+                gblnContinuarProceso = false;
+        };
+    const AppError error = errorOf([&] { importar(plantillaRCD(), datos); });
+    const bool detenido = c.suceso == CasoLineaUtf8::CambioEnLaPregunta || c.suceso == CasoLineaUtf8::CambioEnElSegundoBloque;
+    EXPECT_EQ(error.number(), detenido ? ErrorNumber::DataFileChanged : 0) << error.description().toStdString();
+    const QString linea = kCrLf + QStringLiteral("El fichero está escrito en UTF-8 y se ha leído como tal.");
+    EXPECT_EQ(sink.incidencias.count(linea), c.dicha ? 1 : 0) << sink.incidencias.toStdString();
+    EXPECT_EQ(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).count(ansi(linea)), c.dicha ? 1 : 0);
+}
+
+const CasoLineaUtf8 kLineasUtf8[] = {
+    {"read_to_its_end", CasoLineaUtf8::Nada, true},
+    {"changed_while_the_question_is_up", CasoLineaUtf8::CambioEnLaPregunta, false},
+    {"changed_before_its_second_block", CasoLineaUtf8::CambioEnElSegundoBloque, false},
+    {"cancelled", CasoLineaUtf8::Cancelar, false},
+};
+INSTANTIATE_TEST_SUITE_P(Desenlaces, LineaUtf8, ::testing::ValuesIn(kLineasUtf8),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// A data file that cannot be read, or whose fingerprint cannot be taken, stops the run before
+// anything is stored, told with the file's name and the system's reason in Spanish.
+TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
+{
+    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"))) {
+        SCOPED_TRACE(caso.fichero.toStdString());
+        sink.incidencias.clear();
+        const AppError error = errorOf([&] {
+            const HuellaQueFalla huella(caso.falloHuella);
+            motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString());
+        });
+        EXPECT_EQ(error.number(), 57);
+        EXPECT_EQ(error.description(), caso.texto());
+        EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        EXPECT_TRUE(registros.diario.isEmpty());
+    }
 }
 
 TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)

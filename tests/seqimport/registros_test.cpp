@@ -1298,6 +1298,18 @@ void ampliado(const QString& ruta, const QByteArray&, Momento)
     fichero.write(ansi(documento(kDocumentosFichero + 1, QStringLiteral("PROVEEDOR")).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
+// Rewritten where it is and dated as it was, to the nanosecond (`cp -p`, `rsync -t`, `touch -r`):
+// the fingerprint shows nothing, the bytes tell the change.
+void otrosNombresALaMismaHora(const QString& ruta, const QByteArray&, Momento)
+{
+    reescribirFechado(ruta, ficheroDocumentos(1, kDocumentosFichero, QStringLiteral("SUMINISTR")), 0);
+}
+
+void unDocumentoMasDelanteCortadoALaMismaHora(const QString& ruta, const QByteArray& original, Momento)
+{
+    reescribirFechado(ruta, ficheroDocumentos(0, kDocumentosFichero).left(original.size()), 0);
+}
+
 // A new file renamed over the name leaves the file open as it was: it is read to its end.
 void renombradoEncima(const QString& ruta, const QByteArray&, Momento)
 {
@@ -1315,6 +1327,11 @@ const CasoCambio kCambios[] = {
     {"cut_in_the_third_block", Momento::EnElTercerBloque, cortado, true},
     {"appended_before_the_reread", Momento::AntesDeReleer, ampliado, true},
     {"appended_in_the_third_block", Momento::EnElTercerBloque, ampliado, true},
+    {"same_size_other_names_dated_as_before_in_the_third_block", Momento::EnElTercerBloque, otrosNombresALaMismaHora, true},
+    {"one_more_document_first_cut_to_its_size_dated_as_before_before_the_reread", Momento::AntesDeReleer,
+     unDocumentoMasDelanteCortadoALaMismaHora, true},
+    {"one_more_document_first_cut_to_its_size_dated_as_before_in_the_third_block", Momento::EnElTercerBloque,
+     unDocumentoMasDelanteCortadoALaMismaHora, true},
     {"renamed_over_before_the_reread", Momento::AntesDeReleer, renombradoEncima, false},
     {"renamed_over_in_the_third_block", Momento::EnElTercerBloque, renombradoEncima, false},
 };
@@ -1455,5 +1472,47 @@ TEST_F(Registros, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStoppe
     ASSERT_TRUE(sink.contadoresMostrados);
     EXPECT_EQ(sink.contadores.lngOrdenesImp, guardados);
 }
+
+// The existing-batch question is answered while the data file is rewritten where it is, its
+// size and modification time kept to the nanosecond: the answer never acts for the changed file.
+// The run stops before the batch is overwritten, and says so as for any change of the data file;
+// the batch keeps its orders. The batch is saved inside a group of documents, or, when a document
+// of the group failed before, with a savepoint of its own.
+class RespuestaConElFicheroCambiado : public Registros, public ::testing::WithParamInterface<LoteImportacion::Modo> {};
+
+TEST_P(RespuestaConElFicheroCambiado, NeverActs)
+{
+    importarOrden(Orden());
+    const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+    const qlonglong orden = contar("SELECT IdOrden FROM Ordenes");
+    sink.incidencias.clear();
+
+    LoteImportacion::setModo(GetParam());
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setModo(LoteImportacion::Modo::Repeticion); });
+    const QByteArray original = ficheroDocumentos(1, 40);
+    const QString ruta = m_carpeta.write(QStringLiteral("pagos.txt"), original);
+    sink.respuestas = {QStringLiteral("1")};
+    sink.alElegir = [&] { reescribirFechado(ruta, ficheroDocumentos(1, 40, QStringLiteral("SUMINISTR")), 0); };
+    cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+    const AppError error =
+        errorOf([&] { motor.ImportacionSecuencial(m_plantilla, ruta, m_carpeta.path(QStringLiteral("plan.opc"))); });
+
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
+    EXPECT_EQ(error.description(), QStringLiteral("El fichero de datos ") + ruta
+                                       + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún "
+                                                        "documento antes del cambio, y no se ha guardado nada leído después."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 1);
+    EXPECT_EQ(contar("SELECT IdOrden FROM Ordenes"), orden);
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito"))) << sink.incidencias.toStdString();
+    EXPECT_TRUE(dice(error.description() + QStringLiteral("\r\n") + strImportacionDetenida()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grupos, RespuestaConElFicheroCambiado,
+                         ::testing::Values(LoteImportacion::Modo::Repeticion, LoteImportacion::Modo::SavepointPorDocumento),
+                         [](const auto& info) {
+                             return std::string(info.param == LoteImportacion::Modo::Repeticion ? "in_a_group" : "with_a_savepoint");
+                         });
 
 } // namespace

@@ -409,6 +409,74 @@ private Q_SLOTS:
         QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(aviso)));
     }
 
+    // A file in UTF-8, read as UTF-8: the incidences say so once the file has been read to its
+    // end, never when the run stopped before (the file rewritten while it was read, its size and
+    // time kept to the nanosecond).
+    void theUtf8LineIsToldOnlyOfAFileReadToItsEnd_data()
+    {
+        QTest::addColumn<bool>("cambiado");
+        QTest::newRow("read to its end") << false;
+        QTest::newRow("changed while read") << true;
+    }
+
+    void theUtf8LineIsToldOnlyOfAFileReadToItsEnd()
+    {
+        QFETCH(bool, cambiado);
+        QByteArray datos = "R010130\r\n";
+        while (datos.size() < 3 * (1 << 16))
+            datos += "D\xC3\x91" "1\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        bool hecho = false;
+        abrirConAlGrabar([&] {
+            if (cambiado && !std::exchange(hecho, true))
+                reescribirFechado(m_datos, QByteArray(datos).replace(2 * (1 << 16), 1, "X"), 0);
+        });
+        m_fixture->messages.queueAnswer(Msg::Yes);
+        if (cambiado)
+            m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+
+        QCOMPARE(m_fixture->messages.shown().size(), cambiado ? 2 : 1);
+        const QString linea = QStringLiteral("\nEl fichero está escrito en UTF-8 y se ha leído como tal.\n");
+        QCOMPARE(incidencias().count(linea), cambiado ? 0 : 1);
+        QCOMPARE(incidencias().contains(QStringLiteral("Lectura de datos completada.")), !cambiado);
+        if (cambiado)
+            QVERIFY2(m_fixture->messages.last().text.startsWith(QStringLiteral("El fichero de datos ") + m_datos
+                                                                 + QStringLiteral(" ha cambiado mientras se importaba")),
+                     qPrintable(m_fixture->messages.last().text));
+    }
+
+    // A line that holds nothing but no-break spaces, however far past the template's reach, is
+    // blank: it is not told among the lines that no template line recognises.
+    void aLineOfNoBreakSpacesIsBlankPastTheTemplatesReach()
+    {
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), "R010130\r\n" + QByteArray(300, '\xA0') + "\r\nD001\r\n");
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        clic("cmdAceptar");
+        QCOMPARE(m_registros.diario, (QStringList{QStringLiteral("remesa:FEmision=01/01/1930"), QStringLiteral("orden:Importe=001")}));
+        QVERIFY2(!incidencias().contains(QStringLiteral("Aviso")), qPrintable(incidencias()));
+        QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
+    }
+
+    // A data file that cannot be read (the process's own memory, read where nothing is mapped)
+    // stops the run in one box that names the file and gives the reason in Spanish.
+    void aDataFileThatCannotBeReadIsNamedInTheBox()
+    {
+        const QString memoria = QStringLiteral("/proc/self/mem");
+        if (!QFile(memoria).open(QIODevice::ReadOnly))
+            QSKIP("the process's memory cannot be opened here");
+        rellenar(memoria, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: No se puede leer el fichero /proc/self/mem: "
+                                "Error de E/S en el dispositivo.\r\n")
+                     + strImportacionDetenida());
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(boton("CmdSalir")->isEnabled());
+    }
+
     void withoutValidAccountTypesNothingIsRead()
     {
         gstrFicheroCuentasValidas = m_carpeta->path(QStringLiteral("no.ini"));

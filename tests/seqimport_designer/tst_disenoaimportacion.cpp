@@ -12,6 +12,7 @@
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
+#include "core/ImportacionSink.h"
 #include "platform/Database.h"
 #include "seqimport/frmCrearPlantilla.h"
 #include "seqimport/frmImportar.h"
@@ -363,6 +364,35 @@ private Q_SLOTS:
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
         QVERIFY(incidencias().contains(motivo + QStringLiteral("\n") + strImportacionDetenida()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+    }
+
+    // "Sobreescribir" is answered while another program rewrites the data file where it is, its
+    // size and modification time kept to the nanosecond: the run stops in one box that says the
+    // file changed, and the batch keeps its order.
+    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaRemesaPago();
+        const QByteArray bytes = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), bytes);
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+
+        cuandoSeMuestre<FrmElecRemImport>(this, [&datos, &bytes](FrmElecRemImport* dialogo) {
+            reescribirFechado(datos, QByteArray(bytes).replace("UNO", "DOS"), 0);
+            QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
+        });
+        importar(plantilla, datos, QStringLiteral("MARZO"),
+                 {QStringLiteral("El fichero de datos ") + datos
+                  + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, "
+                                   "y no se ha guardado nada leído después.\r\n")
+                  + strImportacionDetenida()});
+        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
+        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario"),
+                 QStringLiteral("PROVEEDOR UNO"));
+        QVERIFY(!incidencias().contains(QStringLiteral("Se ha sobreescrito")));
     }
 
     // A line of kind "Nula" (a template made by hand, or by an older designer) closes no record:

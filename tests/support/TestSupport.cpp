@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
@@ -152,6 +154,26 @@ void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundo
     timespec fechas[2] = {antes.st_atim, antes.st_mtim};
     fechas[1].tv_sec += segundos;
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+}
+
+std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)
+{
+    std::vector<FicheroIlegible> ficheros;
+    const QString memoria = QStringLiteral("/proc/self/mem");
+    if (QFile(memoria).open(QIODevice::ReadOnly))
+        ficheros.push_back({memoria, 0, QStringLiteral("Error de E/S en el dispositivo.")});
+    ficheros.push_back({legible, EACCES, QStringLiteral("No tiene permiso.")});
+    return ficheros;
+}
+
+HuellaQueFalla::HuellaQueFalla(int error)
+{
+    platform::setFingerprintFailureForTests(error);
+}
+
+HuellaQueFalla::~HuellaQueFalla()
+{
+    platform::setFingerprintFailureForTests(0);
 }
 
 AppError errorOf(const std::function<void()>& action)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 // A temporary folder that lives as long as the test; files are written with the exact bytes given.
 class TempFolder
@@ -107,6 +108,28 @@ void comoOtroUsuario(const std::function<bool()>& comprobar);
 // dates it `segundos` after its modification time before the rewrite (0: that very time, to the
 // nanosecond).
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos);
+
+// A file that an import cannot read, and what it is told: "No se puede leer el fichero X: motivo".
+struct FicheroIlegible
+{
+    QString fichero;
+    int falloHuella = 0; // the error every fingerprint meets while it is read (HuellaQueFalla); 0: none
+    QString motivo;
+
+    QString texto() const { return QStringLiteral("No se puede leer el fichero ") + fichero + QStringLiteral(": ") + motivo; }
+};
+// The process's own memory, read where nothing is mapped (an I/O error), when it can be opened
+// here; and `legible` while no fingerprint can be taken (no permission).
+std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible);
+// While it lives, every fingerprint of a file fails with the error given (0: none fails).
+class HuellaQueFalla
+{
+public:
+    explicit HuellaQueFalla(int error);
+    ~HuellaQueFalla();
+    HuellaQueFalla(const HuellaQueFalla&) = delete;
+    HuellaQueFalla& operator=(const HuellaQueFalla&) = delete;
+};
 
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
 AppError errorOf(const std::function<void()>& action);

@@ -49,7 +49,8 @@ public:
     // Preview mode of the import run: opens the file, reads it into contenido and closes it.
     // False, after the message "La ruta del Archivo Histórico no es correcta." CR LF "No se puede
     // mostrar el fichero." (information icon, titled "Relación de Históricos"), when the file
-    // cannot be opened. A failing currency lookup raises AppError, with the file closed.
+    // cannot be opened. A file that cannot be watched or read to its end, a file that changes
+    // while it is read, or a failing currency lookup raises AppError, with the file closed.
     bool Importacion_global(const QString& strFichero, ContenidoPreview& contenido);
 
     // Reads the open file line by line (CR LF, LF or CR) into the content. An order still pending

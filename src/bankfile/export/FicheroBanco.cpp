@@ -222,16 +222,43 @@ bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
         MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
         return false;
     }
-    const std::optional<platform::FileFingerprint> huella = platform::fingerprintOf(fichero->handle());
     m_origen = std::move(fichero);
     m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
-    // The file is read as one file: a document made of lines of two versions would be stored.
-    if (huella)
-        m_lector->vigilar(*huella);
     m_ruta = strFichero;
+    // The file is read as one file: a document made of lines of two versions would be stored.
+    try {
+        leyendo("CExportImport.Abrir_Fichero", [this] {
+            m_lector->vigilar();
+            m_lector->primeraMirada();
+        });
+    } catch (const AppError&) {
+        Descartar_Fichero();
+        throw;
+    }
     m_modo = Modo::Lectura;
     m_numero = numeroLibre();
     return true;
+}
+
+template <typename Paso>
+auto FicheroBanco::leyendo(const char* origen, Paso&& paso) -> decltype(paso())
+{
+    try {
+        return paso();
+    } catch (const AppError& error) {
+        throw error.withSource(QString::fromLatin1(origen));
+    } catch (const LectorLineas::FicheroCambiado&) {
+        throw AppError(ErrorNumber::DataFileChanged, QString::fromLatin1(origen),
+                       QStringLiteral("El fichero ") + m_ruta
+                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
+    }
+}
+
+QString FicheroBanco::Preguntar(const std::function<QString()>& pregunta)
+{
+    if (m_modo != Modo::Lectura)
+        return pregunta();
+    return leyendo("CExportImport.LeerLinea", [&] { return m_lector->preguntar(pregunta); });
 }
 
 bool FicheroBanco::Abrir_Fichero_log(const QString& strFichero)
@@ -513,16 +540,8 @@ bool FicheroBanco::LeerLinea(QString& strLinea, qint64* lngLongitud)
     if (m_modo != Modo::Lectura)
         return false;
     qint64 longitud = 0;
-    try {
-        if (!m_lector->leer(strLinea, longitud))
-            return false;
-    } catch (const AppError& error) {
-        throw error.withSource(QStringLiteral("CExportImport.LeerLinea"));
-    } catch (const LectorLineas::FicheroCambiado&) {
-        throw AppError(ErrorNumber::DataFileChanged, QStringLiteral("CExportImport.LeerLinea"),
-                       QStringLiteral("El fichero ") + m_ruta
-                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
-    }
+    if (!leyendo("CExportImport.LeerLinea", [&] { return m_lector->leer(strLinea, longitud); }))
+        return false;
     if (lngLongitud)
         *lngLongitud = longitud;
     return true;

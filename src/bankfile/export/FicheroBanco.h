@@ -62,9 +62,13 @@ public:
     FicheroBanco(const FicheroBanco&) = delete;
     FicheroBanco& operator=(const FicheroBanco&) = delete;
 
-    // Opens an existing regular file for reading. A missing file or a folder gives false without
-    // a message; a file that exists but cannot be read shows "Ruta de archivo Histórico
-    // incorrecta." (information icon, titled "Relación de Históricos") and gives false.
+    // Opens an existing regular file for reading, and takes its first look: the file is read to
+    // its end, and every block read later must hold the bytes it held then (LeerLinea). A missing
+    // file or a folder gives false without a message; a file that exists but cannot be opened
+    // shows "Ruta de archivo Histórico incorrecta." (information icon, titled "Relación de
+    // Históricos") and gives false. A file that cannot be watched or read to its end is not read:
+    // AppError 57 naming the file and the system's reason; one that changed while it was looked
+    // at, AppError DataFileChanged.
     bool Abrir_Fichero(const QString& strFichero);
 
     // Opens a file for writing: true when its temporary file could be made in the target's
@@ -129,9 +133,15 @@ public:
     // more), so that neither a large file nor a line without end makes memory grow;
     // lngLongitud, when given, receives the length of the whole line. A failed read raises
     // AppError 57; a file that changed since it was opened (it is looked at after every block
-    // read), AppError DataFileChanged, before any line of the changed file is given.
+    // read, and every block must hold the bytes of the first look), AppError DataFileChanged,
+    // before any line of the changed file is given.
     static constexpr qsizetype kCaracteresLinea = 1024;
     bool LeerLinea(QString& strLinea, qint64* lngLongitud = nullptr);
+    // A question to the user while the file is read (the existing-batch question): its answer is
+    // given only while the file is still, byte for byte, the one first looked at, read again
+    // whole when the answer comes; otherwise AppError DataFileChanged, before the answer acts.
+    // With no file open for reading, it just asks.
+    QString Preguntar(const std::function<QString()>& pregunta);
 
     // Writes text as Windows-1252 as it is, without adding a line end (a writer that hands its
     // text in pieces); otherwise as EscribirRegistro.
@@ -181,6 +191,9 @@ public:
     static void setColocarPorEnlaceParaPruebas(std::function<void(const QString& strDestino)> entreEnlaceYBorrado);
 
 private:
+    // A step of the reader, its failures told as this class tells them (source `origen`).
+    template <typename Paso>
+    auto leyendo(const char* origen, Paso&& paso) -> decltype(paso());
     void volcar();
     [[noreturn]] void fallo(const char* origen, int error);
     void cerrarDescriptor();

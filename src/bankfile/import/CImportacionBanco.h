@@ -58,7 +58,9 @@ public:
     // Imports strFichero into batches named after strRemesa. True. A file that cannot be opened
     // gives the message "Error al abrir los ficheros"; missing valid account types end the run
     // before anything is read (COrdenantesCtrl has told the user); both leave the counters at 0
-    // and write no incidence file. A run-time failure is raised again after the run has ended.
+    // and write no incidence file. A file that cannot be watched or read to its end raises
+    // AppError 57 before anything is read (FicheroBanco::Abrir_Fichero). A run-time failure is
+    // raised again after the run has ended.
     bool Importacion_global(const QString& strFichero, const QString& strRemesa);
 
     // Reads the open file (LeerImportacion is called by Importacion_global, which prepares the
@@ -70,7 +72,8 @@ public:
     // Imports only the beneficiaries (with their accounts) that the orders of strFichero name;
     // payers, batches, orders and the import log are left alone. Each beneficiary is one unit of
     // the group commit. False, always. A file that cannot be opened gives "Error al abrir los
-    // ficheros" and zero counters. A run-time failure keeps the beneficiaries saved before it,
+    // ficheros" and zero counters; one that cannot be watched or read to its end raises AppError
+    // 57 before anything is read. A run-time failure keeps the beneficiaries saved before it,
     // ends the run as usual (its line, end line, incidence file, counters) and is raised again.
     bool Importacion_Benef(const QString& strFichero);
     // Reads the open file for Importacion_Benef.

@@ -120,9 +120,10 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
     const RemesaExistente existente = CRemesasCtrl().BuscarRemesaExistente(strDescripcion);
     lngIdRemesa = existente.lngIdRemesa;
     if (lngIdRemesa != 0) {
-        const QString strEleccion =
-            m_documentos.preguntarUnaVez(lngIdRemesa, [&] { return m_sink.ElegirRemesaExistente(existente); });
-        // A question closed without an answer is no leave to touch the batch: the run stops here.
+        // The answer acts only on the file the run is reading. A question closed without an answer
+        // is no leave to touch the batch: the run stops here.
+        const QString strEleccion = m_documentos.preguntarUnaVez(
+            lngIdRemesa, [&] { return m_fichero.Preguntar([&] { return m_sink.ElegirRemesaExistente(existente); }); });
         if (strEleccion.isEmpty())
             throw errorRemesaSinRespuesta(existente.strDescripcion, QStringLiteral("CExportImport.ConstruirColRemesa"));
         mintOpcRemImport = strEleccion;
