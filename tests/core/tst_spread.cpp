@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPixmap>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -45,6 +46,43 @@ QStringList column(const SpreadGrid& grid, int col)
     for (int row = 1; row <= grid.maxRows(); ++row)
         texts.append(grid.text(col, row));
     return texts;
+}
+
+// Whether this build checks its assertions (a debug build, or one that forces them).
+#if !defined(QT_NO_DEBUG) || defined(QT_FORCE_ASSERTS)
+constexpr bool kAsertosActivos = true;
+#else
+constexpr bool kAsertosActivos = false;
+#endif
+
+const char* const kVariableHijo = "QUELMAR_SPREAD_HIJO";
+
+// Whether this process is the child that hijoParadoEnAsercion runs.
+bool enHijo()
+{
+    return qEnvironmentVariableIsSet(kVariableHijo);
+}
+
+// A build that checks its assertions stops at a caller's mistake: the test function is run again
+// in a child process, which makes the mistake. "" when the child stopped with the assertion's
+// words; otherwise what it did instead.
+QString hijoParadoEnAsercion(const char* funcion, const QString& asercion)
+{
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableHijo), QStringLiteral("1"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-nocrashhandler"), QString::fromLatin1(funcion)});
+    if (!hijo.waitForFinished(120000)) {
+        hijo.kill();
+        hijo.waitForFinished();
+        return QStringLiteral("the child did not end");
+    }
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    if (hijo.exitStatus() != QProcess::CrashExit || !salida.contains(asercion))
+        return QStringLiteral("the child did not stop at the assertion: ") + salida;
+    return {};
 }
 
 QList<int> selectedRows(const SpreadGrid& grid)
@@ -638,11 +676,14 @@ private Q_SLOTS:
 
     // A load inside a load of the same grid is a mistake of the code that asks it: it is refused,
     // its fill does not run, and the outer load's rows and choice hold.
+    // A build that checks its assertions stops there instead, naming the mistake.
     void aLoadInsideALoadIsRefused()
     {
-#ifndef QT_NO_DEBUG
-        QSKIP("a debug build stops at the mistake");
-#endif
+        if (kAsertosActivos && !enHijo()) {
+            const QString fallo = hijoParadoEnAsercion(QTest::currentTestFunction(), QStringLiteral("a load inside a load of the same grid"));
+            QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+            return;
+        }
         auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
         QVERIFY(grid);
         QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
@@ -669,11 +710,14 @@ private Q_SLOTS:
 
     // Rows put into a grid's model outside a load come with no choice of what becomes current:
     // the grid chooses none, tells that, and says what went wrong.
+    // A build that checks its assertions stops there instead, naming the mistake.
     void rowsPutIntoTheModelOutsideALoadLeaveNoRowCurrent()
     {
-#ifndef QT_NO_DEBUG
-        QSKIP("a debug build stops at the mistake");
-#endif
+        if (kAsertosActivos && !enHijo()) {
+            const QString fallo = hijoParadoEnAsercion(QTest::currentTestFunction(), QStringLiteral("rows put into the model outside a load"));
+            QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+            return;
+        }
         auto grid = gridOn103Named(QStringLiteral("sprPrueba"));
         QVERIFY(grid);
         QSignalSpy told(grid.get(), &SpreadGrid::currentRecordChanged);
