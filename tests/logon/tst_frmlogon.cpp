@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(::link(QFile::encodeName(primero).constData(), QFile::encodeName(copia).constData()), 0);
         QCOMPARE(::link(QFile::encodeName(diario).constData(), QFile::encodeName(copia + QStringLiteral("-journal")).constData()), 0);
         m_entorno->baseEn(copia);
-        const auto sinDeshacer = [&] {
+        const auto sinDeshacer = [&, cortada = cortada, bytesDiario = bytesDiario] {
             QCOMPARE(TempFolder::read(copia), cortada);
             QCOMPARE(TempFolder::read(copia + QStringLiteral("-journal")), bytesDiario);
         };
