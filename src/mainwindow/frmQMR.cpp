@@ -717,8 +717,7 @@ void frmQMR::ImportarConRefresco(const QString& strNombre)
 void frmQMR::MostrarFallo(const AppError& error, const QString& titulo)
 {
     // The refusal comes in the window's caption, whatever title the window gives its own failures.
-    if (!MostrarRechazoDelFichero(error, windowTitle()))
-        MsgBox(error.description(), Msg::OkOnly | Msg::Information, titulo.isEmpty() ? windowTitle() : titulo);
+    MostrarFalloOTexto(error, windowTitle(), error.description(), Msg::OkOnly | Msg::Information, QString(), titulo);
 }
 
 void frmQMR::MostrarFalloUnaVez(const AppError& error, const QString& texto)

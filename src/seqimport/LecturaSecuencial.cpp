@@ -7,7 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
-#include "seqimport/cImportSecuencial.h"
+#include "seqimport/SinkImportSecuencial.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -44,7 +44,7 @@ QString LecturaSecuencial::LineasSinPlantilla::strAviso() const
            + (lngLineas > qint64(primeras.size()) ? QStringLiteral("; las primeras: ") : QStringLiteral(": ")) + numeros;
 }
 
-LecturaSecuencial::LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes)
+LecturaSecuencial::LecturaSecuencial(MotorLectura& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes)
     : m_motor(motor)
     , m_strFichero(strFichero)
     , m_ajustes(ajustes)
@@ -61,9 +61,9 @@ bool LecturaSecuencial::Importar()
     try {
         codificacion = ElegirCodificacion();
     } catch (const LectorLineas::FicheroCambiado&) {
-        Detener(nullptr, nullptr);
+        DetenerEscritura(nullptr, nullptr);
     } catch (const AppError& error) {
-        Detener(nullptr, &error);
+        DetenerEscritura(nullptr, &error);
     }
     if (!codificacion)
         return false;
@@ -97,9 +97,9 @@ bool LecturaSecuencial::Importar()
             // The documents finished before the change are kept; the pending ones were read, or
             // would be completed, from the changed file.
             m_motor.TerminarLectura(false);
-            Detener(lote ? &*lote : nullptr, nullptr);
+            DetenerEscritura(lote ? &*lote : nullptr, nullptr);
         } catch (const AppError& error) {
-            Detener(lote ? &*lote : nullptr, &error);
+            DetenerEscritura(lote ? &*lote : nullptr, &error);
         }
     }
     // Said only of a file read to its end: a stopped or cancelled run did not read it all.
@@ -166,7 +166,7 @@ void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
 
 LecturaSecuencial::Punto LecturaSecuencial::punto()
 {
-    return {m_lector.marcar(), m_avance, m_motor.instantanea(), m_motor.documentos().documentosDados()};
+    return {m_lector.marcar(), m_avance, m_motor.copiaLectura(), m_motor.documentos().documentosDados()};
 }
 
 void LecturaSecuencial::volverA(const Punto& punto)
@@ -175,7 +175,7 @@ void LecturaSecuencial::volverA(const Punto& punto)
         m_ajustes.antesDeReleer();
     // The state first: a file found changed then stops the run with what was stored before.
     m_avance = punto.avance;
-    m_motor.restaurar(punto.motor);
+    m_motor.restaurarLectura(punto.motor);
     m_motor.documentos().volverADocumentos(punto.lngDocumentos);
     m_lector.comprobarFichero();
     m_lector.volverA(punto.posicion);
@@ -195,7 +195,7 @@ void LecturaSecuencial::refrescar(bool blnForzar)
     m_ritmoRefresco.hecho();
 }
 
-void LecturaSecuencial::Detener(LoteImportacion* lote, const AppError* error)
+void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* error)
 {
     // What the finished documents wrote is kept, unless their group is what failed: then the run
     // shows what the groups committed before it stored.
@@ -217,13 +217,13 @@ void LecturaSecuencial::Detener(LoteImportacion* lote, const AppError* error)
     // The lines read before the stop that no template line recognised are told as at the end.
     if (m_avance.sinPlantilla.lngLineas > 0)
         m_motor.sink().AnadirIncidencia(kCrLf + m_avance.sinPlantilla.strAviso());
-    m_motor.Detenida(parada);
+    m_motor.InformarParada(parada);
     throw parada;
 }
 
 AppError LecturaSecuencial::errorFicheroCambiado() const
 {
-    const qint32 lngGuardados = m_motor.estado().lngDocumentosGuardados;
+    const qint64 lngGuardados = m_motor.lngDocumentosGuardados();
     QString strGuardados;
     if (lngGuardados == 0)
         strGuardados = QStringLiteral("no se había guardado ningún documento");

@@ -11,12 +11,48 @@
 #include <optional>
 #include <vector>
 
+class DocumentosImportacion;
 class QFile;
 class LoteImportacion;
-class cImportSecuencial;
+class SinkImportSecuencial;
+namespace platform {
+class Database;
+}
+
+// What the reading of a data file needs of the engine that recognises and stores its lines
+// (cImportSecuencial), and nothing more.
+class MotorLectura
+{
+public:
+    virtual ~MotorLectura() = default;
+
+    // The characters of a data line that the engine can reach: a longer line is read no further.
+    virtual qsizetype alcance() const = 0;
+    // The database the documents are written to; null: nothing is written, and no group commit
+    // is opened.
+    virtual platform::Database* db() const = 0;
+    // The documents of the run, which the group commit of the reading runs.
+    virtual DocumentosImportacion& documentos() = 0;
+    virtual SinkImportSecuencial& sink() = 0;
+    // One data line, from 1; false when nothing in the engine recognised it.
+    virtual bool LeerLinea(const QString& strLineaFichero, qint64 lngNumeroLinea, bool blnFueraDelBmp) = 0;
+    // The end of the reading: the pending records saved, or (a Cancel, a stop) dropped.
+    virtual void TerminarLectura(bool blnGuardarPendientes) = 0;
+    // A line of the incidences, in the order of the data file.
+    virtual void AnadirIncidencia(const QString& strLinea) = 0;
+    // Everything the reading of the lines changed in the engine, packed in one block; and such a
+    // copy put back, when a group is read again from where it began.
+    virtual QByteArray copiaLectura() const = 0;
+    virtual void restaurarLectura(const QByteArray& copia) = 0;
+    // The documents whose rows the run wrote.
+    virtual qint64 lngDocumentosGuardados() const = 0;
+    // The engine's half of a stop, once the reading ended the writing: it tells the user why, and
+    // what was stored.
+    virtual void InformarParada(const AppError& parada) = 0;
+};
 
 // The reading of a sequential import's data file: its lines, one by one, through the engine
-// (cImportSecuencial::LeerLinea), the progress shown, and the lines that no template line
+// (MotorLectura::LeerLinea), the progress shown, and the lines that no template line
 // recognised, counted in one line at the end.
 //
 // The data file is one file for the whole run. Its first look, the UTF-8 look, reads it to its
@@ -44,7 +80,7 @@ public:
     };
 
     // The data file, open for reading, must outlive the reading.
-    LecturaSecuencial(cImportSecuencial& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes);
+    LecturaSecuencial(MotorLectura& motor, QFile& fichero, const QString& strFichero, const Ajustes& ajustes);
     ~LecturaSecuencial();
     LecturaSecuencial(const LecturaSecuencial&) = delete;
     LecturaSecuencial& operator=(const LecturaSecuencial&) = delete;
@@ -52,7 +88,7 @@ public:
     // The UTF-8 look, then the whole file read, or as far as a Cancel. False when the user
     // refused to read a UTF-8 file: nothing was read (the run ends as a cancelled one). A data
     // file that changed throws AppError (ErrorNumber::DataFileChanged), and any failure that
-    // reaches the reading stops it (Detener) and goes on. A file read as UTF-8 says so once the
+    // reaches the reading stops it (DetenerEscritura) and goes on. A file read as UTF-8 says so once the
     // reading ends, never in a run stopped before.
     bool Importar();
     // A question to the user while the file is read (the existing-batch question): its answer is
@@ -81,12 +117,12 @@ private:
     };
     // Everything the reading changes, as it was where a group began: put back as one when the
     // group is read again. A value the reading changes that is neither here nor in the engine's
-    // instantanea makes a group read again start from a wrong state.
+    // copy makes a group read again start from a wrong state.
     struct Punto
     {
         LectorLineas::Posicion posicion; // where the group's first line begins
         Avance avance;
-        QByteArray motor;                // cImportSecuencial::instantanea()
+        QByteArray motor;                // MotorLectura::copiaLectura()
         qint64 lngDocumentos = 0;        // documents given to the group commit so far
     };
 
@@ -99,14 +135,16 @@ private:
     Punto punto();
     void volverA(const Punto& punto);
     void refrescar(bool blnForzar);
-    // The run stops, for `error` or, without one, because the data file changed: the documents
-    // finished before are committed (unless the group is what failed), the engine tells the stop
-    // with the lines no template line recognised, and the error goes on. When that commit fails
-    // (the database file refuses it), its failure goes on instead, with the first reason in it.
-    [[noreturn]] void Detener(LoteImportacion* lote, const AppError* error);
+    // The reading's half of a stop, for `error` or, without one, because the data file changed:
+    // it ends the writing. The documents finished before are committed (unless the group is what
+    // failed: then the engine goes back to what was committed), the lines no template line
+    // recognised are told, the engine tells the stop (MotorLectura::InformarParada), and the error
+    // goes on. When that commit fails (the database file refuses it), its failure goes on
+    // instead, with the first reason in it.
+    [[noreturn]] void DetenerEscritura(LoteImportacion* lote, const AppError* error);
     AppError errorFicheroCambiado() const;
 
-    cImportSecuencial& m_motor;
+    MotorLectura& m_motor;
     QString m_strFichero;
     Ajustes m_ajustes;
     qint64 m_lngTamano = 0;

@@ -144,7 +144,8 @@ QString cImportSecuencial::TextoFecha(const QDate& fecha)
 cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
-    , m_documentos([this] { return instantanea(); }, [this](const QByteArray& copia) { restaurar(copia); },
+    , m_documentos([this] { return copia(Copia::Documento); },
+                   [this](const QByteArray& bloque) { restaurar(bloque, Copia::Documento); },
                    [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); })
 {
 }
@@ -164,7 +165,7 @@ void cImportSecuencial::setRegistros(RegistrosSecuencial registros)
 void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero,
                                               const QString& strFicheroOpciones)
 {
-    m_estado = EstadoSecuencial{};
+    m_lectura.estado = EstadoSecuencial{};
     if (m_fabrica)
         m_reg = m_fabrica(*this);
     if (!m_buscarRemesa && m_reg.db) {
@@ -198,8 +199,8 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                 CargarLineasPlantilla(LeerPlantilla(strPlantilla));
                 m_strRemesa = m_sink.TextoRemesa();
                 LecturaSecuencial lectura(*this, fichero, strFichero, m_ajustesLectura);
-                m_lectura = &lectura;
-                const auto soltarLectura = qScopeGuard([this] { m_lectura = nullptr; });
+                m_lecturaEnCurso = &lectura;
+                const auto soltarLectura = qScopeGuard([this] { m_lecturaEnCurso = nullptr; });
                 if (lectura.Importar()) {
                     MostrarContadoresFinales();
                     if (!gblnContinuarProceso)
@@ -213,8 +214,8 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
         }
     }
     m_sink.Progreso(1000);
-    if (desenlace == Desenlace::Completada && m_estado.mlngRemesasImp == 0 && m_estado.mlngOrdenesImp == 0
-        && m_estado.mlngOrdenantesImp == 0 && m_estado.mlngBenefImp == 0) {
+    if (desenlace == Desenlace::Completada && m_lectura.estado.mlngRemesasImp == 0 && m_lectura.estado.mlngOrdenesImp == 0
+        && m_lectura.estado.mlngOrdenantesImp == 0 && m_lectura.estado.mlngBenefImp == 0) {
         m_sink.Avisar(QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                       Msg::Information, LoadResString(11000));
     }
@@ -279,14 +280,14 @@ void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
 void cImportSecuencial::RellenaDatosImportacion()
 {
     ContadoresSecuencial c;
-    c.lngRemesasImp = m_estado.mlngRemesasImp;
-    c.lngRemesasErr = m_estado.mlngRemesasErr;
-    c.lngOrdenantesImp = m_estado.mlngOrdenantesImp;
-    c.lngOrdenantesErr = m_estado.mlngOrdenantesErr;
-    c.lngBenefImp = m_estado.mlngBenefImp;
-    c.lngBenefErr = m_estado.mlngBenefErr;
-    c.lngOrdenesImp = m_estado.mlngOrdenesImp;
-    c.lngOrdenesErr = m_estado.mlngOrdenesErr;
+    c.lngRemesasImp = m_lectura.estado.mlngRemesasImp;
+    c.lngRemesasErr = m_lectura.estado.mlngRemesasErr;
+    c.lngOrdenantesImp = m_lectura.estado.mlngOrdenantesImp;
+    c.lngOrdenantesErr = m_lectura.estado.mlngOrdenantesErr;
+    c.lngBenefImp = m_lectura.estado.mlngBenefImp;
+    c.lngBenefErr = m_lectura.estado.mlngBenefErr;
+    c.lngOrdenesImp = m_lectura.estado.mlngOrdenesImp;
+    c.lngOrdenesErr = m_lectura.estado.mlngOrdenesErr;
     m_sink.MostrarContadores(c);
 }
 
@@ -311,7 +312,7 @@ QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return {};
-    m_agrupacion.strTipoActual = l->strTipo;
+    m_lectura.strTipoActual = l->strTipo;
     return l->strDescripcion;
 }
 
@@ -329,27 +330,27 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return false;
-    m_agrupacion.strTipoActual = l->strTipo;
+    m_lectura.strTipoActual = l->strTipo;
     const QString& strNombre = l->strDescripcion;
     if (strNombre.trimmed().isEmpty())
         return true;
-    ColocarLinea(m_agrupacion.strTipoActual, strNombre);
+    ColocarLinea(m_lectura.strTipoActual, strNombre);
     const qint32 lngDatos = ConseguirDatos(strNombre, strLineaFichero);
     if (lngDatos > 0)
         GrabarDatos(lngDatos);
     return true;
 }
 
-void cImportSecuencial::Detenida(const AppError& error)
+void cImportSecuencial::InformarParada(const AppError& parada)
 {
-    m_sink.AnadirIncidencia(kCrLf + strTextoParada(error, strImportacionDetenida()));
+    m_sink.AnadirIncidencia(kCrLf + strTextoParada(parada, strImportacionDetenida()));
     MostrarContadoresFinales();
 }
 
 void cImportSecuencial::MostrarContadoresFinales()
 {
     // The batch count, one less while the run reads, now counts what the run saved.
-    ++m_estado.mlngRemesasImp;
+    ++m_lectura.estado.mlngRemesasImp;
     RellenaDatosImportacion();
 }
 
@@ -366,15 +367,15 @@ void cImportSecuencial::TerminarLectura(bool blnGuardarPendientes)
 
 void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion)
 {
-    m_agrupacion.blnRepeCabecera = m_agrupacion.blnRepeLinea = m_agrupacion.blnRepeRemesa = false;
-    QString* lista = &m_agrupacion.strVistasRemesa;
-    bool* repe = &m_agrupacion.blnRepeRemesa;
+    m_lectura.blnRepeCabecera = m_lectura.blnRepeLinea = m_lectura.blnRepeRemesa = false;
+    QString* lista = &m_lectura.strVistasRemesa;
+    bool* repe = &m_lectura.blnRepeRemesa;
     if (strTipo == TipoLinea::Linea) {
-        lista = &m_agrupacion.strVistasLinea;
-        repe = &m_agrupacion.blnRepeLinea;
+        lista = &m_lectura.strVistasLinea;
+        repe = &m_lectura.blnRepeLinea;
     } else if (strTipo == TipoLinea::Cabecera) {
-        lista = &m_agrupacion.strVistasCabecera;
-        repe = &m_agrupacion.blnRepeCabecera;
+        lista = &m_lectura.strVistasCabecera;
+        repe = &m_lectura.blnRepeCabecera;
     }
     if (lista->contains(strDescripcion)) {
         *repe = true;
@@ -384,7 +385,7 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
         CompruebaUltimaLinea(strTipo);
     }
     lista->append(u'@').append(strDescripcion);
-    m_agrupacion.blnRepeCabecera = m_agrupacion.blnRepeLinea = m_agrupacion.blnRepeRemesa = false;
+    m_lectura.blnRepeCabecera = m_lectura.blnRepeLinea = m_lectura.blnRepeRemesa = false;
 }
 
 void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
@@ -392,11 +393,11 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
     // An emptied list of the lines seen keeps its room for the next record's lines.
     const auto flushPagador = [this] {
         GrabarCabecera();
-        m_agrupacion.strVistasCabecera.resize(0);
-        m_agrupacion.lngContCabecera = 0;
+        m_lectura.strVistasCabecera.resize(0);
+        m_lectura.lngContCabecera = 0;
     };
     const auto flushLinea = [this] {
-        Agrupacion& a = m_agrupacion;
+        EstadoLectura& a = m_lectura;
         // Values read before a document's own line are that document's only in a file of one
         // document: this line closes it and more lines follow.
         if (a.lngLineaNotaDelante != 0)
@@ -414,41 +415,41 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
     };
     const auto flushRemesa = [this] {
         GrabarRemesas();
-        m_agrupacion.strVistasRemesa.resize(0);
-        m_agrupacion.lngContRemesa = 0;
+        m_lectura.strVistasRemesa.resize(0);
+        m_lectura.lngContRemesa = 0;
     };
-    const QString& anterior = m_agrupacion.strTipoAnterior;
+    const QString& anterior = m_lectura.strTipoAnterior;
     if (strTipoLinea == TipoLinea::Cabecera) {
-        if (m_agrupacion.blnRepeCabecera || m_agrupacion.lngContCabecera == m_lngLineasCabecera) {
+        if (m_lectura.blnRepeCabecera || m_lectura.lngContCabecera == m_lngLineasCabecera) {
             flushPagador();
-            m_agrupacion.blnRepeCabecera = false;
+            m_lectura.blnRepeCabecera = false;
         } else {
-            ++m_agrupacion.lngContCabecera;
+            ++m_lectura.lngContCabecera;
         }
-        if (m_agrupacion.lngContCabecera > m_lngLineasCabecera)
+        if (m_lectura.lngContCabecera > m_lngLineasCabecera)
             flushPagador();
         if (anterior == TipoLinea::Linea)
             flushLinea();
         else if (anterior == TipoLinea::Remesas)
             flushRemesa();
     } else if (strTipoLinea == TipoLinea::Linea) {
-        if (m_agrupacion.blnRepeLinea || m_agrupacion.lngContLinea == m_lngLineasLinea)
+        if (m_lectura.blnRepeLinea || m_lectura.lngContLinea == m_lngLineasLinea)
             flushLinea();
         else
-            ++m_agrupacion.lngContLinea;
+            ++m_lectura.lngContLinea;
         if (anterior == TipoLinea::Cabecera)
             flushPagador();
         else if (anterior == TipoLinea::Remesas)
             flushRemesa();
     } else if (strTipoLinea == TipoLinea::Remesas) {
-        if (m_agrupacion.blnRepeRemesa || m_agrupacion.lngContRemesa == m_lngLineasRemesa) {
+        if (m_lectura.blnRepeRemesa || m_lectura.lngContRemesa == m_lngLineasRemesa) {
             flushLinea();
             flushRemesa();
-            m_agrupacion.blnRepeRemesa = false;
+            m_lectura.blnRepeRemesa = false;
         } else {
-            ++m_agrupacion.lngContRemesa;
+            ++m_lectura.lngContRemesa;
         }
-        if (m_agrupacion.lngContRemesa > m_lngLineasRemesa) {
+        if (m_lectura.lngContRemesa > m_lngLineasRemesa) {
             flushLinea();
             flushRemesa();
         }
@@ -461,7 +462,7 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
         // note closes the note's order in the note's batch.
         return;
     }
-    m_agrupacion.strTipoAnterior = strTipoLinea;
+    m_lectura.strTipoAnterior = strTipoLinea;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,7 +586,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
         return fecha;
 
     const QString campo = strCampo.toUpper();
-    const QString numero = QString::number(m_estado.mlngRemesasImp + 1);
+    const QString numero = QString::number(m_lectura.estado.mlngRemesasImp + 1);
     if (campo.contains(QLatin1String("FALTA"))) {
         AnadirIncidencia(QStringLiteral("Error en la remesa nº ") + numero
                          + QStringLiteral(" - Fecha de Alta errónea, actualizada con la del día"));
@@ -621,7 +622,7 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
         const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
         const Ruta& r = c.ruta;
         if (r.destino == Destino::Remesa && r.blnTipoProducto)
-            m_strTipoProducto = strValor;
+            m_lectura.strTipoProducto = strValor;
         RegistroSecuencial* destino = registro(r.destino);
         if (!destino)
             continue;
@@ -634,7 +635,7 @@ void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 
 void cImportSecuencial::comprobarLineaNula(qint32 lngDatos)
 {
-    const QString& strTipo = m_agrupacion.strTipoActual;
+    const QString& strTipo = m_lectura.strTipoActual;
     if (strTipo == TipoLinea::Linea || strTipo == TipoLinea::Cabecera || strTipo == TipoLinea::Remesas)
         return;
     static const QString kSource = QStringLiteral("cImportSecuencial.GrabarDatos");
@@ -666,7 +667,7 @@ void cImportSecuencial::comprobarLineaNula(qint32 lngDatos)
     }
     if (!blnDaDocumento)
         return;
-    Agrupacion& a = m_agrupacion;
+    EstadoLectura& a = m_lectura;
     const QString strNotaDelante = QStringLiteral("la línea ") + QString::number(a.lngLineaNotaDelante) + QStringLiteral(" del fichero");
     if (!a.strVistasLinea.isEmpty()) {
         // After its document's own line: that document's, unless the document also got values
@@ -712,7 +713,7 @@ AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, const Q
 
 bool cImportSecuencial::blnTipoProductoValido() const
 {
-    return blnTipoProductoAdmitido(m_opciones, m_strTipoProducto);
+    return blnTipoProductoAdmitido(m_opciones, m_lectura.strTipoProducto);
 }
 
 QString cImportSecuencial::strTipoProductoRechazado() const
@@ -723,7 +724,7 @@ QString cImportSecuencial::strTipoProductoRechazado() const
     };
     const QString esperados = QStringLiteral(" (transferencia: ") + codigo(OpTipoTransferencia)
                               + QStringLiteral(", cheque: ") + codigo(OpTipoCheque) + u')';
-    const QString tipo = m_strTipoProducto.trimmed();
+    const QString tipo = m_lectura.strTipoProducto.trimmed();
     if (tipo.isEmpty())
         return QStringLiteral("No se ha leído ningún tipo de producto y las opciones de la plantilla esperan uno") + esperados;
     return QStringLiteral("El tipo de producto \"") + tipo
@@ -743,15 +744,15 @@ void cImportSecuencial::vaciarLinea()
     if (m_reg.tOrden)
         m_reg.tOrden->Vaciar();
     // Whatever the document got before its own line is gone with it.
-    m_agrupacion.lngLineaNotaDelante = 0;
-    m_agrupacion.strNotaDelante.clear();
+    m_lectura.lngLineaNotaDelante = 0;
+    m_lectura.strNotaDelante.clear();
 }
 
 void cImportSecuencial::vaciarRemesa()
 {
     if (m_reg.tRemesa)
         m_reg.tRemesa->Vaciar();
-    m_estado.lngIdRemesaRegistro = 0;
+    m_lectura.estado.lngIdRemesaRegistro = 0;
 }
 
 void cImportSecuencial::GrabarCabecera()
@@ -785,10 +786,10 @@ void cImportSecuencial::GrabarRemesas()
     Unidad([this, remesa] {
         if (!remesa->Comprobar())
             return;
-        if (m_estado.mdblIdRemesa == 0) {
+        if (m_lectura.estado.mdblIdRemesa == 0) {
             const qint32 id = m_buscarRemesa ? m_buscarRemesa(m_strRemesa.trimmed()) : 0;
-            m_estado.mdblIdRemesa = id;
-            m_estado.lngIdRemesaRegistro = id;
+            m_lectura.estado.mdblIdRemesa = id;
+            m_lectura.estado.lngIdRemesaRegistro = id;
         }
         remesa->Grabar();
         vaciarRemesa();
@@ -811,8 +812,8 @@ void cImportSecuencial::Grabarlinea()
         return;
     if (!blnTipoProductoValido()) {
         // The document dropped keeps its number, so that the next ones are numbered as read.
-        ++m_estado.mlngDocumentos;
-        AnadirIncidencia(QStringLiteral("Error en el documento nº ") + QString::number(m_estado.mlngDocumentos)
+        ++m_lectura.estado.mlngDocumentos;
+        AnadirIncidencia(QStringLiteral("Error en el documento nº ") + QString::number(m_lectura.estado.mlngDocumentos)
                          + QStringLiteral(" - ") + strTipoProductoRechazado() + QStringLiteral(": el documento no se ha importado"));
         vaciarLinea();
         return;
@@ -822,17 +823,17 @@ void cImportSecuencial::Grabarlinea()
         Unidad([this] {
             RegistroSecuencial* orden = m_reg.tOrden.get();
             RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
-            m_estado.mblnOrdenErronea = false;
-            m_estado.intEstadoOrden = 1;
+            m_lectura.estado.mblnOrdenErronea = false;
+            m_lectura.estado.intEstadoOrden = 1;
             if (beneficiario)
                 beneficiario->Grabar();
             if (orden)
                 orden->Grabar();
-            if (m_estado.mblnOrdenErronea)
-                ++m_estado.mlngOrdenesErr;
-            ++m_estado.mlngOrdenesImp;
-            ++m_estado.mlngDocumentos;
-            ++m_estado.lngDocumentosGuardados;
+            if (m_lectura.estado.mblnOrdenErronea)
+                ++m_lectura.estado.mlngOrdenesErr;
+            ++m_lectura.estado.mlngOrdenesImp;
+            ++m_lectura.estado.mlngDocumentos;
+            ++m_lectura.estado.lngDocumentosGuardados;
         });
     } catch (const AppError& error) {
         // A failure of the group or a refusal of the file is not this document's: the run stops.
@@ -848,26 +849,28 @@ void cImportSecuencial::Grabarlinea()
 // Documents
 // ---------------------------------------------------------------------------------------------
 
-QByteArray cImportSecuencial::instantanea() const
+QByteArray cImportSecuencial::copia(Copia contenido) const
 {
     // Packed where the last copy was, which keeps the largest size met; the group keeps a copy
     // to the byte.
     m_bytesInstantanea.resize(0);
-    empaquetado::anadirMiembros(m_bytesInstantanea, EstadoSecuencial::miembros(m_estado));
-    empaquetado::anadirMiembros(m_bytesInstantanea, Agrupacion::miembros(m_agrupacion));
-    empaquetado::anadirMiembros(m_bytesInstantanea, std::tie(m_strTipoProducto));
+    if (contenido == Copia::Lectura)
+        empaquetado::anadirMiembros(m_bytesInstantanea, EstadoLectura::miembros(m_lectura));
+    else
+        empaquetado::anadirMiembros(m_bytesInstantanea, EstadoSecuencial::miembros(m_lectura.estado));
     for (const RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Copiar(m_bytesInstantanea);
     return QByteArray(m_bytesInstantanea.constData(), m_bytesInstantanea.size());
 }
 
-void cImportSecuencial::restaurar(const QByteArray& copia)
+void cImportSecuencial::restaurar(const QByteArray& bloque, Copia contenido)
 {
-    const char* origen = copia.constData();
-    empaquetado::leerMiembros(origen, EstadoSecuencial::miembros(m_estado));
-    empaquetado::leerMiembros(origen, Agrupacion::miembros(m_agrupacion));
-    empaquetado::leerMiembros(origen, std::tie(m_strTipoProducto));
+    const char* origen = bloque.constData();
+    if (contenido == Copia::Lectura)
+        empaquetado::leerMiembros(origen, EstadoLectura::miembros(m_lectura));
+    else
+        empaquetado::leerMiembros(origen, EstadoSecuencial::miembros(m_lectura.estado));
     for (RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Restaurar(origen);
@@ -903,6 +906,6 @@ QString cImportSecuencial::ElegirRemesaExistente(const RemesaExistente& remesa)
 {
     return m_documentos.preguntarUnaVez(remesa.lngIdRemesa, [&] {
         const auto preguntar = [&] { return m_sink.ElegirRemesaExistente(remesa); };
-        return m_lectura ? m_lectura->Preguntar(preguntar) : preguntar();
+        return m_lecturaEnCurso ? m_lecturaEnCurso->Preguntar(preguntar) : preguntar();
     });
 }

@@ -39,7 +39,7 @@ struct EstadoSecuencial
     QDate fecEmisionRun;             // the first issue date read in the run
 
     // Every member, for the packed copy a document starts from (a member left out here is lost
-    // when a document is run again).
+    // when a document is run again or a group read again).
     template <typename TSelf>
     static auto miembros(TSelf& e)
     {
@@ -61,13 +61,16 @@ struct EstadoSecuencial
 // "Mantenimiento de Documentos", and the run goes on; a batch or payer whose save fails stops
 // the run, and the error reaches the caller once the finished documents are committed and the
 // incidence file is written. A Cancel drops the pending payer and line record. The data file is
-// read by LecturaSecuencial, which reads a group in which a document fails again from the line
-// where it began, and stops the run when the data file changes while it is imported.
-class cImportSecuencial
+// read by LecturaSecuencial, which reaches the engine only as its MotorLectura: it reads a group in
+// which a document fails again from the line where it began, and stops the run when the data
+// file changes while it is imported. A stop has two halves: the reading's ends the writing
+// (LecturaSecuencial::DetenerEscritura), the engine's tells it (InformarParada); the run then
+// writes the incidence file, and the window shows the stop (MostrarParadaImportacion).
+class cImportSecuencial : private MotorLectura
 {
 public:
     cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica);
-    ~cImportSecuencial();
+    ~cImportSecuencial() override;
     cImportSecuencial(const cImportSecuencial&) = delete;
     cImportSecuencial& operator=(const cImportSecuencial&) = delete;
 
@@ -87,19 +90,6 @@ public:
     void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
     // The description of the first template line whose keys match; "" when none.
     QString ReconocerLinea(const QString& strLineaFichero);
-    // Reads one data line (its characters as far as the template reaches): recognises it, places
-    // it and hands its fields to the records. False when no template line recognised it (a line
-    // recognised by a template line without a description is skipped on purpose). A line with
-    // characters outside the BMP says so: each of them takes one position of the template.
-    // lngNumeroLinea, from 1, names the line where the run stops on it.
-    bool LeerLinea(const QString& strLineaFichero, qint64 lngNumeroLinea, bool blnFueraDelBmp = false);
-    // The end of the reading: the pending order and payer are saved, or, when the run was
-    // cancelled or stopped, dropped (a pending batch is never saved here).
-    void TerminarLectura(bool blnGuardarPendientes);
-    // The run stopped by `error`, once what it stored is committed and its state is what was
-    // stored: the incidence box tells why and that nothing more was stored, and the counters
-    // show what was.
-    void Detenida(const AppError& error);
     // Places a recognised line of kind k and description d: closes the records it completes.
     void ColocarLinea(const QString& strTipo, const QString& strDescripcion);
     void CompruebaUltimaLinea(const QString& strTipoLinea);
@@ -125,21 +115,21 @@ public:
     // The counters as the run ends, its batch count completed.
     void MostrarContadoresFinales();
     // The kind of the last recognised line.
-    const QString& mstrTipoActual() const { return m_agrupacion.strTipoActual; }
+    const QString& mstrTipoActual() const { return m_lectura.strTipoActual; }
     // The values of the line last cut, in the template's order of its associated fields.
     const std::vector<QString>& mstrDatos() const { return m_datos; }
 
     // --- For the records -----------------------------------------------------------------------
-    EstadoSecuencial& estado() { return m_estado; }
+    EstadoSecuencial& estado() { return m_lectura.estado; }
     const OpcionesSecuencial& mstrOpciones() const { return m_opciones; }
     const QString& mstrCuentasValidas() const { return m_strCuentasValidas; }
     // The batch name typed in the window, read at the start of the run.
     const QString& strRemesaVentana() const { return m_strRemesa; }
     // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
-    const QString& strTipoProducto() const { return m_strTipoProducto; }
+    const QString& strTipoProducto() const { return m_lectura.strTipoProducto; }
     // Appends CR LF and the line to the incidence box, in the order of the data file: inside a
     // document once it is kept, outside one after the lines of the documents before it.
-    void AnadirIncidencia(const QString& strLinea);
+    void AnadirIncidencia(const QString& strLinea) override;
     // The text passed through the window's character filter.
     QString Filtrar(const QString& strTexto);
     // Asks the existing-batch question once per document and batch, even when the document runs
@@ -149,20 +139,7 @@ public:
     // Runs an action after the rows of the running document are committed; outside one, at the
     // commit of the open group (at once when none is open).
     void TrasConfirmar(std::function<void()> efecto);
-    SinkImportSecuencial& sink() { return m_sink; }
-
-    // --- For the reading ---------------------------------------------------------------------
-    // The database of the run's records (null: nothing is written, and no group commit is opened).
-    platform::Database* db() const { return m_reg.db; }
-    DocumentosImportacion& documentos() { return m_documentos; }
-    // The characters of a data line that the template can reach: every key and field lies within
-    // them, so a longer line (even one without an end) is read no further.
-    qsizetype alcance() const { return m_lngAlcance; }
-    // The state the engine's reading and documents change, packed in one block: the run state,
-    // the four records, the grouping of the lines read and the product type read; and such a
-    // copy put back.
-    QByteArray instantanea() const;
-    void restaurar(const QByteArray& copia);
+    SinkImportSecuencial& sink() override { return m_sink; }
 
     // The zero date, which a date field that is no date becomes ("not set").
     static const QDate kFechaCero;
@@ -181,6 +158,35 @@ public:
     void setRegistros(RegistrosSecuencial registros);
 
 private:
+    // --- What the reading of the run's data file reaches (MotorLectura) ----------------------
+    // The database of the run's records.
+    platform::Database* db() const override { return m_reg.db; }
+    DocumentosImportacion& documentos() override { return m_documentos; }
+    // Every key and field of the template lies within these characters.
+    qsizetype alcance() const override { return m_lngAlcance; }
+    // Reads one data line (its characters as far as the template reaches): recognises it, places
+    // it and hands its fields to the records. False when no template line recognised it (a line
+    // recognised by a template line without a description is skipped on purpose). A line with
+    // characters outside the BMP says so: each of them takes one position of the template.
+    // lngNumeroLinea, from 1, names the line where the run stops on it.
+    bool LeerLinea(const QString& strLineaFichero, qint64 lngNumeroLinea, bool blnFueraDelBmp) override;
+    // The pending order and payer are saved, or, when the run was cancelled or stopped, dropped
+    // (a pending batch is never saved here).
+    void TerminarLectura(bool blnGuardarPendientes) override;
+    // The reading's state (EstadoLectura) and the four records.
+    QByteArray copiaLectura() const override { return copia(Copia::Lectura); }
+    void restaurarLectura(const QByteArray& bloque) override { restaurar(bloque, Copia::Lectura); }
+    qint64 lngDocumentosGuardados() const override { return m_lectura.estado.lngDocumentosGuardados; }
+    // Once what the run stored is committed and its state is what was stored: the incidence box
+    // tells why the run stopped and that nothing more was stored, and the counters show what was.
+    void InformarParada(const AppError& parada) override;
+
+    // What a copy of the engine's state holds: a document's (the run state and the four records,
+    // all a document changes), or the reading's (EstadoLectura and the four records).
+    enum class Copia { Documento, Lectura };
+    QByteArray copia(Copia contenido) const;
+    void restaurar(const QByteArray& bloque, Copia contenido);
+
     void Unidad(std::function<void()> cuerpo);
     bool blnTipoProductoValido() const;
     // Why the product type read keeps a record out: the type (or that none was read) and the
@@ -220,11 +226,9 @@ private:
     SinkImportSecuencial& m_sink;
     FabricaRegistros m_fabrica;
     RegistrosSecuencial m_reg;
-    EstadoSecuencial m_estado;
     OpcionesSecuencial m_opciones;
     QString m_strCuentasValidas;
     QString m_strRemesa;
-    QString m_strTipoProducto;
     PlantillaSecuencial m_plantilla;
     QHash<QString, QList<CampoRuta>> m_campos;
     mutable QByteArray m_bytesInstantanea;
@@ -236,12 +240,15 @@ private:
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
     qsizetype m_lngAlcance = 1;
-    // How the lines read so far group into records: the kind of the last line and of the last
-    // one of a kind that closes records, the lines each record has seen, by name and by number,
-    // and where the open document got values of a line of kind "Nula" read before its own line.
-    // Packed with the run state (instantanea).
-    struct Agrupacion
+    // Everything the reading of the lines changes, besides the records: what a group read again
+    // puts back as it was where the group began. A value the reading changes that miembros does
+    // not list makes a group read again start from a wrong state.
+    struct EstadoLectura
     {
+        EstadoSecuencial estado; // all a document changes, besides the records
+        // How the lines read so far group into records: the kind of the last line and of the
+        // last one of a kind that closes records, and the lines each record has seen, by name
+        // and by number.
         QString strTipoActual;
         QString strTipoAnterior; // "Remesas", "Cabecera" or "Linea"; a line of no kind leaves it
         QString strVistasCabecera;
@@ -253,19 +260,25 @@ private:
         bool blnRepeCabecera = false;
         bool blnRepeLinea = false;
         bool blnRepeRemesa = false;
-        qint64 lngLineaNotaDelante = 0; // the data line, from 1; 0 while there is none
-        QString strNotaDelante;         // its template line
+        // Where the open document got values of a line of kind "Nula" read before its own line:
+        // the data line, from 1 (0 while there is none), and its template line.
+        qint64 lngLineaNotaDelante = 0;
+        QString strNotaDelante;
         bool blnDocumentoCerrado = false; // a document closed after its own line: the file has more than one
+        // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
+        QString strTipoProducto;
 
         template <typename TSelf>
-        static auto miembros(TSelf& a)
+        static auto miembros(TSelf& l)
         {
-            return std::tie(a.strTipoActual, a.strTipoAnterior, a.strVistasCabecera, a.strVistasLinea, a.strVistasRemesa,
-                            a.lngContCabecera, a.lngContLinea, a.lngContRemesa, a.blnRepeCabecera, a.blnRepeLinea,
-                            a.blnRepeRemesa, a.lngLineaNotaDelante, a.strNotaDelante, a.blnDocumentoCerrado);
+            return std::tuple_cat(EstadoSecuencial::miembros(l.estado),
+                                  std::tie(l.strTipoActual, l.strTipoAnterior, l.strVistasCabecera, l.strVistasLinea,
+                                           l.strVistasRemesa, l.lngContCabecera, l.lngContLinea, l.lngContRemesa,
+                                           l.blnRepeCabecera, l.blnRepeLinea, l.blnRepeRemesa, l.lngLineaNotaDelante,
+                                           l.strNotaDelante, l.blnDocumentoCerrado, l.strTipoProducto));
         }
     };
-    Agrupacion m_agrupacion;
+    EstadoLectura m_lectura;
     std::vector<QString> m_datos;
     std::vector<QStringView> m_vistas; // the fields of the line being cut, into the line
     // Where each character of the line being read begins, when it has characters outside the BMP.
@@ -274,5 +287,5 @@ private:
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
     LecturaSecuencial::Ajustes m_ajustesLectura;
-    LecturaSecuencial* m_lectura = nullptr; // the reading of the run under way
+    LecturaSecuencial* m_lecturaEnCurso = nullptr; // the reading of the run under way
 };

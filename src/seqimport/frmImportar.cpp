@@ -1,7 +1,6 @@
 #include "seqimport/frmImportar.h"
 
 #include "core/Globales.h"
-#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
 #include "core/ui/CajaIncidencias.h"
@@ -300,11 +299,9 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            // A stop made on purpose is no fault of the program: its own words, without a number.
-            if (blnParadaPrevista(error))
-                MsgBox(strTextoParada(error, strImportacionDetenida()), Msg::OkOnly | Msg::Exclamation, LoadResString(11000));
-            else if (!MostrarRechazoDelFichero(error, LoadResString(11000), strImportacionDetenida()))
-                mostrarError(error.number(), strTextoParada(error, strImportacionDetenida()));
+            MostrarParadaImportacion(error, LoadResString(11000), strImportacionDetenida(),
+                                     LoadResString(11066) + QString::number(error.number()) + u' ' + LoadResString(11007) + u' ',
+                                     Msg::OkOnly | Msg::Information);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     }
@@ -312,12 +309,6 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
         AnadirIncidencia(kCrLf + LoadResString(10723) + kCrLf);
     m_CmdSalir->setEnabled(true);
     QApplication::restoreOverrideCursor();
-}
-
-void frmImportar::mostrarError(long numero, const QString& descripcion)
-{
-    MsgBox(LoadResString(11066) + QString::number(numero) + u' ' + LoadResString(11007) + u' ' + descripcion,
-           Msg::OkOnly | Msg::Information, LoadResString(11000));
 }
 
 void frmImportar::ponerEnMarcha(bool blnImportando)

@@ -66,7 +66,6 @@ private Q_SLOTS:
 
 private:
     void ponerEnMarcha(bool blnImportando);
-    void mostrarError(long numero, const QString& descripcion);
 
     VentanaPrincipal* m_ventana;
     FabricaRegistros m_fabrica;

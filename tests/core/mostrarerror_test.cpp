@@ -1,4 +1,5 @@
 #include "core/ui/MostrarError.h"
+#include "core/ParadaImportacion.h"
 #include "platform/DatabaseErrors.h"
 #include "support/TestSupport.h"
 
@@ -49,6 +50,45 @@ TEST(MostrarError, TheWindowsWordsOrTheRefusalWithWhatWasNotDone)
     ASSERT_EQ(ui.messages.shown().size(), 2);
     EXPECT_EQ(ui.messages.last().text, QStringLiteral("disk I/O error\r\n") + noHecho);
     EXPECT_EQ(ui.messages.last().icon(), Msg::Information);
+}
+
+// The box of a stopped import: a stop made on purpose and a refusal of the database file in their
+// own words with the warning icon and the window's title; any other failure after the window's
+// prefix, with its style and the title it gives its own failures.
+TEST(MostrarError, AStoppedImportInItsOwnWordsOrAfterTheWindowsPrefix)
+{
+    const QString detenida = QStringLiteral("La importación se ha detenido: no se ha guardado ningún documento más.");
+    const QString prefijo = QStringLiteral("Error 3146: ");
+    const AppError prevista(ErrorNumber::DataFileChanged, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                            QStringLiteral("El fichero de datos d.txt ha cambiado mientras se importaba."));
+    const AppError rechazo = platform::changeRefusedForMove(QStringLiteral("/datos/q.mcr"));
+    const AppError otro(3146, QStringLiteral("COrdenesDB.UpdateEstado"), QStringLiteral("disk I/O error"));
+    struct Caso
+    {
+        const char* nombre;
+        const AppError& error;
+        QString texto;
+        int icono;
+        QString titulo;
+    };
+    const Caso casos[] = {
+        {"planned stop", prevista, prevista.description() + QStringLiteral("\r\n") + detenida, Msg::Exclamation,
+         QStringLiteral("Importación")},
+        {"refusal", rechazo, platform::refusalText(rechazo, detenida), Msg::Exclamation, QStringLiteral("Importación")},
+        {"other failure", otro, prefijo + otro.description() + QStringLiteral("\r\n") + detenida, Msg::Information,
+         QStringLiteral("Quelmar")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ScopedScriptedUi ui;
+        MostrarParadaImportacion(caso.error, QStringLiteral("Importación"), detenida, prefijo, Msg::OkOnly | Msg::Information,
+                                 QStringLiteral("Quelmar"));
+        ASSERT_EQ(ui.messages.shown().size(), 1);
+        EXPECT_EQ(ui.messages.last().text, caso.texto);
+        EXPECT_EQ(ui.messages.last().icon(), caso.icono);
+        EXPECT_EQ(ui.messages.last().title, caso.titulo);
+        EXPECT_EQ(ui.messages.last().buttons(), Msg::OkOnly);
+    }
 }
 
 } // namespace

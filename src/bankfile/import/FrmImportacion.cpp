@@ -5,7 +5,6 @@
 #include "bankfile/import/FrmConsultaLog.h"
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Globales.h"
-#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/VentanaPrincipal.h"
 #include "core/ui/CajaIncidencias.h"
@@ -310,16 +309,12 @@ void FrmImportacion::Ejecutar(const QString& strRuta)
         m_cmdLog->setEnabled(true);
     if (!fallo)
         return;
-    // A stop made on purpose is no fault of the program: its own words, without a number.
-    const QString& strDetenida = motor.strDetenida();
-    if (blnParadaPrevista(*fallo))
-        MsgBox(strTextoParada(*fallo, strDetenida), Msg::OkOnly | Msg::Exclamation, LoadResString(11069));
-    else if (fallo->number() == 70 || fallo->number() == 52)
+    if (fallo->number() == 70 || fallo->number() == 52)
         MsgBox(kNoEncontrado, Msg::Information, LoadResString(11069));
-    else if (!MostrarRechazoDelFichero(*fallo, LoadResString(11069), strDetenida))
-        MsgBox(QStringLiteral("Error ") + QString::number(fallo->number()) + QStringLiteral(": ")
-                   + strTextoParada(*fallo, strDetenida),
-               Msg::OkOnly);
+    else
+        MostrarParadaImportacion(*fallo, LoadResString(11069), motor.strDetenida(),
+                                 QStringLiteral("Error ") + QString::number(fallo->number()) + QStringLiteral(": "), Msg::OkOnly,
+                                 programTitle());
 }
 
 void FrmImportacion::PrepararEjecucion()

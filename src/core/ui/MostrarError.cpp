@@ -1,5 +1,6 @@
 #include "core/ui/MostrarError.h"
 
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Messages.h"
@@ -86,10 +87,21 @@ bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, cons
     return true;
 }
 
-void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo, const QString& noHecho)
+void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo, const QString& noHecho,
+                        const QString& tituloTexto)
 {
     if (!MostrarRechazoDelFichero(error, titulo, noHecho))
-        MsgBox(texto, estilo, titulo);
+        MsgBox(texto, estilo, tituloTexto.isEmpty() ? titulo : tituloTexto);
+}
+
+void MostrarParadaImportacion(const AppError& error, const QString& titulo, const QString& strDetenida,
+                              const QString& strPrefijo, int estilo, const QString& tituloTexto)
+{
+    const QString strTexto = strTextoParada(error, strDetenida);
+    if (blnParadaPrevista(error))
+        MsgBox(strTexto, Msg::OkOnly | Msg::Exclamation, titulo);
+    else
+        MostrarFalloOTexto(error, titulo, strPrefijo + strTexto, estilo, strDetenida, tituloTexto);
 }
 
 void MostrarUnaVez(const AppError& error, std::function<void()> caja)

@@ -19,9 +19,17 @@ class AppError;
 bool MostrarRechazoDelFichero(const AppError& error, const QString& titulo, const QString& noHecho = QString());
 
 // Such a refusal in its box (ending with `noHecho`, as above); any other error as the window words
-// it: `texto`, with the buttons and icon of `estilo` (a Msg style) and the window's title.
+// it: `texto`, with the buttons and icon of `estilo` (a Msg style) and the window's title, or
+// `tituloTexto` where the window titles its own failures otherwise.
 void MostrarFalloOTexto(const AppError& error, const QString& titulo, const QString& texto, int estilo,
-                        const QString& noHecho = QString());
+                        const QString& noHecho = QString(), const QString& tituloTexto = QString());
+
+// The box of an import that stopped, `strDetenida` saying that it stored nothing more: a stop made
+// on purpose (blnParadaPrevista) in its own words (strTextoParada) with the warning icon and the
+// window's title, never as a fault of the program; any other failure as MostrarFalloOTexto shows
+// it, the window's `strPrefijo` (its number, say) before those words.
+void MostrarParadaImportacion(const AppError& error, const QString& titulo, const QString& strDetenida,
+                              const QString& strPrefijo, int estilo, const QString& tituloTexto = QString());
 
 // One box for one error, never one per event, whoever meets it (a window's refresh, the
 // application's last net): `caja` shows the error as its caller words it, unless the same error
