@@ -522,32 +522,8 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     m_rutasDatos.clear();
     m_strLineaDatos = strNbLinea;
     const QList<CampoRuta>& campos = camposAsociados(strNbLinea);
-    // The fields of a line are copied into one shared text, each a part of it ending in a '\0' as
-    // every text does: a line gives a dozen fields, each of which would otherwise cost an
-    // allocation of its own. A field that is changed later gets a copy of its own, as any shared
-    // text does.
-    m_vistas.clear();
-    qsizetype lngCaracteres = 0;
     for (const CampoRuta& c : campos) {
-        m_vistas.push_back(trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios));
-        lngCaracteres += m_vistas.back().size() + 1;
-    }
-    QString strCampos(lngCaracteres, Qt::Uninitialized);
-    QString::DataPointer& compartido = strCampos.data_ptr();
-    char16_t* libre = compartido.data();
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        const CampoRuta& c = campos.at(i);
-        const QStringView vista = m_vistas[std::size_t(i)];
-        QString valor;
-        if (vista.isEmpty()) {
-            valor = vista.toString();
-        } else {
-            std::copy(vista.utf16(), vista.utf16() + vista.size(), libre);
-            libre[vista.size()] = u'\0';
-            compartido.d_ptr()->ref();
-            valor = QString(QString::DataPointer(compartido.d_ptr(), libre, vista.size()));
-            libre += vista.size() + 1;
-        }
+        QString valor = trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios).toString();
         if (c.blnFecha && !blnEsFechaTexto(valor)) {
             const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
             valor = textoFecha(fecha);

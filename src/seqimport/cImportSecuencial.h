@@ -267,7 +267,6 @@ private:
     };
     Agrupacion m_agrupacion;
     std::vector<QString> m_datos;
-    std::vector<QStringView> m_vistas; // the fields of the line being cut, into the line
     // Where each character of the line being read begins, when it has characters outside the BMP.
     std::vector<qsizetype> m_inicios;
 
