@@ -18,7 +18,7 @@ constexpr long kArgumentoNoValido = 5;
 
 bool blnNulo(const QVariant& value)
 {
-    return variante::nulo(value);
+    return value.isNull();
 }
 
 // Null, or nothing but blanks.
@@ -49,13 +49,12 @@ QVariant QSiNoBlanco(const QVariant& value)
 }
 
 // Trimmed text, Null kept as NULL (values the import appends store as given, "|" included). A
-// text comes as a view of the record's own, copying nothing: these values are only bound, while
-// the record lives, and an import trims several fields of every document it stores.
+// text with no blanks at its ends is the record's own, shared rather than copied.
 QVariant TrimONulo(const QVariant& value)
 {
     if (const QString* texto = textoDe(value)) {
         const QStringView vista = vistaSinBlancos(*texto);
-        return QString::fromRawData(reinterpret_cast<const QChar*>(vista.utf16()), vista.size());
+        return vista.size() == texto->size() ? value : QVariant(vista.toString());
     }
     return blnNulo(value) ? QVariant() : QVariant(strTrim(strTextoValor(value)));
 }

@@ -11,9 +11,9 @@
 
 QString strTextoValor(const QVariant& value)
 {
-    if (variante::nulo(value))
+    if (value.isNull())
         return {};
-    switch (variante::tipo(value)) {
+    switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         QLocale locale;
@@ -37,7 +37,7 @@ QString strNormalizaSQL(const QVariant& value)
 
 QString strComillasSQL(const QVariant& value)
 {
-    if (variante::nulo(value))
+    if (value.isNull())
         return QStringLiteral("''");
     QString text = strNormalizaSQL(value);
     text.replace(QStringLiteral("'"), QStringLiteral("''"));
@@ -46,7 +46,7 @@ QString strComillasSQL(const QVariant& value)
 
 QString strEscapaComillas(const QVariant& value)
 {
-    if (variante::nulo(value))
+    if (value.isNull())
         return {};
     QString text = strTextoValor(value);
     text.replace(u'|', u'/');

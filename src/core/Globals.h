@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/Variante.h"
-
 #include <functional>
 
 // Quoting of values for SQL text and the normalisation that decides what is stored.
@@ -28,7 +26,7 @@ QString strTextoValor(const QVariant& value);
 // The value's text when it holds one, read in place; nullptr for anything else (a number, Null).
 inline const QString* textoDe(const QVariant& value)
 {
-    return variante::tipo(value) == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
+    return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
 }
 
 // Removes leading and trailing blanks (the space character only; tabs stay), as a view into the

@@ -6,11 +6,11 @@
 
 std::optional<qlonglong> IdFila(const QVariant& valor)
 {
-    if (variante::nulo(valor))
+    if (valor.isNull())
         return std::nullopt;
     bool ok = false;
     qlonglong id = 0;
-    switch (variante::tipo(valor)) {
+    switch (valor.typeId()) {
     // The two kinds the program's records hold, read in place: an import asks for several ids per order.
     case QMetaType::Int: return valor.value<int>();
     case QMetaType::LongLong: return valor.value<qlonglong>();

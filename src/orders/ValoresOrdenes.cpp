@@ -10,7 +10,7 @@ namespace valores_ordenes {
 
 bool blnNulo(const QVariant& value)
 {
-    return variante::nulo(value);
+    return value.isNull();
 }
 
 std::optional<QDate> fechaDe(const QVariant& value, bool blnMesPrimero)

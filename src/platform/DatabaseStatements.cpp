@@ -7,7 +7,6 @@
 #include "platform/AppError.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/DatabaseInternal.h"
-#include "platform/Variante.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -137,7 +136,7 @@ int bindOther(sqlite3_stmt* stmt, int index, const QVariant& value)
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value, TextSlots& place)
 {
     // The kinds a statement binds most are read in place, without a conversion.
-    const int type = variante::nulo(value) ? QMetaType::UnknownType : variante::tipo(value);
+    const int type = value.isNull() ? QMetaType::UnknownType : value.typeId();
     int rc = SQLITE_OK;
     switch (type) {
     case QMetaType::QString:
@@ -173,7 +172,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, std::span<const QVariant> params, 
                        QStringLiteral("La sentencia espera %1 valores y recibe %2.").arg(expected).arg(params.size()));
     std::size_t room = 1;
     for (const QVariant& value : params)
-        if (variante::tipo(value) == QMetaType::QString)
+        if (value.typeId() == QMetaType::QString)
             room += 3 * static_cast<std::size_t>(static_cast<const QString*>(value.constData())->size());
     TextSlots place;
     if (room <= kMaxTextBuffer) {

@@ -14,6 +14,7 @@
 #include "payers/COrdenantesCtrl.h"
 #include "payers/COrdenantesDB.h"
 #include "platform/AppError.h"
+#include "seqimport/CortadorLineas.h"
 #include "seqimport/RegistrosOrden.h"
 #include "seqimport/cImportSecuencial.h"
 
@@ -57,11 +58,11 @@ void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
         primerValor(m_strDescripcion, strValor);
     } else if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION")) {
         if (!e.fecEmisionRun.isValid()) {
-            const QDate fecha = cImportSecuencial::FechaTexto(strValor);
+            const QDate fecha = CortadorLineas::FechaTexto(strValor);
             if (!fecha.isValid())
                 throw AppError(ErrorNumber::TypeMismatch, QStringLiteral(" cImportSecuencial.AñadirDatoRemesas "),
                                QStringLiteral("No coinciden los tipos"));
-            if (fecha != cImportSecuencial::kFechaCero)
+            if (fecha != CortadorLineas::kFechaCero)
                 e.fecEmisionRun = fecha;
         }
     } else {

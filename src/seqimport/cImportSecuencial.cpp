@@ -30,81 +30,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The characters of the line from a 1-based position, as many as given; fewer or none beyond
-// its end. `inicios`, for a line with characters outside the BMP (two QChars each), says where
-// each of its characters begins; empty for any other line.
-QStringView trozo(const QString& linea, qint32 desde, qint32 tamano, const std::vector<qsizetype>& inicios)
-{
-    const qsizetype inicio = qsizetype(desde) - 1;
-    if (inicios.empty()) {
-        if (inicio < 0 || inicio >= linea.size() || tamano <= 0)
-            return {};
-        return QStringView(linea).mid(inicio, qMin<qsizetype>(tamano, linea.size() - inicio));
-    }
-    const qsizetype caracteres = qsizetype(inicios.size());
-    if (inicio < 0 || inicio >= caracteres || tamano <= 0)
-        return {};
-    const qsizetype fin = qMin<qsizetype>(inicio + tamano, caracteres);
-    const qsizetype desdeTexto = inicios[std::size_t(inicio)];
-    return QStringView(linea).mid(desdeTexto, (fin < caracteres ? inicios[std::size_t(fin)] : linea.size()) - desdeTexto);
-}
-
-// The characters of a data line that the template can reach.
-qsizetype alcancePlantilla(const PlantillaSecuencial& plantilla)
-{
-    qint64 hasta = 1;
-    const auto incluir = [&hasta](qint32 desde, qint32 tamano) {
-        if (desde > 0 && tamano > 0)
-            hasta = std::max<qint64>(hasta, qint64(desde) + tamano - 1);
-    };
-    for (const LineaPlantilla& l : plantilla.lineas) {
-        incluir(l.lngDesde, l.lngTamano);
-        if (l.blnSegundaClave)
-            incluir(l.lngDesde2, l.lngTamano2);
-        for (const CampoPlantilla& c : l.campos)
-            incluir(c.lngDesde, c.lngTamano);
-    }
-    return static_cast<qsizetype>(hasta);
-}
-
-// A text the user's locale reads as a date: day, month and year (or year, month and day)
-// parted by "/", "-" or "."; plain numbers never are. Two-digit years are 20YY.
-QDate fechaTexto(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    QChar separador;
-    for (const QChar c : {QChar(u'/'), QChar(u'-'), QChar(u'.')})
-        if (t.count(c) == 2)
-            separador = c;
-    if (separador.isNull())
-        return {};
-    const QStringList partes = t.split(separador);
-    for (const QString& p : partes)
-        if (!blnTodoDigitos(p) || p.size() > 4)
-            return {};
-    int d = 0;
-    int m = 0;
-    int a = 0;
-    if (partes.at(0).size() == 4) {
-        a = partes.at(0).toInt();
-        m = partes.at(1).toInt();
-        d = partes.at(2).toInt();
-    } else {
-        const bool mesPrimero = gstrFormatoFecha.startsWith(QStringLiteral("mm"), Qt::CaseInsensitive);
-        d = partes.at(mesPrimero ? 1 : 0).toInt();
-        m = partes.at(mesPrimero ? 0 : 1).toInt();
-        a = partes.at(2).toInt();
-        if (partes.at(2).size() <= 2)
-            a = intAnioCompleto(a);
-    }
-    return QDate(a, m, d);
-}
-
-bool blnEsFechaTexto(const QString& texto)
-{
-    return fechaTexto(texto).isValid();
-}
-
 // A template line of no kind, as the stops for a value of another document name it.
 QString strLineaNula(const QString& strLinea)
 {
@@ -119,31 +44,17 @@ QString strDeshacer(const QString& strLinea)
            + QStringLiteral(" y vuelva a hacerlas en el diseñador de plantillas.");
 }
 
-// The date in the program's short format.
-QString textoFecha(const QDate& fecha)
-{
-    QString formato = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/mm/yyyy") : gstrFormatoFecha;
-    formato.replace(QStringLiteral("mm"), QStringLiteral("MM"));
-    return fecha.toString(formato);
-}
-
 } // namespace
-
-const QDate cImportSecuencial::kFechaCero(1899, 12, 30);
 
 QDate cImportSecuencial::FechaTexto(const QString& strTexto)
 {
-    return fechaTexto(strTexto);
-}
-
-QString cImportSecuencial::TextoFecha(const QDate& fecha)
-{
-    return textoFecha(fecha);
+    return CortadorLineas::FechaTexto(strTexto);
 }
 
 cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))
+    , m_cortador([this](const QString& strCampo) { return fechaErronea(strCampo); })
     , m_documentos([this] { return copia(Copia::Documento); },
                    [this](const QByteArray& bloque) { restaurar(bloque, Copia::Documento); },
                    [this](const QString& strTexto) { m_sink.AnadirIncidencia(strTexto); })
@@ -249,7 +160,7 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
             for (const CampoPlantilla& campo : *campos)
                 m_blnNulasConCampos = m_blnNulasConCampos || ruta(campo.strAsociacion).destino != Destino::Ninguno;
     }
-    m_lngAlcance = alcancePlantilla(m_plantilla);
+    m_lngAlcance = CortadorLineas::Alcance(m_plantilla);
     m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
         if (linea.strTipo == TipoLinea::Linea)
@@ -297,13 +208,9 @@ void cImportSecuencial::RellenaDatosImportacion()
 
 const LineaPlantilla* cImportSecuencial::lineaQueCoincide(const QString& strLineaFichero) const
 {
-    for (const LineaPlantilla& l : std::as_const(m_plantilla.lineas)) {
-        if (trozo(strLineaFichero, l.lngDesde, l.lngTamano, m_inicios) != l.strValor)
-            continue;
-        if (l.blnSegundaClave && trozo(strLineaFichero, l.lngDesde2, l.lngTamano2, m_inicios) != l.strValor2)
-            continue;
-        return &l;
-    }
+    for (const LineaPlantilla& l : std::as_const(m_plantilla.lineas))
+        if (m_cortador.Coincide(strLineaFichero, l))
+            return &l;
     return nullptr;
 }
 
@@ -320,13 +227,9 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
 {
     m_lngNumeroLinea = lngNumeroLinea;
     // A character outside the BMP takes one position of the template.
-    m_inicios.clear();
-    if (blnFueraDelBmp) {
-        for (qsizetype i = 0; i < strLineaFichero.size(); ++i)
-            if (!(strLineaFichero.at(i).isLowSurrogate() && i > 0 && strLineaFichero.at(i - 1).isHighSurrogate()))
-                m_inicios.push_back(i);
-    }
-    const auto olvidar = qScopeGuard([this] { m_inicios.clear(); });
+    if (blnFueraDelBmp)
+        m_cortador.Medir(strLineaFichero);
+    const auto olvidar = qScopeGuard([this] { m_cortador.Olvidar(); });
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return false;
@@ -502,8 +405,7 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                     continue;
                 CampoRuta c;
                 c.campo = campo;
-                c.blnFecha = campo.strTipo.size() > 5
-                             && campo.strTipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
+                c.blnFecha = CortadorLineas::blnEsFecha(campo);
                 c.ruta = ruta(campo.strAsociacion);
                 if (const RegistroSecuencial* destino = registro(c.ruta.destino)) {
                     c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
@@ -523,37 +425,8 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     m_rutasDatos.clear();
     m_strLineaDatos = strNbLinea;
     const QList<CampoRuta>& campos = camposAsociados(strNbLinea);
-    // The fields of a line are copied into one shared text, each a part of it ending in a '\0' as
-    // every text does: a line gives a dozen fields, each of which would otherwise cost an
-    // allocation of its own. A field that is changed later gets a copy of its own, as any shared
-    // text does.
-    m_vistas.clear();
-    qsizetype lngCaracteres = 0;
     for (const CampoRuta& c : campos) {
-        m_vistas.push_back(trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano, m_inicios));
-        lngCaracteres += m_vistas.back().size() + 1;
-    }
-    QString strCampos(lngCaracteres, Qt::Uninitialized);
-    QString::DataPointer& compartido = strCampos.data_ptr();
-    char16_t* libre = compartido.data();
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        const CampoRuta& c = campos.at(i);
-        const QStringView vista = m_vistas[std::size_t(i)];
-        QString valor;
-        if (vista.isEmpty()) {
-            valor = vista.toString();
-        } else {
-            std::copy(vista.utf16(), vista.utf16() + vista.size(), libre);
-            libre[vista.size()] = u'\0';
-            compartido.d_ptr()->ref();
-            valor = QString(QString::DataPointer(compartido.d_ptr(), libre, vista.size()));
-            libre += vista.size() + 1;
-        }
-        if (c.blnFecha && !blnEsFechaTexto(valor)) {
-            const QDate fecha = CambiaFormato(c.campo.strTipo, valor, c.campo.strAsociacion);
-            valor = textoFecha(fecha);
-        }
-        m_datos.push_back(std::move(valor));
+        m_datos.push_back(m_cortador.Campo(strLineaFichero, c.campo, c.blnFecha));
         m_rutasDatos.push_back(&c);
     }
     return static_cast<qint32>(m_datos.size());
@@ -561,30 +434,11 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
 
 QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo)
 {
-    strValor = strValor.trimmed();
-    bool valida = false;
-    QDate fecha;
-    if (blnEsNumerico(strValor) || blnEsFechaTexto(strValor)) {
-        const QString forma = strTipo.mid(6).toUpper();
-        const qsizetype pd = forma.indexOf(u'D');
-        const qsizetype pm = forma.indexOf(u'M');
-        const qsizetype pa = forma.indexOf(u'A');
-        const int largoAnio = strTipo.size() == 12 ? 2 : (strTipo.size() == 14 ? 4 : 0);
-        if (pd >= 0 && pm >= 0 && pa >= 0 && largoAnio > 0) {
-            const QString dia = strValor.mid(pd, 2);
-            const QString mes = strValor.mid(pm, 2);
-            const QString anio = strValor.mid(pa, largoAnio);
-            if (blnTodoDigitos(dia) && blnTodoDigitos(mes) && blnTodoDigitos(anio) && dia.size() == 2 && mes.size() == 2
-                && anio.size() == largoAnio) {
-                const int a = largoAnio == 2 ? intAnioCompleto(anio.toInt()) : anio.toInt();
-                fecha = QDate(a, mes.toInt(), dia.toInt());
-                valida = fecha.isValid() && blnValidaFechaDDMMAA(dia + mes + anio.right(2));
-            }
-        }
-    }
-    if (valida)
-        return fecha;
+    return m_cortador.Fecha(strTipo, strValor, strCampo);
+}
 
+QDate cImportSecuencial::fechaErronea(const QString& strCampo)
+{
     const QString campo = strCampo.toUpper();
     const QString numero = QString::number(m_lectura.estado.mlngRemesasImp + 1);
     if (campo.contains(QLatin1String("FALTA"))) {
@@ -597,7 +451,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, QString& strValor
                          + QStringLiteral(" - Fecha de Emisión errónea, actualizada con la del día"));
         return Clock::today();
     }
-    return kFechaCero;
+    return CortadorLineas::kFechaCero;
 }
 
 RegistroSecuencial* cImportSecuencial::registro(Destino destino) const

@@ -2,6 +2,7 @@
 
 #include "core/LoteImportacion.h"
 #include "platform/LectorLineas.h"
+#include "seqimport/CortadorLineas.h"
 #include "seqimport/LecturaSecuencial.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
@@ -109,7 +110,9 @@ public:
     // The batch that an order needs before it knows its id: a batch record holding nothing takes
     // the window's batch name; then GrabarRemesas.
     void GrabarRemesaParaOrden();
-    // The value converted by its date type; strValor comes back trimmed.
+    // The value converted by its date type; strValor comes back trimmed. A value that is no date
+    // of its type is today's date for an issue or registration date of the batch, with an
+    // incidence line, and the zero date for any other field.
     QDate CambiaFormato(const QString& strTipo, QString& strValor, const QString& strCampo);
     void RellenaDatosImportacion();
     // The counters as the run ends, its batch count completed.
@@ -141,12 +144,9 @@ public:
     void TrasConfirmar(std::function<void()> efecto);
     SinkImportSecuencial& sink() override { return m_sink; }
 
-    // The zero date, which a date field that is no date becomes ("not set").
-    static const QDate kFechaCero;
-    // A date as the user's locale writes it ("15/03/2026"); invalid when the text is none.
+    // A date as the user's locale writes it ("15/03/2026"); invalid when the text is none
+    // (CortadorLineas::FechaTexto).
     static QDate FechaTexto(const QString& strTexto);
-    // The date in the program's short format (gstrFormatoFecha).
-    static QString TextoFecha(const QDate& fecha);
 
     // Test seams: the records' batch look-up by name (default: the database's); how often (ms)
     // the window gets its events handled (0: after every line); a step run before every block of
@@ -196,6 +196,8 @@ private:
     void vaciarLinea();
     void vaciarRemesa();
     void RellenaFicheroLog(const QString& strFicheroLog);
+    // What a date field that is no date of its type becomes (see CambiaFormato).
+    QDate fechaErronea(const QString& strCampo);
     // The template line whose keys match first; null when none.
     const LineaPlantilla* lineaQueCoincide(const QString& strLineaFichero) const;
     // Where a field goes, decided once per association.
@@ -230,6 +232,7 @@ private:
     QString m_strCuentasValidas;
     QString m_strRemesa;
     PlantillaSecuencial m_plantilla;
+    CortadorLineas m_cortador;
     QHash<QString, QList<CampoRuta>> m_campos;
     mutable QByteArray m_bytesInstantanea;
     std::vector<const CampoRuta*> m_rutasDatos;
@@ -280,9 +283,6 @@ private:
     };
     EstadoLectura m_lectura;
     std::vector<QString> m_datos;
-    std::vector<QStringView> m_vistas; // the fields of the line being cut, into the line
-    // Where each character of the line being read begins, when it has characters outside the BMP.
-    std::vector<qsizetype> m_inicios;
 
     DocumentosImportacion m_documentos;
     std::function<qint32(const QString&)> m_buscarRemesa;
