@@ -13,6 +13,8 @@
 
 class QFile;
 class LoteImportacion;
+template <typename Punto>
+class LecturaPorGrupos;
 class cImportSecuencial;
 
 // The reading of a sequential import's data file: its lines, one by one, through the engine
@@ -95,7 +97,7 @@ private:
     // then cancelled).
     std::optional<LectorLineas::Codificacion> ElegirCodificacion();
     // The lines from where the reader is to the end of the file, or to a Cancel.
-    void LeerLineas(LoteImportacion* lote);
+    void LeerLineas(LecturaPorGrupos<Punto>& lectura);
     Punto punto();
     void volverA(const Punto& punto);
     void refrescar(bool blnForzar);
@@ -113,6 +115,5 @@ private:
     // The file is read in blocks, and of each line only what the template can reach.
     LectorLineas m_lector;
     Avance m_avance;
-    Punto m_inicioGrupo;
     RitmoRefresco m_ritmoRefresco;
 };

@@ -121,7 +121,38 @@ public:
 private:
     struct Catalogos;
 
-    void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    // Where the reading of the file stands between two documents, with what the run has changed
+    // since it began (the documents' state, the counters, the lines and the keys read): what a
+    // group read again goes back to. Each reading keeps its own variables beside it.
+    struct PuntoLectura
+    {
+        LectorLineas::Posicion posicion;
+        QByteArray estado; // instantanea()
+        qint64 lngDocumentos = 0;
+        qint32 lngRegistros = 0;
+        qint32 lngRegistrosPrevios = 0;
+        qint32 lngOrdenesRemesa = 0;
+    };
+    PuntoLectura marcarLectura();
+    void volverALectura(const PuntoLectura& punto);
+    // The reading through the group commit of a reading whose own variables are `estado` (its
+    // PuntoLectura named lectura): a group undone puts them back with the run's.
+    template <typename Punto>
+    LecturaPorGrupos<Punto> lecturaPorGrupos(LoteImportacion& lote, Punto& estado)
+    {
+        return LecturaPorGrupos<Punto>(
+            &lote,
+            [this, &estado] {
+                estado.lectura = marcarLectura();
+                return estado;
+            },
+            [this, &estado](const Punto& inicio) {
+                estado = inicio;
+                volverALectura(inicio.lectura);
+            });
+    }
+
+    void LeerLineas(const QString& strFichero, const QString& strRemesa, LoteImportacion& lote);
     void BorrarArchivosPendientes();
     // The failure being handled, as the AppError that ends the run (see the class comment).
     static AppError ErrorDeEjecucion(const QString& strOrigen);
@@ -141,7 +172,7 @@ private:
     void TerminarIncidencias();
     void RellenaFicheroLog();
     void EscribirFicheroIncidencias(const QString& strTexto);
-    void LeerLineasBenef(const QString& strFichero);
+    void LeerLineasBenef(const QString& strFichero, LoteImportacion& lote);
     void GrabarBeneficiarioPendiente();
     void MostrarErroresPendientes();
     void GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa);
