@@ -177,8 +177,8 @@ private:
     void MostrarErroresPendientes();
     void GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa);
     // Runs a step that writes (a document, or pending lines written at once) as one unit of the
-    // group commit: it may run again after a later failure of its group, from the state it began
-    // with; what it shows reaches the window once its rows are committed.
+    // group commit: its group may be read again after a later failure, and the step runs again
+    // from the state it began with; what it shows reaches the window once its rows are committed.
     void Unidad(std::function<void()> cuerpo);
     void InformarOrdenLog();
     void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);
