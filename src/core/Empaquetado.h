@@ -10,11 +10,12 @@
 
 // Members of records packed into one block of bytes, and back: numbers as they are, dates as their
 // day number, texts as their length (-1 for a null text) and characters. An import keeps a copy
-// of what each document may change until its group commits; one block per copy keeps those copies
-// small and lets the texts the records held go back to the heap at once.
+// of what its documents may change where a group begins, and for a document with a savepoint of
+// its own; one block per copy keeps those copies small and lets the texts the records held go
+// back to the heap at once.
 //
 // A struct packed whole names its members in a static miembros(d), a std::tie of them all: a
-// member left out there is lost when a document is run again.
+// member left out there is lost when a group is read again.
 namespace empaquetado {
 
 template <typename T>

@@ -5,7 +5,6 @@
 
 #include <QScopeGuard>
 
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,16 +40,14 @@ void LoteImportacion::deshecho()
         s_alDeshacerGrupo();
 }
 
-LoteImportacion::LoteImportacion(platform::Database& db, Repeticion repeticion)
+LoteImportacion::LoteImportacion(platform::Database& db)
     : m_db(db)
     , m_modo(s_modo)
-    , m_repeticion(repeticion)
 {
 }
 
 LoteImportacion::~LoteImportacion()
 {
-    m_pendientes.clear();
     confirmarTrasFallo();
 }
 
@@ -68,8 +65,6 @@ void LoteImportacion::fallarGrupo(const AppError& error)
 {
     m_tx.reset();
     m_efectos.clear();
-    m_grupo.clear();
-    m_pendientes.clear();
     m_blnConInicio = false;
     m_lngPorReleer = 0;
     throw FalloDelGrupo(error);
@@ -99,7 +94,6 @@ void LoteImportacion::confirmar()
         m_tx.reset();
         ++m_lngConfirmaciones;
     }
-    m_grupo.clear();
     std::vector<std::function<void()>> efectos;
     efectos.swap(m_efectos);
     for (const auto& efecto : efectos)
@@ -108,44 +102,17 @@ void LoteImportacion::confirmar()
 
 void LoteImportacion::alConfirmar(std::function<void()> efecto)
 {
-    if (m_enDocumento) {
+    // Said by the reading inside a group, it goes with the group: when the group is undone,
+    // reading again says it again.
+    if (m_enDocumento || m_tx)
         m_efectos.push_back(std::move(efecto));
-    } else if (m_repeticion == Repeticion::Lectura) {
-        // Said by the reading inside a group, it goes with the group: when the group is undone,
-        // reading again says it again.
-        if (m_tx)
-            m_efectos.push_back(std::move(efecto));
-        else
-            efecto();
-    } else if (m_efectos.empty()) {
+    else
         efecto();
-    } else {
-        // Between documents whose effects still wait: it waits behind them, and a replay of the
-        // group, which reports their effects again, reports it again in its place.
-        m_grupo.push_back([this, efecto] { alConfirmar(efecto); });
-        m_efectos.push_back(std::move(efecto));
-    }
-}
-
-void LoteImportacion::documento(Documento escribir)
-{
-    if (m_repeticion == Repeticion::Lectura) {
-        ejecutarLeido(escribir);
-        return;
-    }
-    m_pendientes.push_back(std::move(escribir));
-    while (!m_pendientes.empty()) {
-        Documento doc = std::move(m_pendientes.front());
-        m_pendientes.pop_front();
-        ejecutar(doc);
-    }
 }
 
 bool LoteImportacion::conSavepoint() const
 {
-    if (m_modo == Modo::SavepointPorDocumento)
-        return true;
-    return m_repeticion == Repeticion::Lectura && !m_blnConInicio;
+    return m_modo == Modo::SavepointPorDocumento || !m_blnConInicio;
 }
 
 bool LoteImportacion::confirmarGrupoSiToca()
@@ -169,7 +136,7 @@ bool LoteImportacion::confirmarGrupoSiToca()
     return true;
 }
 
-void LoteImportacion::ejecutarLeido(Documento& doc)
+void LoteImportacion::documento(Documento escribir)
 {
     if (conSavepoint()) {
         if (m_lngPorReleer > 0)
@@ -177,7 +144,7 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
         if (!m_tx)
             abrir();
         try {
-            ejecutarConSavepoint(doc);
+            ejecutarConSavepoint(escribir);
         } catch (const FalloDelGrupo&) {
             throw;
         } catch (...) {
@@ -190,7 +157,7 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
         return;
     }
 
-    if (ejecutarEnGrupo(doc)) {
+    if (ejecutarEnGrupo(escribir)) {
         ++m_lngDocumentosGrupo;
         return;
     }
@@ -206,11 +173,6 @@ void LoteImportacion::ejecutarLeido(Documento& doc)
 
 void LoteImportacion::terminar()
 {
-    while (!m_pendientes.empty()) {
-        Documento doc = std::move(m_pendientes.front());
-        m_pendientes.pop_front();
-        ejecutar(doc);
-    }
     confirmar();
 }
 
@@ -269,57 +231,6 @@ void LoteImportacion::ejecutarConSavepoint(const Documento& doc)
     }
 }
 
-void LoteImportacion::ejecutar(Documento& doc)
-{
-    const bool lleno = s_documentosPorGrupo > 0 && m_grupo.size() >= static_cast<std::size_t>(s_documentosPorGrupo);
-    if (m_tx && (lleno || m_reloj.elapsed() >= kMilisegundosPorGrupo))
-        confirmar();
-    if (!m_tx)
-        abrir();
-
-    if (m_modo == Modo::SavepointPorDocumento) {
-        try {
-            ejecutarConSavepoint(doc);
-        } catch (const FalloDelGrupo&) {
-            throw;
-        } catch (...) {
-            confirmar();
-            throw;
-        }
-        m_grupo.push_back(std::move(doc));
-        return;
-    }
-
-    if (ejecutarEnGrupo(doc))
-        m_grupo.push_back(std::move(doc));
-    else
-        repetir(std::move(doc));
-}
-
-void LoteImportacion::repetir(Documento fallido)
-{
-    m_tx.reset();
-    m_efectos.clear();
-    std::vector<Documento> grupo;
-    grupo.swap(m_grupo);
-    grupo.push_back(std::move(fallido));
-    deshecho();
-
-    abrir();
-    for (auto doc = grupo.begin(); doc != grupo.end(); ++doc) {
-        try {
-            ejecutarConSavepoint(*doc);
-        } catch (const FalloDelGrupo&) {
-            throw;
-        } catch (...) {
-            m_pendientes.insert(m_pendientes.begin(), std::make_move_iterator(std::next(doc)), std::make_move_iterator(grupo.end()));
-            confirmar();
-            throw;
-        }
-        m_grupo.push_back(std::move(*doc));
-    }
-}
-
 DocumentosImportacion::DocumentosImportacion(Instantanea instantanea, Restaurar restaurar, Entregar entregar)
     : m_instantanea(std::move(instantanea))
     , m_restaurar(std::move(restaurar))
@@ -357,15 +268,10 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
         m_lngConfirmacionesVistas = m_lote->confirmaciones();
     }
     const qint64 lngUnidad = ++m_lngUnidades;
-    // One copy of the state serves every run of the document and the restoring after a failure.
-    // A group that is read again runs a document once, and undoes a failed one by reading again,
-    // unless the document has a savepoint of its own.
-    const bool blnCopia = m_lote->repeticion() == LoteImportacion::Repeticion::Documentos || m_lote->conSavepoint();
-    const QByteArray copia = blnCopia ? m_instantanea() : QByteArray();
-    auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo), copia, primera = true]() mutable {
-        // A first run takes the state as the documents before it left it.
-        if (!std::exchange(primera, false) && !copia.isNull())
-            m_restaurar(copia);
+    // A group runs a document once, and undoes a failed one by reading again, unless the document
+    // has a savepoint of its own: then it leaves the state it began with.
+    const QByteArray copia = m_lote->conSavepoint() ? m_instantanea() : QByteArray();
+    auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo)] {
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
         m_strTextoDocumento.clear();

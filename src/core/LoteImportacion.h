@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -24,21 +23,18 @@
 // A savepoint per document would make a failed document leave nothing, but on the encrypted
 // file every page a savepoint covers is encrypted once more into its journal, which costs more
 // than the writes. So a group runs without savepoints, and the writers' own transactions join
-// the group. When a document fails, the group is rolled back and run again with a savepoint per
-// document: the documents before the failing one are written again and committed, the failing
-// one leaves nothing, and its failure reaches the caller. Documents must therefore give the same
-// rows when run again; what they report (incidence lines, counters, flags) they hand to
-// alConfirmar(), which holds it until the rows of the document are committed (or the document
-// failed alone), so a replayed group reports everything once and in order.
-//
-// Who runs the group again is the import's choice (Repeticion):
-// - Documentos: the group keeps its documents until it commits, and runs them again itself.
-// - Lectura: the group keeps nothing. At each point of its reading between two documents the
-//   import calls confirmarGrupoSiToca, which commits a group that has run its time and begins
-//   the next one there; the import keeps what it needs to read again from the point where the
-//   group began. A failure throws GrupoDeshecho, the import reads again from there, and the
-//   documents it gives run with a savepoint each until the failing one has run again. An import
-//   of long files saves a copy of its state per document this way.
+// the group. The group keeps nothing of its documents: the import reads it again from its file.
+// At each point of its reading between two documents the import calls confirmarGrupoSiToca,
+// which commits a group that has run its time and begins the next one there; the import keeps
+// what it needs to read again from the point where the group began (LecturaPorGrupos keeps it
+// and goes back to it). When a document fails, the group is rolled back with what it said and
+// GrupoDeshecho is thrown; the import reads again from where the group began, and the documents
+// it gives run with a savepoint each until the failing one has run again: the documents before
+// it are written again and committed, the failing one leaves nothing, and its failure reaches
+// the caller. Reading again must therefore give the same documents with the same rows; what
+// they report (incidence lines, counters, flags), and what the reading reports while a group is
+// open, goes to alConfirmar(), which holds it until the group is committed, so that a group read
+// again reports everything once and in order.
 //
 // A failure of the group itself is the run's, never a document's: its transaction could not begin
 // or commit, or the database file refused a change (a second name, a move). The group is rolled
@@ -57,66 +53,62 @@ class LoteImportacion
 {
 public:
     enum class Modo {
-        Repeticion,            // groups without savepoints, replayed after a failure
+        Repeticion,            // groups without savepoints, read again after a failure
         SavepointPorDocumento, // a savepoint per document; only for comparisons
     };
-    enum class Repeticion { Documentos, Lectura };
 
-    // Thrown (Lectura) when a document fails in a group without savepoints: the group has been
-    // rolled back with its effects, and the import reads again from where the group began.
+    // Thrown when a document fails in a group without savepoints: the group has been rolled back
+    // with its effects, and the import reads again from where the group began.
     struct GrupoDeshecho
     {
     };
 
-    explicit LoteImportacion(platform::Database& db, Repeticion repeticion = Repeticion::Documentos);
+    explicit LoteImportacion(platform::Database& db);
     // Commits what the finished documents wrote and reports their effects; when even that fails
     // the group is rolled back, and the failure that stopped the import is the one reported.
-    // Documents still waiting to be run again (see documento) are dropped. Never throws.
+    // Never throws.
     ~LoteImportacion();
     LoteImportacion(const LoteImportacion&) = delete;
     LoteImportacion& operator=(const LoteImportacion&) = delete;
 
     using Documento = std::function<void()>;
-    // Runs one document. When it throws, the documents finished before it are committed with
-    // their effects, it leaves no row (its own effects are reported, as they would be without the
-    // replay), and what it threw is thrown again. When, run again, an earlier document of the
-    // group fails instead, that failure is the one thrown, and the documents after it wait: the
-    // next call of documento or terminar runs them first, the destructor drops them. Lectura:
-    // in a group without savepoints a failure throws GrupoDeshecho instead, the whole group
-    // rolled back; with a savepoint, it is as above, and no document waits. A failure of the group
+    // Runs one document. In a group without savepoints, a failure throws GrupoDeshecho, the whole
+    // group rolled back. With a savepoint, when it throws, the documents finished before it are
+    // committed with their effects, it leaves no row (its own effects are reported, as they would
+    // be without the reading again), and what it threw is thrown again. A failure of the group
     // (see FalloDelGrupo), also one the document met, throws FalloDelGrupo.
     void documento(Documento escribir);
-    // An effect of the running document. Outside a document it takes place at once, or, while
-    // effects of finished documents wait for their commit, after them (Lectura: while a group is
-    // open, at its commit, so that reading the group again does not tell it twice).
+    // An effect of the running document, or of the reading: inside a document or while a group
+    // is open, at the group's commit, so that reading the group again does not tell it twice;
+    // otherwise at once.
     void alConfirmar(std::function<void()> efecto);
-    // Runs the waiting documents and commits. Throws what a document threw, or FalloDelGrupo.
+    // Commits. Throws FalloDelGrupo when the commit fails.
     void terminar();
 
-    // Lectura: a point of the reading, between two of its documents. Commits the open group when
-    // it has run its time (or holds its documents), and begins the next one here; the first
-    // group, and the first after a group read again, begin at once. True when a group begins
-    // here: the import keeps what it needs to read again from this point (the last such point is
-    // where it goes back to on GrupoDeshecho). Throws what the commit throws.
+    // A point of the reading, between two of its documents. Commits the open group when it has
+    // run its time (or holds its documents), and begins the next one here; the first group, and
+    // the first after a group read again, begin at once. True when a group begins here: the
+    // import keeps what it needs to read again from this point (the last such point is where it
+    // goes back to on GrupoDeshecho). Throws what the commit throws.
     bool confirmarGrupoSiToca();
     // The document about to run runs with a savepoint of its own (and so needs a copy of the
     // state it begins with, to leave that state if it fails).
     bool conSavepoint() const;
-    Repeticion repeticion() const { return m_repeticion; }
+    // The documents of a group undone are being read again: a reading gives them as it gave
+    // them before (a Cancel waits until they have run).
+    bool releyendo() const { return m_lngPorReleer > 0; }
 
     // The groups committed so far.
     qint64 confirmaciones() const { return m_lngConfirmaciones; }
 
     // Seams for measurements and tests: the scheme of the groups built from now on, the most
     // documents a group holds (0: no limit but the time), and what runs when a group has been
-    // rolled back to be run or read again (none: nothing).
+    // rolled back to be read again (none: nothing).
     static void setModo(Modo modo);
     static void setDocumentosPorGrupo(int documentos);
     static void setAlDeshacerGrupo(std::function<void()> accion);
 
 private:
-    void ejecutar(Documento& doc);
-    void repetir(Documento fallido);
     // Runs a document inside the group, its writers' transactions joined to it; false when it
     // failed (the group then holds part of it).
     bool ejecutarEnGrupo(const Documento& doc);
@@ -129,30 +121,73 @@ private:
     void abrir();
     // Rolls the group back, drops what it held, and throws the failure as the run's.
     [[noreturn]] void fallarGrupo(const AppError& error);
-    // The group was rolled back to be run or read again.
+    // The group was rolled back to be read again.
     static void deshecho();
-
-    void ejecutarLeido(Documento& doc);
 
     platform::Database& m_db;
     Modo m_modo;
-    Repeticion m_repeticion;
-    // Lectura, after GrupoDeshecho: the documents of the undone group not yet run again. Until
-    // they have, no group begins; reading again must give the same documents, or the run would
-    // end as one group.
+    // After GrupoDeshecho: the documents of the undone group not yet run again. Until they have,
+    // no group begins; reading again must give the same documents, or the run would end as one
+    // group.
     qint64 m_lngPorReleer = 0;
-    // Lectura: the open group began at a point the import can read again from. Until one does
-    // (after GrupoDeshecho, or a failure told), every document has a savepoint.
+    // The open group began at a point the import can read again from. Until one does (after
+    // GrupoDeshecho, or a failure told), every document has a savepoint.
     bool m_blnConInicio = false;
     std::size_t m_lngDocumentosGrupo = 0;
     std::size_t m_lngDocumentosAlMirarReloj = 0;
     std::unique_ptr<platform::Transaction> m_tx;
     QElapsedTimer m_reloj;
-    std::vector<Documento> m_grupo;
     std::vector<std::function<void()>> m_efectos;
-    std::deque<Documento> m_pendientes;
     bool m_enDocumento = false;
     qint64 m_lngConfirmaciones = 0;
+};
+
+// The reading of an import through its group commit: at each point between two documents
+// (punto) a group may begin, and then marcar keeps what reading again from there needs (where the
+// reader stands, what the reading and its documents have changed); when a failure undoes the
+// group, volver goes back to the last point kept and the reading goes on from there. Punto is
+// that value. Without a group commit, punto keeps nothing and nothing is read again.
+template <typename Punto>
+class LecturaPorGrupos
+{
+public:
+    LecturaPorGrupos(LoteImportacion* lote, std::function<Punto()> marcar, std::function<void(const Punto&)> volver)
+        : m_lote(lote)
+        , m_marcar(std::move(marcar))
+        , m_volver(std::move(volver))
+    {
+    }
+
+    // A point of the reading between two of its documents. Throws what the commit throws.
+    void punto()
+    {
+        if (m_lote && m_lote->confirmarGrupoSiToca())
+            m_inicio = m_marcar();
+    }
+    // Runs leer, which reads from where the reading stands to its end (calling punto() between
+    // documents), again from where the group began after each GrupoDeshecho, until it ends
+    // without one. What else leer or volver throws goes on.
+    template <typename Leer>
+    void leer(Leer&& leer)
+    {
+        for (bool blnReleer = false;;) {
+            try {
+                if (std::exchange(blnReleer, false))
+                    m_volver(m_inicio);
+                leer();
+                return;
+            } catch (const LoteImportacion::GrupoDeshecho&) {
+                blnReleer = true;
+            }
+        }
+    }
+    bool releyendo() const { return m_lote && m_lote->releyendo(); }
+
+private:
+    LoteImportacion* m_lote;
+    std::function<Punto()> m_marcar;
+    std::function<void(const Punto&)> m_volver;
+    Punto m_inicio{};
 };
 
 // The documents of one import run inside its group commit, as an import engine gives them: each
@@ -162,10 +197,9 @@ class DocumentosImportacion
 {
 public:
     // Copies the state a document may change, packed in one block; and puts such a copy back.
-    // A group that runs its documents again keeps one copy per document until it commits, so the
-    // copies are kept small; a group that is read again needs one only for a document with a
-    // savepoint. A document first runs from the state the documents before it left (waiting
-    // documents of a replay run before it); a document run again starts from its copy.
+    // A document needs one only when it runs with a savepoint: when it fails, it leaves the
+    // state it began with. A document failing in a group undoes the group, and the import reads
+    // the group again from the state it kept where the group began.
     using Instantanea = std::function<QByteArray()>;
     using Restaurar = std::function<void(const QByteArray&)>;
     // Takes the text of a committed document to the window (never empty).
@@ -195,8 +229,8 @@ public:
     // they had.
     qint64 documentosDados() const { return m_lngUnidades; }
     void volverADocumentos(qint64 lngDocumentos) { m_lngUnidades = lngDocumentos; }
-    // An import that reads its groups again (Lectura), stopped by FalloDelGrupo: puts back the
-    // state its last committed group left, so that it tells only what was stored.
+    // An import stopped by FalloDelGrupo: puts back the state its last committed group left, so
+    // that it tells only what was stored.
     void volverALoConfirmado();
 
 private:

@@ -146,11 +146,17 @@ bool CImportacionOrdenantes::recorrerRegistros(const QStringList& registros, con
     LoteImportacion lote(gobjConexion->database());
     m_lote = &lote;
     const auto fin = qScopeGuard([this] { m_lote = nullptr; });
+    // The file is held whole: a group undone is read again from the index of its first record.
+    qsizetype i = 0;
+    LecturaPorGrupos<qsizetype> lectura(&lote, [&i] { return i; }, [&i](qsizetype inicio) { i = inicio; });
     bool seguir = true;
-    for (qsizetype i = 0; i < registros.size() && seguir; ++i) {
-        refrescar();
-        lote.documento([&procesar, &seguir, registro = registros[i], linea = i + 1] { seguir = procesar(registro, linea); });
-    }
+    lectura.leer([&] {
+        for (; i < registros.size() && seguir; ++i) {
+            lectura.punto();
+            refrescar();
+            lote.documento([&procesar, &seguir, &registro = registros[i], linea = i + 1] { seguir = procesar(registro, linea); });
+        }
+    });
     lote.terminar();
     return seguir;
 }

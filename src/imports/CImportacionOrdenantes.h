@@ -75,8 +75,8 @@ private:
     // the walk; the records finished before stay. True when every record was walked.
     using ProcesarRegistro = std::function<bool(const QString& registro, qsizetype linea)>;
     // In import groups (LoteImportacion): each record is a document, checked and written again
-    // when its group is replayed, so procesar must give the same rows and report through
-    // incidencia(). The last group is committed before it returns.
+    // when its group is read again from its first record, so procesar must give the same rows
+    // and report through incidencia(). The last group is committed before it returns.
     bool recorrerRegistros(const QStringList& registros, const ProcesarRegistro& procesar);
     // All in one transaction, for the imports that replace a whole table: any failure keeps the
     // table as it was. Committed before it returns true.

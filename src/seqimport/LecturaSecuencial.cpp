@@ -70,7 +70,7 @@ bool LecturaSecuencial::Importar()
 
     std::optional<LoteImportacion> lote;
     if (m_motor.db())
-        lote.emplace(*m_motor.db(), LoteImportacion::Repeticion::Lectura);
+        lote.emplace(*m_motor.db());
     DocumentosImportacion& documentos = m_motor.documentos();
     documentos.setLote(lote ? &*lote : nullptr);
     auto soltar = qScopeGuard([&documentos] { documentos.setLote(nullptr); });
@@ -80,27 +80,23 @@ bool LecturaSecuencial::Importar()
     m_ritmoRefresco.reiniciar();
     gblnContinuarProceso = true;
 
-    bool blnReleer = false;
-    for (;;) {
-        try {
-            if (std::exchange(blnReleer, false))
-                volverA(m_inicioGrupo);
-            LeerLineas(lote ? &*lote : nullptr);
+    // A group undone is read again from where it began.
+    LecturaPorGrupos<Punto> lectura(lote ? &*lote : nullptr, [this] { return punto(); },
+                                    [this](const Punto& inicio) { volverA(inicio); });
+    try {
+        lectura.leer([&] {
+            LeerLineas(lectura);
             m_motor.TerminarLectura(gblnContinuarProceso);
             if (lote)
                 lote->terminar();
-            break;
-        } catch (const LoteImportacion::GrupoDeshecho&) {
-            // The group is undone; its lines are read again from where it began.
-            blnReleer = true;
-        } catch (const LectorLineas::FicheroCambiado&) {
-            // The documents finished before the change are kept; the pending ones were read, or
-            // would be completed, from the changed file.
-            m_motor.TerminarLectura(false);
-            DetenerEscritura(lote ? &*lote : nullptr, nullptr);
-        } catch (const AppError& error) {
-            DetenerEscritura(lote ? &*lote : nullptr, &error);
-        }
+        });
+    } catch (const LectorLineas::FicheroCambiado&) {
+        // The documents finished before the change are kept; the pending ones were read, or would
+        // be completed, from the changed file.
+        m_motor.TerminarLectura(false);
+        DetenerEscritura(lote ? &*lote : nullptr, nullptr);
+    } catch (const AppError& error) {
+        DetenerEscritura(lote ? &*lote : nullptr, &error);
     }
     // Said only of a file read to its end: a stopped or cancelled run did not read it all.
     if (*codificacion == LectorLineas::Codificacion::Utf8 && gblnContinuarProceso)
@@ -145,13 +141,12 @@ QString LecturaSecuencial::Preguntar(const std::function<QString()>& pregunta)
     return m_lector.preguntar(pregunta);
 }
 
-void LecturaSecuencial::LeerLineas(LoteImportacion* lote)
+void LecturaSecuencial::LeerLineas(LecturaPorGrupos<Punto>& lectura)
 {
     QString linea;
     qint64 lngLongitud = 0;
     while (gblnContinuarProceso) {
-        if (lote && lote->confirmarGrupoSiToca())
-            m_inicioGrupo = punto();
+        lectura.punto();
         if (!m_lector.leer(linea, lngLongitud))
             break;
         m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end

@@ -14,6 +14,8 @@
 class DocumentosImportacion;
 class QFile;
 class LoteImportacion;
+template <typename Punto>
+class LecturaPorGrupos;
 class SinkImportSecuencial;
 namespace platform {
 class Database;
@@ -131,7 +133,7 @@ private:
     // then cancelled).
     std::optional<LectorLineas::Codificacion> ElegirCodificacion();
     // The lines from where the reader is to the end of the file, or to a Cancel.
-    void LeerLineas(LoteImportacion* lote);
+    void LeerLineas(LecturaPorGrupos<Punto>& lectura);
     Punto punto();
     void volverA(const Punto& punto);
     void refrescar(bool blnForzar);
@@ -151,6 +153,5 @@ private:
     // The file is read in blocks, and of each line only what the template can reach.
     LectorLineas m_lector;
     Avance m_avance;
-    Punto m_inicioGrupo;
     RitmoRefresco m_ritmoRefresco;
 };

@@ -473,6 +473,25 @@ TEST_F(Importacion, AFailedOrderWriteLosesItsDocumentOnlyAndEndsTheRun)
     EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, 1);
 }
 
+// The failing document undoes its group, which is read again from its file: the keys read in the
+// group are read once more, and each payer or beneficiary read again still counts once.
+TEST_F(Importacion, AGroupReadAgainCountsTheRepeatedKeysOnce)
+{
+    entorno.db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes WHEN (SELECT count(*) FROM Ordenes) >= 3 "
+                         "BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B1"))).pie();
+    f.ordenante().remesa().orden(orden(QStringLiteral("B2"))).orden(orden(QStringLiteral("B3"))).pie().pieGlobal();
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
+    EXPECT_TRUE(error.description().contains(QStringLiteral("disco averiado")));
+
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 3);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 3);
+    EXPECT_EQ(e.sink.contadores.lngOrdenanteRepetido, 1);
+    EXPECT_EQ(e.sink.contadores.lngBeneficiariosRepetidos, 1);
+}
+
 // The counters of what the database holds, as the window shows them after a run.
 void esperarContadoresDeLoGuardado(const EntornoImportacion& entorno, const ContadoresImportacion& c)
 {

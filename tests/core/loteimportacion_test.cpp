@@ -1,5 +1,5 @@
-// The group commit of the imports: groups without savepoints, replayed document by document after
-// a failure, end exactly as a run with a savepoint per document does.
+// The group commit of the imports: groups without savepoints, read again from where they began
+// after a failure, end exactly as a run with a savepoint per document does.
 
 #include "core/LoteImportacion.h"
 #include "core/cConexion.h"
@@ -14,11 +14,26 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
 constexpr int kDocumentos = 10;
 constexpr int kPorGrupo = 4; // groups 0-3, 4-7, 8-9
+
+// Reads steps 0 to n-1 of an import through its group commit: paso(i) runs step i (a document,
+// or a report of the reading itself), and a group undone is read again from its first step.
+void leerPasos(LoteImportacion& lote, int n, const std::function<void(int)>& paso)
+{
+    int i = 0;
+    LecturaPorGrupos<int> lectura(&lote, [&i] { return i; }, [&i](int inicio) { i = inicio; });
+    lectura.leer([&] {
+        for (; i < n; ++i) {
+            lectura.punto();
+            paso(i);
+        }
+    });
+}
 
 // What a run left: the rows, the effects in the order reported, and the failures the caller saw.
 struct Resultado
@@ -47,7 +62,7 @@ Resultado ejecutar(LoteImportacion::Modo modo, const std::map<int, int>& fallaEn
     std::map<int, int> veces;
     {
         LoteImportacion lote(db);
-        for (int i = 0; i < kDocumentos; ++i) {
+        leerPasos(lote, kDocumentos, [&](int i) {
             try {
                 lote.documento([&, i] {
                     const int vez = ++veces[i];
@@ -66,7 +81,7 @@ Resultado ejecutar(LoteImportacion::Modo modo, const std::map<int, int>& fallaEn
             } catch (const AppError& error) {
                 resultado.fallos << error.description();
             }
-        }
+        });
         lote.terminar();
     }
     for (platform::Recordset rs = db.query("SELECT PaisSwf FROM Paises ORDER BY substr(PaisSwf, 2) + 0, PaisSwf"); !rs.eof(); rs.moveNext())
@@ -144,13 +159,14 @@ TEST(LoteImportacion, StoppingAtAFailureKeepsTheFinishedDocumentsOnly)
     QString efectos;
     try {
         LoteImportacion lote(db);
-        for (int i = 0; i < kDocumentos; ++i)
+        leerPasos(lote, kDocumentos, [&](int i) {
             lote.documento([&, i] {
                 lote.alConfirmar([&, i] { efectos += QString::number(i); });
                 db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
                 if (i == 6)
                     throw AppError(3006, QString(), QStringLiteral("falla"));
             });
+        });
         ADD_FAILURE() << "no failure";
     } catch (const AppError& error) {
         EXPECT_EQ(error.number(), 3006);
@@ -160,7 +176,8 @@ TEST(LoteImportacion, StoppingAtAFailureKeepsTheFinishedDocumentsOnly)
 }
 
 // An effect reported between documents (a line of the reading itself) waits behind the effects
-// of the documents before it, and keeps that place when a later document makes the group run again.
+// of the documents before it, and keeps that place, once, when a later document makes the group
+// be read again.
 TEST(LoteImportacion, AnEffectBetweenDocumentsKeepsItsPlaceThroughAReplay)
 {
     TestDatabase base;
@@ -180,21 +197,21 @@ TEST(LoteImportacion, AnEffectBetweenDocumentsKeepsItsPlaceThroughAReplay)
                 EXPECT_EQ(error.number(), 3002);
             }
         };
-        documento(0, false);
-        lote.alConfirmar([&] { efectos += u'x'; });
-        documento(1, false);
-        documento(2, true);
-        lote.alConfirmar([&] { efectos += u'y'; });
-        documento(3, false);
+        const std::vector<std::function<void()>> pasos = {
+            [&] { documento(0, false); }, [&] { lote.alConfirmar([&] { efectos += u'x'; }); },
+            [&] { documento(1, false); }, [&] { documento(2, true); },
+            [&] { lote.alConfirmar([&] { efectos += u'y'; }); }, [&] { documento(3, false); },
+        };
+        leerPasos(lote, int(pasos.size()), [&](int i) { pasos[std::size_t(i)](); });
         lote.terminar();
     }
     EXPECT_EQ(efectos, QStringLiteral("0x12y3"));
     EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), 3);
 }
 
-// An engine's documents: a document run again starts from the state it began with, one that
+// An engine's documents: a group read again starts from the state it began with, a document that
 // fails leaves that state, what each kept document says reaches the window once and in order,
-// and its question is asked once however often its group runs it.
+// and its question is asked once however often its group is read.
 TEST(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStartingState)
 {
     LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
@@ -211,25 +228,43 @@ TEST(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStar
     {
         LoteImportacion lote(db);
         documentos.setLote(&lote);
-        for (int i = 0; i < kDocumentos; ++i) {
-            try {
-                documentos.unidad([&, i] {
-                    ++guardados;
-                    documentos.anadirTexto(QString::number(i));
-                    documentos.trasConfirmar([&] { ventana += u';'; });
-                    EXPECT_EQ(documentos.preguntarUnaVez(7, [&] {
-                        ++preguntas;
-                        return QStringLiteral("2");
-                    }),
-                              QStringLiteral("2"));
-                    db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
-                    if (i == 6)
-                        throw AppError(3006, QString(), QStringLiteral("falla"));
-                });
-            } catch (const AppError& error) {
-                fallos << error.description();
+        // The reading keeps its step, the engine's state and the documents given.
+        struct Punto
+        {
+            int i = 0;
+            int guardados = 0;
+            qint64 documentos = 0;
+        };
+        int i = 0;
+        LecturaPorGrupos<Punto> lectura(
+            &lote, [&] { return Punto{i, guardados, documentos.documentosDados()}; },
+            [&](const Punto& inicio) {
+                i = inicio.i;
+                guardados = inicio.guardados;
+                documentos.volverADocumentos(inicio.documentos);
+            });
+        lectura.leer([&] {
+            for (; i < kDocumentos; ++i) {
+                lectura.punto();
+                try {
+                    documentos.unidad([&, i] {
+                        ++guardados;
+                        documentos.anadirTexto(QString::number(i));
+                        documentos.trasConfirmar([&] { ventana += u';'; });
+                        EXPECT_EQ(documentos.preguntarUnaVez(7, [&] {
+                            ++preguntas;
+                            return QStringLiteral("2");
+                        }),
+                                  QStringLiteral("2"));
+                        db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                        if (i == 6)
+                            throw AppError(3006, QString(), QStringLiteral("falla"));
+                    });
+                } catch (const AppError& error) {
+                    fallos << error.description();
+                }
             }
-        }
+        });
         lote.terminar();
         documentos.setLote(nullptr);
     }

@@ -158,8 +158,9 @@ TEST_F(Favoritos, ARefusalOfTheFileWhileAGroupIsRunAgainStopsTheImport)
     EXPECT_TRUE(m_sink.avisos.isEmpty());
 }
 
-// Records are written in groups without a savepoint each; the group of a failing record is run
-// again record by record. What the user reads and what stays are those of a savepoint per record.
+// Records are written in groups without a savepoint each; the group of a failing record is read
+// again from its first record, a savepoint per record. What the user reads and what stays are
+// those of a savepoint per record.
 TEST_F(Favoritos, AReplayedGroupEndsAsASavepointPerRecordDoes)
 {
     const QString ruta = fixture();

@@ -547,6 +547,21 @@ bool FicheroBanco::LeerLinea(QString& strLinea, qint64* lngLongitud)
     return true;
 }
 
+LectorLineas::Posicion FicheroBanco::marcar() const
+{
+    return m_lector ? m_lector->marcar() : LectorLineas::Posicion();
+}
+
+void FicheroBanco::volverA(const LectorLineas::Posicion& posicion)
+{
+    if (m_modo != Modo::Lectura)
+        return;
+    leyendo("CExportImport.LeerLinea", [&] {
+        m_lector->comprobarFichero();
+        m_lector->volverA(posicion);
+    });
+}
+
 void FicheroBanco::EscribirTexto(const QString& strTexto)
 {
     if (m_modo != Modo::Escritura) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Crc32.h"
+#include "platform/LectorLineas.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,8 +10,6 @@
 
 #include <functional>
 #include <memory>
-
-class LectorLineas;
 
 // A finished file held under its lock (flock) by this program until the object goes, so that no
 // other program's sweep removes it meanwhile: a temporary file that is to be placed. Empty when
@@ -142,6 +141,11 @@ public:
     // whole when the answer comes; otherwise AppError DataFileChanged, before the answer acts.
     // With no file open for reading, it just asks.
     QString Preguntar(const std::function<QString()>& pregunta);
+    // Reading: where the next line begins, and reading again from such a point (a group read
+    // again). The file must still be the one first looked at: AppError DataFileChanged
+    // otherwise, and a failed seek raises AppError 57, as LeerLinea.
+    LectorLineas::Posicion marcar() const;
+    void volverA(const LectorLineas::Posicion& posicion);
 
     // Writes text as Windows-1252 as it is, without adding a line end (a writer that hands its
     // text in pieces); otherwise as EscribirRegistro.

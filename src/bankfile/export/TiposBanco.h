@@ -13,8 +13,8 @@
 // A field holds a value when it differs from its type's empty value: a text with at least one
 // character (blanks count), a number other than 0, a valid date.
 //
-// Each names every member in miembros(d): an import packs them into the copy a document starts
-// from when it is run again, so a member left out there would be lost.
+// Each names every member in miembros(d): an import packs them into the copy a group read again,
+// or a document with a savepoint of its own, starts from, so a member left out there would be lost.
 
 // The batch. The send file carries no batch description.
 struct TypeRemesa

@@ -240,6 +240,26 @@ void CImportacionBanco::restaurar(const QByteArray& copia)
     m_archivosPendientes.resize(lngArchivos);
 }
 
+CImportacionBanco::PuntoLectura CImportacionBanco::marcarLectura()
+{
+    mstrBenefLeidos.marcar();
+    mstrOrdenantesLeidos.marcar();
+    return {m_fichero.marcar(), instantanea(), m_documentos.documentosDados(), mlngRegistros, mlngRegistrosPrevios, mlngOrdenesRemesa};
+}
+
+void CImportacionBanco::volverALectura(const PuntoLectura& punto)
+{
+    // The state first: a file found changed then stops the run with what was stored before.
+    restaurar(punto.estado);
+    mstrBenefLeidos.volverAMarca();
+    mstrOrdenantesLeidos.volverAMarca();
+    m_documentos.volverADocumentos(punto.lngDocumentos);
+    mlngRegistros = punto.lngRegistros;
+    mlngRegistrosPrevios = punto.lngRegistrosPrevios;
+    mlngOrdenesRemesa = punto.lngOrdenesRemesa;
+    m_fichero.volverA(punto.posicion);
+}
+
 void CImportacionBanco::Unidad(std::function<void()> cuerpo)
 {
     m_documentos.unidad([this, cuerpo = std::move(cuerpo)] {
@@ -532,8 +552,12 @@ void CImportacionBanco::AnadirIncidencia(const QString& strTexto)
         m_documentos.anadirTexto(strTexto);
         return;
     }
-    m_sink.AnadirIncidencia(strTexto);
-    EscribirFicheroIncidencias(strTexto);
+    // Said by the reading while a group is open, it is told with the group, once however often
+    // the group is read.
+    m_documentos.trasConfirmar([this, strTexto] {
+        m_sink.AnadirIncidencia(strTexto);
+        EscribirFicheroIncidencias(strTexto);
+    });
 }
 
 bool CImportacionBanco::Buscar_Beneficiario(const QString& strIdBenef) const

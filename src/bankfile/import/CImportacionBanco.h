@@ -121,7 +121,38 @@ public:
 private:
     struct Catalogos;
 
-    void LeerLineas(const QString& strFichero, const QString& strRemesa);
+    // Where the reading of the file stands between two documents, with what the run has changed
+    // since it began (the documents' state, the counters, the lines and the keys read): what a
+    // group read again goes back to. Each reading keeps its own variables beside it.
+    struct PuntoLectura
+    {
+        LectorLineas::Posicion posicion;
+        QByteArray estado; // instantanea()
+        qint64 lngDocumentos = 0;
+        qint32 lngRegistros = 0;
+        qint32 lngRegistrosPrevios = 0;
+        qint32 lngOrdenesRemesa = 0;
+    };
+    PuntoLectura marcarLectura();
+    void volverALectura(const PuntoLectura& punto);
+    // The reading through the group commit of a reading whose own variables are `estado` (its
+    // PuntoLectura named lectura): a group undone puts them back with the run's.
+    template <typename Punto>
+    LecturaPorGrupos<Punto> lecturaPorGrupos(LoteImportacion& lote, Punto& estado)
+    {
+        return LecturaPorGrupos<Punto>(
+            &lote,
+            [this, &estado] {
+                estado.lectura = marcarLectura();
+                return estado;
+            },
+            [this, &estado](const Punto& inicio) {
+                estado = inicio;
+                volverALectura(inicio.lectura);
+            });
+    }
+
+    void LeerLineas(const QString& strFichero, const QString& strRemesa, LoteImportacion& lote);
     void BorrarArchivosPendientes();
     // The failure being handled, as the AppError that ends the run (see the class comment).
     static AppError ErrorDeEjecucion(const QString& strOrigen);
@@ -141,13 +172,13 @@ private:
     void TerminarIncidencias();
     void RellenaFicheroLog();
     void EscribirFicheroIncidencias(const QString& strTexto);
-    void LeerLineasBenef(const QString& strFichero);
+    void LeerLineasBenef(const QString& strFichero, LoteImportacion& lote);
     void GrabarBeneficiarioPendiente();
     void MostrarErroresPendientes();
     void GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa);
     // Runs a step that writes (a document, or pending lines written at once) as one unit of the
-    // group commit: it may run again after a later failure of its group, from the state it began
-    // with; what it shows reaches the window once its rows are committed.
+    // group commit: its group may be read again after a later failure, and the step runs again
+    // from the state it began with; what it shows reaches the window once its rows are committed.
     void Unidad(std::function<void()> cuerpo);
     void InformarOrdenLog();
     void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);

@@ -85,7 +85,7 @@ void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
     m_documentos.setLote(&lote);
     auto soltar = qScopeGuard([this] { m_documentos.setLote(nullptr); });
     try {
-        LeerLineasBenef(strFichero);
+        LeerLineasBenef(strFichero, lote);
     } catch (...) {
         // The beneficiaries finished before the failure stay. When their commit fails, its
         // failure is the run's, with the first reason in it.
@@ -102,104 +102,118 @@ void CImportacionBanco::LeerImportacion_benef(const QString& strFichero)
     lote.terminar();
 }
 
-void CImportacionBanco::LeerLineasBenef(const QString& strFichero)
+void CImportacionBanco::LeerLineasBenef(const QString& strFichero, LoteImportacion& lote)
 {
     mlngRegistros = 0;
     gblnContinuarProceso = true;
-    qint64 lngCaracteres = 0;
-    importacion_banco::DatosDocumento datosDocumento;
-    bool blnSaltarRemesa = false;
+    // What the reading keeps in its own variables, beside the run's (PuntoLectura).
+    struct Punto
+    {
+        PuntoLectura lectura;
+        qint64 lngCaracteres = 0;
+        importacion_banco::DatosDocumento datosDocumento;
+        bool blnSaltarRemesa = false;
+    };
+    Punto estado;
+    qint64& lngCaracteres = estado.lngCaracteres;
+    importacion_banco::DatosDocumento& datosDocumento = estado.datosDocumento;
+    bool& blnSaltarRemesa = estado.blnSaltarRemesa;
+    LecturaPorGrupos<Punto> lectura = lecturaPorGrupos(lote, estado);
     const qint64 lngTamano = lngTamanoFichero(strFichero);
     m_ritmoRefresco.reiniciar();
 
     QString linea;
     qint64 lngLongitud = 0;
-    for (;;) {
-        if (!gblnContinuarProceso) {
-            AnadirIncidencia(QStringLiteral("Importación interrumpida por el usuario") + kCrLf);
-            break;
-        }
-        if (!m_fichero.LeerLinea(linea, &lngLongitud))
-            break;
-        ++mlngRegistros;
-        lngCaracteres += lngLongitud;
-
-        const QString tipo = linea.left(2);
-        if (tipo == QLatin1String("04")) {
-            if (linea.size() >= 32)
-                blnSaltarRemesa = campoLinea(linea, 32, 43)->toUpper() != QLatin1String("DIVISA");
-            mlngRegistrosPrevios += mlngRegistros - 1;
-            mlngRegistros = 1;
-        } else if (tipo == QLatin1String("06")) {
-            const QString dato = linea.mid(28, 3);
-            const bool blnEmail = dato == QLatin1String("020") || dato == QLatin1String("021");
-            if (esDatoBeneficiario(dato) && (!blnEmail || strTrim(linea.mid(2, 2)) == QLatin1String("61"))) {
-                if (dato == QLatin1String("043")) {
-                    ++mlngOrdenesRemesa;
-                    GrabarBeneficiarioPendiente();
-                    datosDocumento.vaciar();
-                } else if (datosDocumento.contiene(dato)) {
-                    GrabarBeneficiarioPendiente();
-                    datosDocumento.vaciar();
-                }
-                if (!blnSaltarRemesa) {
-                    TypeBenef& b = tBenef;
-                    if (dato == QLatin1String("043")) {
-                        if (const auto v = campoLinea(linea, 32, 35))
-                            b.PrefijoIBAN = mayusculasSinBlancos(*v);
-                        if (const auto v = campoLinea(linea, 36, 65))
-                            b.BBAN = v->toUpper();
-                        if (const auto v = campoLinea(linea, 67, 72))
-                            tOrden.TipoProducto = *v;
-                    } else if (dato == QLatin1String("044")) {
-                        if (const auto v = campoLinea(linea, 45, 46)) {
-                            if (tOrden.TipoProducto == QLatin1String("TRANSF"))
-                                b.Iso = mayusculasSinBlancos(*v);
-                            else
-                                b.PaisCheque = mayusculasSinBlancos(*v);
-                        }
-                        if (const auto v = campoLinea(linea, 53, 63))
-                            b.Swift = mayusculasSinBlancos(*v);
-                    } else if (const auto v = campoLinea(linea, 32, 67)) {
-                        if (dato == QLatin1String("045"))
-                            b.Nombre = *v;
-                        else if (dato == QLatin1String("046"))
-                            b.Plaza = *v;
-                        else if (dato == QLatin1String("047"))
-                            b.Plaza = strTrim(b.Plaza) + *v;
-                        else if (dato == QLatin1String("048")) {
-                            b.CP = *campoLinea(linea, 32, 36);
-                            if (const auto localidad = campoLinea(linea, 37, 67))
-                                b.Localidad = *localidad;
-                        } else if (dato == QLatin1String("049"))
-                            b.Pais = *v;
-                        else if (dato == QLatin1String("020"))
-                            b.Email = *v;
-                        else
-                            b.Email = strTrim(b.Email) + *v;
-                    }
-                    if (dato == QLatin1String("043") || b.CifBeneficiario.isEmpty()) {
-                        if (const auto v = campoLinea(linea, 17, 28))
-                            b.CifBeneficiario = *v;
-                        if (Buscar_Beneficiario(b.CifBeneficiario))
-                            ++mlngBeneficiariosRepetidos;
-                        else
-                            mstrBenefLeidos.anadir(b.CifBeneficiario);
-                    }
-                }
-                datosDocumento.anadir(dato);
+    lectura.leer([&] {
+        for (;;) {
+            lectura.punto();
+            // A Cancel seen while a group is read again waits until its documents have run again.
+            if (!gblnContinuarProceso && !lectura.releyendo()) {
+                AnadirIncidencia(QStringLiteral("Importación interrumpida por el usuario") + kCrLf);
+                break;
             }
-        } else if (tipo == QLatin1String("08")) {
-            mlngRegistrosPrevios += mlngRegistros;
-            GrabarBeneficiarioPendiente();
-            if (cuentaPie(linea, 52, 61) != mlngRegistros || cuentaPie(linea, 44, 51) != mlngOrdenesRemesa)
-                AnadirIncidencia(LoadResString(10740) + kCrLf);
-            mlngRegistros = 0;
-            mlngOrdenesRemesa = 0;
+            if (!m_fichero.LeerLinea(linea, &lngLongitud))
+                break;
+            ++mlngRegistros;
+            lngCaracteres += lngLongitud;
+
+            const QString tipo = linea.left(2);
+            if (tipo == QLatin1String("04")) {
+                if (linea.size() >= 32)
+                    blnSaltarRemesa = campoLinea(linea, 32, 43)->toUpper() != QLatin1String("DIVISA");
+                mlngRegistrosPrevios += mlngRegistros - 1;
+                mlngRegistros = 1;
+            } else if (tipo == QLatin1String("06")) {
+                const QString dato = linea.mid(28, 3);
+                const bool blnEmail = dato == QLatin1String("020") || dato == QLatin1String("021");
+                if (esDatoBeneficiario(dato) && (!blnEmail || strTrim(linea.mid(2, 2)) == QLatin1String("61"))) {
+                    if (dato == QLatin1String("043")) {
+                        ++mlngOrdenesRemesa;
+                        GrabarBeneficiarioPendiente();
+                        datosDocumento.vaciar();
+                    } else if (datosDocumento.contiene(dato)) {
+                        GrabarBeneficiarioPendiente();
+                        datosDocumento.vaciar();
+                    }
+                    if (!blnSaltarRemesa) {
+                        TypeBenef& b = tBenef;
+                        if (dato == QLatin1String("043")) {
+                            if (const auto v = campoLinea(linea, 32, 35))
+                                b.PrefijoIBAN = mayusculasSinBlancos(*v);
+                            if (const auto v = campoLinea(linea, 36, 65))
+                                b.BBAN = v->toUpper();
+                            if (const auto v = campoLinea(linea, 67, 72))
+                                tOrden.TipoProducto = *v;
+                        } else if (dato == QLatin1String("044")) {
+                            if (const auto v = campoLinea(linea, 45, 46)) {
+                                if (tOrden.TipoProducto == QLatin1String("TRANSF"))
+                                    b.Iso = mayusculasSinBlancos(*v);
+                                else
+                                    b.PaisCheque = mayusculasSinBlancos(*v);
+                            }
+                            if (const auto v = campoLinea(linea, 53, 63))
+                                b.Swift = mayusculasSinBlancos(*v);
+                        } else if (const auto v = campoLinea(linea, 32, 67)) {
+                            if (dato == QLatin1String("045"))
+                                b.Nombre = *v;
+                            else if (dato == QLatin1String("046"))
+                                b.Plaza = *v;
+                            else if (dato == QLatin1String("047"))
+                                b.Plaza = strTrim(b.Plaza) + *v;
+                            else if (dato == QLatin1String("048")) {
+                                b.CP = *campoLinea(linea, 32, 36);
+                                if (const auto localidad = campoLinea(linea, 37, 67))
+                                    b.Localidad = *localidad;
+                            } else if (dato == QLatin1String("049"))
+                                b.Pais = *v;
+                            else if (dato == QLatin1String("020"))
+                                b.Email = *v;
+                            else
+                                b.Email = strTrim(b.Email) + *v;
+                        }
+                        if (dato == QLatin1String("043") || b.CifBeneficiario.isEmpty()) {
+                            if (const auto v = campoLinea(linea, 17, 28))
+                                b.CifBeneficiario = *v;
+                            if (Buscar_Beneficiario(b.CifBeneficiario))
+                                ++mlngBeneficiariosRepetidos;
+                            else
+                                mstrBenefLeidos.anadir(b.CifBeneficiario);
+                        }
+                    }
+                    datosDocumento.anadir(dato);
+                }
+            } else if (tipo == QLatin1String("08")) {
+                mlngRegistrosPrevios += mlngRegistros;
+                GrabarBeneficiarioPendiente();
+                if (cuentaPie(linea, 52, 61) != mlngRegistros || cuentaPie(linea, 44, 51) != mlngOrdenesRemesa)
+                    AnadirIncidencia(LoadResString(10740) + kCrLf);
+                mlngRegistros = 0;
+                mlngOrdenesRemesa = 0;
+            }
+            MostrarErroresPendientes();
+            refrescar(lngCaracteres, lngTamano, false);
         }
-        MostrarErroresPendientes();
-        refrescar(lngCaracteres, lngTamano, false);
-    }
+    });
     refrescar(lngCaracteres, lngTamano, true);
 }
 

@@ -23,15 +23,42 @@ bool ClavesLeidas::contiene(const QString& clave) const
 
 void ClavesLeidas::anadir(const QString& clave)
 {
-    if (const std::optional<Corta> c = corta(clave))
+    if (const std::optional<Corta> c = corta(clave)) {
+        const qsizetype antes = m_cortas.size();
         m_cortas.insert(*c);
-    else
+        if (m_blnMarcado && m_cortas.size() != antes)
+            m_cortasTrasMarca.push_back(*c);
+    } else {
+        const qsizetype antes = m_largas.size();
         m_largas.insert(clave);
+        if (m_blnMarcado && m_largas.size() != antes)
+            m_largasTrasMarca.push_back(clave);
+    }
 }
 
 void ClavesLeidas::vaciar()
 {
     m_cortas.clear();
     m_largas.clear();
+    m_blnMarcado = false;
+    m_cortasTrasMarca.clear();
+    m_largasTrasMarca.clear();
     anadir(QString());
+}
+
+void ClavesLeidas::marcar()
+{
+    m_blnMarcado = true;
+    m_cortasTrasMarca.clear();
+    m_largasTrasMarca.clear();
+}
+
+void ClavesLeidas::volverAMarca()
+{
+    for (const Corta& c : m_cortasTrasMarca)
+        m_cortas.remove(c);
+    for (const QString& clave : m_largasTrasMarca)
+        m_largas.remove(clave);
+    m_cortasTrasMarca.clear();
+    m_largasTrasMarca.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The keys of the payers or beneficiaries a run has read, to count those read again; a new set
 // holds the empty key alone, so that a record without one counts as read again. A long file reads
@@ -21,6 +22,10 @@ public:
     void anadir(const QString& clave);
     // Back to the empty key alone.
     void vaciar();
+    // A point of the reading that it may go back to (a group read again): from here on the keys
+    // added are remembered until the next mark, and volverAMarca takes them out again.
+    void marcar();
+    void volverAMarca();
 
 private:
     // The length, then the characters as bytes; the rest zero.
@@ -38,4 +43,8 @@ private:
 
     QSet<Corta> m_cortas;
     QSet<QString> m_largas;
+    // The keys added since the mark.
+    bool m_blnMarcado = false;
+    std::vector<Corta> m_cortasTrasMarca;
+    std::vector<QString> m_largasTrasMarca;
 };
