@@ -444,6 +444,25 @@ TEST_F(Importacion, CancelKeepsTheFinishedDocumentsOnly)
     EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
 }
 
+// The Cancel's own log line fails to be written after the Cancel: the group it ends is undone and
+// read again, and the documents finished before the Cancel are written again and kept.
+TEST_F(Importacion, AFailureAfterACancelKeepsTheDocumentsFinishedBeforeIt)
+{
+    entorno.db().execute("CREATE TRIGGER fallo BEFORE INSERT ON LogImportaciones WHEN NEW.Descripcion LIKE '%interrumpida%' "
+                         "BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");
+    const FicheroEnvio f = ficheroDeOrdenes(4);
+    Ejecucion e;
+    e.sink.alRefrescar = [](int linea) {
+        if (linea == 25)
+            gblnContinuarProceso = false;
+    };
+    const AppError error = errorOf([&] { e.importar(entorno, f.bytes()); });
+    EXPECT_TRUE(error.description().contains(QStringLiteral("disco averiado"))) << error.description().toStdString();
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B1', 'B2')"), 2);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4')"), 0);
+}
+
 // --- A failing write ---------------------------------------------------------------------------
 
 TEST_F(Importacion, AFailedOrderWriteLosesItsDocumentOnlyAndEndsTheRun)
