@@ -210,6 +210,8 @@ LectorLineas::Posicion LectorLineas::marcar() const
 
 void LectorLineas::volverA(const Posicion& posicion)
 {
+    // Nothing is read again from a file seen changed.
+    comprobarFichero();
     m_bloque.clear();
     m_posicion = 0;
     m_siguienteLf = -1;

@@ -99,7 +99,8 @@ public:
     };
     // Where the next line begins.
     Posicion marcar() const;
-    // Reads again from a point marked. A failed seek raises AppError 57.
+    // Reads again from a point marked: FicheroCambiado first when the file is seen changed (see
+    // comprobarFichero). A failed seek raises AppError 57.
     void volverA(const Posicion& posicion);
 
     // Test seam: runs before every block is read for its lines (not at the looks), with where it

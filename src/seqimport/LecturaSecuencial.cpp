@@ -172,7 +172,6 @@ void LecturaSecuencial::volverA(const Punto& punto)
     m_avance = punto.avance;
     m_motor.restaurarLectura(punto.motor);
     m_motor.documentos().volverADocumentos(punto.lngDocumentos);
-    m_lector.comprobarFichero();
     m_lector.volverA(punto.posicion);
 }
 

@@ -556,10 +556,7 @@ void FicheroBanco::volverA(const LectorLineas::Posicion& posicion)
 {
     if (m_modo != Modo::Lectura)
         return;
-    leyendo("CExportImport.LeerLinea", [&] {
-        m_lector->comprobarFichero();
-        m_lector->volverA(posicion);
-    });
+    leyendo("CExportImport.LeerLinea", [&] { m_lector->volverA(posicion); });
 }
 
 void FicheroBanco::EscribirTexto(const QString& strTexto)
