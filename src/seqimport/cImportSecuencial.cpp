@@ -46,11 +46,6 @@ QString strDeshacer(const QString& strLinea)
 
 } // namespace
 
-QDate cImportSecuencial::FechaTexto(const QString& strTexto)
-{
-    return CortadorLineas::FechaTexto(strTexto);
-}
-
 cImportSecuencial::cImportSecuencial(SinkImportSecuencial& sink, FabricaRegistros fabrica)
     : m_sink(sink)
     , m_fabrica(std::move(fabrica))

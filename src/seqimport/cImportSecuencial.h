@@ -144,10 +144,6 @@ public:
     void TrasConfirmar(std::function<void()> efecto);
     SinkImportSecuencial& sink() override { return m_sink; }
 
-    // A date as the user's locale writes it ("15/03/2026"); invalid when the text is none
-    // (CortadorLineas::FechaTexto).
-    static QDate FechaTexto(const QString& strTexto);
-
     // Test seams: the records' batch look-up by name (default: the database's); how often (ms)
     // the window gets its events handled (0: after every line); a step run before every block of
     // the data file is read (with where the block begins) and before a group is read again.

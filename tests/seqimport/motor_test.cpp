@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
 #include "platform/AppError.h"
+#include "seqimport/CortadorLineas.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -319,8 +320,8 @@ TEST_F(MotorSecuencial, DatesAreCutInTheShortFormatAndSlashedDatesKept)
     motor.ConseguirDatos(QStringLiteral("R"), QStringLiteral("R01/02/2003"));
     EXPECT_EQ(motor.mstrDatos().at(0), QStringLiteral("01/02/2003"));
     // A slashed date with a two-digit year, as the records read it.
-    EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/95")), QDate(1995, 3, 15));
-    EXPECT_EQ(cImportSecuencial::FechaTexto(QStringLiteral("15/03/29")), QDate(2029, 3, 15));
+    EXPECT_EQ(CortadorLineas::FechaTexto(QStringLiteral("15/03/95")), QDate(1995, 3, 15));
+    EXPECT_EQ(CortadorLineas::FechaTexto(QStringLiteral("15/03/29")), QDate(2029, 3, 15));
 }
 
 // --- The run --------------------------------------------------------------------------------------
