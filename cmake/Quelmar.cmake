@@ -11,6 +11,21 @@ function(quelmar_target_defaults target)
         QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_KEYWORDS)
 endfunction()
 
+# quelmar_share_precompiled_headers(TARGET KIND <headers...>)
+# The libraries of one kind share one precompiled header: the first library of the kind compiles
+# it, the others reuse it. One precompiled QtWidgets weighs some 370 MB with GCC; one per library
+# filled a build tree with gigabytes of copies. The libraries differ only in the Qt modules they
+# define (QT_GUI_LIB, QT_PRINTSUPPORT_LIB...), which the precompiled Qt headers never test.
+function(quelmar_share_precompiled_headers target kind)
+    get_property(owner GLOBAL PROPERTY QUELMAR_PCH_OWNER_${kind})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+        set_property(GLOBAL PROPERTY QUELMAR_PCH_OWNER_${kind} ${target})
+    endif()
+endfunction()
+
 # quelmar_add_subsystem(NAME [WIDGETS] DEPS <libs...>)
 # Builds every .cpp of the calling folder into the static library quelmar_NAME, linking only the
 # libraries below it. WIDGETS marks a library of windows (its headers are precompiled with
@@ -29,9 +44,9 @@ function(quelmar_add_subsystem name)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
         quelmar_target_defaults(${target})
         if(ARG_WIDGETS)
-            target_precompile_headers(${target} PRIVATE <QtCore> <QtWidgets>)
+            quelmar_share_precompiled_headers(${target} WIDGETS <QtCore> <QtWidgets>)
         else()
-            target_precompile_headers(${target} PRIVATE <QtCore>)
+            quelmar_share_precompiled_headers(${target} HEADLESS <QtCore>)
         endif()
     else()
         add_library(${target} INTERFACE)
