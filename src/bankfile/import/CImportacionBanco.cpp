@@ -565,6 +565,14 @@ bool CImportacionBanco::Buscar_Beneficiario(const QString& strIdBenef) const
     return mstrBenefLeidos.contiene(strIdBenef);
 }
 
+void CImportacionBanco::AnotarBeneficiarioLeido(const QString& strIdBenef)
+{
+    if (Buscar_Beneficiario(strIdBenef))
+        ++mlngBeneficiariosRepetidos;
+    else
+        mstrBenefLeidos.anadir(strIdBenef);
+}
+
 bool CImportacionBanco::Buscar_Ordenante(const QString& strIdOrdenante) const
 {
     return mstrOrdenantesLeidos.contiene(strIdOrdenante);

@@ -103,6 +103,8 @@ public:
     void Rellena_strErrores(int intError, bool blnBenefImp = false);
     bool Buscar_Beneficiario(const QString& strIdBenef) const;
     bool Buscar_Ordenante(const QString& strIdOrdenante) const;
+    // A beneficiary read again in the same file counts as repeated; a new one joins the keys read.
+    void AnotarBeneficiarioLeido(const QString& strIdBenef);
 
     ContadoresImportacion contadores() const;
     // That the last run stopped before the end of its file, with how many records it had stored

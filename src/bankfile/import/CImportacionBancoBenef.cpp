@@ -194,10 +194,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero, LoteImportaci
                         if (dato == QLatin1String("043") || b.CifBeneficiario.isEmpty()) {
                             if (const auto v = campoLinea(linea, 17, 28))
                                 b.CifBeneficiario = *v;
-                            if (Buscar_Beneficiario(b.CifBeneficiario))
-                                ++mlngBeneficiariosRepetidos;
-                            else
-                                mstrBenefLeidos.anadir(b.CifBeneficiario);
+                            AnotarBeneficiarioLeido(b.CifBeneficiario);
                         }
                     }
                     datosDocumento.anadir(dato);

@@ -339,10 +339,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
                                 }
                                 if (n == 43 || tBenef.CifBeneficiario.isEmpty()) {
                                     tomar(tBenef.CifBeneficiario, campoLinea(linea, 17, 28));
-                                    if (Buscar_Beneficiario(tBenef.CifBeneficiario))
-                                        ++mlngBeneficiariosRepetidos;
-                                    else
-                                        mstrBenefLeidos.anadir(tBenef.CifBeneficiario);
+                                    AnotarBeneficiarioLeido(tBenef.CifBeneficiario);
                                 }
                             }
                             datosDocumento.anadir(dato);
