@@ -63,6 +63,7 @@ struct RegistroNulo : RegistroSecuencial
         campos += valor.size();
         relleno = true;
     }
+    Cambio QueCambiaria(const QString&, const QString&) const override { return Cambio::Da; }
     bool Relleno() const override { return relleno; }
     bool Comprobar() override { return true; }
     void Grabar() override {}

@@ -13,6 +13,14 @@ namespace platform {
 class Database;
 }
 
+// What a value would change in the field of a record it is given to.
+enum class Cambio {
+    Nada,  // nothing: the field holds that value, or the record does not keep the field
+    Da,    // the field holds nothing, and takes the value
+    Trozo, // one more piece of a field that joins its pieces in the order they come
+    Otro,  // a different value where the field holds one, which it would replace or drop
+};
+
 // One of the four records that a sequential import fills from the fields of the data file (the
 // batch, the payer, the order and the beneficiary with its account). The engine decides when a
 // record is complete; the record checks and saves itself and tells the engine's run state what
@@ -41,17 +49,14 @@ public:
         Q_UNUSED(strValor);
         Q_ASSERT_X(false, "RegistroSecuencial::AnadirNumero", "NumeroCampo is overridden without AnadirNumero");
     }
-    // How a field takes a second value within one record, so that the engine can tell a value of
-    // another record from a piece of this one: true when the record joins every value the field
-    // gets, in the order they arrive (a long remark given in pieces).
-    virtual bool blnJuntaTrozos(const QString& strCampo) const
-    {
-        Q_UNUSED(strCampo);
-        return false;
-    }
-    // True when the field holds a value that is not blank (an amount: one that is not 0); false
-    // for a name the record does not keep.
-    virtual bool blnCampoConValor(const QString& strCampo) const
+    // What a value that is not blank would change in the field it is given to, by the same rule
+    // by which Anadir takes it: the engine asks before it hands a value of a line that closes no
+    // record, so that such a value never changes what another line gave. A name the record does
+    // not keep changes nothing.
+    virtual Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const = 0;
+    // True for the field whose value begins a new record of its kind (a batch's description, a
+    // payer's key), as the line that gives it does.
+    virtual bool blnCampoQueAbre(const QString& strCampo) const
     {
         Q_UNUSED(strCampo);
         return false;

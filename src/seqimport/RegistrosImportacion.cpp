@@ -16,19 +16,13 @@
 #include "platform/AppError.h"
 #include "seqimport/CortadorLineas.h"
 #include "seqimport/RegistrosOrden.h"
+#include "seqimport/TomaCampo.h"
 #include "seqimport/cImportSecuencial.h"
 
 namespace {
 
 const QString kEntidadHalvern = QStringLiteral("9912");
 const QString kErrorOrdenante = QStringLiteral("Error en el ordenante nº ");
-
-// A field that takes the first non-blank value of its record.
-void primerValor(QString& campo, const QString& strValor)
-{
-    if (strTrim(campo).isEmpty())
-        campo = strValor;
-}
 
 // NIF, CIF, or a NIE: "X" in either case followed by a valid NIF.
 bool blnClaveValida(const QString& strClave)
@@ -48,34 +42,74 @@ bool blnClaveValida(const QString& strClave)
 // The batch
 // ---------------------------------------------------------------------------------------------
 
-void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+namespace {
+
+// The batch's fields a line gives it.
+enum class CampoRemesa { Ninguno, TipoProducto, Descripcion, FechaEmision };
+
+CampoRemesa campoRemesa(const QString& strCampo)
 {
     const NombreCampo campo(strCampo);
+    if (campo == QLatin1String("TIPO_PRODUCTO"))
+        return CampoRemesa::TipoProducto;
+    if (campo == QLatin1String("DESCRIPCION"))
+        return CampoRemesa::Descripcion;
+    if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION"))
+        return CampoRemesa::FechaEmision;
+    return CampoRemesa::Ninguno;
+}
+
+} // namespace
+
+void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+{
     EstadoSecuencial& e = m_motor.estado();
-    if (campo == QLatin1String("TIPO_PRODUCTO")) {
-        // The engine keeps the product type itself: emptying the batch does not clear it.
-    } else if (campo == QLatin1String("DESCRIPCION")) {
-        primerValor(m_strDescripcion, strValor);
-    } else if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION")) {
-        if (!e.fecEmisionRun.isValid()) {
-            const QDate fecha = CortadorLineas::FechaTexto(strValor);
-            if (!fecha.isValid())
-                throw AppError(ErrorNumber::TypeMismatch, QStringLiteral(" cImportSecuencial.AñadirDatoRemesas "),
-                               QStringLiteral("No coinciden los tipos"));
-            if (fecha != CortadorLineas::kFechaCero)
+    switch (campoRemesa(strCampo)) {
+    case CampoRemesa::TipoProducto:
+        // The engine keeps the product type for the batches that follow; the batch, the one it was given.
+        tomar(m_strTipoProducto, Toma::Siempre, strValor, [](const QString& v) { return strTrim(v); });
+        break;
+    case CampoRemesa::Descripcion: tomar(m_strDescripcion, Toma::SiBlanco, strValor); break;
+    case CampoRemesa::FechaEmision: {
+        const QDate fecha = CortadorLineas::FechaTexto(strValor);
+        if (!fecha.isValid())
+            throw AppError(ErrorNumber::TypeMismatch, QStringLiteral(" cImportSecuencial.AñadirDatoRemesas "),
+                           QStringLiteral("No coinciden los tipos"));
+        if (fecha != CortadorLineas::kFechaCero) {
+            // Every batch of the run is issued on the first date read.
+            if (!e.fecEmisionRun.isValid())
                 e.fecEmisionRun = fecha;
+            if (!m_fecEmision.isValid())
+                m_fecEmision = fecha;
         }
-    } else {
-        return;
+        break;
+    }
+    case CampoRemesa::Ninguno: return;
     }
     // The following orders wait for this batch to be saved.
     e.mdblIdRemesa = 0;
 }
 
-bool RemesaSecuencial::blnCampoConValor(const QString& strCampo) const
+Cambio RemesaSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
 {
-    // The issue date is the run's first, and the product type the engine's: neither is the batch's own.
-    return NombreCampo(strCampo) == QLatin1String("DESCRIPCION") && !strTrim(m_strDescripcion).isEmpty();
+    switch (campoRemesa(strCampo)) {
+    case CampoRemesa::TipoProducto: return cambioDe(m_strTipoProducto, Toma::Siempre, strValor);
+    case CampoRemesa::Descripcion: return cambioDe(m_strDescripcion, Toma::SiBlanco, strValor);
+    case CampoRemesa::FechaEmision: {
+        const QDate fecha = CortadorLineas::FechaTexto(strValor);
+        // A text that is no date is refused when it is given, as from any line.
+        if (!m_fecEmision.isValid() || !fecha.isValid() || fecha == CortadorLineas::kFechaCero)
+            return Cambio::Da;
+        return fecha == m_fecEmision ? Cambio::Nada : Cambio::Otro;
+    }
+    case CampoRemesa::Ninguno: break;
+    }
+    return Cambio::Nada;
+}
+
+bool RemesaSecuencial::blnCampoQueAbre(const QString& strCampo) const
+{
+    return campoRemesa(strCampo) == CampoRemesa::Descripcion;
 }
 
 bool RemesaSecuencial::Relleno() const
@@ -146,6 +180,8 @@ void RemesaSecuencial::Grabar()
 void RemesaSecuencial::Vaciar()
 {
     m_strDescripcion.clear();
+    m_strTipoProducto.clear();
+    m_fecEmision = QDate();
     m_motor.estado().lngIdRemesaRegistro = 0;
 }
 
@@ -196,13 +232,18 @@ auto campoOrdenante(TDatos& d, const QString& strCampo) -> decltype(&d.Nombre)
 void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
     if (QString* dato = campoOrdenante(m_d, strCampo))
-        primerValor(*dato, strValor);
+        tomar(*dato, Toma::SiBlanco, strValor);
 }
 
-bool OrdenanteSecuencial::blnCampoConValor(const QString& strCampo) const
+Cambio OrdenanteSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
 {
     const QString* dato = campoOrdenante(m_d, strCampo);
-    return dato && !strTrim(*dato).isEmpty();
+    return dato ? cambioDe(*dato, Toma::SiBlanco, strValor) : Cambio::Nada;
+}
+
+bool OrdenanteSecuencial::blnCampoQueAbre(const QString& strCampo) const
+{
+    return campoOrdenante(m_d, strCampo) == &m_d.IdOrdenante;
 }
 
 bool OrdenanteSecuencial::Relleno() const

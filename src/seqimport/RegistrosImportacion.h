@@ -2,6 +2,7 @@
 
 #include "seqimport/RegistroSecuencial.h"
 
+#include <QDate>
 #include <QString>
 
 class cImportSecuencial;
@@ -10,7 +11,8 @@ class cImportSecuencial;
 // with its charge account. Field names compare without regard to case.
 
 // The batch: the first non-blank description, the first issue date of the run (kept by the engine
-// across batches), and the choice for a description that exists already. Saved batches are
+// across batches), and the choice for a description that exists already. It also keeps what its
+// own lines gave it of the product type and the issue date, for what a later value would change. Saved batches are
 // numbered from the second on (ENERO, FEBRERO1, MARZO2).
 class RemesaSecuencial : public RegistroSecuencial
 {
@@ -18,7 +20,10 @@ public:
     explicit RemesaSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
-    bool blnCampoConValor(const QString& strCampo) const override;
+    // The description and the issue date keep the first value; the product type takes the last.
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    // The description.
+    bool blnCampoQueAbre(const QString& strCampo) const override;
     bool Relleno() const override;
     // The description as read, trimmed.
     QString strNombre() const override;
@@ -28,14 +33,22 @@ public:
     // the document is committed), "2" or no answer adds to it, "3" makes another.
     void Grabar() override;
     void Vaciar() override;
-    void Copiar(QByteArray& bloque) const override { empaquetado::anadirMiembros(bloque, std::tie(m_strDescripcion)); }
-    void Restaurar(const char*& origen) override { empaquetado::leerMiembros(origen, std::tie(m_strDescripcion)); }
+    void Copiar(QByteArray& bloque) const override
+    {
+        empaquetado::anadirMiembros(bloque, std::tie(m_strDescripcion, m_strTipoProducto, m_fecEmision));
+    }
+    void Restaurar(const char*& origen) override
+    {
+        empaquetado::leerMiembros(origen, std::tie(m_strDescripcion, m_strTipoProducto, m_fecEmision));
+    }
 
     const QString& Descripcion() const { return m_strDescripcion; }
 
 private:
     cImportSecuencial& m_motor;
     QString m_strDescripcion;
+    QString m_strTipoProducto; // as this batch's lines gave it
+    QDate m_fecEmision;        // the first issue date this batch's lines gave
 };
 
 // The data of a payer record.
@@ -62,7 +75,9 @@ public:
     explicit OrdenanteSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
-    bool blnCampoConValor(const QString& strCampo) const override;
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    // The payer's key.
+    bool blnCampoQueAbre(const QString& strCampo) const override;
     bool Relleno() const override;
     // Account, account type, required data, tax key and suffix; a refusal is counted and told.
     bool Comprobar() override;

@@ -14,6 +14,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "seqimport/PlantillaSecuencial.h"
+#include "seqimport/TomaCampo.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QLocale>
@@ -45,10 +46,11 @@ void lineaDocumento(cImportSecuencial& motor, const QString& strMensaje, bool bl
     }
 }
 
-QString sinBlancos(QString texto)
+QString sinBlancos(const QString& texto)
 {
-    texto.remove(u' ');
-    return texto;
+    QString sin = texto;
+    sin.remove(u' ');
+    return sin;
 }
 
 QString mayusculasSinBlancos(const QString& texto)
@@ -165,7 +167,7 @@ OrdenSecuencial::OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<Catal
 {
 }
 
-void OrdenSecuencial::leerImporte(const QString& strValor)
+std::optional<OrdenSecuencial::Importe> OrdenSecuencial::importeDe(const QString& strValor) const
 {
     const OpcionesSecuencial& o = m_motor.mstrOpciones();
     const QString& separador = o[OpSeparadorDecimal];
@@ -179,7 +181,7 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
         if (negativo)
             t = t.sliced(1);
         if (!blnTodoDigitos(t) || t.size() > 17)
-            return;
+            return std::nullopt;
         // Seventeen ASCII digits at most: read by hand, exactly, as every order's amount is.
         qint64 n = 0;
         for (const QChar c : t)
@@ -203,16 +205,15 @@ void OrdenSecuencial::leerImporte(const QString& strValor)
             centimos = -centimos;
     } else if (separador == QStringLiteral(".") || separador == QStringLiteral(",")) {
         if (!centimosConSeparador(strValor, separador.at(0), centimos))
-            return;
+            return std::nullopt;
     } else {
         const QString decimal = QLocale().decimalPoint();
         if (!centimosConSeparador(strValor, decimal.isEmpty() ? QChar(u',') : decimal.at(0), centimos))
-            return;
+            return std::nullopt;
     }
     if (std::llabs(centimos) > kMaximoCentimos)
         blnDemasiado = true;
-    m_d.Centimos = centimos;
-    m_d.blnDemasiado = blnDemasiado;
+    return Importe{centimos, blnDemasiado};
 }
 
 namespace {
@@ -241,6 +242,62 @@ int OrdenSecuencial::NumeroCampo(const QString& strCampo) const
                                     {"DGA_MERCANCIA", OrdenDgaMercancia}});
 }
 
+namespace {
+
+QString igual(const QString& strValor)
+{
+    return strValor;
+}
+
+QString recortado(const QString& strValor)
+{
+    return strTrim(strValor);
+}
+
+// A text field of a record: where it keeps its value, how it takes one, and how it makes it.
+template <typename TDatos>
+struct ReglaTexto
+{
+    QString TDatos::*campo = nullptr;
+    Toma toma = Toma::SiBlanco;
+    QString (*hacer)(const QString&) = igual;
+};
+
+// The text fields of an order, by number; the amount is a number of its own.
+ReglaTexto<DatosOrdenSecuencial> reglaOrden(int intCampo)
+{
+    using D = DatosOrdenSecuencial;
+    switch (intCampo) {
+    case OrdenTipoProducto: return {&D::TipoProducto, Toma::SiVacio};
+    case OrdenConcepto: return {&D::ConceptoOrden, Toma::Siempre, recortado}; // a blank concept too: a transfer
+    case OrdenDivisa: return {&D::IdDivisa, Toma::SiVacio};
+    case OrdenGastos: return {&D::Gastos, Toma::SiBlanco};
+    case OrdenObservaciones: return {&D::Observaciones, Toma::Trozos};
+    case OrdenIndicadorEstado: return {&D::IndicadorEstado, Toma::SiBlanco};
+    case OrdenCodigoEstadistico: return {&D::CodigoEstadistico, Toma::SiBlanco};
+    case OrdenPaisMercancia: return {&D::PaisMercancia, Toma::SiBlanco, sinBlancos};
+    case OrdenConceptoPagoExterior: return {&D::ConceptoPagoExterior, Toma::Trozos, recortado};
+    case OrdenDgaMercancia: return {&D::DGAMercancia, Toma::SiBlanco};
+    default: return {};
+    }
+}
+
+// What a text value would change in the record's field under its rule.
+template <typename TDatos>
+Cambio cambioTexto(const TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor)
+{
+    return regla.campo ? cambioDe(d.*regla.campo, regla.toma, regla.hacer(strValor)) : Cambio::Nada;
+}
+
+template <typename TDatos>
+void tomarTexto(TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor)
+{
+    if (regla.campo)
+        tomar(d.*regla.campo, regla.toma, strValor, regla.hacer);
+}
+
+} // namespace
+
 void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
     AnadirNumero(NumeroCampo(strCampo), strValor);
@@ -248,78 +305,31 @@ void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 
 void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
 {
-    switch (intCampo) {
-    case OrdenTipoProducto:
-        if (m_d.TipoProducto.isEmpty())
-            m_d.TipoProducto = strValor;
-        break;
-    case OrdenConcepto: m_d.ConceptoOrden = strTrim(strValor); break;
-    case OrdenDivisa:
-        if (m_d.IdDivisa.isEmpty())
-            m_d.IdDivisa = strValor;
-        break;
-    case OrdenImporte:
-        if (m_d.Centimos == 0)
-            leerImporte(strValor);
-        break;
-    case OrdenGastos:
-        if (vistaSinBlancos(m_d.Gastos).isEmpty())
-            m_d.Gastos = strValor;
-        break;
-    case OrdenObservaciones:
-        if (vistaSinBlancos(m_d.Observaciones).isEmpty())
-            m_d.Observaciones = strValor;
-        else
-            m_d.Observaciones += strValor;
-        break;
-    case OrdenIndicadorEstado:
-        if (vistaSinBlancos(m_d.IndicadorEstado).isEmpty())
-            m_d.IndicadorEstado = strValor;
-        break;
-    case OrdenCodigoEstadistico:
-        if (vistaSinBlancos(m_d.CodigoEstadistico).isEmpty())
-            m_d.CodigoEstadistico = strValor;
-        break;
-    case OrdenPaisMercancia:
-        if (vistaSinBlancos(m_d.PaisMercancia).isEmpty())
-            m_d.PaisMercancia = sinBlancos(strValor);
-        break;
-    case OrdenConceptoPagoExterior:
-        if (vistaSinBlancos(m_d.ConceptoPagoExterior).isEmpty())
-            m_d.ConceptoPagoExterior = strTrim(strValor);
-        else
-            m_d.ConceptoPagoExterior += strTrim(strValor);
-        break;
-    case OrdenDgaMercancia:
-        if (vistaSinBlancos(m_d.DGAMercancia).isEmpty())
-            m_d.DGAMercancia = strValor;
-        break;
-    default: break;
+    if (intCampo != OrdenImporte) {
+        tomarTexto(m_d, reglaOrden(intCampo), strValor);
+        return;
+    }
+    // The first amount that is a number stays.
+    if (m_d.Centimos != 0)
+        return;
+    if (const std::optional<Importe> importe = importeDe(strValor)) {
+        m_d.Centimos = importe->lngCentimos;
+        m_d.blnDemasiado = importe->blnDemasiado;
     }
 }
 
-bool OrdenSecuencial::blnJuntaTrozos(const QString& strCampo) const
+Cambio OrdenSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
 {
     const int intCampo = NumeroCampo(strCampo);
-    return intCampo == OrdenObservaciones || intCampo == OrdenConceptoPagoExterior;
-}
-
-bool OrdenSecuencial::blnCampoConValor(const QString& strCampo) const
-{
-    switch (NumeroCampo(strCampo)) {
-    case OrdenTipoProducto: return !vistaSinBlancos(m_d.TipoProducto).isEmpty();
-    case OrdenConcepto: return !m_d.ConceptoOrden.isEmpty();
-    case OrdenDivisa: return !vistaSinBlancos(m_d.IdDivisa).isEmpty();
-    case OrdenImporte: return m_d.Centimos != 0;
-    case OrdenGastos: return !vistaSinBlancos(m_d.Gastos).isEmpty();
-    case OrdenObservaciones: return !vistaSinBlancos(m_d.Observaciones).isEmpty();
-    case OrdenIndicadorEstado: return !vistaSinBlancos(m_d.IndicadorEstado).isEmpty();
-    case OrdenCodigoEstadistico: return !vistaSinBlancos(m_d.CodigoEstadistico).isEmpty();
-    case OrdenPaisMercancia: return !vistaSinBlancos(m_d.PaisMercancia).isEmpty();
-    case OrdenConceptoPagoExterior: return !vistaSinBlancos(m_d.ConceptoPagoExterior).isEmpty();
-    case OrdenDgaMercancia: return !vistaSinBlancos(m_d.DGAMercancia).isEmpty();
-    default: return false;
-    }
+    if (intCampo != OrdenImporte)
+        return cambioTexto(m_d, reglaOrden(intCampo), strValor);
+    const std::optional<Importe> importe = importeDe(strValor);
+    // What is no number, or 0, leaves the amount as it is.
+    if (!importe || importe->lngCentimos == 0)
+        return Cambio::Nada;
+    if (m_d.Centimos == 0)
+        return Cambio::Da;
+    return m_d.Centimos == importe->lngCentimos ? Cambio::Nada : Cambio::Otro;
 }
 
 bool OrdenSecuencial::Relleno() const
@@ -501,29 +511,6 @@ enum CampoBeneficiario { BenefClave, BenefNombre, BenefPlaza, BenefCodPostal, Be
                          BenefEntidad, BenefOficina, BenefDC, BenefCuenta, BenefIban, BenefBban, BenefSwift, BenefIso,
                          BenefDga };
 
-// A field that takes the first value given while it is blank.
-void siBlanco(QString& campo, const QString& valor)
-{
-    if (vistaSinBlancos(campo).isEmpty())
-        campo = valor;
-}
-
-// The same, for a value made from the one read: it is made only for a blank field.
-template <typename Hacer>
-void siBlancoHecho(QString& campo, const QString& valor, Hacer hacer)
-{
-    if (vistaSinBlancos(campo).isEmpty())
-        campo = hacer(valor);
-}
-
-// A field that takes the last value that is not blank, trimmed.
-void ultimoNoBlanco(QString& campo, const QString& valor)
-{
-    QString recortado = strTrim(valor);
-    if (!recortado.isEmpty())
-        campo = std::move(recortado);
-}
-
 } // namespace
 
 int BeneficiarioSecuencial::NumeroCampo(const QString& strCampo) const
@@ -549,6 +536,41 @@ int BeneficiarioSecuencial::NumeroCampo(const QString& strCampo) const
                                     {"DGA", BenefDga}});
 }
 
+namespace {
+
+QString enMayusculas(const QString& strValor)
+{
+    return strMayusculas(strValor);
+}
+
+// The fields of a beneficiary and its account, by number.
+ReglaTexto<DatosBeneficiarioSecuencial> reglaBeneficiario(int intCampo)
+{
+    using D = DatosBeneficiarioSecuencial;
+    switch (intCampo) {
+    case BenefClave: return {&D::CifBeneficiario, Toma::SiBlanco, recortado};
+    case BenefNombre: return {&D::Nombre, Toma::SiBlanco};
+    case BenefPlaza: return {&D::Plaza, Toma::SiBlanco};
+    case BenefCodPostal: return {&D::CodPostal, Toma::SiBlanco};
+    case BenefLocalidad: return {&D::Localidad, Toma::SiBlanco};
+    case BenefPais: return {&D::Pais, Toma::SiBlanco};
+    case BenefEmail: return {&D::Email, Toma::Trozos, recortado};
+    // The account's parts: the last one given that is not blank.
+    case BenefEntidad: return {&D::Entidad, Toma::SiNoBlanco, recortado};
+    case BenefOficina: return {&D::Oficina, Toma::SiNoBlanco, recortado};
+    case BenefDC: return {&D::DC, Toma::SiNoBlanco, recortado};
+    case BenefCuenta: return {&D::Cuenta, Toma::SiNoBlanco, recortado};
+    case BenefIban: return {&D::IBAN, Toma::SiBlanco, mayusculasSinBlancos};
+    case BenefBban: return {&D::BBAN, Toma::SiBlanco, enMayusculas};
+    case BenefSwift: return {&D::Swift, Toma::SiBlanco, mayusculasSinBlancos};
+    case BenefIso: return {&D::ISO, Toma::SiBlanco, mayusculasSinBlancos};
+    case BenefDga: return {&D::DGA, Toma::SiBlanco, enMayusculas};
+    default: return {};
+    }
+}
+
+} // namespace
+
 void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
     AnadirNumero(NumeroCampo(strCampo), strValor);
@@ -556,58 +578,12 @@ void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strV
 
 void BeneficiarioSecuencial::AnadirNumero(int intCampo, const QString& strValor)
 {
-    switch (intCampo) {
-    case BenefClave: siBlanco(m_d.CifBeneficiario, strTrim(strValor)); break;
-    case BenefNombre: siBlanco(m_d.Nombre, strValor); break;
-    case BenefPlaza: siBlanco(m_d.Plaza, strValor); break;
-    case BenefCodPostal: siBlanco(m_d.CodPostal, strValor); break;
-    case BenefLocalidad: siBlanco(m_d.Localidad, strValor); break;
-    case BenefPais: siBlanco(m_d.Pais, strValor); break;
-    case BenefEmail:
-        if (!strTrim(strValor).isEmpty())
-            m_d.Email += strTrim(strValor);
-        break;
-    case BenefEntidad: ultimoNoBlanco(m_d.Entidad, strValor); break;
-    case BenefOficina: ultimoNoBlanco(m_d.Oficina, strValor); break;
-    case BenefDC: ultimoNoBlanco(m_d.DC, strValor); break;
-    case BenefCuenta: ultimoNoBlanco(m_d.Cuenta, strValor); break;
-    case BenefIban: siBlancoHecho(m_d.IBAN, strValor, mayusculasSinBlancos); break;
-    case BenefBban: siBlancoHecho(m_d.BBAN, strValor, strMayusculas); break;
-    case BenefSwift: siBlancoHecho(m_d.Swift, strValor, mayusculasSinBlancos); break;
-    case BenefIso: siBlancoHecho(m_d.ISO, strValor, mayusculasSinBlancos); break;
-    case BenefDga: siBlancoHecho(m_d.DGA, strValor, strMayusculas); break;
-    default: break;
-    }
+    tomarTexto(m_d, reglaBeneficiario(intCampo), strValor);
 }
 
-bool BeneficiarioSecuencial::blnJuntaTrozos(const QString& strCampo) const
+Cambio BeneficiarioSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
 {
-    return NumeroCampo(strCampo) == BenefEmail;
-}
-
-bool BeneficiarioSecuencial::blnCampoConValor(const QString& strCampo) const
-{
-    const QString* campo = nullptr;
-    switch (NumeroCampo(strCampo)) {
-    case BenefClave: campo = &m_d.CifBeneficiario; break;
-    case BenefNombre: campo = &m_d.Nombre; break;
-    case BenefPlaza: campo = &m_d.Plaza; break;
-    case BenefCodPostal: campo = &m_d.CodPostal; break;
-    case BenefLocalidad: campo = &m_d.Localidad; break;
-    case BenefPais: campo = &m_d.Pais; break;
-    case BenefEmail: campo = &m_d.Email; break;
-    case BenefEntidad: campo = &m_d.Entidad; break;
-    case BenefOficina: campo = &m_d.Oficina; break;
-    case BenefDC: campo = &m_d.DC; break;
-    case BenefCuenta: campo = &m_d.Cuenta; break;
-    case BenefIban: campo = &m_d.IBAN; break;
-    case BenefBban: campo = &m_d.BBAN; break;
-    case BenefSwift: campo = &m_d.Swift; break;
-    case BenefIso: campo = &m_d.ISO; break;
-    case BenefDga: campo = &m_d.DGA; break;
-    default: return false;
-    }
-    return !vistaSinBlancos(*campo).isEmpty();
+    return cambioTexto(m_d, reglaBeneficiario(NumeroCampo(strCampo)), strValor);
 }
 
 bool BeneficiarioSecuencial::Relleno() const

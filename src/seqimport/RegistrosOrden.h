@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class cImportSecuencial;
 
@@ -76,9 +77,9 @@ public:
     void Anadir(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
-    // The observations and the balance-of-payments concept.
-    bool blnJuntaTrozos(const QString& strCampo) const override;
-    bool blnCampoConValor(const QString& strCampo) const override;
+    // The observations and the balance-of-payments concept join their pieces; the concept of the
+    // order takes the last value, a blank one too; the other fields keep the first.
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks (every problem a line, the order still written), then writes one or several rows.
@@ -91,7 +92,13 @@ public:
     bool blnConceptoCheque() const;
 
 private:
-    void leerImporte(const QString& strValor);
+    // An amount as read, in cents; none when the text is no amount.
+    struct Importe
+    {
+        qint64 lngCentimos = 0;
+        bool blnDemasiado = false; // too large for one order
+    };
+    std::optional<Importe> importeDe(const QString& strValor) const;
     void ComprobarTypeOrdenes(bool& blnDividir);
     OrdenImportRecord construir() const;
 
@@ -127,9 +134,9 @@ public:
     void Anadir(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
-    // The e-mail address.
-    bool blnJuntaTrozos(const QString& strCampo) const override;
-    bool blnCampoConValor(const QString& strCampo) const override;
+    // The e-mail address joins its pieces; the account's parts take the last value that is not
+    // blank; the other fields keep the first.
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/DatabaseErrors.h"
 #include "platform/Messages.h"
+#include "seqimport/LineasNulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,20 +30,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A template line of no kind, as the stops for a value of another document name it.
-QString strLineaNula(const QString& strLinea)
-{
-    return QStringLiteral("la línea ") + strLinea
-           + QStringLiteral(" de la plantilla, que no es de remesa, de ordenante ni de documento (Nula)");
-}
-
-// What the user does about such a line.
-QString strDeshacer(const QString& strLinea)
-{
-    return QStringLiteral(" Deshaga las asociaciones de la línea ") + strLinea
-           + QStringLiteral(" y vuelva a hacerlas en el diseñador de plantillas.");
-}
 
 } // namespace
 
@@ -255,6 +242,14 @@ void cImportSecuencial::MostrarContadoresFinales()
 void cImportSecuencial::TerminarLectura(bool blnGuardarPendientes)
 {
     if (blnGuardarPendientes) {
+        // Values read for a document whose own line never came would make a document of their own.
+        if (const LineasNulas::Parada parada = LineasNulas::AlTerminar(situacionNula()); parada != LineasNulas::Parada::Ninguna) {
+            LineasNulas::Nombres nombres;
+            nombres.lngLineaNota = m_lectura.lngLineaNotaDelante;
+            nombres.strLineaNota = m_lectura.strNotaDelante;
+            throw errorOtroDocumento(QStringLiteral("cImportSecuencial.ImportacionSecuencial"), m_lectura.lngLineaNotaDelante,
+                                     LineasNulas::strMotivo(parada, nombres));
+        }
         Grabarlinea();
         GrabarCabecera();
     } else {
@@ -296,18 +291,10 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
     };
     const auto flushLinea = [this] {
         EstadoLectura& a = m_lectura;
-        // Values read before a document's own line are that document's only in a file of one
-        // document: this line closes it and more lines follow.
-        if (a.lngLineaNotaDelante != 0)
-            throw errorOtroDocumento(
-                QStringLiteral("cImportSecuencial.CompruebaUltimaLinea"),
-                QStringLiteral("cierra el documento abierto, que tiene valores de la línea ") + QString::number(a.lngLineaNotaDelante)
-                    + QStringLiteral(" del fichero, leída delante de la línea de ese documento: en un fichero de más de un "
-                                     "documento podrían ser de otro. La línea ")
-                    + QString::number(a.lngLineaNotaDelante) + QStringLiteral(" es de ") + strLineaNula(a.strNotaDelante)
-                    + u'.' + strDeshacer(a.strNotaDelante));
+        // Values read before their document's own line wait for it, past batch and payer lines.
+        if (a.strVistasLinea.isEmpty() && a.lngLineaNotaDelante != 0 && m_lngLineasLinea > 0)
+            return;
         Grabarlinea();
-        a.blnDocumentoCerrado = a.blnDocumentoCerrado || !a.strVistasLinea.isEmpty();
         a.strVistasLinea.resize(0);
         a.lngContLinea = 0;
     };
@@ -356,8 +343,12 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
         else if (anterior == TipoLinea::Cabecera)
             flushPagador();
     } else {
-        // A line of no kind closes nothing and leaves the kind before it: the batch line after a
-        // note closes the note's order in the note's batch.
+        // A line of no kind closes nothing. After a batch line it keeps the next order line from
+        // saving the batch: the order saves it when it needs it, with what the lines between gave.
+        // After an order line it leaves that kind, so that the next batch line closes the order
+        // in its own batch.
+        if (anterior == TipoLinea::Remesas)
+            m_lectura.strTipoAnterior = strTipoLinea;
         return;
     }
     m_lectura.strTipoAnterior = strTipoLinea;
@@ -404,7 +395,7 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                 c.ruta = ruta(campo.strAsociacion);
                 if (const RegistroSecuencial* destino = registro(c.ruta.destino)) {
                     c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
-                    c.blnTrozos = destino->blnJuntaTrozos(c.ruta.strCampo);
+                    c.blnAbre = destino->blnCampoQueAbre(c.ruta.strCampo);
                 }
                 campos.append(c);
             }
@@ -464,95 +455,106 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     lngDatos = qMin(lngDatos, static_cast<qint32>(m_datos.size()));
-    if (m_blnNulasConCampos)
-        comprobarLineaNula(lngDatos);
-    for (qint32 i = 0; i < lngDatos; ++i) {
-        const QString& strValor = m_datos[static_cast<size_t>(i)];
-        const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
-        const Ruta& r = c.ruta;
-        if (r.destino == Destino::Remesa && r.blnTipoProducto)
-            m_lectura.strTipoProducto = strValor;
-        RegistroSecuencial* destino = registro(r.destino);
-        if (!destino)
-            continue;
-        if (c.intNumero >= 0)
-            destino->AnadirNumero(c.intNumero, strValor);
-        else
-            destino->Anadir(r.strCampo, strValor);
-    }
-}
-
-void cImportSecuencial::comprobarLineaNula(qint32 lngDatos)
-{
     const QString& strTipo = m_lectura.strTipoActual;
-    if (strTipo == TipoLinea::Linea || strTipo == TipoLinea::Cabecera || strTipo == TipoLinea::Remesas)
+    if (m_blnNulasConCampos && strTipo != TipoLinea::Linea && strTipo != TipoLinea::Cabecera && strTipo != TipoLinea::Remesas) {
+        DarValoresNulos(lngDatos);
         return;
-    static const QString kSource = QStringLiteral("cImportSecuencial.GrabarDatos");
-    bool blnDaDocumento = false;
-    for (qint32 i = 0; i < lngDatos; ++i) {
-        const CampoRuta& c = *m_rutasDatos[static_cast<size_t>(i)];
+    }
+    for (qint32 i = 0; i < lngDatos; ++i)
+        darValor(static_cast<std::size_t>(i));
+}
+
+void cImportSecuencial::darValor(std::size_t i)
+{
+    const QString& strValor = m_datos[i];
+    const CampoRuta& c = *m_rutasDatos[i];
+    const Ruta& r = c.ruta;
+    if (r.destino == Destino::Remesa && r.blnTipoProducto)
+        m_lectura.strTipoProducto = strValor;
+    else if (r.destino == Destino::Ordenante)
+        m_lectura.blnOrdenanteGuardado = false; // the values of the next payer
+    RegistroSecuencial* destino = registro(r.destino);
+    if (!destino)
+        return;
+    if (c.intNumero >= 0)
+        destino->AnadirNumero(c.intNumero, strValor);
+    else
+        destino->Anadir(r.strCampo, strValor);
+}
+
+std::vector<LineasNulas::Valor> cImportSecuencial::valoresNulos(qint32 lngDatos) const
+{
+    std::vector<LineasNulas::Valor> valores(static_cast<std::size_t>(lngDatos));
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        const CampoRuta& c = *m_rutasDatos[i];
         const RegistroSecuencial* destino = registro(c.ruta.destino);
-        // A blank value gives nothing to tell apart.
-        if (!destino || vistaSinBlancos(m_datos[static_cast<size_t>(i)]).isEmpty())
-            continue;
-        blnDaDocumento = blnDaDocumento || c.ruta.destino == Destino::Orden || c.ruta.destino == Destino::Beneficiario;
-        // A second value of a field whose pieces are joined is one more piece; of any other field,
-        // another record's value.
-        if (c.blnTrozos || !destino->blnCampoConValor(c.ruta.strCampo))
-            continue;
-        const bool blnRemesa = c.ruta.destino == Destino::Remesa;
-        const bool blnOrdenante = c.ruta.destino == Destino::Ordenante;
-        throw errorOtroDocumento(
-            kSource, strLineaNula(m_strLineaDatos) + QStringLiteral(", da el campo ") + c.campo.strDescripcion + QStringLiteral(" (")
-                         + c.campo.strAsociacion + QStringLiteral(") ")
-                         + (blnRemesa      ? QStringLiteral("a la remesa abierta")
-                            : blnOrdenante ? QStringLiteral("al ordenante abierto")
-                                           : QStringLiteral("al documento abierto"))
-                         + QStringLiteral(", que ya tiene un valor en ese campo: el valor nuevo sería de ")
-                         + (blnRemesa      ? QStringLiteral("otra remesa.")
-                            : blnOrdenante ? QStringLiteral("otro ordenante.")
-                                           : QStringLiteral("otro documento."))
-                         + strDeshacer(m_strLineaDatos));
+        LineasNulas::Valor& v = valores[i];
+        v.registro = c.ruta.destino == Destino::Remesa      ? LineasNulas::Registro::Remesa
+                     : c.ruta.destino == Destino::Ordenante ? LineasNulas::Registro::Ordenante
+                                                            : LineasNulas::Registro::Documento;
+        v.blnAbre = c.blnAbre;
+        // A blank value gives nothing, not even the blank that a regular line gives some fields.
+        if (destino && !vistaSinBlancos(m_datos[i]).isEmpty())
+            v.cambio = destino->QueCambiaria(c.ruta.strCampo, m_datos[i]);
     }
-    if (!blnDaDocumento)
-        return;
-    EstadoLectura& a = m_lectura;
-    const QString strNotaDelante = QStringLiteral("la línea ") + QString::number(a.lngLineaNotaDelante) + QStringLiteral(" del fichero");
-    if (!a.strVistasLinea.isEmpty()) {
-        // After its document's own line: that document's, unless the document also got values
-        // read before its line.
-        if (a.lngLineaNotaDelante != 0)
-            throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
-                                                  + QStringLiteral(", va detrás de la línea del documento abierto, que ya tiene "
-                                                                   "valores de ")
-                                                  + strNotaDelante
-                                                  + QStringLiteral(", leída delante de ella: unos u otros serían de otro documento.")
-                                                  + strDeshacer(m_strLineaDatos));
-        return;
+    return valores;
+}
+
+LineasNulas::Situacion cImportSecuencial::situacionNula() const
+{
+    LineasNulas::Situacion s;
+    s.blnLineaDelDocumento = !m_lectura.strVistasLinea.isEmpty();
+    s.blnNotaDelante = m_lectura.lngLineaNotaDelante != 0;
+    s.blnDocumentoConValores = s.blnLineaDelDocumento || s.blnNotaDelante || (m_reg.tOrden && m_reg.tOrden->Relleno())
+                               || (m_reg.tBeneficiario && m_reg.tBeneficiario->Relleno());
+    s.blnPlantillaConDocumentos = m_lngLineasLinea > 0;
+    s.blnRemesaGuardada = m_lectura.estado.mdblIdRemesa != 0;
+    s.blnOrdenanteGuardado = m_lectura.blnOrdenanteGuardado;
+    return s;
+}
+
+void cImportSecuencial::DarValoresNulos(qint32 lngDatos)
+{
+    std::vector<LineasNulas::Valor> valores = valoresNulos(lngDatos);
+    const LineasNulas::Apertura apertura = LineasNulas::Abre(valores);
+    // Opened as the batch or payer line the template's line was: what is open is closed first.
+    if (apertura.blnRemesa) {
+        m_lectura.blnRepeRemesa = true;
+        CompruebaUltimaLinea(TipoLinea::Remesas);
     }
-    if (a.blnDocumentoCerrado)
-        throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
-                                              + QStringLiteral(", va delante de la línea de su documento, y el fichero tiene más de "
-                                                               "un documento: sus valores podrían ser del documento anterior.")
-                                              + strDeshacer(m_strLineaDatos));
-    if (a.lngLineaNotaDelante != 0 && m_lngLineasLinea == 0)
-        throw errorOtroDocumento(kSource, strLineaNula(m_strLineaDatos)
-                                              + QStringLiteral(", da valores al documento abierto, que ya tiene los de ")
-                                              + strNotaDelante
-                                              + QStringLiteral(", y la plantilla no tiene ninguna línea de documento que los separe: "
-                                                               "unos u otros serían de otro documento.")
-                                              + strDeshacer(m_strLineaDatos));
-    if (a.lngLineaNotaDelante == 0) {
-        a.lngLineaNotaDelante = m_lngNumeroLinea;
-        a.strNotaDelante = m_strLineaDatos;
+    if (apertura.blnOrdenante) {
+        m_lectura.blnRepeCabecera = true;
+        CompruebaUltimaLinea(TipoLinea::Cabecera);
+    }
+    if (apertura.blnRemesa || apertura.blnOrdenante)
+        valores = valoresNulos(lngDatos);
+    const LineasNulas::Decision decision = LineasNulas::Decidir(situacionNula(), apertura, valores);
+    if (decision.parada != LineasNulas::Parada::Ninguna) {
+        const CampoRuta& c = *m_rutasDatos[decision.lngValor];
+        LineasNulas::Nombres nombres;
+        nombres.strLineaPlantilla = m_strLineaDatos;
+        nombres.strCampo = c.campo.strDescripcion + QStringLiteral(" (") + c.campo.strAsociacion + u')';
+        nombres.registro = valores[decision.lngValor].registro;
+        nombres.lngLineaNota = m_lectura.lngLineaNotaDelante;
+        nombres.strLineaNota = m_lectura.strNotaDelante;
+        throw errorOtroDocumento(QStringLiteral("cImportSecuencial.GrabarDatos"), m_lngNumeroLinea,
+                                 LineasNulas::strMotivo(decision.parada, nombres));
+    }
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        if (valores[i].cambio != Cambio::Nada)
+            darValor(i);
+    // Values of a document read before its own line.
+    if (decision.blnDaDocumento && m_lectura.strVistasLinea.isEmpty() && m_lectura.lngLineaNotaDelante == 0) {
+        m_lectura.lngLineaNotaDelante = m_lngNumeroLinea;
+        m_lectura.strNotaDelante = m_strLineaDatos;
     }
 }
 
-AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, const QString& strMotivo) const
+AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const
 {
     // The run's stop tells it in the incidences, with what was not done.
     return AppError(ErrorNumber::ValueOfAnotherDocument, strSource,
-                    QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
+                    QStringLiteral("No se puede importar la línea ") + QString::number(lngLinea)
                         + QStringLiteral(" del fichero: ") + strMotivo);
 }
 
@@ -614,6 +616,7 @@ void cImportSecuencial::GrabarCabecera()
             ordenante->Grabar();
     });
     vaciarPagador();
+    m_lectura.blnOrdenanteGuardado = true;
 }
 
 void cImportSecuencial::GrabarRemesas()

@@ -3,6 +3,7 @@
 #include "core/LoteImportacion.h"
 #include "platform/LectorLineas.h"
 #include "seqimport/CortadorLineas.h"
+#include "seqimport/LineasNulas.h"
 #include "seqimport/LecturaSecuencial.h"
 #include "seqimport/PlantillaSecuencial.h"
 #include "seqimport/RegistroSecuencial.h"
@@ -96,13 +97,10 @@ public:
     void CompruebaUltimaLinea(const QString& strTipoLinea);
     // Cuts the associated fields of the line into mstrDatos; their number.
     qint32 ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero);
-    // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" closes
-    // no record: its values go to the records open when it is read. Where a value of it may
-    // belong to another record than those, the run stops before that record is stored, with
-    // AppError ErrorNumber::ValueOfAnotherDocument naming the data line and the template's line:
-    // when it gives a field that its open record holds already (blank values, and the fields
-    // whose pieces the records join, aside), and when it gives a document values before that
-    // document's own line in a file of more than one document.
+    // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" hands
+    // them by the rule of LineasNulas: where a value of it could belong to another document, or
+    // would be lost, the run stops before that document is stored, with AppError
+    // ErrorNumber::ValueOfAnotherDocument naming the data line, the template's line and why.
     void GrabarDatos(qint32 lngDatos);
     void GrabarCabecera();
     void GrabarRemesas();
@@ -210,14 +208,18 @@ private:
         bool blnFecha = false;
         Ruta ruta;
         int intNumero = -1; // the field's number in its record (RegistroSecuencial::NumeroCampo)
-        bool blnTrozos = false; // its record joins the values it gets (RegistroSecuencial::blnJuntaTrozos)
+        bool blnAbre = false; // a line of no kind giving it opens a record (RegistroSecuencial::blnCampoQueAbre)
     };
     static Ruta ruta(const QString& strAsociacion);
-    // Stops the run when a value of the line being handed, of kind "Nula", may belong to another
-    // record than the open one (see GrabarDatos).
-    void comprobarLineaNula(qint32 lngDatos);
+    // Hands the value of row i of mstrDatos to its record.
+    void darValor(std::size_t i);
+    // The values of a line of kind "Nula", each as its record answers what it would change; what
+    // the engine holds when such a line is read; and the line's values handed by that rule.
+    std::vector<LineasNulas::Valor> valoresNulos(qint32 lngDatos) const;
+    LineasNulas::Situacion situacionNula() const;
+    void DarValoresNulos(qint32 lngDatos);
     // The stop for a value of another document: the line of the file, and why.
-    AppError errorOtroDocumento(const QString& strSource, const QString& strMotivo) const;
+    AppError errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const;
     RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 
@@ -249,7 +251,7 @@ private:
         // last one of a kind that closes records, and the lines each record has seen, by name
         // and by number.
         QString strTipoActual;
-        QString strTipoAnterior; // "Remesas", "Cabecera" or "Linea"; a line of no kind leaves it
+        QString strTipoAnterior; // "Remesas", "Cabecera", "Linea", or "Nula" after a batch line
         QString strVistasCabecera;
         QString strVistasLinea;
         QString strVistasRemesa;
@@ -259,11 +261,11 @@ private:
         bool blnRepeCabecera = false;
         bool blnRepeLinea = false;
         bool blnRepeRemesa = false;
-        // Where the open document got values of a line of kind "Nula" read before its own line:
-        // the data line, from 1 (0 while there is none), and its template line.
+        // Where the open or next document got values of a line of kind "Nula" read before its own
+        // line: the data line, from 1 (0 while there is none), and its template line.
         qint64 lngLineaNotaDelante = 0;
         QString strNotaDelante;
-        bool blnDocumentoCerrado = false; // a document closed after its own line: the file has more than one
+        bool blnOrdenanteGuardado = false; // the payer read last was saved, and no payer value came since
         // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
         QString strTipoProducto;
 
@@ -274,7 +276,7 @@ private:
                                   std::tie(l.strTipoActual, l.strTipoAnterior, l.strVistasCabecera, l.strVistasLinea,
                                            l.strVistasRemesa, l.lngContCabecera, l.lngContLinea, l.lngContRemesa,
                                            l.blnRepeCabecera, l.blnRepeLinea, l.blnRepeRemesa, l.lngLineaNotaDelante,
-                                           l.strNotaDelante, l.blnDocumentoCerrado, l.strTipoProducto));
+                                           l.strNotaDelante, l.blnOrdenanteGuardado, l.strTipoProducto));
         }
     };
     EstadoLectura m_lectura;

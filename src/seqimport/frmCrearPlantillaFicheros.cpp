@@ -117,28 +117,34 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click()
                                         "importación no guardará ninguna remesa ni ningún documento."),
                    Msg::Information, titulo);
     }
-    // A template from elsewhere may keep lines of no kind with fields: the import takes them, and
-    // stops where a value of them may belong to another document (cImportSecuencial::GrabarDatos).
+    // A template from elsewhere, or one whose line was renamed, may keep lines of no kind with
+    // fields: the import takes them by its rule for such lines (LineasNulas), told here.
     const QStringList nulas = strLineasNulasConCampos();
     if (!nulas.isEmpty()) {
-        QString aviso;
-        if (nulas.size() == 1)
-            aviso = QStringLiteral("La línea ") + nulas.first()
-                    + QStringLiteral(" no es de remesa, de ordenante ni de documento (Nula), pero tiene campos asociados: al "
-                                     "importar no cerrará ningún registro, y sus valores irán al documento abierto cuando se lea.");
-        else
-            aviso = QStringLiteral("Las líneas ") + nulas.mid(0, nulas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ")
-                    + nulas.last()
-                    + QStringLiteral(" no son de remesa, de ordenante ni de documento (Nula), pero tienen campos asociados: al "
-                                     "importar no cerrarán ningún registro, y sus valores irán al documento abierto cuando se lean.");
-        MsgBox(aviso
-                   + QStringLiteral("\r\nLa importación se detendrá antes de guardar un valor que pueda ser de otro documento: "
-                                    "cuando una de esas líneas vaya delante de la línea de su documento en un fichero de más de "
-                                    "un documento, o dé un campo que el documento, la remesa o el ordenante abiertos ya tengan, "
-                                    "salvo Observaciones y Cóncepto pago ext. de Ordenes y Email de Beneficiarios, que juntan "
-                                    "sus trozos en el orden en que llegan. Un valor en blanco no cuenta. Para dar a una línea "
-                                    "su tipo, deshaga sus asociaciones y vuelva a hacerlas."),
-               Msg::Information, titulo);
+        const bool blnUna = nulas.size() == 1;
+        const QString aviso =
+            (blnUna ? QStringLiteral("La línea ") + nulas.first()
+                          + QStringLiteral(" no es de remesa, de ordenante ni de documento (Nula), pero tiene campos asociados: "
+                                           "al importar no cerrará ningún registro. Sus valores irán a la remesa, al ordenante y "
+                                           "al documento abiertos cuando se lea, o al documento siguiente si aún no se ha leído la "
+                                           "línea del suyo; si da la descripción de la remesa o la clave del ordenante, abrirá "
+                                           "una remesa o un ordenante, como lo haría una línea de remesa o de ordenante.")
+                    : QStringLiteral("Las líneas ") + nulas.mid(0, nulas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ")
+                          + nulas.last()
+                          + QStringLiteral(" no son de remesa, de ordenante ni de documento (Nula), pero tienen campos "
+                                           "asociados: al importar no cerrarán ningún registro. Sus valores irán a la remesa, al "
+                                           "ordenante y al documento abiertos cuando se lean, o al documento siguiente si aún no "
+                                           "se ha leído la línea del suyo; si dan la descripción de la remesa o la clave del "
+                                           "ordenante, abrirán una remesa o un ordenante, como lo haría una línea de remesa o de "
+                                           "ordenante."))
+            + QStringLiteral("\r\nLa importación se detendrá antes de guardar un valor que pueda ser de otro documento o que se "
+                             "perdería: valores detrás de la línea de un documento que ya tomó otros leídos delante de ella; un "
+                             "valor distinto del que ya tiene su campo, salvo en Observaciones y Cóncepto pago ext. de Ordenes y "
+                             "Email de Beneficiarios, que juntan sus trozos en el orden en que llegan; un valor para una remesa o "
+                             "un ordenante ya guardados mientras hay abierto un documento que va detrás; o valores para un "
+                             "documento cuya línea no llega. Un valor en blanco, o igual al que ya tiene el campo, no cambia "
+                             "nada. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas.");
+        MsgBox(aviso, Msg::Information, titulo);
     }
     // The template's writer asks before it replaces a template, with the program's question.
     QString ruta = FileChooser::current().saveFileName(

@@ -153,13 +153,16 @@ struct FakeRegistro : RegistroSecuencial
     std::function<void()> alGrabar;
 
     void Anadir(const QString& strCampo, const QString& strValor) override { valores.append(strCampo + u'=' + strValor); }
-    bool blnCampoConValor(const QString& strCampo) const override
+    // A field keeps its first value that is not blank.
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override
     {
         const QString prefijo = strCampo + u'=';
-        for (const QString& valor : valores)
-            if (valor.startsWith(prefijo) && !QStringView(valor).mid(prefijo.size()).trimmed().isEmpty())
-                return true;
-        return false;
+        for (const QString& valor : valores) {
+            const QStringView guardado = QStringView(valor).mid(prefijo.size()).trimmed();
+            if (valor.startsWith(prefijo) && !guardado.isEmpty())
+                return guardado == QStringView(strValor).trimmed() ? Cambio::Nada : Cambio::Otro;
+        }
+        return Cambio::Da;
     }
     bool Relleno() const override { return !valores.isEmpty(); }
     QString strNombre() const override

@@ -206,7 +206,7 @@ TEST_F(LineasNulas, ALineOfNoKindGivingAFieldTheOpenDocumentHasStopsTheRunBefore
     const AppError error = errorOf([&] { importar(plantillaNula(), "D01\r\nNaa\r\nD02\r\nNbb\r\nNcc\r\nD03\r\n"); });
     EXPECT_EQ(error.number(), ErrorNumber::ValueOfAnotherDocument);
     const QString motivo = QStringLiteral("la línea N de la plantilla, que no es de remesa, de ordenante ni de documento (Nula), "
-                                          "da el campo Nota ([3-Ordenes].Concepto) al documento abierto, que ya tiene un valor "
+                                          "da el campo Nota ([3-Ordenes].Concepto) al documento abierto, que ya tiene otro valor "
                                           "en ese campo: el valor nuevo sería de otro documento.");
     EXPECT_EQ(error.description(), QStringLiteral("No se puede importar la línea 5 del fichero: ") + motivo
                                        + QStringLiteral(" Deshaga las asociaciones de la línea N y vuelva a hacerlas en el "

@@ -1090,40 +1090,77 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
 
 // --- Lines of no kind ----------------------------------------------------------------------------
 
-// R: a batch line; D: an order line (amount, beneficiary, remarks), of the kind given; N and M:
-// lines of no kind giving remarks; P: one giving the statistical code, which only it gives; Q:
-// one giving the beneficiary's name.
-QByteArray plantillaNotas(const char* tipoPago)
+// A template whose lines are named by letter. Lines with a kind: R a batch line (description), C a
+// payer line (as in kPlantilla), D an order line (amount, beneficiary, remarks, the order's
+// concept; with blnTipoEnOrden, the batch's product type too), B the order's second line (the
+// beneficiary's address), both of the kind given. Lines of kind "Nula", each giving one field: N and M the order's
+// remarks, E its statistical code, K its concept, Q the beneficiary's name, S the batch's
+// description (a batch line renamed), F the batch's issue date, P the payer's name, Z every field
+// of the payer (a payer line renamed).
+QByteArray plantillaNotas(const char* tipoPago, bool blnTipoEnOrden = false)
 {
+    const QByteArray pagador = "Clave=2,12,ALFANUMERICO,[1-Ordenantes].Clave Ordenante\r\n"
+                               "Entidad=14,4,NUMERICO,[2-Cuentas_Ordenantes].Entidad\r\n"
+                               "Oficina=18,4,NUMERICO,[2-Cuentas_Ordenantes].Oficina\r\n"
+                               "DC=22,2,NUMERICO,[2-Cuentas_Ordenantes].DC\r\n"
+                               "Cuenta=24,10,NUMERICO,[2-Cuentas_Ordenantes].Cuenta\r\n"
+                               "Sufijo=34,3,ALFANUMERICO,[1-Ordenantes].Sufijo\r\n"
+                               "Nombre=37,20,ALFANUMERICO,[1-Ordenantes].Nombre\r\n"
+                               "Plaza=57,10,ALFANUMERICO,[1-Ordenantes].Plaza\r\n"
+                               "Localidad=67,10,ALFANUMERICO,[1-Ordenantes].Localidad\r\n";
     return QByteArray("[LINEAS]\r\n"
                       "R=R,1,1/Remesas<0>0(1\\\r\n"
+                      "C=C,1,1/Cabecera<1>0(0\\\r\n"
                       "D=D,1,1/") + tipoPago + "<0>3(0\\\r\n"
+                      "B=B,1,1/" + tipoPago + "<0>1(0\\\r\n"
                       "N=N,1,1/Nula<0>0(0\\\r\n"
                       "M=M,1,1/Nula<0>0(0\\\r\n"
-                      "P=P,1,1/Nula<0>0(0\\\r\n"
+                      "E=E,1,1/Nula<0>0(0\\\r\n"
+                      "K=K,1,1/Nula<0>0(0\\\r\n"
                       "Q=Q,1,1/Nula<0>0(0\\\r\n"
+                      "S=S,1,1/Nula<0>0(0\\\r\n"
+                      "F=F,1,1/Nula<0>0(0\\\r\n"
+                      "P=P,1,1/Nula<0>0(0\\\r\n"
+                      "Z=Z,1,1/Nula<0>0(0\\\r\n"
                       "[CAMPOS]\r\n"
                       "[R]\r\nDescripcion=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                      "[C]\r\n" + pagador +
                       "[D]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
                       "Proveedor=15,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
                       "Texto=30,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                      "Concepto=40,3,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
+                      + (blnTipoEnOrden ? "Tipo=43,2,ALFANUMERICO,[7-Remesas].Tipo_Producto\r\n" : "") +
+                      "[B]\r\nCalle=2,10,ALFANUMERICO,[5-Beneficiarios].Plaza\r\n"
                       "[N]\r\nNota=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
                       "[M]\r\nAviso=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
-                      "[P]\r\nCodigo=2,8,ALFANUMERICO,[3-Ordenes].CodigoEstadistico\r\n"
-                      "[Q]\r\nQuien=2,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n";
+                      "[E]\r\nCodigo=2,8,ALFANUMERICO,[3-Ordenes].CodigoEstadistico\r\n"
+                      "[K]\r\nConcepto=2,3,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
+                      "[Q]\r\nQuien=2,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                      "[S]\r\nDescripcion=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                      "[F]\r\nFecha=2,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+                      "[P]\r\nNombre=2,20,ALFANUMERICO,[1-Ordenantes].Nombre\r\n"
+                      "[Z]\r\n" + pagador;
 }
 
-// A line of that template as its kind and its fields parted by "|": "R|ENERO",
-// "D|100|PROVEEDOR UNO|FACT 0001" (the amount in euros), "N|NOTA UNO".
+// A line of that template as its letter and its fields parted by "|": "R|ENERO",
+// "D|100|PROVEEDOR UNO|FACT 0001|CHQ|T" (the amount in euros), "N|NOTA UNO", "C|EMPRESA UNO|B12345674".
 QString lineaNotas(const char* texto)
 {
     const QStringList p = QString::fromUtf8(texto).split(u'|');
     const auto campo = [&p](int i) { return i < p.size() ? p.at(i) : QString(); };
     const QChar tipo = p.at(0).at(0);
     if (tipo == u'D')
-        return campos(tipo, {{2, QString::number(campo(1).toLongLong() * 100).rightJustified(13, u'0')}, {15, campo(2)}, {30, campo(3)}},
-                      39);
-    return campos(tipo, {{2, campo(1)}}, tipo == u'Q' ? 16 : 11);
+        return campos(tipo, {{2, QString::number(campo(1).toLongLong() * 100).rightJustified(13, u'0')}, {15, campo(2)}, {30, campo(3)},
+                             {40, campo(4)}, {43, campo(5)}},
+                      44);
+    if (tipo == u'C' || tipo == u'Z') {
+        Pagador pagador;
+        pagador.nombre = campo(1);
+        if (!campo(2).isEmpty())
+            pagador.clave = campo(2);
+        return tipo + pagador.linea().mid(1);
+    }
+    return campos(tipo, {{2, campo(1)}}, tipo == u'Q' ? 16 : 21);
 }
 
 struct CasoNotas
@@ -1131,8 +1168,11 @@ struct CasoNotas
     const char* nombre;
     const char* tipoPago; // the kind of the order line
     std::vector<const char*> lineas;
-    const char* ordenes; // "batch|amount|remarks|statistical code|beneficiary", one order a line
+    const char* ordenes; // "batch|amount|remarks|statistical code|beneficiary|kind", one order a line
     int lineaParada;     // the line of the file where the run stops; 0: it imports
+    const char* ordenantes = nullptr; // the payers stored, by name, when the case tells
+    const char* tiposProducto = nullptr; // the options' transfer and cheque product types ("T|C")
+    bool blnTipoEnOrden = false;         // the order line gives the batch's product type
 };
 
 void PrintTo(const CasoNotas& caso, std::ostream* os)
@@ -1143,14 +1183,10 @@ void PrintTo(const CasoNotas& caso, std::ostream* os)
 class LineasNulasGuardadas : public Registros, public ::testing::WithParamInterface<CasoNotas>
 {
 protected:
-    QString ordenes() const
+    QString filas(const char* sql) const
     {
         QStringList filas;
-        for (platform::Recordset rs = m_entorno->db().query(
-                 "SELECT r.Descripcion, printf('%.2f', o.Importe), IFNULL(o.Observaciones, ''), IFNULL(o.CodigoEstadistico, ''), "
-                 "IFNULL(b.Nombre, '') FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
-                 "LEFT JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden");
-             !rs.eof(); rs.moveNext()) {
+        for (platform::Recordset rs = m_entorno->db().query(sql); !rs.eof(); rs.moveNext()) {
             QStringList campos;
             for (int c = 0; c < rs.fieldCount(); ++c)
                 campos << rs.field(c).toString();
@@ -1158,23 +1194,47 @@ protected:
         }
         return filas.join(u'\n');
     }
+    QString ordenes() const
+    {
+        return filas("SELECT r.Descripcion, printf('%.2f', o.Importe), IFNULL(o.Observaciones, ''), IFNULL(o.CodigoEstadistico, ''), "
+                     "IFNULL(b.Nombre, ''), o.IdTipoProducto FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
+                     "LEFT JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden");
+    }
 };
 
-// A line of kind "Nula" closes no record: each of its values goes to the document and the batch
-// it was read with, read back from the database, or the run stops before a value that may be of
-// another document is stored, with what it stored before kept.
+// A line of kind "Nula" closes no record: each of its values goes to the document, batch and payer
+// it was read with (before its document's own line, to the next document), read back from the
+// database with each order's batch, kind and remarks; or the run stops before a value that could
+// be of another document, or would be lost, is stored, with what it stored before kept.
 TEST_P(LineasNulasGuardadas, EachValueGoesToTheDocumentAndBatchItWasReadWith)
 {
     const CasoNotas& c = GetParam();
-    m_plantilla = m_carpeta.write(QStringLiteral("notas.sec"), plantillaNotas(c.tipoPago));
+    m_plantilla = m_carpeta.write(QStringLiteral("notas.sec"), plantillaNotas(c.tipoPago, c.blnTipoEnOrden));
+    if (c.tiposProducto) {
+        ValoresOpciones v = OpcionesHabituales(QStringLiteral(" "));
+        const QStringList tipos = QString::fromUtf8(c.tiposProducto).split(u'|');
+        v[OpTipoTransferencia] = tipos.at(0);
+        v[OpTipoCheque] = tipos.at(1);
+        GuardarOpciones(m_carpeta.path(QStringLiteral("notas.opc")), v);
+    } else {
+        GuardarOpciones(m_carpeta.path(QStringLiteral("notas.opc")), OpcionesHabituales(QStringLiteral(" ")));
+    }
+    // The window names another batch than any of the file, so that an order put in it shows.
+    sink.caja = QStringLiteral("VENTANA");
     QStringList lineas;
     for (const char* linea : c.lineas)
         lineas << lineaNotas(linea);
+    const QString datos = m_carpeta.write(QStringLiteral("notas.txt"), ansi(lineas.join(QStringLiteral("\r\n"))));
+    const auto importar = [&] {
+        cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+        motor.setIntervaloRefresco(1000000);
+        motor.ImportacionSecuencial(m_plantilla, datos, m_carpeta.path(QStringLiteral("notas.opc")));
+    };
     if (c.lineaParada == 0) {
-        importar(lineas);
+        importar();
         EXPECT_FALSE(dice(strImportacionDetenida())) << sink.incidencias.toStdString();
     } else {
-        const AppError error = errorOf([&] { importar(lineas); });
+        const AppError error = errorOf(importar);
         EXPECT_EQ(error.number(), ErrorNumber::ValueOfAnotherDocument) << error.description().toStdString();
         EXPECT_TRUE(error.description().startsWith(QStringLiteral("No se puede importar la línea %1 del fichero: ").arg(c.lineaParada)))
             << error.description().toStdString();
@@ -1182,39 +1242,88 @@ TEST_P(LineasNulasGuardadas, EachValueGoesToTheDocumentAndBatchItWasReadWith)
             << sink.incidencias.toStdString();
     }
     EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_FALSE(dice(QStringLiteral("Error en la remesa"))) << sink.incidencias.toStdString();
     EXPECT_EQ(ordenes(), QString::fromUtf8(c.ordenes));
+    if (c.ordenantes) {
+        EXPECT_EQ(filas("SELECT Nombre FROM Ordenantes ORDER BY Nombre"), QString::fromUtf8(c.ordenantes));
+    }
 }
 
 const CasoNotas kNotas[] = {
-    // The remarks of an order given by its own line and by a note after it.
+    // Notes after their order line.
     {"remarks_on_the_order_and_its_note", "Linea",
      {"R|ENERO", "D|100|PROVEEDOR UNO|FACT 0001", "N|NOTA UNO", "D|200|PROVEEDOR DOS|FACT 0002", "N|NOTA DOS"},
-     "ENERO|100.00|FACT 0001 NOTA UNO||PROVEEDOR UNO\nENERO|200.00|FACT 0002 NOTA DOS||PROVEEDOR DOS", 0},
+     "ENERO|100.00|FACT 0001 NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|FACT 0002 NOTA DOS||PROVEEDOR DOS|1", 0},
     {"blank_remarks_on_the_order_lines", "Linea",
      {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO\nENERO|200.00|NOTA DOS||PROVEEDOR DOS", 0},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
     {"two_notes_after_their_order", "Linea",
      {"D|100|PROVEEDOR UNO", "N|NOTA A", "M|AVISO B", "D|200|PROVEEDOR DOS", "N|NOTA C", "M|AVISO D"},
-     "ENERO|100.00|NOTA A    AVISO B||PROVEEDOR UNO\nENERO|200.00|NOTA C    AVISO D||PROVEEDOR DOS", 0},
+     "VENTANA|100.00|NOTA A    AVISO B||PROVEEDOR UNO|1\nVENTANA|200.00|NOTA C    AVISO D||PROVEEDOR DOS|1", 0},
     // The batch line after a note closes the note's order in the note's batch, as without notes.
     {"a_note_before_the_next_batch", "Linea",
      {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS", 0},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
     {"the_same_without_notes", "Linea", {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS"},
-     "ENERO|100.00|||PROVEEDOR UNO\nFEBRERO1|200.00|||PROVEEDOR DOS", 0},
-    {"a_field_only_notes_give", "Linea", {"D|100|PROVEEDOR UNO", "P|111111", "D|200|PROVEEDOR DOS", "P|222222"},
-     "ENERO|100.00||111111|PROVEEDOR UNO\nENERO|200.00||222222|PROVEEDOR DOS", 0},
+     "ENERO|100.00|||PROVEEDOR UNO|1\nFEBRERO1|200.00|||PROVEEDOR DOS|1", 0},
+    {"a_field_only_notes_give", "Linea", {"D|100|PROVEEDOR UNO", "E|111111", "D|200|PROVEEDOR DOS", "E|222222"},
+     "VENTANA|100.00||111111|PROVEEDOR UNO|1\nVENTANA|200.00||222222|PROVEEDOR DOS|1", 0},
     {"a_blank_value_replaces_nothing", "Linea", {"D|100|PROVEEDOR UNO", "Q|", "D|200|PROVEEDOR DOS", "Q|"},
-     "ENERO|100.00|||PROVEEDOR UNO\nENERO|200.00|||PROVEEDOR DOS", 0},
+     "VENTANA|100.00|||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1", 0},
+    {"the_value_the_document_holds_changes_nothing", "Linea", {"D|100|PROVEEDOR UNO", "Q|PROVEEDOR UNO"},
+     "VENTANA|100.00|||PROVEEDOR UNO|1", 0},
+    // A note before its order line goes to that order: the next one.
     {"a_note_before_the_only_order", "Linea", {"R|ENERO", "N|NOTA UNO", "D|100|PROVEEDOR UNO"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO", 0},
-    {"the_only_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO"}, "ENERO|100.00|||PROVEEDOR UNO", 0},
-    // Values that may be of another document stop the run before they are stored.
-    {"a_note_before_its_order", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "", 3},
-    {"a_note_before_the_first_of_several_orders", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"}, "", 3},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1", 0},
+    {"a_note_between_the_batch_line_and_the_first_of_its_orders", "Linea",
+     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1", 0},
+    {"notes_first_in_two_batches", "Linea",
+     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
+    {"a_note_before_the_first_of_several_orders", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"},
+     "VENTANA|100.00|NOTA UNO||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1", 0},
     {"a_note_between_a_batch_line_and_its_order", "Linea",
-     {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "ENERO|100.00|||PROVEEDOR UNO", 4},
+     {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"},
+     "ENERO|100.00|||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
+    // The note keeps the batch from being saved before the order line that gives its product type.
+    {"a_note_between_the_batch_line_and_the_order_that_gives_its_product_type", "Linea",
+     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO|||T"}, "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1", 0, nullptr, "T|C", true},
+    // A blank concept, or the cheque's own, leaves a cheque a cheque.
+    {"a_blank_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|"},
+     "ENERO|150.00|||PROVEEDOR UNO|2", 0},
+    {"the_cheque_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|CHQ"},
+     "ENERO|150.00|||PROVEEDOR UNO|2", 0},
+    // A renamed batch line opens a batch as the batch line did; a renamed payer line, a payer.
+    {"a_renamed_batch_line", "Linea",
+     {"S|ENERO", "D|150|PROVEEDOR UNO", "D|200|PROVEEDOR DOS", "S|FEBRERO", "D|300|PROVEEDOR TRES"},
+     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1\nFEBRERO1|300.00|||PROVEEDOR TRES|1", 0},
+    {"a_renamed_batch_line_with_notes_first", "Linea",
+     {"S|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "S|FEBRERO", "N|NOTA DOS", "D|300|PROVEEDOR TRES"},
+     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|300.00|NOTA DOS||PROVEEDOR TRES|1", 0},
+    {"a_renamed_payer_line", "Linea",
+     {"R|ENERO", "Z|EMPRESA UNO", "D|150|PROVEEDOR UNO", "Z|EMPRESA DOS|12345678Z", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1", 0, "EMPRESA DOS\nEMPRESA UNO"},
+    // Values of a batch or payer that is still open.
+    {"an_issue_date_before_the_batch_is_saved", "Linea", {"R|ENERO", "N|NOTA", "F|150326", "D|150|PROVEEDOR UNO"},
+     "ENERO|150.00|NOTA||PROVEEDOR UNO|1", 0},
+    {"a_payer_name_before_the_payer_is_saved", "Linea", {"R|ENERO", "C|", "P|EMPRESA UNO", "D|150|PROVEEDOR UNO"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 0, "EMPRESA UNO"},
+    {"the_only_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO"}, "ENERO|100.00|||PROVEEDOR UNO|1", 0},
+    // Values that could be of another document, or would be lost, stop the run before they are stored.
+    {"a_note_before_its_order_and_another_after_it", "Linea",
+     {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "", 3},
     {"a_note_replacing_the_beneficiary", "Linea", {"D|100|PROVEEDOR UNO", "Q|OTRO", "D|200|PROVEEDOR DOS"}, "", 2},
+    {"another_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|TRF"}, "", 3},
+    {"an_issue_date_after_the_batch_was_saved", "Linea",
+     {"R|ENERO", "D|150|PROVEEDOR UNO", "F|150326", "D|200|PROVEEDOR DOS"}, "", 3},
+    {"a_payer_name_after_the_payer_was_saved", "Linea",
+     {"R|ENERO", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO", "B|CALLE UNO", "P|NOTA", "C|EMPRESA DOS|12345678Z", "D|200|PROVEEDOR DOS",
+      "B|CALLE DOS"},
+     "", 5, "EMPRESA UNO"},
+    {"a_payer_name_the_open_payer_holds", "Linea", {"R|ENERO", "C|EMPRESA UNO", "P|OTRA", "D|150|PROVEEDOR UNO"}, "", 3, ""},
+    {"a_note_after_the_last_order", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 4},
     {"every_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"}, "", 3},
     {"every_order_on_a_line_of_no_kind_giving_pieces", "Nula", {"R|ENERO", "D|0||FACT 1", "D|0||FACT 2"}, "", 3},
 };

@@ -411,36 +411,50 @@ private Q_SLOTS:
     }
 
     // The note of the last order of a batch comes before the next batch line: that line closes
-    // the order in its own batch. Each order is stored in the batch it was read with, with its
-    // note, as the same file without notes stores them.
+    // the order in its own batch. A file may also give each note before its order line: the note
+    // goes to that order, the next one. Each order is stored in the batch it was read with, with
+    // its note, as the same file without notes stores them.
     void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch_data()
     {
         QTest::addColumn<QByteArray>("datos");
         QTest::addColumn<QString>("ordenes");
+        QTest::addColumn<QString>("contadores");
         QTest::newRow("with notes") << QByteArray("RENERO\r\nD0000000000100PROVEEDOR UNO\r\nNFACTURA 1\r\n"
                                                   "RFEBRERO\r\nD0000000000200MUNOZ HERMANOS\r\nNFACTURA 2\r\n")
-                                    << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|FACTURA 1\nFEBRERO1|MUNOZ HERMANOS|200.00|FACTURA 2");
+                                    << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|FACTURA 1\nFEBRERO1|MUNOZ HERMANOS|200.00|FACTURA 2")
+                                    << QStringLiteral("2 0 0 0 2 0 2 2");
         QTest::newRow("without notes") << QByteArray("RENERO\r\nD0000000000100PROVEEDOR UNO\r\n"
                                                      "RFEBRERO\r\nD0000000000200MUNOZ HERMANOS\r\n")
-                                       << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|\nFEBRERO1|MUNOZ HERMANOS|200.00|");
+                                       << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|\nFEBRERO1|MUNOZ HERMANOS|200.00|")
+                                       << QStringLiteral("2 0 0 0 2 0 2 2");
+        QTest::newRow("notes first") << QByteArray("RENERO\r\nNFACTURA 1\r\nD0000000000100PROVEEDOR UNO\r\n"
+                                                   "RFEBRERO\r\nNFACTURA 2\r\nD0000000000200MUNOZ HERMANOS\r\n")
+                                     << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|FACTURA 1\nFEBRERO1|MUNOZ HERMANOS|200.00|FACTURA 2")
+                                     << QStringLiteral("2 0 0 0 2 0 2 2");
+        QTest::newRow("a note before the first of two orders")
+            << QByteArray("RENERO\r\nNFACTURA 1\r\nD0000000000150PROVEEDOR UNO\r\nD0000000000200MUNOZ HERMANOS\r\n")
+            << QStringLiteral("ENERO|PROVEEDOR UNO|150.00|FACTURA 1\nENERO|MUNOZ HERMANOS|200.00|")
+            << QStringLiteral("1 0 0 0 2 0 2 2");
     }
 
     void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch()
     {
         QFETCH(QByteArray, datos);
         QFETCH(QString, ordenes);
+        QFETCH(QString, contadores);
         importar(plantillaNota(), m_home->write(QStringLiteral("lotes.txt"), datos), QStringLiteral("MARZO"));
         QCOMPARE(filas("SELECT r.Descripcion, b.Nombre, printf('%.2f', o.Importe), IFNULL(o.Observaciones, '') FROM Ordenes o "
                        "JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
                        "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
                  ordenes);
-        QCOMPARE(contadores(), QStringLiteral("2 0 0 0 2 0 2 2"));
+        QCOMPARE(this->contadores(), contadores);
         QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
     }
 
-    // A value that may be of another document stops the run before it is stored: a line of no
-    // kind that gives every field of its orders would run them into one; a note before its order
-    // and another after it leave unknown which order each is of. It is no fault of the program:
+    // A value that may be of another document, or would be lost, stops the run before it is
+    // stored: a line of no kind that gives every field of its orders would run them into one; a
+    // note before its order and another after it leave unknown which order each is of; a note
+    // that no order follows would be stored as an order of its own. It is no fault of the program:
     // one box tells it in its own words, with the warning icon, as a data file that changed is
     // told; the incidences say it too, and the run is not told complete.
     void aValueOfAnotherDocumentStopsTheRunInOneBox_data()
@@ -453,7 +467,7 @@ private Q_SLOTS:
             << false << QByteArray("RPAGOS MARZO\r\nD0000000012345PROVEEDOR UNO\r\nD0000000050000MUNOZ HERMANOS\r\n")
             << QStringLiteral("No se puede importar la línea 3 del fichero: la línea Pago de la plantilla, que no es de remesa, "
                               "de ordenante ni de documento (Nula), da el campo Importe ([3-Ordenes].Importe) al documento "
-                              "abierto, que ya tiene un valor en ese campo: el valor nuevo sería de otro documento. Deshaga las "
+                              "abierto, que ya tiene otro valor en ese campo: el valor nuevo sería de otro documento. Deshaga las "
                               "asociaciones de la línea Pago y vuelva a hacerlas en el diseñador de plantillas.")
             << QStringLiteral("0|0|0|0");
         QTest::newRow("a note before its order")
@@ -464,7 +478,17 @@ private Q_SLOTS:
                               "de ordenante ni de documento (Nula), va detrás de la línea del documento abierto, que ya tiene "
                               "valores de la línea 2 del fichero, leída delante de ella: unos u otros serían de otro documento. "
                               "Deshaga las asociaciones de la línea Nota y vuelva a hacerlas en el diseñador de plantillas.")
-            << QStringLiteral("1|0|0|0");
+            // The note between the batch line and the first order line left the batch to be saved
+            // with that order, which the stop drops.
+            << QStringLiteral("0|0|0|0");
+        QTest::newRow("a note no order follows")
+            << true
+            << QByteArray("RPAGOS MARZO\r\nD0000000123456PROVEEDOR UNO\r\nRPAGOS ABRIL\r\nNFACTURA 2\r\n")
+            << QStringLiteral("No se puede importar la línea 4 del fichero: es de la línea Nota de la plantilla, que no es de "
+                              "remesa, de ordenante ni de documento (Nula), y da valores a un documento cuya línea no llega "
+                              "antes del final del fichero: se perderían. Deshaga las asociaciones de la línea Nota y vuelva a "
+                              "hacerlas en el diseñador de plantillas.")
+            << QStringLiteral("1|1|1|0");
     }
 
     void aValueOfAnotherDocumentStopsTheRunInOneBox()

@@ -841,13 +841,17 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         QCOMPARE(m_fixture->messages.last().text,
                  QStringLiteral("La línea Nota no es de remesa, de ordenante ni de documento (Nula), pero tiene campos "
-                                "asociados: al importar no cerrará ningún registro, y sus valores irán al documento abierto "
-                                "cuando se lea.\r\nLa importación se detendrá antes de guardar un valor que pueda ser de "
-                                "otro documento: cuando una de esas líneas vaya delante de la línea de su documento en un "
-                                "fichero de más de un documento, o dé un campo que el documento, la remesa o el ordenante "
-                                "abiertos ya tengan, salvo Observaciones y Cóncepto pago ext. de Ordenes y Email de "
-                                "Beneficiarios, que juntan sus trozos en el orden en que llegan. Un valor en blanco no cuenta. "
-                                "Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."));
+                                "asociados: al importar no cerrará ningún registro. Sus valores irán a la remesa, al ordenante "
+                                "y al documento abiertos cuando se lea, o al documento siguiente si aún no se ha leído la línea "
+                                "del suyo; si da la descripción de la remesa o la clave del ordenante, abrirá una remesa o un "
+                                "ordenante, como lo haría una línea de remesa o de ordenante.\r\nLa importación se detendrá "
+                                "antes de guardar un valor que pueda ser de otro documento o que se perdería: valores detrás de "
+                                "la línea de un documento que ya tomó otros leídos delante de ella; un valor distinto del que ya "
+                                "tiene su campo, salvo en Observaciones y Cóncepto pago ext. de Ordenes y Email de "
+                                "Beneficiarios, que juntan sus trozos en el orden en que llegan; un valor para una remesa o un "
+                                "ordenante ya guardados mientras hay abierto un documento que va detrás; o valores para un "
+                                "documento cuya línea no llega. Un valor en blanco, o igual al que ya tiene el campo, no cambia "
+                                "nada. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."));
         QCOMPARE(m_fixture->messages.last().title, kTitulo);
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
         QCOMPARE(TempFolder::read(nueva), contenido.toLatin1());
