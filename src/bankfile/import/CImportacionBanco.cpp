@@ -242,17 +242,22 @@ void CImportacionBanco::restaurar(const QByteArray& copia)
 
 CImportacionBanco::PuntoLectura CImportacionBanco::marcarLectura()
 {
-    mstrBenefLeidos.marcar();
-    mstrOrdenantesLeidos.marcar();
-    return {m_fichero.marcar(), instantanea(), m_documentos.documentosDados(), mlngRegistros, mlngRegistrosPrevios, mlngOrdenesRemesa};
+    return {m_fichero.marcar(),
+            mstrBenefLeidos.marcar(),
+            mstrOrdenantesLeidos.marcar(),
+            instantanea(),
+            m_documentos.documentosDados(),
+            mlngRegistros,
+            mlngRegistrosPrevios,
+            mlngOrdenesRemesa};
 }
 
 void CImportacionBanco::volverALectura(const PuntoLectura& punto)
 {
     // The state first: a file found changed then stops the run with what was stored before.
     restaurar(punto.estado);
-    mstrBenefLeidos.volverAMarca();
-    mstrOrdenantesLeidos.volverAMarca();
+    mstrBenefLeidos.volverA(punto.benefLeidos);
+    mstrOrdenantesLeidos.volverA(punto.ordenantesLeidos);
     m_documentos.volverADocumentos(punto.lngDocumentos);
     mlngRegistros = punto.lngRegistros;
     mlngRegistrosPrevios = punto.lngRegistrosPrevios;

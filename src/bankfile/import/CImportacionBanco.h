@@ -129,6 +129,8 @@ private:
     struct PuntoLectura
     {
         LectorLineas::Posicion posicion;
+        ClavesLeidas::Marca benefLeidos;
+        ClavesLeidas::Marca ordenantesLeidos;
         QByteArray estado; // instantanea()
         qint64 lngDocumentos = 0;
         qint32 lngRegistros = 0;
