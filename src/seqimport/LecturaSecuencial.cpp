@@ -205,7 +205,9 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
     }
     if (blnGrupoPerdido)
         m_motor.documentos().volverALoConfirmado();
-    AppError parada = error ? *error : errorFicheroCambiado();
+    AppError parada = error ? *error
+                            : errorFicheroCambiado(m_strFichero, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                                                   m_motor.lngDocumentosGuardados());
     if (falloAlConfirmar)
         parada = errorAlConfirmarLaParada(*falloAlConfirmar, parada);
     // The lines read before the stop that no template line recognised are told as at the end.
@@ -215,17 +217,3 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
     throw parada;
 }
 
-AppError LecturaSecuencial::errorFicheroCambiado() const
-{
-    const qint64 lngGuardados = m_motor.lngDocumentosGuardados();
-    QString strGuardados;
-    if (lngGuardados == 0)
-        strGuardados = QStringLiteral("no se había guardado ningún documento");
-    else if (lngGuardados == 1)
-        strGuardados = QStringLiteral("se había guardado 1 documento");
-    else
-        strGuardados = QStringLiteral("se habían guardado %1 documentos").arg(lngGuardados);
-    return AppError(ErrorNumber::DataFileChanged, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
-                    QStringLiteral("El fichero de datos ") + m_strFichero + QStringLiteral(" ha cambiado mientras se importaba: ")
-                        + strGuardados + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después."));
-}

@@ -144,7 +144,6 @@ private:
     // goes on. When that commit fails (the database file refuses it), its failure goes on
     // instead, with the first reason in it.
     [[noreturn]] void DetenerEscritura(LoteImportacion* lote, const AppError* error);
-    AppError errorFicheroCambiado() const;
 
     MotorLectura& m_motor;
     QString m_strFichero;
