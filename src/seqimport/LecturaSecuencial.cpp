@@ -81,8 +81,8 @@ bool LecturaSecuencial::Importar()
     gblnContinuarProceso = true;
 
     // A group undone is read again from where it began.
-    LecturaPorGrupos<Punto> lectura(lote ? &*lote : nullptr, [this] { return punto(); },
-                                    [this](const Punto& inicio) { volverA(inicio); });
+    LecturaPorGrupos<LecturaGuardada> lectura(lote ? &*lote : nullptr, [this] { return guardarLectura(); },
+                                              [this](const LecturaGuardada& inicio) { volverALectura(inicio); });
     try {
         lectura.leer([&] {
             LeerLineas(lectura);
@@ -141,12 +141,12 @@ QString LecturaSecuencial::Preguntar(const std::function<QString()>& pregunta)
     return m_lector.preguntar(pregunta);
 }
 
-void LecturaSecuencial::LeerLineas(LecturaPorGrupos<Punto>& lectura)
+void LecturaSecuencial::LeerLineas(LecturaPorGrupos<LecturaGuardada>& lectura)
 {
     QString linea;
     qint64 lngLongitud = 0;
     while (gblnContinuarProceso) {
-        lectura.punto();
+        lectura.confirmarGrupoSiToca();
         if (!m_lector.leer(linea, lngLongitud))
             break;
         m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end
@@ -159,20 +159,20 @@ void LecturaSecuencial::LeerLineas(LecturaPorGrupos<Punto>& lectura)
     }
 }
 
-LecturaSecuencial::Punto LecturaSecuencial::punto()
+LecturaSecuencial::LecturaGuardada LecturaSecuencial::guardarLectura()
 {
     return {m_lector.marcar(), m_avance, m_motor.copiaLectura(), m_motor.documentos().documentosDados()};
 }
 
-void LecturaSecuencial::volverA(const Punto& punto)
+void LecturaSecuencial::volverALectura(const LecturaGuardada& guardada)
 {
     if (m_ajustes.antesDeReleer)
         m_ajustes.antesDeReleer();
     // The state first: a file found changed then stops the run with what was stored before.
-    m_avance = punto.avance;
-    m_motor.restaurarLectura(punto.motor);
-    m_motor.documentos().volverADocumentos(punto.lngDocumentos);
-    m_lector.volverA(punto.posicion);
+    m_avance = guardada.avance;
+    m_motor.restaurarLectura(guardada.motor);
+    m_motor.documentos().volverADocumentos(guardada.lngDocumentos);
+    m_lector.volverA(guardada.posicion);
 }
 
 void LecturaSecuencial::refrescar(bool blnForzar)

@@ -240,7 +240,7 @@ void CImportacionBanco::restaurar(const QByteArray& copia)
     m_archivosPendientes.resize(lngArchivos);
 }
 
-CImportacionBanco::PuntoLectura CImportacionBanco::marcarLectura()
+CImportacionBanco::LecturaGuardada CImportacionBanco::guardarLectura()
 {
     return {m_fichero.marcar(),
             mstrBenefLeidos.marcar(),
@@ -252,17 +252,17 @@ CImportacionBanco::PuntoLectura CImportacionBanco::marcarLectura()
             mlngOrdenesRemesa};
 }
 
-void CImportacionBanco::volverALectura(const PuntoLectura& punto)
+void CImportacionBanco::volverALectura(const LecturaGuardada& guardada)
 {
     // The state first: a file found changed then stops the run with what was stored before.
-    restaurar(punto.estado);
-    mstrBenefLeidos.volverA(punto.benefLeidos);
-    mstrOrdenantesLeidos.volverA(punto.ordenantesLeidos);
-    m_documentos.volverADocumentos(punto.lngDocumentos);
-    mlngRegistros = punto.lngRegistros;
-    mlngRegistrosPrevios = punto.lngRegistrosPrevios;
-    mlngOrdenesRemesa = punto.lngOrdenesRemesa;
-    m_fichero.volverA(punto.posicion);
+    restaurar(guardada.estado);
+    mstrBenefLeidos.volverA(guardada.benefLeidos);
+    mstrOrdenantesLeidos.volverA(guardada.ordenantesLeidos);
+    m_documentos.volverADocumentos(guardada.lngDocumentos);
+    mlngRegistros = guardada.lngRegistros;
+    mlngRegistrosPrevios = guardada.lngRegistrosPrevios;
+    mlngOrdenesRemesa = guardada.lngOrdenesRemesa;
+    m_fichero.volverA(guardada.posicion);
 }
 
 void CImportacionBanco::Unidad(std::function<void()> cuerpo)
