@@ -142,31 +142,33 @@ private:
     qint64 m_lngConfirmaciones = 0;
 };
 
-// The reading of an import through its group commit: at each point between two documents
-// (punto) a group may begin, and then marcar keeps what reading again from there needs (where the
-// reader stands, what the reading and its documents have changed); when a failure undoes the
-// group, volver goes back to the last point kept and the reading goes on from there. Punto is
-// that value. Without a group commit, punto keeps nothing and nothing is read again.
-template <typename Punto>
+// The reading of an import through its group commit: between two of its documents the reading
+// calls confirmarGrupoSiToca, which may commit the open group and begin the next one there; then
+// guardar keeps what reading again from there needs (where the reader stands, what the reading
+// and its documents have changed). When a failure undoes the group, volver puts back the last
+// state kept and the reading goes on from there. Estado is that value. Without a group commit,
+// nothing is kept and nothing is read again.
+template <typename Estado>
 class LecturaPorGrupos
 {
 public:
-    LecturaPorGrupos(LoteImportacion* lote, std::function<Punto()> marcar, std::function<void(const Punto&)> volver)
+    LecturaPorGrupos(LoteImportacion* lote, std::function<Estado()> guardar, std::function<void(const Estado&)> volver)
         : m_lote(lote)
-        , m_marcar(std::move(marcar))
+        , m_guardar(std::move(guardar))
         , m_volver(std::move(volver))
     {
     }
 
-    // A point of the reading between two of its documents. Throws what the commit throws.
-    void punto()
+    // Between two documents of the reading: LoteImportacion::confirmarGrupoSiToca, and the
+    // reading's state kept where a group begins. Throws what the commit throws.
+    void confirmarGrupoSiToca()
     {
         if (m_lote && m_lote->confirmarGrupoSiToca())
-            m_inicio = m_marcar();
+            m_inicio = m_guardar();
     }
-    // Runs leer, which reads from where the reading stands to its end (calling punto() between
-    // documents), again from where the group began after each GrupoDeshecho, until it ends
-    // without one. What else leer or volver throws goes on.
+    // Runs leer, which reads from where the reading stands to its end (calling
+    // confirmarGrupoSiToca() between documents), again from where the group began after each
+    // GrupoDeshecho, until it ends without one. What else leer or volver throws goes on.
     template <typename Leer>
     void leer(Leer&& leer)
     {
@@ -185,9 +187,9 @@ public:
 
 private:
     LoteImportacion* m_lote;
-    std::function<Punto()> m_marcar;
-    std::function<void(const Punto&)> m_volver;
-    Punto m_inicio{};
+    std::function<Estado()> m_guardar;
+    std::function<void(const Estado&)> m_volver;
+    Estado m_inicio{};
 };
 
 // The documents of one import run inside its group commit, as an import engine gives them: each

@@ -41,6 +41,20 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
     return AppError(fallo.number(), fallo.source(), strDescripcion);
 }
 
+AppError errorFicheroCambiado(const QString& strFichero, const QString& strOrigen, std::optional<qint64> lngGuardados)
+{
+    QString strDescripcion =
+        QStringLiteral("El fichero de datos ") + strFichero + QStringLiteral(" ha cambiado mientras se importaba: ");
+    if (!lngGuardados)
+        strDescripcion += QStringLiteral("no se ha guardado nada leído después del cambio.");
+    else
+        strDescripcion += (*lngGuardados == 0   ? QStringLiteral("no se había guardado ningún documento")
+                           : *lngGuardados == 1 ? QStringLiteral("se había guardado 1 documento")
+                                                : QStringLiteral("se habían guardado %1 documentos").arg(*lngGuardados))
+                          + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después.");
+    return AppError(ErrorNumber::DataFileChanged, strOrigen, strDescripcion);
+}
+
 AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
 {
     return AppError(ErrorNumber::ImportStopped, strOrigen,

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How an import that makes batches tells that it stopped before the end of its file: it keeps
 // what its committed groups stored and stores nothing more. The engines put these words in the
 // incidences, and the windows in their box.
@@ -27,6 +29,12 @@ QString strTextoParada(const AppError& motivo, const QString& strDetenida);
 // act on first (a refusal, with its advice), and the stop's first reason (`motivo`) is one more
 // line of it, before what was not done.
 AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo);
+
+// The stop of an import whose data file `strFichero` changed while it was read: nothing read
+// after the change is stored. An import that tells in this line how many documents it had stored
+// before the change gives `lngGuardados`; one that tells them in its own line after it does not.
+AppError errorFicheroCambiado(const QString& strFichero, const QString& strOrigen,
+                              std::optional<qint64> lngGuardados = std::nullopt);
 
 // The stop of an import whose question about the existing batch `strDescripcion` was closed
 // without an answer: the batch is left as it was.

@@ -152,7 +152,7 @@ bool CImportacionOrdenantes::recorrerRegistros(const QStringList& registros, con
     bool seguir = true;
     lectura.leer([&] {
         for (; i < registros.size() && seguir; ++i) {
-            lectura.punto();
+            lectura.confirmarGrupoSiToca();
             refrescar();
             lote.documento([&procesar, &seguir, &registro = registros[i], linea = i + 1] { seguir = procesar(registro, linea); });
         }

@@ -25,7 +25,7 @@ ActRptBeneficiarios::ActRptBeneficiarios()
     lblFecha = conEstilo(PageHeader->addLabel(QStringLiteral("lblFecha"), QRect(13606, 283, 709, kAltoValor)), negrita8);
     lblDate = conEstilo(PageHeader->addLabel(QStringLiteral("lblDate"), QRect(14315, 283, 992, kAltoValor)), valor);
     const PaginaXdeY pagina = anadirPaginaXdeY(PageHeader, 567, kAltoValor, {"lblPagina", "fldPagX", "lblde", "fldPagY"},
-                                               {{{13606, 709}, {14457, 283}, {14740, 284}, {15024, 283}}});
+                                               kColumnasPaginaXdeY);
     lblPagina = pagina.etiqueta;
     lblde = pagina.de;
     PageHeader->addLine(QStringLiteral("Line1"), 1559, kFinLineas);

@@ -35,7 +35,7 @@ ActRptOrdenes::ActRptOrdenes()
     lblFecha = conEstilo(PageHeader->addLabel(QStringLiteral("lblFecha"), QRect(13606, 283, 709, kAltoValor)), negrita8);
     lblDate = conEstilo(PageHeader->addLabel(QStringLiteral("lblDate"), QRect(14315, 283, 1134, kAltoValor)), valor);
     const PaginaXdeY pagina = anadirPaginaXdeY(PageHeader, 567, kAltoValor, {"lblPagina", "fldPagX", "Lblde", "fldPagY"},
-                                               {{{13606, 709}, {14457, 283}, {14740, 284}, {15024, 425}}});
+                                               kColumnasPaginaXdeY);
     lblPagina = pagina.etiqueta;
     Lblde = pagina.de;
 

@@ -40,6 +40,10 @@ struct PaginaXdeY
 };
 PaginaXdeY anadirPaginaXdeY(ReportSection* seccion, int top, int alto, const std::array<const char*, 4>& nombres,
                             const std::array<std::pair<int, int>, 4>& columnas);
+// The columns of that line at the right of the documents and beneficiaries layouts, from the
+// caption under "Fecha:" to the end of their lines: each number has room for six digits, since
+// a list of every beneficiary or document runs to thousands of pages.
+inline constexpr std::array<std::pair<int, int>, 4> kColumnasPaginaXdeY{{{13606, 709}, {14315, 567}, {14882, 284}, {15166, 566}}};
 
 // Gives the control its face (labels keep flowing onto further lines) and hands it back.
 ReportControl* conEstilo(ReportControl* control, const TextStyle& estilo);

@@ -81,8 +81,8 @@ bool LecturaSecuencial::Importar()
     gblnContinuarProceso = true;
 
     // A group undone is read again from where it began.
-    LecturaPorGrupos<Punto> lectura(lote ? &*lote : nullptr, [this] { return punto(); },
-                                    [this](const Punto& inicio) { volverA(inicio); });
+    LecturaPorGrupos<LecturaGuardada> lectura(lote ? &*lote : nullptr, [this] { return guardarLectura(); },
+                                              [this](const LecturaGuardada& inicio) { volverALectura(inicio); });
     try {
         lectura.leer([&] {
             LeerLineas(lectura);
@@ -141,12 +141,12 @@ QString LecturaSecuencial::Preguntar(const std::function<QString()>& pregunta)
     return m_lector.preguntar(pregunta);
 }
 
-void LecturaSecuencial::LeerLineas(LecturaPorGrupos<Punto>& lectura)
+void LecturaSecuencial::LeerLineas(LecturaPorGrupos<LecturaGuardada>& lectura)
 {
     QString linea;
     qint64 lngLongitud = 0;
     while (gblnContinuarProceso) {
-        lectura.punto();
+        lectura.confirmarGrupoSiToca();
         if (!m_lector.leer(linea, lngLongitud))
             break;
         m_avance.lngLeidos = qMin(m_avance.lngLeidos + lngLongitud + 1, m_lngTamano); // the line and (at least) its end
@@ -159,20 +159,20 @@ void LecturaSecuencial::LeerLineas(LecturaPorGrupos<Punto>& lectura)
     }
 }
 
-LecturaSecuencial::Punto LecturaSecuencial::punto()
+LecturaSecuencial::LecturaGuardada LecturaSecuencial::guardarLectura()
 {
     return {m_lector.marcar(), m_avance, m_motor.copiaLectura(), m_motor.documentos().documentosDados()};
 }
 
-void LecturaSecuencial::volverA(const Punto& punto)
+void LecturaSecuencial::volverALectura(const LecturaGuardada& guardada)
 {
     if (m_ajustes.antesDeReleer)
         m_ajustes.antesDeReleer();
     // The state first: a file found changed then stops the run with what was stored before.
-    m_avance = punto.avance;
-    m_motor.restaurarLectura(punto.motor);
-    m_motor.documentos().volverADocumentos(punto.lngDocumentos);
-    m_lector.volverA(punto.posicion);
+    m_avance = guardada.avance;
+    m_motor.restaurarLectura(guardada.motor);
+    m_motor.documentos().volverADocumentos(guardada.lngDocumentos);
+    m_lector.volverA(guardada.posicion);
 }
 
 void LecturaSecuencial::refrescar(bool blnForzar)
@@ -205,7 +205,9 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
     }
     if (blnGrupoPerdido)
         m_motor.documentos().volverALoConfirmado();
-    AppError parada = error ? *error : errorFicheroCambiado();
+    AppError parada = error ? *error
+                            : errorFicheroCambiado(m_strFichero, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                                                   m_motor.lngDocumentosGuardados());
     if (falloAlConfirmar)
         parada = errorAlConfirmarLaParada(*falloAlConfirmar, parada);
     // The lines read before the stop that no template line recognised are told as at the end.
@@ -215,17 +217,3 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
     throw parada;
 }
 
-AppError LecturaSecuencial::errorFicheroCambiado() const
-{
-    const qint64 lngGuardados = m_motor.lngDocumentosGuardados();
-    QString strGuardados;
-    if (lngGuardados == 0)
-        strGuardados = QStringLiteral("no se había guardado ningún documento");
-    else if (lngGuardados == 1)
-        strGuardados = QStringLiteral("se había guardado 1 documento");
-    else
-        strGuardados = QStringLiteral("se habían guardado %1 documentos").arg(lngGuardados);
-    return AppError(ErrorNumber::DataFileChanged, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
-                    QStringLiteral("El fichero de datos ") + m_strFichero + QStringLiteral(" ha cambiado mientras se importaba: ")
-                        + strGuardados + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después."));
-}

@@ -14,7 +14,7 @@
 class DocumentosImportacion;
 class QFile;
 class LoteImportacion;
-template <typename Punto>
+template <typename Estado>
 class LecturaPorGrupos;
 class SinkImportSecuencial;
 namespace platform {
@@ -69,7 +69,7 @@ public:
 //
 // A document that fails inside a group of the group commit undoes the group
 // (LoteImportacion::GrupoDeshecho), which is read again from the line where it began. Everything
-// the reading changes is saved there as one value (Punto) and put back as one.
+// the reading changes is saved there as one value (LecturaGuardada) and put back as one.
 class LecturaSecuencial
 {
 public:
@@ -120,7 +120,7 @@ private:
     // Everything the reading changes, as it was where a group began: put back as one when the
     // group is read again. A value the reading changes that is neither here nor in the engine's
     // copy makes a group read again start from a wrong state.
-    struct Punto
+    struct LecturaGuardada
     {
         LectorLineas::Posicion posicion; // where the group's first line begins
         Avance avance;
@@ -133,9 +133,9 @@ private:
     // then cancelled).
     std::optional<LectorLineas::Codificacion> ElegirCodificacion();
     // The lines from where the reader is to the end of the file, or to a Cancel.
-    void LeerLineas(LecturaPorGrupos<Punto>& lectura);
-    Punto punto();
-    void volverA(const Punto& punto);
+    void LeerLineas(LecturaPorGrupos<LecturaGuardada>& lectura);
+    LecturaGuardada guardarLectura();
+    void volverALectura(const LecturaGuardada& guardada);
     void refrescar(bool blnForzar);
     // The reading's half of a stop, for `error` or, without one, because the data file changed:
     // it ends the writing. The documents finished before are committed (unless the group is what
@@ -144,7 +144,6 @@ private:
     // goes on. When that commit fails (the database file refuses it), its failure goes on
     // instead, with the first reason in it.
     [[noreturn]] void DetenerEscritura(LoteImportacion* lote, const AppError* error);
-    AppError errorFicheroCambiado() const;
 
     MotorLectura& m_motor;
     QString m_strFichero;

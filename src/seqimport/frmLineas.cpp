@@ -85,9 +85,13 @@ void frmLineas::cmdAceptar_Click()
         return;
     const DatosLinea datos{m_txtDescripcion->text(), m_txtValor->text(), m_txtDesde->text(), m_txtTamano->text(),
                            m_txtValor2->text(),      m_txtDesde2->text(), m_txtTamano2->text()};
-    // A line refused (told why) keeps the dialog open with what was typed, to be put right.
-    if (!(intModo == 1 ? m_disenador.AnadirLineaArbol(datos) : m_disenador.ModificarLineaArbol(datos)))
+    // A line refused (told why) keeps the dialog open with what was typed, to be put right; the
+    // refusals are of its name or description, so the cursor waits in the description, and the
+    // next letter typed is not lost on Aceptar.
+    if (!(intModo == 1 ? m_disenador.AnadirLineaArbol(datos) : m_disenador.ModificarLineaArbol(datos))) {
+        m_txtDescripcion->setFocus();
         return;
+    }
     m_disenador.MostrarDatos(datos.descripcion, datos.valor, datos.desde, datos.tamano);
     accept();
 }

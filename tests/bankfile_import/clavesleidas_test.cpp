@@ -39,4 +39,29 @@ TEST(ClavesLeidas, TellsEveryKeyApartWhereverItIsKept)
         EXPECT_FALSE(claves.contiene(clave)) << qPrintable(clave);
 }
 
+// Going back to the last mark takes out the keys first added after it, of both kinds, and keeps
+// every key read before it, also one read again after it.
+TEST(ClavesLeidas, GoingBackToTheLastMarkForgetsOnlyTheKeysReadAfterIt)
+{
+    ClavesLeidas claves;
+    const QString antes[] = {QStringLiteral("B1"), QStringLiteral("1234567890123456")};
+    const QString despues[] = {QStringLiteral("B2"), QStringLiteral("12345678901234567"), QStringLiteral("EURO€")};
+    for (const QString& clave : antes)
+        claves.anadir(clave);
+    claves.marcar();
+    claves.anadir(QStringLiteral("B0"));
+    const ClavesLeidas::Marca marca = claves.marcar();
+    for (const QString& clave : antes)
+        claves.anadir(clave);
+    for (const QString& clave : despues)
+        claves.anadir(clave);
+    claves.volverA(marca);
+    for (const QString& clave : antes)
+        EXPECT_TRUE(claves.contiene(clave)) << qPrintable(clave);
+    EXPECT_TRUE(claves.contiene(QStringLiteral("B0")));
+    EXPECT_TRUE(claves.contiene(QString()));
+    for (const QString& clave : despues)
+        EXPECT_FALSE(claves.contiene(clave)) << qPrintable(clave);
+}
+
 } // namespace

@@ -651,12 +651,12 @@ TEST_P(FicheroBancoCambiado, StopsTheRunBeforeAnyLineOfAChangedBlockIsUsed)
         return;
     }
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
-    EXPECT_TRUE(error.description().contains(QStringLiteral("ha cambiado mientras se leía"))) << error.description().toStdString();
+    EXPECT_TRUE(error.description().contains(QStringLiteral("ha cambiado mientras se importaba"))) << error.description().toStdString();
 
     const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
     EXPECT_GT(ordenes, 0);
     EXPECT_LT(ordenes, 400);
-    esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se leía"));
+    esperarParadaContadaUnaVez(entorno, e, QStringLiteral("ha cambiado mientras se importaba"));
     // The run's log ends with the same two lines.
     const QStringList log = lineasDelLog(entorno, e.sink.ordenLog);
     ASSERT_GE(log.size(), 2);
@@ -679,8 +679,8 @@ TEST_F(Importacion, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStop
     EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
     const qlonglong ordenes = contar("SELECT count(*) FROM Ordenes");
     EXPECT_GT(ordenes, 0);
-    const QString motivo = QStringLiteral("El fichero ") + ruta
-                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+    const QString motivo = QStringLiteral("El fichero de datos ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
     const QString fichero = QFileInfo(gstrRutaBBDD).canonicalFilePath();
     EXPECT_EQ(error.description(), rechazoPorOtrosNombres(fichero, motivo + QStringLiteral("\r\n") + strImportacionDetenida()));
     esperarParadaContadaUnaVez(entorno, e, motivo);
@@ -717,7 +717,7 @@ TEST_F(Importacion, AnAnswerGivenWhileTheFileChangedNeverActs)
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ? AND IdOrden <= ?", {id, ultimaOrden}), 2);
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
     EXPECT_FALSE(segunda.sink.incidencias.contains(QStringLiteral("Se ha sobreescrito"))) << segunda.sink.incidencias.toStdString();
-    EXPECT_EQ(segunda.sink.incidencias.count(QStringLiteral("ha cambiado mientras se leía")), 1);
+    EXPECT_EQ(segunda.sink.incidencias.count(QStringLiteral("ha cambiado mientras se importaba")), 1);
     EXPECT_TRUE(segunda.sink.contadoresMostrados);
     EXPECT_EQ(segunda.sink.contadores.lngOrdenesImp, 0);
 }

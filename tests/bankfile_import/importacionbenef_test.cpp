@@ -237,8 +237,8 @@ TEST_F(ImportacionBenef, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRu
     EXPECT_EQ(error.number(), ErrorNumber::DatabaseHasOtherNames) << error.description().toStdString();
     const qlonglong guardados = contar("SELECT count(*) FROM Beneficiarios");
     EXPECT_GT(guardados, 1);
-    const QString motivo = QStringLiteral("El fichero ") + ruta
-                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+    const QString motivo = QStringLiteral("El fichero de datos ") + ruta
+                           + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
     const QString detenida = QStringLiteral("La importación se ha detenido tras guardar %1 beneficiarios: no se ha guardado ningún "
                                             "beneficiario más.")
                                  .arg(guardados);

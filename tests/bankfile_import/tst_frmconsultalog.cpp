@@ -9,11 +9,17 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class TstFrmConsultaLog : public QObject
@@ -61,6 +67,24 @@ private:
         for (int fila = 1; fila <= rejilla()->maxRows(); ++fila)
             textos << rejilla()->text(col, fila);
         return textos;
+    }
+    // The tooltip on the screen, while one shows.
+    static QLabel* etiquetaDeAyuda()
+    {
+        for (QWidget* ventana : QApplication::topLevelWidgets()) {
+            if (ventana->objectName() == QLatin1String("qtooltip_label") && ventana->isVisible())
+                return qobject_cast<QLabel*>(ventana);
+        }
+        return nullptr;
+    }
+    // What a label shows, rich text read as the reader reads it.
+    static QString textoMostrado(const QLabel* etiqueta)
+    {
+        if (!Qt::mightBeRichText(etiqueta->text()))
+            return etiqueta->text();
+        QTextDocument documento;
+        documento.setHtml(etiqueta->text());
+        return documento.toPlainText();
     }
     void twoDays()
     {
@@ -229,6 +253,36 @@ private Q_SLOTS:
         QCOMPARE(combo("cboFecha")->currentIndex(), -1);
         QCOMPARE(combo("cboOrden")->count(), 0);
         QVERIFY(!boton("CmdEliminar")->isEnabled());
+    }
+
+    // A line as long as a refusal of the database file with its advice: the pointer on its cell
+    // shows it whole, its lines broken to a readable width that the screen holds.
+    void aLongDescriptionShowsWholeUnderThePointer()
+    {
+        const QString motivo = (QStringLiteral("No se puede guardar en la base de datos /home/usuario/Documentos/Quelmar/datos.qmr, "
+                                               "porque tiene otro nombre en otra carpeta. ")
+                                    .repeated(7)
+                                + QStringLiteral("Conserve ese nombre y quite los otros."))
+                                   .left(900);
+        QCOMPARE(motivo.size(), 900);
+        linea("2024-03-20", 1, 0, QStringLiteral("corta"));
+        linea("2024-03-20", 1, 1, motivo);
+        abrir(1);
+        QCOMPARE(rejilla()->text(7, 2), motivo);
+
+        QWidget* vista = rejilla()->viewport();
+        const QRect celda = rejilla()->visualRect(rejilla()->model()->index(1, 6));
+        QVERIFY(vista->rect().contains(celda.center()));
+        QHelpEvent pregunta(QEvent::ToolTip, celda.center(), vista->mapToGlobal(celda.center()));
+        QApplication::sendEvent(vista, &pregunta);
+        QLabel* ayuda = nullptr;
+        QTRY_VERIFY((ayuda = etiquetaDeAyuda()) != nullptr);
+        QCOMPARE(textoMostrado(ayuda), motivo);
+        const QRect pantalla = ayuda->screen()->availableGeometry();
+        QVERIFY2(ayuda->width() <= std::min(pantalla.width(), 1024), qPrintable(QString::number(ayuda->width())));
+        QVERIFY(pantalla.contains(ayuda->geometry()));
+        QVERIFY(ayuda->height() >= ayuda->heightForWidth(ayuda->width()));
+        QToolTip::hideText();
     }
 
     void databaseFailuresAreToldWithTheirNumber()

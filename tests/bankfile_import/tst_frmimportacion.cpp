@@ -453,8 +453,8 @@ private Q_SLOTS:
         const qlonglong guardadas = contar("SELECT count(*) FROM Ordenes") - 1;
         QVERIFY(guardadas < 600);
         QCOMPARE(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario LIKE 'X%'"), 0);
-        const QString cambio = QStringLiteral("El fichero ") + ruta
-                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        const QString cambio = QStringLiteral("El fichero de datos ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
         const QString detenida = strDetenidaTrasGuardar(guardadas);
         QCOMPARE(m_ui->messages.shown().size(), 1);
         QCOMPARE(m_ui->messages.last().text, cambio + QStringLiteral("\r\n") + detenida);
@@ -490,8 +490,8 @@ private Q_SLOTS:
         importar();
 
         QCOMPARE(m_ui->messages.shown().size(), 1);
-        const QString cambio = QStringLiteral("El fichero ") + ruta
-                               + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio.");
+        const QString cambio = QStringLiteral("El fichero de datos ") + ruta
+                               + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
         QVERIFY2(m_ui->messages.last().text.contains(cambio), qPrintable(m_ui->messages.last().text));
         QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 2);
         QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);

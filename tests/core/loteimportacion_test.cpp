@@ -29,7 +29,7 @@ void leerPasos(LoteImportacion& lote, int n, const std::function<void(int)>& pas
     LecturaPorGrupos<int> lectura(&lote, [&i] { return i; }, [&i](int inicio) { i = inicio; });
     lectura.leer([&] {
         for (; i < n; ++i) {
-            lectura.punto();
+            lectura.confirmarGrupoSiToca();
             paso(i);
         }
     });
@@ -245,7 +245,7 @@ TEST(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStar
             });
         lectura.leer([&] {
             for (; i < kDocumentos; ++i) {
-                lectura.punto();
+                lectura.confirmarGrupoSiToca();
                 try {
                     documentos.unidad([&, i] {
                         ++guardados;

@@ -7,6 +7,7 @@
 #include "reports/FrmInfBeneficiarios.h"
 #include "reports/FrmInfOrdenes.h"
 #include "reports/frmElegirInforme.h"
+#include "support/DispositivoGrabador.h"
 #include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
@@ -14,12 +15,43 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+namespace {
+
+// The texts a page draws on its line "Página: X de Y", from "Página:" to the right, as painted at
+// `dpi`: on the screen or on the preview's printer.
+QStringList lineaDePagina(const ReportDocument& documento, int pagina, int dpi)
+{
+    DispositivoGrabador dispositivo(dpi);
+    QPainter pintor(&dispositivo);
+    documento.paintPage(pintor, pagina, dpi / 1440.0);
+    pintor.end();
+    const std::vector<TrazoTexto>& trazos = dispositivo.trazos();
+    const auto etiqueta = std::find_if(trazos.begin(), trazos.end(),
+                                       [](const TrazoTexto& t) { return t.texto == QStringLiteral("Página:"); });
+    if (etiqueta == trazos.end())
+        return {};
+    std::vector<TrazoTexto> linea;
+    std::copy_if(trazos.begin(), trazos.end(), std::back_inserter(linea), [&](const TrazoTexto& t) {
+        return qAbs(t.origen.y() - etiqueta->origen.y()) < etiqueta->ascenso / 2 && t.origen.x() >= etiqueta->origen.x();
+    });
+    std::sort(linea.begin(), linea.end(), [](const TrazoTexto& a, const TrazoTexto& b) { return a.origen.x() < b.origen.x(); });
+    QStringList textos;
+    for (const TrazoTexto& t : linea)
+        textos << t.texto;
+    return textos;
+}
+
+} // namespace
 
 class TstFrmInformes : public QObject
 {
@@ -333,6 +365,50 @@ private Q_SLOTS:
                 QVERIFY2(ventana->rect().contains(enVentana), qPrintable(nombre));
                 QVERIFY2(cabecera->contentsRect().contains(QRect(etiqueta->pos(), etiqueta->size())), qPrintable(nombre));
             }
+        }
+    }
+
+    // A report of a thousand pages and more, asked for in its window: every page's header shows
+    // its number and the page count whole, on the screen and on the printer.
+    void aLongReportShowsItsPageNumbersWhole_data()
+    {
+        QTest::addColumn<bool>("beneficiarios");
+        QTest::newRow("beneficiaries") << true;
+        QTest::newRow("documents") << false;
+    }
+
+    void aLongReportShowsItsPageNumbersWhole()
+    {
+        QFETCH(bool, beneficiarios);
+        constexpr int kPaginas = 1000;
+        {
+            platform::Transaction tx(db());
+            for (int i = 0; i < kPaginas; ++i) {
+                // A name that fills a page, and a batch, each print on a page of their own.
+                if (beneficiarios)
+                    fixture::beneficiario(db(), QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')),
+                                          QStringLiteral("NOMBRE MUY LARGO %1 ").arg(i).repeated(90));
+                else
+                    fixture::orden(db(), fixture::Orden{remesa(QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')))});
+            }
+            tx.commit();
+        }
+        if (beneficiarios) {
+            abrirBeneficiarios();
+            QTest::mouseClick(boton(m_beneficiarios.get(), "CmdAceptar"), Qt::LeftButton);
+        } else {
+            abrirOrdenes();
+            QTest::mouseClick(casilla("ChkRemesas"), Qt::LeftButton);
+            QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        }
+        QCOMPARE(m_previa->documentos.size(), size_t(1));
+        const ReportDocument& documento = m_previa->ultimo();
+        const int paginas = documento.pageCount();
+        QVERIFY2(paginas >= kPaginas, qPrintable(QString::number(paginas)));
+        const QString total = QString::number(paginas);
+        for (const int dpi : {96, 1200}) {
+            QCOMPARE(lineaDePagina(documento, 0, dpi), (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), total}));
+            QCOMPARE(lineaDePagina(documento, paginas - 1, dpi), (QStringList{QStringLiteral("Página:"), total, QStringLiteral("de"), total}));
         }
     }
 

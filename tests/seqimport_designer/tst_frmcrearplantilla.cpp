@@ -766,6 +766,60 @@ private Q_SLOTS:
         QCOMPARE(linea(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Resto=02,1,2@Z,5,1#"));
     }
 
+    // Whatever the designer refuses a line for (its name, its description), the user clicked
+    // Aceptar and goes on typing: the letters go to Descripción, after what was typed there, and
+    // the line is taken with them.
+    void aRefusedLineLeavesTheCursorInItsDescription_data()
+    {
+        QTest::addColumn<bool>("modificar");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("rechazo");
+        const QString nombre = QStringLiteral("La línea no se puede añadir, porque ya existe una línea con el mismo nombre");
+        const QString descripcion = QStringLiteral("línea con la descripción Detalle.");
+        QTest::newRow("a new line with the name of another") << false << QStringLiteral("01") << nombre;
+        QTest::newRow("a new line with the description of another") << false << QStringLiteral("09") << descripcion;
+        QTest::newRow("a line given the name of another") << true << QStringLiteral("01") << nombre;
+        QTest::newRow("a line given the description of another") << true << QStringLiteral("09") << descripcion;
+    }
+
+    void aRefusedLineLeavesTheCursorInItsDescription()
+    {
+        QFETCH(bool, modificar);
+        QFETCH(QString, valor);
+        QFETCH(QString, rechazo);
+        abrirMuestra(muestra(5, 40));
+        nuevaLinea(QStringLiteral("Detalle"), QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("2"));
+        nuevaLinea(QStringLiteral("Otra"), QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("2"));
+        if (modificar)
+            clicNodo(m_frm->trwLineas(), linea(1));
+        m_fixture->messages.clear();
+        QString foco;
+        QString escrito;
+        enDialogo([&](QDialog& d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QLineEdit* descripcion = caja(d, "txtDescripcion");
+            descripcion->selectAll();
+            teclear(descripcion, QStringLiteral("Detalle"));
+            caja(d, "txtValor")->setText(valor);
+            caja(d, "txtDesde")->setText(QStringLiteral("1"));
+            caja(d, "txtTamaño")->setText(QStringLiteral("2"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+            QWidget* conFoco = QApplication::focusWidget();
+            foco = conFoco ? conFoco->objectName() : QString();
+            teclear(conFoco ? conFoco : &d, QStringLiteral("2"));
+            escrito = descripcion->text();
+            disenador::aceptarOCancelar(d);
+        });
+        clic(modificar ? "cmdModificar" : "cmdNuevaLinea");
+        QCOMPARE(foco, QStringLiteral("txtDescripcion"));
+        QCOMPARE(escrito, QStringLiteral("Detalle2"));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY2(m_fixture->messages.last().text.contains(rechazo), qPrintable(m_fixture->messages.last().text));
+        QCOMPARE(m_frm->trwLineas()->topLevelItemCount(), modificar ? 2 : 3);
+        QCOMPARE(linea(modificar ? 1 : 2)->data(0, Qt::UserRole).toString(), QStringLiteral("Detalle2=%1,1,2").arg(valor));
+    }
+
     // A template from before lines needed their own descriptions may have two lines of one
     // description: each can still be modified while it keeps its description, and given another.
     void aLineSharingItsDescriptionCanBeModified()

@@ -240,24 +240,29 @@ void CImportacionBanco::restaurar(const QByteArray& copia)
     m_archivosPendientes.resize(lngArchivos);
 }
 
-CImportacionBanco::PuntoLectura CImportacionBanco::marcarLectura()
+CImportacionBanco::LecturaGuardada CImportacionBanco::guardarLectura()
 {
-    mstrBenefLeidos.marcar();
-    mstrOrdenantesLeidos.marcar();
-    return {m_fichero.marcar(), instantanea(), m_documentos.documentosDados(), mlngRegistros, mlngRegistrosPrevios, mlngOrdenesRemesa};
+    return {m_fichero.marcar(),
+            mstrBenefLeidos.marcar(),
+            mstrOrdenantesLeidos.marcar(),
+            instantanea(),
+            m_documentos.documentosDados(),
+            mlngRegistros,
+            mlngRegistrosPrevios,
+            mlngOrdenesRemesa};
 }
 
-void CImportacionBanco::volverALectura(const PuntoLectura& punto)
+void CImportacionBanco::volverALectura(const LecturaGuardada& guardada)
 {
     // The state first: a file found changed then stops the run with what was stored before.
-    restaurar(punto.estado);
-    mstrBenefLeidos.volverAMarca();
-    mstrOrdenantesLeidos.volverAMarca();
-    m_documentos.volverADocumentos(punto.lngDocumentos);
-    mlngRegistros = punto.lngRegistros;
-    mlngRegistrosPrevios = punto.lngRegistrosPrevios;
-    mlngOrdenesRemesa = punto.lngOrdenesRemesa;
-    m_fichero.volverA(punto.posicion);
+    restaurar(guardada.estado);
+    mstrBenefLeidos.volverA(guardada.benefLeidos);
+    mstrOrdenantesLeidos.volverA(guardada.ordenantesLeidos);
+    m_documentos.volverADocumentos(guardada.lngDocumentos);
+    mlngRegistros = guardada.lngRegistros;
+    mlngRegistrosPrevios = guardada.lngRegistrosPrevios;
+    mlngOrdenesRemesa = guardada.lngOrdenesRemesa;
+    m_fichero.volverA(guardada.posicion);
 }
 
 void CImportacionBanco::Unidad(std::function<void()> cuerpo)

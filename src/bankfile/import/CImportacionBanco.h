@@ -126,29 +126,31 @@ private:
     // Where the reading of the file stands between two documents, with what the run has changed
     // since it began (the documents' state, the counters, the lines and the keys read): what a
     // group read again goes back to. Each reading keeps its own variables beside it.
-    struct PuntoLectura
+    struct LecturaGuardada
     {
         LectorLineas::Posicion posicion;
+        ClavesLeidas::Marca benefLeidos;
+        ClavesLeidas::Marca ordenantesLeidos;
         QByteArray estado; // instantanea()
         qint64 lngDocumentos = 0;
         qint32 lngRegistros = 0;
         qint32 lngRegistrosPrevios = 0;
         qint32 lngOrdenesRemesa = 0;
     };
-    PuntoLectura marcarLectura();
-    void volverALectura(const PuntoLectura& punto);
+    LecturaGuardada guardarLectura();
+    void volverALectura(const LecturaGuardada& guardada);
     // The reading through the group commit of a reading whose own variables are `estado` (its
-    // PuntoLectura named lectura): a group undone puts them back with the run's.
-    template <typename Punto>
-    LecturaPorGrupos<Punto> lecturaPorGrupos(LoteImportacion& lote, Punto& estado)
+    // LecturaGuardada named lectura): a group undone puts them back with the run's.
+    template <typename Estado>
+    LecturaPorGrupos<Estado> lecturaPorGrupos(LoteImportacion& lote, Estado& estado)
     {
-        return LecturaPorGrupos<Punto>(
+        return LecturaPorGrupos<Estado>(
             &lote,
             [this, &estado] {
-                estado.lectura = marcarLectura();
+                estado.lectura = guardarLectura();
                 return estado;
             },
-            [this, &estado](const Punto& inicio) {
+            [this, &estado](const Estado& inicio) {
                 estado = inicio;
                 volverALectura(inicio.lectura);
             });

@@ -106,19 +106,19 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero, LoteImportaci
 {
     mlngRegistros = 0;
     gblnContinuarProceso = true;
-    // What the reading keeps in its own variables, beside the run's (PuntoLectura).
-    struct Punto
+    // What the reading keeps in its own variables, beside the run's (LecturaGuardada).
+    struct Estado
     {
-        PuntoLectura lectura;
+        LecturaGuardada lectura;
         qint64 lngCaracteres = 0;
         importacion_banco::DatosDocumento datosDocumento;
         bool blnSaltarRemesa = false;
     };
-    Punto estado;
+    Estado estado;
     qint64& lngCaracteres = estado.lngCaracteres;
     importacion_banco::DatosDocumento& datosDocumento = estado.datosDocumento;
     bool& blnSaltarRemesa = estado.blnSaltarRemesa;
-    LecturaPorGrupos<Punto> lectura = lecturaPorGrupos(lote, estado);
+    LecturaPorGrupos<Estado> lectura = lecturaPorGrupos(lote, estado);
     const qint64 lngTamano = lngTamanoFichero(strFichero);
     m_ritmoRefresco.reiniciar();
 
@@ -126,7 +126,7 @@ void CImportacionBanco::LeerLineasBenef(const QString& strFichero, LoteImportaci
     qint64 lngLongitud = 0;
     lectura.leer([&] {
         for (;;) {
-            lectura.punto();
+            lectura.confirmarGrupoSiToca();
             // A Cancel seen while a group is read again waits until its documents have run again.
             if (!gblnContinuarProceso && !lectura.releyendo()) {
                 AnadirIncidencia(QStringLiteral("Importación interrumpida por el usuario") + kCrLf);

@@ -149,17 +149,17 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
 {
     mlngRegistros = 0;
     gblnContinuarProceso = true;
-    // What the reading keeps in its own variables, beside the run's (PuntoLectura).
-    struct Punto
+    // What the reading keeps in its own variables, beside the run's (LecturaGuardada).
+    struct Estado
     {
-        PuntoLectura lectura;
+        LecturaGuardada lectura;
         bool blnSaltarRemesa = true;
         QString strUltimoDato;
         DatosDocumento datosDocumento;
         qint64 lngCaracteres = 0;
         qint64 lngLineas = 0;
     };
-    Punto estado;
+    Estado estado;
     bool& blnSaltarRemesa = estado.blnSaltarRemesa;
     QString& strUltimoDato = estado.strUltimoDato;
     DatosDocumento& datosDocumento = estado.datosDocumento;
@@ -167,7 +167,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
     // A Cancel stops the reading at the line where it was first seen, also when its group is read
     // again; one seen while a group is read again waits until its documents have run again.
     std::optional<qint64> lngParada;
-    LecturaPorGrupos<Punto> lectura = lecturaPorGrupos(lote, estado);
+    LecturaPorGrupos<Estado> lectura = lecturaPorGrupos(lote, estado);
     const qint64 lngTamano = lngTamanoFichero(strFichero);
     m_ritmoRefresco.reiniciar();
 
@@ -180,7 +180,7 @@ void CImportacionBanco::LeerLineas(const QString& strFichero, const QString& str
     qint64 lngLongitud = 0;
     lectura.leer([&] {
         for (;;) {
-            lectura.punto();
+            lectura.confirmarGrupoSiToca();
             if (lngParada ? estado.lngLineas >= *lngParada : !gblnContinuarProceso && !lectura.releyendo()) {
                 lngParada = estado.lngLineas;
                 Rellena_strErrores(39);

@@ -26,12 +26,12 @@ void ClavesLeidas::anadir(const QString& clave)
     if (const std::optional<Corta> c = corta(clave)) {
         const qsizetype antes = m_cortas.size();
         m_cortas.insert(*c);
-        if (m_blnMarcado && m_cortas.size() != antes)
+        if (m_lngMarca != 0 && m_cortas.size() != antes)
             m_cortasTrasMarca.push_back(*c);
     } else {
         const qsizetype antes = m_largas.size();
         m_largas.insert(clave);
-        if (m_blnMarcado && m_largas.size() != antes)
+        if (m_lngMarca != 0 && m_largas.size() != antes)
             m_largasTrasMarca.push_back(clave);
     }
 }
@@ -40,21 +40,22 @@ void ClavesLeidas::vaciar()
 {
     m_cortas.clear();
     m_largas.clear();
-    m_blnMarcado = false;
+    m_lngMarca = 0;
     m_cortasTrasMarca.clear();
     m_largasTrasMarca.clear();
     anadir(QString());
 }
 
-void ClavesLeidas::marcar()
+ClavesLeidas::Marca ClavesLeidas::marcar()
 {
-    m_blnMarcado = true;
     m_cortasTrasMarca.clear();
     m_largasTrasMarca.clear();
+    return {++m_lngMarca};
 }
 
-void ClavesLeidas::volverAMarca()
+void ClavesLeidas::volverA(const Marca& marca)
 {
+    Q_ASSERT_X(marca.numero != 0 && marca.numero == m_lngMarca, "ClavesLeidas::volverA", "not the last mark taken");
     for (const Corta& c : m_cortasTrasMarca)
         m_cortas.remove(c);
     for (const QString& clave : m_largasTrasMarca)

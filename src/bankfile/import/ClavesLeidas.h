@@ -22,10 +22,17 @@ public:
     void anadir(const QString& clave);
     // Back to the empty key alone.
     void vaciar();
-    // A point of the reading that it may go back to (a group read again): from here on the keys
-    // added are remembered until the next mark, and volverAMarca takes them out again.
-    void marcar();
-    void volverAMarca();
+    // A point of the reading that it may go back to (a group read again), kept with the rest of
+    // what the reading saves there. A reading goes back only to the last point it marked: from a
+    // mark on, the keys added are remembered until the next mark, and volverA takes them out
+    // again.
+    struct Marca
+    {
+        quint64 numero = 0;
+    };
+    Marca marcar();
+    // The keys as they were at the last mark, which `marca` must be.
+    void volverA(const Marca& marca);
 
 private:
     // The length, then the characters as bytes; the rest zero.
@@ -43,8 +50,8 @@ private:
 
     QSet<Corta> m_cortas;
     QSet<QString> m_largas;
-    // The keys added since the mark.
-    bool m_blnMarcado = false;
+    // The keys added since the last mark, and its number (0: none taken since the set was emptied).
+    quint64 m_lngMarca = 0;
     std::vector<Corta> m_cortasTrasMarca;
     std::vector<QString> m_largasTrasMarca;
 };

@@ -80,7 +80,10 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent)
     fechaPago.hidden = true;
     SpreadColumn importe{QStringLiteral("0590"), SpreadCellType::Number};
     importe.grouping = true;
+    // A message longer than its cell (a stop's reason, a refusal with its advice) shows whole in
+    // its tooltip, broken into lines no wider than the screen.
     SpreadColumn descripcion{QStringLiteral("0812")};
+    descripcion.toolTip = true;
     m_sprImporLog = crearRejilla(this, QStringLiteral("sprImporLog"), {remesa, tipo, cuenta, nombre, fechaPago, importe, descripcion});
     m_sprImporLog->setColumnWidth(Remesa, 130);
     m_sprImporLog->setColumnWidth(Tipo, 110);
