@@ -3,6 +3,8 @@
 #include "core/ImportacionSink.h"
 #include "platform/DatabaseErrors.h"
 
+#include <utility>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -13,6 +15,12 @@ bool blnParadaPrevista(const AppError& error)
 {
     return error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ValueOfAnotherDocument
            || error.number() == ErrorNumber::ImportStopped;
+}
+
+ParadaPrevista::ParadaPrevista(long number, QString source, QString description)
+    : AppError(number, std::move(source), std::move(description))
+{
+    Q_ASSERT(blnParadaPrevista(*this));
 }
 
 QString strDetenidaTrasGuardar(qint64 lngGuardados, const QString& strUno, const QString& strVarios)
@@ -41,9 +49,9 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
     return AppError(fallo.number(), fallo.source(), strDescripcion);
 }
 
-AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
+ParadaPrevista errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
 {
-    return AppError(ErrorNumber::ImportStopped, strOrigen,
-                    QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
-                        + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
+    return ParadaPrevista(ErrorNumber::ImportStopped, strOrigen,
+                          QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
+                              + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
 }

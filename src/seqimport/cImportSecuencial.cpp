@@ -548,12 +548,12 @@ void cImportSecuencial::comprobarLineaNula(qint32 lngDatos)
     }
 }
 
-AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, const QString& strMotivo) const
+ParadaPrevista cImportSecuencial::errorOtroDocumento(const QString& strSource, const QString& strMotivo) const
 {
     // The run's stop tells it in the incidences, with what was not done.
-    return AppError(ErrorNumber::ValueOfAnotherDocument, strSource,
-                    QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
-                        + QStringLiteral(" del fichero: ") + strMotivo);
+    return ParadaPrevista(ErrorNumber::ValueOfAnotherDocument, strSource,
+                          QStringLiteral("No se puede importar la línea ") + QString::number(m_lngNumeroLinea)
+                              + QStringLiteral(" del fichero: ") + strMotivo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,8 +685,11 @@ void cImportSecuencial::Grabarlinea()
             ++m_lectura.estado.lngDocumentosGuardados;
         });
     } catch (const AppError& error) {
-        // A failure of the group or a refusal of the file is not this document's: the run stops.
-        if (dynamic_cast<const FalloDelGrupo*>(&error) || platform::isFileRefusal(error))
+        // A failure of the group, a refusal of the file or a stop made on purpose (the question
+        // about the batch this order saves closed without an answer) is not this document's: the
+        // run stops.
+        if (dynamic_cast<const FalloDelGrupo*>(&error) || dynamic_cast<const ParadaPrevista*>(&error)
+            || platform::isFileRefusal(error))
             throw;
         // The document left nothing; the run goes on with the next one.
         m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));

@@ -335,6 +335,37 @@ TEST_F(Registros, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
     EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
 }
 
+// A file without batch lines: its first order saves the batch named in the window, which exists.
+// Esc on that question is no answer, as on a batch line's: no order takes the stop for its own
+// failure. The run stops at the first question, without a box per order, stores nothing, and the
+// batch keeps its order.
+TEST_F(Registros, EscOnTheQuestionOfTheBatchAnOrderSavesStopsTheRunAtTheFirstQuestion)
+{
+    importarOrden(Orden());
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas");
+    sink = FakeSinkSecuencial();
+    Benef segundo;
+    segundo.clave = QStringLiteral("PRV2");
+    Benef tercero;
+    tercero.clave = QStringLiteral("PRV3");
+    const AppError error = errorOf([&] { importar({Orden().linea(), segundo.linea(), Orden().linea(), tercero.linea()}); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la "
+                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario IN ('PRV2', 'PRV3')"), 0);
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 0);
+    EXPECT_EQ(sink.contadores.lngOrdenesErr, 0);
+}
+
 // --- Payers ---------------------------------------------------------------------------------------
 
 TEST_F(Registros, PayerWithAccountLinkedToTheUser)

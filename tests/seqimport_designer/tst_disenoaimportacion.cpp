@@ -366,6 +366,37 @@ private Q_SLOTS:
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
     }
 
+    // A template without a batch line: every order goes to the batch named in the window, which
+    // the first order saves. That batch exists, and Esc on its question is no answer, as on a batch
+    // line's: the run stops at the first question, in one box and without a box per order, and
+    // stores nothing.
+    void escOnTheQuestionOfTheWindowsBatchStopsTheRunAtTheFirstQuestion()
+    {
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaRemesaPago(false);
+        const QString datos =
+            m_home->write(QStringLiteral("d.txt"), "D0000000123456PROVEEDOR UNO\r\nD0000000065432PROVEEDOR DOS\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|2|2|0"));
+
+        QObject alcance;
+        int preguntas = 0;
+        cadaVezQueSeMuestre<FrmElecRemImport>(&alcance, [&preguntas](FrmElecRemImport* dialogo) {
+            ++preguntas;
+            QTest::keyClick(dialogo, Qt::Key_Escape);
+        });
+        const QString motivo = QStringLiteral("La pregunta sobre la remesa MARZO, que ya existe, se ha cerrado sin respuesta: la "
+                                              "remesa se ha dejado como estaba.");
+        importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        QCOMPARE(preguntas, 1);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(guardados(), QStringLiteral("1|2|2|0"));
+        QVERIFY(incidencias().contains(motivo + QStringLiteral("\n") + strImportacionDetenida()));
+        QCOMPARE(contadores(), QStringLiteral("0 0 0 0 0 0 0 0"));
+    }
+
     // "Sobreescribir" is answered while another program rewrites the data file where it is, its
     // size and modification time kept to the nanosecond: the run stops in one box that says the
     // file changed, and the batch keeps its order.
@@ -776,14 +807,17 @@ private:
     }
 
     // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".
-    // A batch line (its name from position 2) and an order line (amount and beneficiary's name).
-    QString plantillaRemesaPago()
+    // A batch line (its name from position 2), unless told otherwise, and an order line (amount
+    // and beneficiary's name).
+    QString plantillaRemesaPago(bool blnLineaRemesa = true)
     {
-        return plantillaEscrita(QStringLiteral("rd"),
-                                "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+        const QByteArray remesa = "Remesa=R,1,1/Remesas<0>0(1\\\r\n";
+        const QByteArray camposRemesa = "[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n";
+        return plantillaEscrita(blnLineaRemesa ? QStringLiteral("rd") : QStringLiteral("d"),
+                                "[LINEAS]\r\n" + (blnLineaRemesa ? remesa : QByteArray()) + "Pago=D,1,1/Linea<0>2(0\\\r\n"
+                                    + "[CAMPOS]\r\n" + (blnLineaRemesa ? camposRemesa : QByteArray())
+                                    + "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                      "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
                                 false);
     }
 

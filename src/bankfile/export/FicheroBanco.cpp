@@ -1,5 +1,6 @@
 #include "bankfile/export/FicheroBanco.h"
 
+#include "core/ParadaImportacion.h"
 #include "core/StringTable.h"
 #include "core/Tools.h"
 #include "platform/AppError.h"
@@ -248,9 +249,9 @@ auto FicheroBanco::leyendo(const char* origen, Paso&& paso) -> decltype(paso())
     } catch (const AppError& error) {
         throw error.withSource(QString::fromLatin1(origen));
     } catch (const LectorLineas::FicheroCambiado&) {
-        throw AppError(ErrorNumber::DataFileChanged, QString::fromLatin1(origen),
-                       QStringLiteral("El fichero ") + m_ruta
-                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
+        throw ParadaPrevista(ErrorNumber::DataFileChanged, QString::fromLatin1(origen),
+                             QStringLiteral("El fichero ") + m_ruta
+                                 + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
     }
 }
 
