@@ -332,15 +332,15 @@ private Q_SLOTS:
         cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
             for (const QString& nombre : kContadores)
                 contadores << contador(nombre);
-            dialogo->close();
+            cerrar(dialogo, Cierre::Cruz);
         });
         importar();
         QCOMPARE(contadores, QStringList(kContadores.size(), QStringLiteral("0")));
         QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
     }
 
-    // The close box answers as Aceptar does, with the option shown: the first one, preselected,
-    // overwrites the batch; the others add to it or make another.
+    // The user's own close box answers as Aceptar does, with the option shown: the first one,
+    // preselected, overwrites the batch; the others add to it or make another.
     void closingTheExistingBatchQuestionAnswersWithTheOptionShown_data()
     {
         QTest::addColumn<int>("opcionElegida");
@@ -379,7 +379,7 @@ private Q_SLOTS:
             if (aceptar)
                 QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
             else
-                dialogo->close();
+                cerrar(dialogo, Cierre::Cruz);
         });
         importar();
 
@@ -393,11 +393,18 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.shown().size(), 0);
     }
 
-    // Esc on the question is no answer: the run stops before that batch and stores nothing more;
+    // Esc on the question is no answer, nor is a close by the program or the system (close() from
+    // code, a quit of the application): the run stops before that batch and stores nothing more;
     // the batch keeps its orders and its history. One box says so in its own words, with the
     // warning icon, as do the incidences and the run's log.
-    void escOnTheExistingBatchQuestionStopsTheRunAndSaysSo()
+    void aQuestionClosedWithoutAnAnswerStopsTheRunAndSaysSo_data()
     {
+        filasCierresSinRespuesta();
+    }
+
+    void aQuestionClosedWithoutAnAnswerStopsTheRunAndSaysSo()
+    {
+        QFETCH(Cierre, cierre);
         abrir(FrmImportacion::Global);
         rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
         importar();
@@ -406,9 +413,9 @@ private Q_SLOTS:
         m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2024-03-15', ?)", {copia});
         m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
 
-        cuandoSeMuestre<FrmElecRemImport>([](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        cuandoSeMuestre<FrmElecRemImport>([cierre](FrmElecRemImport* dialogo) { cerrar(dialogo, cierre); });
         m_ui->messages.queueAnswer(Msg::Ok);
-        importar();
+        enElBuclePrincipal([this] { importar(); });
 
         const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la "
                                               "remesa se ha dejado como estaba.");

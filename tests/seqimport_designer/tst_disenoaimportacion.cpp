@@ -333,20 +333,27 @@ private Q_SLOTS:
         QString pregunta;
         cuandoSeMuestre<FrmElecRemImport>(this, [&pregunta](FrmElecRemImport* dialogo) {
             pregunta = dialogo->LblRemesa()->text();
-            // The close box answers with the option shown: the orders are added.
+            // The user's own close box answers with the option shown: the orders are added.
             QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_1")), Qt::LeftButton);
-            dialogo->close();
+            cerrar(dialogo, Cierre::Cruz);
         });
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
         QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
     }
 
-    // Esc on the question about an existing batch is no answer: the sequential import stops before
-    // that batch and stores nothing more, and says so in one box, in its own words with the
+    // Esc on the question about an existing batch is no answer, nor is a close by the program or
+    // the system (close() from code, a quit of the application): the sequential import stops
+    // before that batch and stores nothing more, and says so in one box, in its own words with the
     // warning icon, and in the incidences.
-    void escOnTheExistingBatchQuestionStopsTheRunBeforeItsBatch()
+    void aQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch_data()
     {
+        filasCierresSinRespuesta();
+    }
+
+    void aQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch()
+    {
+        QFETCH(Cierre, cierre);
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
         const QString plantilla = plantillaRemesaPago();
@@ -355,10 +362,12 @@ private Q_SLOTS:
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
 
         m_home->write(QStringLiteral("rd.txt"), "RABRIL\r\nD0000000654321PROVEEDOR DOS\r\n");
-        cuandoSeMuestre<FrmElecRemImport>(this, [](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        cuandoSeMuestre<FrmElecRemImport>(this, [cierre](FrmElecRemImport* dialogo) { cerrar(dialogo, cierre); });
         const QString motivo = QStringLiteral("La pregunta sobre la remesa ABRIL, que ya existe, se ha cerrado sin respuesta: la "
                                               "remesa se ha dejado como estaba.");
-        importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        enElBuclePrincipal([&] {
+            importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        });
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
