@@ -632,6 +632,8 @@ void cImportSecuencial::GrabarRemesas()
         vaciarRemesa();
         return;
     }
+    // A batch of the same description may exist: the document may ask about it.
+    const bool blnPuedePreguntar = true;
     Unidad([this, remesa] {
         if (!remesa->Comprobar())
             return;
@@ -642,7 +644,7 @@ void cImportSecuencial::GrabarRemesas()
         }
         remesa->Grabar();
         vaciarRemesa();
-    });
+    }, blnPuedePreguntar);
 }
 
 void cImportSecuencial::GrabarRemesaParaOrden()
@@ -668,7 +670,9 @@ void cImportSecuencial::Grabarlinea()
         return;
     }
     try {
-        // Captures no more than fits inside the function object: copying it allocates nothing.
+        // Captures no more than fits inside the function object: copying it allocates nothing. An
+        // order may save its batch first (the records decide), and ask about an existing one: the
+        // group commit then runs it again with a savepoint of its own before it asks.
         Unidad([this] {
             RegistroSecuencial* orden = m_reg.tOrden.get();
             RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
@@ -728,9 +732,9 @@ void cImportSecuencial::restaurar(const QByteArray& bloque, Copia contenido)
             registro->Restaurar(origen);
 }
 
-void cImportSecuencial::Unidad(std::function<void()> cuerpo)
+void cImportSecuencial::Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar)
 {
-    m_documentos.unidad(std::move(cuerpo));
+    m_documentos.unidad(std::move(cuerpo), blnPuedePreguntar);
 }
 
 void cImportSecuencial::AnadirIncidencia(const QString& strLinea)

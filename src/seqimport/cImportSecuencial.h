@@ -186,7 +186,9 @@ private:
     QByteArray copia(Copia contenido) const;
     void restaurar(const QByteArray& bloque, Copia contenido);
 
-    void Unidad(std::function<void()> cuerpo);
+    // One document of the run (DocumentosImportacion::unidad): one that may ask about an existing
+    // batch says so, and runs with a savepoint of its own.
+    void Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar = false);
     bool blnTipoProductoValido() const;
     // Why the product type read keeps a record out: the type (or that none was read) and the
     // codes of the options.

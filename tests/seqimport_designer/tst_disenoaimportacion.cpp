@@ -408,30 +408,53 @@ private Q_SLOTS:
 
     // "Sobreescribir" is answered while another program rewrites the data file where it is, its
     // size and modification time kept to the nanosecond: the run stops in one box that says the
-    // file changed, and the batch keeps its order.
+    // file changed, and the batch keeps its order. A new batch read before it keeps its order
+    // too, committed with their group, and the box counts it.
+    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch_data()
+    {
+        QTest::addColumn<QByteArray>("existente"); // the file of the run that stores the batch asked about
+        QTest::addColumn<QByteArray>("bytes");     // the file of the run that asks
+        QTest::addColumn<QString>("antes");        // what was stored before the change
+        QTest::addColumn<QString>("tablas");       // guardados() after the stop
+        QTest::addColumn<QString>("beneficiarios");
+        const QByteArray abril = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
+        QTest::newRow("the batch asked about first")
+            << abril << abril << QStringLiteral("no se había guardado ningún documento") << QStringLiteral("1|1|1|0")
+            << QStringLiteral("PROVEEDOR UNO");
+        // The second batch of a run takes the number 1.
+        QTest::newRow("a new batch and its order before it")
+            << QByteArray("RABRIL1\r\nD0000000123456PROVEEDOR UNO\r\n") << "RMARZO\r\nD0000000011111PROVEEDOR TRES\r\n" + abril
+            << QStringLiteral("se había guardado 1 documento") << QStringLiteral("2|2|2|0")
+            << QStringLiteral("PROVEEDOR UNO\nPROVEEDOR TRES");
+    }
+
     void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch()
     {
+        QFETCH(QByteArray, existente);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, antes);
+        QFETCH(QString, tablas);
+        QFETCH(QString, beneficiarios);
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
         const QString plantilla = plantillaRemesaPago();
-        const QByteArray bytes = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
-        const QString datos = m_home->write(QStringLiteral("rd.txt"), bytes);
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), existente);
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
 
+        m_home->write(QStringLiteral("rd.txt"), bytes);
         cuandoSeMuestre<FrmElecRemImport>(this, [&datos, &bytes](FrmElecRemImport* dialogo) {
             reescribirFechado(datos, QByteArray(bytes).replace("UNO", "DOS"), 0);
             QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
             QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
         });
         importar(plantilla, datos, QStringLiteral("MARZO"),
-                 {QStringLiteral("El fichero de datos ") + datos
-                  + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, "
-                                   "y no se ha guardado nada leído después.\r\n")
-                  + strImportacionDetenida()});
-        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
-        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario"),
-                 QStringLiteral("PROVEEDOR UNO"));
+                 {QStringLiteral("El fichero de datos ") + datos + QStringLiteral(" ha cambiado mientras se importaba: ") + antes
+                  + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después.\r\n") + strImportacionDetenida()});
+        QCOMPARE(guardados(), tablas);
+        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+                       "ORDER BY o.IdOrden"),
+                 beneficiarios);
         QVERIFY(!incidencias().contains(QStringLiteral("Se ha sobreescrito")));
     }
 
