@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -307,6 +308,11 @@ INSTANTIATE_TEST_SUITE_P(Respuestas, RemesaExistente, ::testing::ValuesIn(kExist
 // answer (Esc), or answered while another program rewrote the data file.
 enum class SinPermiso { SinRespuesta, FicheroCambiado };
 
+std::string nombreSinPermiso(const ::testing::TestParamInfo<SinPermiso>& info)
+{
+    return info.param == SinPermiso::SinRespuesta ? "closed_without_an_answer" : "answered_while_the_file_changed";
+}
+
 class PreguntaSinPermiso : public Registros, public ::testing::WithParamInterface<SinPermiso> {};
 
 // The run stops before the batch asked about and stores nothing more. The batch before it keeps
@@ -356,16 +362,15 @@ TEST_P(PreguntaSinPermiso, StopsTheRunBeforeItsBatchAndKeepsTheDocumentsBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Respuestas, PreguntaSinPermiso, ::testing::Values(SinPermiso::SinRespuesta, SinPermiso::FicheroCambiado),
-                         [](const auto& info) {
-                             return std::string(info.param == SinPermiso::SinRespuesta ? "closed_without_an_answer"
-                                                                                       : "answered_while_the_file_changed");
-                         });
+                         nombreSinPermiso);
 
-// A file without batch lines: its first order saves the batch named in the window, which exists.
-// Esc on that question is no answer, as on a batch line's: no order takes the stop for its own
-// failure. The run stops at the first question, without a box per order, stores nothing, and the
-// batch keeps its order.
-TEST_F(Registros, EscOnTheQuestionOfTheBatchAnOrderSavesStopsTheRunAtTheFirstQuestion)
+// A file without batch lines: its first order saves the batch named in the window, which exists,
+// after the payer's document. However the question gives no leave to touch the batch, no order
+// takes the stop for its own failure: the run stops at the first question, without a box per
+// order. The payer read before is kept, the batch keeps its order, and nothing else is stored.
+class PreguntaDeUnaOrden : public Registros, public ::testing::WithParamInterface<SinPermiso> {};
+
+TEST_P(PreguntaDeUnaOrden, StopsTheRunAtTheFirstQuestionAndKeepsTheDocumentsBefore)
 {
     importarOrden(Orden());
     const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas");
@@ -374,23 +379,44 @@ TEST_F(Registros, EscOnTheQuestionOfTheBatchAnOrderSavesStopsTheRunAtTheFirstQue
     segundo.clave = QStringLiteral("PRV2");
     Benef tercero;
     tercero.clave = QStringLiteral("PRV3");
-    const AppError error = errorOf([&] { importar({Orden().linea(), segundo.linea(), Orden().linea(), tercero.linea()}); });
+    const QStringList lineas{Pagador().linea(), Orden().linea(), segundo.linea(), Orden().linea(), tercero.linea()};
+    const QString ruta = m_carpeta.path(QStringLiteral("pagos.txt"));
+    long numero = ErrorNumber::ImportStopped;
+    QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la remesa se "
+                                    "ha dejado como estaba.");
+    if (GetParam() == SinPermiso::FicheroCambiado) {
+        sink.respuestas = {QStringLiteral("1")};
+        sink.alElegir = [&] {
+            reescribirFechado(ruta, ansi(QStringList(lineas).replaceInStrings(QStringLiteral("PRV3"), QStringLiteral("PRX3"))
+                                             .join(QStringLiteral("\r\n"))),
+                              0);
+        };
+        numero = ErrorNumber::DataFileChanged;
+        motivo = QStringLiteral("El fichero de datos ") + ruta
+                 + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, y "
+                                  "no se ha guardado nada leído después.");
+    }
+    const AppError error = errorOf([&] { importar(lineas); });
 
-    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
-    const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la "
-                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.number(), numero) << error.description().toStdString();
     EXPECT_EQ(error.description(), motivo);
     EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
     EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenantes WHERE IdOrdenante = 'B12345674'"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario IN ('PRV2', 'PRV3')"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario IN ('PRV2', 'PRV3', 'PRX3')"), 0);
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito")));
     EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
     ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenantesImp, 1);
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 0);
     EXPECT_EQ(sink.contadores.lngOrdenesErr, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, PreguntaDeUnaOrden, ::testing::Values(SinPermiso::SinRespuesta, SinPermiso::FicheroCambiado),
+                         nombreSinPermiso);
 
 // --- Payers ---------------------------------------------------------------------------------------
 
