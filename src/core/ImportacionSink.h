@@ -56,7 +56,7 @@ public:
 
     // Asks what to do with the batch found, named as the batch grid shows it with its date: "1"
     // overwrite it, "2" add the orders to it, "3" create another with the same description; ""
-    // when the user closed the question without answering (Esc), which stops the import before
-    // that batch.
+    // when the question was closed without an answer (Esc, or a close by the program or the
+    // system), which stops the import before that batch.
     virtual QString ElegirRemesaExistente(const RemesaExistente& remesa) = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/DatabaseErrors.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,12 @@
 namespace {
 
 constexpr qint64 kMilisegundosPorGrupo = 250;
+
+// A document about to ask inside a group without a savepoint of its own: it leaves the group,
+// which takes it as its failure and is read again.
+struct PreguntaEnGrupo
+{
+};
 
 LoteImportacion::Modo s_modo = LoteImportacion::Modo::Repeticion;
 int s_documentosPorGrupo = 0;
@@ -136,9 +143,9 @@ bool LoteImportacion::confirmarGrupoSiToca()
     return true;
 }
 
-void LoteImportacion::documento(Documento escribir)
+void LoteImportacion::documento(Documento escribir, bool blnPropio)
 {
-    if (conSavepoint()) {
+    if (conSavepoint() || blnPropio) {
         if (m_lngPorReleer > 0)
             --m_lngPorReleer;
         if (!m_tx)
@@ -171,6 +178,12 @@ void LoteImportacion::documento(Documento escribir)
     throw GrupoDeshecho{};
 }
 
+void LoteImportacion::antesDePreguntar() const
+{
+    if (m_enDocumento && !m_enSavepoint)
+        throw PreguntaEnGrupo{};
+}
+
 void LoteImportacion::terminar()
 {
     confirmar();
@@ -192,6 +205,8 @@ bool LoteImportacion::ejecutarEnGrupo(const Documento& doc)
             if (platform::isFileRefusal(error))
                 rechazo = error;
         } catch (...) {
+            // The same, or a question (PreguntaEnGrupo), which is asked once the document runs
+            // again with its savepoint.
         }
         m_enDocumento = false;
     }
@@ -208,6 +223,7 @@ void LoteImportacion::ejecutarConSavepoint(const Documento& doc)
     } catch (const AppError& error) {
         fallarGrupo(error);
     }
+    const QScopedValueRollback<bool> enSavepoint(m_enSavepoint, true);
     m_enDocumento = true;
     try {
         doc();
@@ -255,7 +271,7 @@ void DocumentosImportacion::volverALoConfirmado()
         m_restaurar(m_confirmado);
 }
 
-void DocumentosImportacion::unidad(std::function<void()> cuerpo)
+void DocumentosImportacion::unidad(std::function<void()> cuerpo, bool blnPuedePreguntar)
 {
     if (m_blnEnDocumento || !m_lote) {
         // A step of the running document (a batch saved for its order) belongs to it.
@@ -270,7 +286,7 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
     const qint64 lngUnidad = ++m_lngUnidades;
     // A group runs a document once, and undoes a failed one by reading again, unless the document
     // has a savepoint of its own: then it leaves the state it began with.
-    const QByteArray copia = m_lote->conSavepoint() ? m_instantanea() : QByteArray();
+    const QByteArray copia = m_lote->conSavepoint() || blnPuedePreguntar ? m_instantanea() : QByteArray();
     auto ejecutar = [this, lngUnidad, cuerpo = std::move(cuerpo)] {
         m_lngUnidadActual = lngUnidad;
         m_blnEnDocumento = true;
@@ -292,7 +308,7 @@ void DocumentosImportacion::unidad(std::function<void()> cuerpo)
         });
     };
     try {
-        m_lote->documento(std::move(ejecutar));
+        m_lote->documento(std::move(ejecutar), blnPuedePreguntar);
     } catch (const LoteImportacion::GrupoDeshecho&) {
         // The import goes back to where the group began, state and all.
         throw;
@@ -329,6 +345,7 @@ QString DocumentosImportacion::preguntarUnaVez(qint64 lngAsunto, const std::func
         const auto respuesta = m_respuestas.constFind(clave);
         if (respuesta != m_respuestas.constEnd())
             return respuesta.value();
+        m_lote->antesDePreguntar();
     }
     const QString strRespuesta = preguntar();
     if (m_blnEnDocumento)

@@ -36,6 +36,11 @@
 // open, goes to alConfirmar(), which holds it until the group is committed, so that a group read
 // again reports everything once and in order.
 //
+// A document that asks the user (the existing-batch question) runs with a savepoint of its own,
+// inside its group. Its answer may stop the run (none given, or the data file changed meanwhile),
+// and then the import may no longer read its file again: the savepoint takes back what the
+// document wrote, and the group commits the documents finished before it, as at any stop.
+//
 // A failure of the group itself is the run's, never a document's: its transaction could not begin
 // or commit, or the database file refused a change (a second name, a move). The group is rolled
 // back, nothing more is written, and FalloDelGrupo leaves whatever document was running, so that
@@ -76,8 +81,15 @@ public:
     // group rolled back. With a savepoint, when it throws, the documents finished before it are
     // committed with their effects, it leaves no row (its own effects are reported, as they would
     // be without the reading again), and what it threw is thrown again. A failure of the group
-    // (see FalloDelGrupo), also one the document met, throws FalloDelGrupo.
-    void documento(Documento escribir);
+    // (see FalloDelGrupo), also one the document met, throws FalloDelGrupo. `blnPropio`: the
+    // document runs with a savepoint of its own, also inside a group that has none (one that may
+    // ask the user).
+    void documento(Documento escribir, bool blnPropio = false);
+    // The running document is about to ask the user. One that runs inside a group without a
+    // savepoint of its own (it was not said to ask) leaves here, before anything is asked: its
+    // group is rolled back (GrupoDeshecho), and read again with a savepoint per document up to
+    // it, which then asks.
+    void antesDePreguntar() const;
     // An effect of the running document, or of the reading: inside a document or while a group
     // is open, at the group's commit, so that reading the group again does not tell it twice;
     // otherwise at once.
@@ -92,7 +104,7 @@ public:
     // goes back to on GrupoDeshecho). Throws what the commit throws.
     bool confirmarGrupoSiToca();
     // The document about to run runs with a savepoint of its own (and so needs a copy of the
-    // state it begins with, to leave that state if it fails).
+    // state it begins with, to leave that state if it fails), whether or not documento is told so.
     bool conSavepoint() const;
     // The documents of a group undone are being read again: a reading gives them as it gave
     // them before (a Cancel waits until they have run).
@@ -139,6 +151,7 @@ private:
     QElapsedTimer m_reloj;
     std::vector<std::function<void()>> m_efectos;
     bool m_enDocumento = false;
+    bool m_enSavepoint = false; // the running document has a savepoint of its own
     qint64 m_lngConfirmaciones = 0;
 };
 
@@ -194,7 +207,7 @@ private:
 
 // The documents of one import run inside its group commit, as an import engine gives them: each
 // runs from the state it began with, however often its group runs it again; what it tells the
-// window waits for its commit; a question it asks is asked once.
+// window waits for its commit; a question it asks is asked once, under a savepoint of its own.
 class DocumentosImportacion
 {
 public:
@@ -215,7 +228,9 @@ public:
 
     // Runs cuerpo as one document of the group; inside a document, or without a group, it just
     // runs. A document that fails leaves the state it began with, and its failure goes on.
-    void unidad(std::function<void()> cuerpo);
+    // `blnPuedePreguntar`: the document may ask the user (preguntarUnaVez), so it runs with a
+    // savepoint of its own (see LoteImportacion).
+    void unidad(std::function<void()> cuerpo, bool blnPuedePreguntar = false);
     // Text of the running document, handed to Entregar once its rows are committed.
     void anadirTexto(const QString& texto);
     // Inside a document: after its commit, behind its text. Outside one: as alConfirmar says
@@ -224,7 +239,8 @@ public:
     // The answer of the running document's question about lngAsunto (the record it asks about,
     // a batch's id): asked at its first run, kept for the others. A document that, run again,
     // asks about another record is asked again: an answer never goes to a record it was not
-    // given about.
+    // given about. A document not said to ask (unidad) is read again first, with a savepoint of
+    // its own (LoteImportacion::antesDePreguntar).
     QString preguntarUnaVez(qint64 lngAsunto, const std::function<QString()>& preguntar);
     // The documents given so far. An import that reads a group again goes back to the number it
     // had where the group began: the documents read again get the numbers, and so the answers,

@@ -3,6 +3,8 @@
 #include "core/ImportacionSink.h"
 #include "platform/DatabaseErrors.h"
 
+#include <utility>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -13,6 +15,12 @@ bool blnParadaPrevista(const AppError& error)
 {
     return error.number() == ErrorNumber::DataFileChanged || error.number() == ErrorNumber::ValueOfAnotherDocument
            || error.number() == ErrorNumber::ImportStopped;
+}
+
+ParadaPrevista::ParadaPrevista(long number, QString source, QString description)
+    : AppError(number, std::move(source), std::move(description))
+{
+    Q_ASSERT(blnParadaPrevista(*this));
 }
 
 QString strDetenidaTrasGuardar(qint64 lngGuardados, const QString& strUno, const QString& strVarios)
@@ -41,7 +49,7 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
     return AppError(fallo.number(), fallo.source(), strDescripcion);
 }
 
-AppError errorFicheroCambiado(const QString& strFichero, const QString& strOrigen, std::optional<qint64> lngGuardados)
+ParadaPrevista errorFicheroCambiado(const QString& strFichero, const QString& strOrigen, std::optional<qint64> lngGuardados)
 {
     QString strDescripcion =
         QStringLiteral("El fichero de datos ") + strFichero + QStringLiteral(" ha cambiado mientras se importaba: ");
@@ -52,12 +60,12 @@ AppError errorFicheroCambiado(const QString& strFichero, const QString& strOrige
                            : *lngGuardados == 1 ? QStringLiteral("se había guardado 1 documento")
                                                 : QStringLiteral("se habían guardado %1 documentos").arg(*lngGuardados))
                           + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después.");
-    return AppError(ErrorNumber::DataFileChanged, strOrigen, strDescripcion);
+    return ParadaPrevista(ErrorNumber::DataFileChanged, strOrigen, strDescripcion);
 }
 
-AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
+ParadaPrevista errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen)
 {
-    return AppError(ErrorNumber::ImportStopped, strOrigen,
-                    QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
-                        + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
+    return ParadaPrevista(ErrorNumber::ImportStopped, strOrigen,
+                          QStringLiteral("La pregunta sobre la remesa ") + strDescripcion
+                              + QStringLiteral(", que ya existe, se ha cerrado sin respuesta: la remesa se ha dejado como estaba."));
 }

@@ -12,8 +12,19 @@
 
 // A stop the import makes on purpose, before it would do what the user did not choose: the data
 // file changed while it was read, a data line would give a value to another document than its
-// own, or the question about an existing batch was closed without an answer. It is told in its own words with the warning icon, never as a fault of the program.
+// own, or the question about an existing batch was closed without an answer. It is told in its
+// own words with the warning icon, never as a fault of the program.
 bool blnParadaPrevista(const AppError& error);
+
+// Such a stop, raised where it is met: a type of its own, so that no handler of one document's
+// failure takes it for that document's and goes on with the next one. The document leaves
+// nothing, and the run stops with what it committed before. Its number is one that
+// blnParadaPrevista knows.
+class ParadaPrevista : public AppError
+{
+public:
+    ParadaPrevista(long number, QString source, QString description);
+};
 
 // That the run stopped, with how many records it had stored: "La importación se ha detenido tras
 // guardar 3 documentos: no se ha guardado ningún documento más." `strUno` and `strVarios` name
@@ -33,9 +44,9 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
 // The stop of an import whose data file `strFichero` changed while it was read: nothing read
 // after the change is stored. An import that tells in this line how many documents it had stored
 // before the change gives `lngGuardados`; one that tells them in its own line after it does not.
-AppError errorFicheroCambiado(const QString& strFichero, const QString& strOrigen,
-                              std::optional<qint64> lngGuardados = std::nullopt);
+ParadaPrevista errorFicheroCambiado(const QString& strFichero, const QString& strOrigen,
+                                    std::optional<qint64> lngGuardados = std::nullopt);
 
 // The stop of an import whose question about the existing batch `strDescripcion` was closed
 // without an answer: the batch is left as it was.
-AppError errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen);
+ParadaPrevista errorRemesaSinRespuesta(const QString& strDescripcion, const QString& strOrigen);

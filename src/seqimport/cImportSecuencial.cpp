@@ -550,12 +550,12 @@ void cImportSecuencial::DarValoresNulos(qint32 lngDatos)
     }
 }
 
-AppError cImportSecuencial::errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const
+ParadaPrevista cImportSecuencial::errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const
 {
     // The run's stop tells it in the incidences, with what was not done.
-    return AppError(ErrorNumber::ValueOfAnotherDocument, strSource,
-                    QStringLiteral("No se puede importar la línea ") + QString::number(lngLinea)
-                        + QStringLiteral(" del fichero: ") + strMotivo);
+    return ParadaPrevista(ErrorNumber::ValueOfAnotherDocument, strSource,
+                          QStringLiteral("No se puede importar la línea ") + QString::number(lngLinea)
+                              + QStringLiteral(" del fichero: ") + strMotivo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,6 +635,8 @@ void cImportSecuencial::GrabarRemesas()
         vaciarRemesa();
         return;
     }
+    // A batch of the same description may exist: the document may ask about it.
+    const bool blnPuedePreguntar = true;
     Unidad([this, remesa] {
         if (!remesa->Comprobar())
             return;
@@ -645,7 +647,7 @@ void cImportSecuencial::GrabarRemesas()
         }
         remesa->Grabar();
         vaciarRemesa();
-    });
+    }, blnPuedePreguntar);
 }
 
 void cImportSecuencial::GrabarRemesaParaOrden()
@@ -671,7 +673,9 @@ void cImportSecuencial::Grabarlinea()
         return;
     }
     try {
-        // Captures no more than fits inside the function object: copying it allocates nothing.
+        // Captures no more than fits inside the function object: copying it allocates nothing. An
+        // order may save its batch first (the records decide), and ask about an existing one: the
+        // group commit then runs it again with a savepoint of its own before it asks.
         Unidad([this] {
             RegistroSecuencial* orden = m_reg.tOrden.get();
             RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
@@ -688,8 +692,11 @@ void cImportSecuencial::Grabarlinea()
             ++m_lectura.estado.lngDocumentosGuardados;
         });
     } catch (const AppError& error) {
-        // A failure of the group or a refusal of the file is not this document's: the run stops.
-        if (dynamic_cast<const FalloDelGrupo*>(&error) || platform::isFileRefusal(error))
+        // A failure of the group, a refusal of the file or a stop made on purpose (the question
+        // about the batch this order saves closed without an answer) is not this document's: the
+        // run stops.
+        if (dynamic_cast<const FalloDelGrupo*>(&error) || dynamic_cast<const ParadaPrevista*>(&error)
+            || platform::isFileRefusal(error))
             throw;
         // The document left nothing; the run goes on with the next one.
         m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));
@@ -728,9 +735,9 @@ void cImportSecuencial::restaurar(const QByteArray& bloque, Copia contenido)
             registro->Restaurar(origen);
 }
 
-void cImportSecuencial::Unidad(std::function<void()> cuerpo)
+void cImportSecuencial::Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar)
 {
-    m_documentos.unidad(std::move(cuerpo));
+    m_documentos.unidad(std::move(cuerpo), blnPuedePreguntar);
 }
 
 void cImportSecuencial::AnadirIncidencia(const QString& strLinea)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "platform/LectorLineas.h"
 #include "seqimport/CortadorLineas.h"
 #include "seqimport/LineasNulas.h"
@@ -60,14 +61,16 @@ struct EstadoSecuencial
 //
 // One object serves one run. Each saved record is a document of the run's group commit: a line
 // record (beneficiary and order) whose save fails is rolled back alone, reported in a box titled
-// "Mantenimiento de Documentos", and the run goes on; a batch or payer whose save fails stops
-// the run, and the error reaches the caller once the finished documents are committed and the
-// incidence file is written. A Cancel drops the pending payer and line record. The data file is
-// read by LecturaSecuencial, which reaches the engine only as its MotorLectura: it reads a group in
-// which a document fails again from the line where it began, and stops the run when the data
-// file changes while it is imported. A stop has two halves: the reading's ends the writing
-// (LecturaSecuencial::DetenerEscritura), the engine's tells it (InformarParada); the run then
-// writes the incidence file, and the window shows the stop (MostrarParadaImportacion).
+// "Mantenimiento de Documentos", and the run goes on, unless the failure is a stop made on purpose
+// (ParadaPrevista: the question about the batch it saves closed without an answer); a batch or
+// payer whose save fails stops the run, and the error reaches the caller once the finished
+// documents are committed and the incidence file is written. A Cancel drops the pending payer
+// and line record. The data file is read by LecturaSecuencial, which reaches the engine only as
+// its MotorLectura: it reads a group in which a document fails again from the line where it
+// began, and stops the run when the data file changes while it is imported. A stop has two
+// halves: the reading's ends the writing (LecturaSecuencial::DetenerEscritura), the engine's
+// tells it (InformarParada); the run then writes the incidence file, and the window shows the
+// stop (MostrarParadaImportacion).
 class cImportSecuencial : private MotorLectura
 {
 public:
@@ -181,7 +184,9 @@ private:
     QByteArray copia(Copia contenido) const;
     void restaurar(const QByteArray& bloque, Copia contenido);
 
-    void Unidad(std::function<void()> cuerpo);
+    // One document of the run (DocumentosImportacion::unidad): one that may ask about an existing
+    // batch says so, and runs with a savepoint of its own.
+    void Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar = false);
     bool blnTipoProductoValido() const;
     // Why the product type read keeps a record out: the type (or that none was read) and the
     // codes of the options.
@@ -219,7 +224,7 @@ private:
     LineasNulas::Situacion situacionNula() const;
     void DarValoresNulos(qint32 lngDatos);
     // The stop for a value of another document: the line of the file, and why.
-    AppError errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const;
+    ParadaPrevista errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const;
     RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
 

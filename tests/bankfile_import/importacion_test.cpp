@@ -219,11 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRemesaExistente{"nueva", "3", 2, 4, 1, "Se ha creado la remesa ABC"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// The question about an existing batch closed without an answer (Esc) is no leave to touch that
-// batch: the run stops before it and stores nothing more. The batch before it keeps its orders,
-// the existing one keeps only its own, and the incidences, the incidence file and the run's log
-// say why the run stopped and how many documents it stored.
-TEST_F(Importacion, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+// How the question about an existing batch gives no leave to touch that batch: closed without an
+// answer (Esc), or answered while another program rewrote the file.
+enum class SinPermiso { SinRespuesta, FicheroCambiado };
+
+class PreguntaSinPermiso : public Importacion, public ::testing::WithParamInterface<SinPermiso> {};
+
+// The run stops before the batch asked about and stores nothing more. The batch before it keeps
+// its orders, which their group committed however the question ended, the existing one keeps
+// only its own, and the incidences, the incidence file and the run's log say why the run stopped
+// and how many documents it stored.
+TEST_P(PreguntaSinPermiso, StopsTheRunBeforeItsBatchAndKeepsTheDocumentsBefore)
 {
     {
         Ejecucion primera;
@@ -233,19 +239,28 @@ TEST_F(Importacion, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
     FicheroEnvio f;
     f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie();
     f.remesa().orden(orden(QStringLiteral("B3"))).orden(orden(QStringLiteral("B4"))).pie().pieGlobal();
+    const QByteArray bytes = f.bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
     Ejecucion e;
-    e.sink.respuestas = {QString()};
-    const AppError error = errorOf([&] { e.importar(entorno, f.bytes(), QStringLiteral("XYZ")); });
+    long numero = ErrorNumber::ImportStopped;
+    QString motivo = QStringLiteral("La pregunta sobre la remesa XYZ1, que ya existe, se ha cerrado sin respuesta: la remesa se "
+                                    "ha dejado como estaba.");
+    if (GetParam() == SinPermiso::FicheroCambiado) {
+        e.sink.respuestas = {QStringLiteral("1")};
+        e.sink.alElegir = [&] { reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B4"), 1, "X"), 0); };
+        numero = ErrorNumber::DataFileChanged;
+        motivo = QStringLiteral("El fichero de datos ") + ruta
+                 + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
+    }
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("XYZ")); });
 
-    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
-    const QString motivo = QStringLiteral("La pregunta sobre la remesa XYZ1, que ya existe, se ha cerrado sin respuesta: la "
-                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.number(), numero) << error.description().toStdString();
     EXPECT_EQ(error.description(), motivo);
     EXPECT_EQ(e.sink.preguntas, QStringList{QStringLiteral("XYZ1")});
     EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 2);
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 2);
     EXPECT_EQ(contar("SELECT count(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'XYZ'"), 2);
-    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4')"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios WHERE CifBeneficiario IN ('B3', 'B4', 'X4')"), 0);
 
     const QString detenida = QStringLiteral("La importación se ha detenido tras guardar 2 documentos: no se ha guardado ningún "
                                             "documento más.");
@@ -256,6 +271,12 @@ TEST_F(Importacion, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
     EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 2);
     EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{QStringLiteral("Se ha creado la remesa XYZ"), motivo, detenida}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Importacion, PreguntaSinPermiso, ::testing::Values(SinPermiso::SinRespuesta, SinPermiso::FicheroCambiado),
+                         [](const auto& info) {
+                             return std::string(info.param == SinPermiso::SinRespuesta ? "closed_without_an_answer"
+                                                                                       : "answered_while_the_file_changed");
+                         });
 
 TEST_F(Importacion, OverwriteKeepsTheBatchIdAndReplacesItsOrders)
 {

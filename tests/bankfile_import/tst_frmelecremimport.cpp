@@ -1,8 +1,10 @@
-// The existing-batch question: the answer each way of closing it gives (the option shown, but none
-// by Esc), and a fresh start for every question.
+// The existing-batch question: the answer each way of closing it gives (the option shown by the
+// user's own close box, none by Esc or by a close of the program or the system), and a fresh start
+// for every question.
 
 #include "bankfile/import/FrmElecRemImport.h"
 #include "core/Globales.h"
+#include "support/CuandoSeMuestre.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -23,16 +25,20 @@ class TstFrmElecRemImport : public QObject
 private:
     std::unique_ptr<WindowFixture> m_ui;
 
-    // Asks about the batch (by default ENERO of 15 March 2026) and lets `responder` act on the
-    // question once it is shown.
+    // Asks about the batch (by default ENERO of 15 March 2026) from the application's event loop,
+    // as the program does, and lets `responder` act on the question once it is shown.
     QString preguntar(const std::function<void(FrmElecRemImport*)>& responder,
                       const RemesaExistente& remesa = {7, QStringLiteral("ENERO"), QDate(2026, 3, 15)})
     {
-        QTimer::singleShot(0, this, [responder] {
-            if (auto* frm = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget()))
-                responder(frm);
+        QString strEleccion;
+        enElBuclePrincipal([&] {
+            QTimer::singleShot(0, this, [responder] {
+                if (auto* frm = qobject_cast<FrmElecRemImport*>(QApplication::activeModalWidget()))
+                    responder(frm);
+            });
+            strEleccion = strElegirRemesaExistente(nullptr, remesa);
         });
-        return strElegirRemesaExistente(nullptr, remesa);
+        return strEleccion;
     }
 
     static QRadioButton* opcion(FrmElecRemImport* frm, int i)
@@ -59,12 +65,17 @@ private Q_SLOTS:
         QTest::newRow("third option, Aceptar") << 2 << QStringLiteral("aceptar") << QStringLiteral("3");
         QTest::newRow("Enter untouched") << -1 << QStringLiteral("enter") << QStringLiteral("1");
         QTest::newRow("third option, Enter") << 2 << QStringLiteral("enter") << QStringLiteral("3");
-        // The close box answers as Aceptar does, with the option shown; Esc gives no answer.
-        QTest::newRow("close box untouched") << -1 << QStringLiteral("cierre") << QStringLiteral("1");
-        QTest::newRow("second option, close box") << 1 << QStringLiteral("cierre") << QStringLiteral("2");
-        QTest::newRow("third option, close box") << 2 << QStringLiteral("cierre") << QStringLiteral("3");
+        // The user's own close box answers as Aceptar does, with the option shown; Esc, close()
+        // from the program and a quit give no answer.
+        QTest::newRow("close box untouched") << -1 << QStringLiteral("cruz") << QStringLiteral("1");
+        QTest::newRow("second option, close box") << 1 << QStringLiteral("cruz") << QStringLiteral("2");
+        QTest::newRow("third option, close box") << 2 << QStringLiteral("cruz") << QStringLiteral("3");
         QTest::newRow("Esc untouched") << -1 << QStringLiteral("esc") << QString();
         QTest::newRow("third option, Esc") << 2 << QStringLiteral("esc") << QString();
+        QTest::newRow("close() from the program untouched") << -1 << QStringLiteral("programa") << QString();
+        QTest::newRow("third option, close() from the program") << 2 << QStringLiteral("programa") << QString();
+        QTest::newRow("quit untouched") << -1 << QStringLiteral("salida") << QString();
+        QTest::newRow("third option, quit") << 2 << QStringLiteral("salida") << QString();
         QTest::newRow("Space on Aceptar") << 1 << QStringLiteral("espacio") << QString();
     }
 
@@ -85,10 +96,14 @@ private Q_SLOTS:
                 QTest::mouseClick(aceptar, Qt::LeftButton);
             } else if (como == u"enter") {
                 QTest::keyClick(frm->focusWidget() ? frm->focusWidget() : frm, Qt::Key_Return);
-            } else if (como == u"cierre") {
-                frm->close();
+            } else if (como == u"cruz") {
+                cerrar(frm, Cierre::Cruz);
             } else if (como == u"esc") {
-                QTest::keyClick(frm, Qt::Key_Escape);
+                cerrar(frm, Cierre::Esc);
+            } else if (como == u"programa") {
+                cerrar(frm, Cierre::Programa);
+            } else if (como == u"salida") {
+                cerrar(frm, Cierre::Salida);
             } else {
                 // Space does not press the button; Esc then leaves without an answer.
                 aceptar->setFocus();

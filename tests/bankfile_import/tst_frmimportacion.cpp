@@ -43,16 +43,21 @@ const QStringList kContadores = {
     QStringLiteral("LblOrdenesImp"),       QStringLiteral("LblOrdenesRepe"),            QStringLiteral("LblOrdenesErroneas"),
 };
 
-QByteArray ficheroDeOrdenes(int ordenes)
+// One payer and its batches of `ordenes` orders each, to beneficiaries B1, B2… in the file's order.
+QByteArray ficheroDeOrdenes(int ordenes, int remesas = 1)
 {
     FicheroEnvio f;
-    f.ordenante().remesa();
-    for (int i = 1; i <= ordenes; ++i) {
-        OrdenFichero o;
-        o.cif = QStringLiteral("B%1").arg(i);
-        f.orden(o);
+    f.ordenante();
+    for (int r = 0; r < remesas; ++r) {
+        f.remesa();
+        for (int i = 1; i <= ordenes; ++i) {
+            OrdenFichero o;
+            o.cif = QStringLiteral("B%1").arg(r * ordenes + i);
+            f.orden(o);
+        }
+        f.pie();
     }
-    f.pie().pieGlobal();
+    f.pieGlobal();
     return f.bytes();
 }
 
@@ -332,15 +337,15 @@ private Q_SLOTS:
         cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
             for (const QString& nombre : kContadores)
                 contadores << contador(nombre);
-            dialogo->close();
+            cerrar(dialogo, Cierre::Cruz);
         });
         importar();
         QCOMPARE(contadores, QStringList(kContadores.size(), QStringLiteral("0")));
         QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QStringLiteral("2"));
     }
 
-    // The close box answers as Aceptar does, with the option shown: the first one, preselected,
-    // overwrites the batch; the others add to it or make another.
+    // The user's own close box answers as Aceptar does, with the option shown: the first one,
+    // preselected, overwrites the batch; the others add to it or make another.
     void closingTheExistingBatchQuestionAnswersWithTheOptionShown_data()
     {
         QTest::addColumn<int>("opcionElegida");
@@ -379,7 +384,7 @@ private Q_SLOTS:
             if (aceptar)
                 QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
             else
-                dialogo->close();
+                cerrar(dialogo, Cierre::Cruz);
         });
         importar();
 
@@ -393,11 +398,18 @@ private Q_SLOTS:
         QCOMPARE(m_ui->messages.shown().size(), 0);
     }
 
-    // Esc on the question is no answer: the run stops before that batch and stores nothing more;
+    // Esc on the question is no answer, nor is a close by the program or the system (close() from
+    // code, a quit of the application): the run stops before that batch and stores nothing more;
     // the batch keeps its orders and its history. One box says so in its own words, with the
     // warning icon, as do the incidences and the run's log.
-    void escOnTheExistingBatchQuestionStopsTheRunAndSaysSo()
+    void aQuestionClosedWithoutAnAnswerStopsTheRunAndSaysSo_data()
     {
+        filasCierresSinRespuesta();
+    }
+
+    void aQuestionClosedWithoutAnAnswerStopsTheRunAndSaysSo()
+    {
+        QFETCH(Cierre, cierre);
         abrir(FrmImportacion::Global);
         rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)), QStringLiteral("ENERO"));
         importar();
@@ -406,9 +418,9 @@ private Q_SLOTS:
         m_entorno->db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (5, '2024-03-15', ?)", {copia});
         m_entorno->db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, 5)", {id});
 
-        cuandoSeMuestre<FrmElecRemImport>([](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        cuandoSeMuestre<FrmElecRemImport>([cierre](FrmElecRemImport* dialogo) { cerrar(dialogo, cierre); });
         m_ui->messages.queueAnswer(Msg::Ok);
-        importar();
+        enElBuclePrincipal([this] { importar(); });
 
         const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la "
                                               "remesa se ha dejado como estaba.");
@@ -471,30 +483,49 @@ private Q_SLOTS:
 
     // "Sobreescribir" is answered while another program rewrites the file where it is, its size
     // and modification time kept to the nanosecond: the box says the file changed, and the
-    // batch keeps its orders.
+    // batch keeps its orders. A new batch read before it keeps its orders too, committed with
+    // their group, and the box counts them.
+    void anAnswerGivenWhileTheFileChangedDoesNotOverwriteTheBatch_data()
+    {
+        QTest::addColumn<int>("remesasDelante");
+        QTest::newRow("the batch asked about first") << 0;
+        QTest::newRow("a new batch and its orders before it") << 1;
+    }
+
     void anAnswerGivenWhileTheFileChangedDoesNotOverwriteTheBatch()
     {
+        QFETCH(int, remesasDelante);
         abrir(FrmImportacion::Global);
-        const QByteArray bytes = ficheroDeOrdenes(2);
-        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
-        rellenar(ruta, QStringLiteral("ENERO"));
+        rellenar(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)),
+                 remesasDelante > 0 ? QStringLiteral("ENERO1") : QStringLiteral("ENERO"));
         importar();
         const qlonglong id = contar("SELECT IdRemesa FROM Remesas");
+        const QByteArray bytes = ficheroDeOrdenes(2, remesasDelante + 1);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        control<QLineEdit>("txtRemesa")->clear();
+        teclear(control<QLineEdit>("txtRemesa"), QStringLiteral("ENERO"));
 
         cuandoSeMuestre<FrmElecRemImport>([&](FrmElecRemImport* dialogo) {
-            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 0);
+            const QByteArray ultimo = "B" + QByteArray::number(2 * (remesasDelante + 1));
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf(ultimo), 1, "X"), 0);
             QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
             QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
         });
         m_ui->messages.queueAnswer(Msg::Ok);
         importar();
 
+        const int guardadas = 2 * remesasDelante;
         QCOMPARE(m_ui->messages.shown().size(), 1);
         const QString cambio = QStringLiteral("El fichero de datos ") + ruta
                                + QStringLiteral(" ha cambiado mientras se importaba: no se ha guardado nada leído después del cambio.");
-        QVERIFY2(m_ui->messages.last().text.contains(cambio), qPrintable(m_ui->messages.last().text));
+        QCOMPARE(m_ui->messages.last().text, cambio + QStringLiteral("\r\n") + strDetenidaTrasGuardar(guardadas));
         QCOMPARE(contar("SELECT count(*) FROM Ordenes WHERE IdRemesa = ?", {id}), 2);
-        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 2 + guardadas);
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'ENERO' "
+                        "AND r.IdRemesa <> ?",
+                        {id}),
+                 guardadas);
+        QCOMPARE(contador(QStringLiteral("LblOrdenesImp")), QString::number(guardadas));
         QVERIFY(!caja().contains(QStringLiteral("Se ha sobreescrito")));
         QVERIFY(caja().contains(cambio));
         QVERIFY(boton("cmdAceptar")->isEnabled());

@@ -2,9 +2,11 @@
 // after a failure, end exactly as a run with a savepoint per document does.
 
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "core/cConexion.h"
 #include "platform/AppError.h"
 #include "support/TestDatabase.h"
+#include "support/TestSupport.h"
 
 #include <QScopeGuard>
 #include <QStringList>
@@ -274,5 +276,73 @@ TEST(Documentos, AReplayedGroupReportsAndAsksOnceAndAFailedDocumentLeavesItsStar
     EXPECT_EQ(fallos, QStringList{QStringLiteral("falla")});
     EXPECT_EQ(db.query("SELECT count(*) FROM Paises").field(0).toInt(), kDocumentos - 1);
 }
+
+// A question asked inside a group (the existing-batch question) whose answer stops the run once
+// the import can no longer read its file again (the file changed meanwhile): the documents
+// finished before it in its group are kept, nothing of the asking document is, and the question
+// is asked once. So it ends whether the document said it may ask, and ran with a savepoint of its
+// own, or asked without saying so, and was first read again with one.
+class PreguntaQueDetiene : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(PreguntaQueDetiene, KeepsTheDocumentsFinishedBeforeItInItsGroup)
+{
+    const bool blnDicho = GetParam();
+    constexpr int kPregunta = 6; // the third document of the group 4-7
+    LoteImportacion::setDocumentosPorGrupo(kPorGrupo);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+    TestDatabase base;
+    platform::Database& db = base.db();
+    int preguntas = 0;
+    DocumentosImportacion documentos([] { return QByteArray(); }, [](const QByteArray&) {}, [](const QString&) {});
+    const AppError parada = errorOf([&] {
+        LoteImportacion lote(db);
+        documentos.setLote(&lote);
+        const auto soltar = qScopeGuard([&] { documentos.setLote(nullptr); });
+        struct Estado
+        {
+            int i = 0;
+            qint64 documentos = 0;
+        };
+        int i = 0;
+        LecturaPorGrupos<Estado> lectura(
+            &lote, [&] { return Estado{i, documentos.documentosDados()}; },
+            [&](const Estado& inicio) {
+                // The file may have changed while the user answered: it is not read again.
+                if (preguntas > 0)
+                    throw ParadaPrevista(ErrorNumber::DataFileChanged, QString(), QStringLiteral("releído"));
+                i = inicio.i;
+                documentos.volverADocumentos(inicio.documentos);
+            });
+        lectura.leer([&] {
+            for (; i < kDocumentos; ++i) {
+                lectura.confirmarGrupoSiToca();
+                documentos.unidad(
+                    [&, i] {
+                        db.execute("INSERT INTO Paises (PaisSwf, Descripcion) VALUES (?, 'A')", {QStringLiteral("A%1").arg(i)});
+                        if (i == kPregunta)
+                            documentos.preguntarUnaVez(7, [&]() -> QString {
+                                ++preguntas;
+                                throw ParadaPrevista(ErrorNumber::DataFileChanged, QString(), QStringLiteral("cambiado"));
+                            });
+                    },
+                    blnDicho && i == kPregunta);
+            }
+        });
+    });
+
+    EXPECT_EQ(parada.description(), QStringLiteral("cambiado"));
+    EXPECT_EQ(preguntas, 1);
+    QStringList filas;
+    for (platform::Recordset rs = db.query("SELECT PaisSwf FROM Paises ORDER BY PaisSwf"); !rs.eof(); rs.moveNext())
+        filas << rs.text("PaisSwf");
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                                  QStringLiteral("A4"), QStringLiteral("A5")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, PreguntaQueDetiene, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "said_to_ask" : "asking_unannounced");
+});
 
 } // namespace

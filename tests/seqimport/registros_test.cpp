@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -303,37 +304,119 @@ const CasoExistente kExistentes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Respuestas, RemesaExistente, ::testing::ValuesIn(kExistentes));
 
-// The question about an existing batch closed without an answer (Esc) is no leave to touch that
-// batch: the run stops before it and stores nothing more. The batch before it keeps its order,
-// the existing one keeps only its own, and the incidences say why the run stopped.
-TEST_F(Registros, AQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch)
+// How the question about an existing batch gives no leave to touch that batch: closed without an
+// answer (Esc), or answered while another program rewrote the data file.
+enum class SinPermiso { SinRespuesta, FicheroCambiado };
+
+std::string nombreSinPermiso(const ::testing::TestParamInfo<SinPermiso>& info)
+{
+    return info.param == SinPermiso::SinRespuesta ? "closed_without_an_answer" : "answered_while_the_file_changed";
+}
+
+class PreguntaSinPermiso : public Registros, public ::testing::WithParamInterface<SinPermiso> {};
+
+// The run stops before the batch asked about and stores nothing more. The batch before it keeps
+// its order, which its group committed however the question ended, the existing one keeps only
+// its own, and the incidences say why the run stopped.
+TEST_P(PreguntaSinPermiso, StopsTheRunBeforeItsBatchAndKeepsTheDocumentsBefore)
 {
     importar({remesa(QStringLiteral("ENERO1")), Orden().linea(), Benef().linea()});
     const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'ENERO1'");
     sink = FakeSinkSecuencial();
-    sink.respuestas = {QString()};
     Benef otro;
     otro.clave = QStringLiteral("PRV2");
-    const AppError error = errorOf([&] {
-        importar({remesa(QStringLiteral("FEBRERO")), Orden().linea(), Benef().linea(), remesa(QStringLiteral("ENERO")),
-                  Orden().linea(), otro.linea()});
-    });
+    const QStringList lineas{remesa(QStringLiteral("FEBRERO")), Orden().linea(), Benef().linea(), remesa(QStringLiteral("ENERO")),
+                             Orden().linea(), otro.linea()};
+    const QString ruta = m_carpeta.path(QStringLiteral("pagos.txt"));
+    long numero = ErrorNumber::ImportStopped;
+    QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO1, que ya existe, se ha cerrado sin respuesta: la remesa se "
+                                    "ha dejado como estaba.");
+    if (GetParam() == SinPermiso::FicheroCambiado) {
+        sink.respuestas = {QStringLiteral("1")};
+        sink.alElegir = [&] {
+            reescribirFechado(ruta, ansi(QStringList(lineas).replaceInStrings(QStringLiteral("PRV2"), QStringLiteral("PRX2"))
+                                             .join(QStringLiteral("\r\n"))),
+                              0);
+        };
+        numero = ErrorNumber::DataFileChanged;
+        motivo = QStringLiteral("El fichero de datos ") + ruta
+                 + QStringLiteral(" ha cambiado mientras se importaba: se había guardado 1 documento antes del cambio, y no se ha "
+                                  "guardado nada leído después.");
+    }
+    const AppError error = errorOf([&] { importar(lineas); });
 
-    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
-    const QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO1, que ya existe, se ha cerrado sin respuesta: la "
-                                          "remesa se ha dejado como estaba.");
+    EXPECT_EQ(error.number(), numero) << error.description().toStdString();
     EXPECT_EQ(error.description(), motivo);
     EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO1")});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa WHERE r.Descripcion = 'FEBRERO'"), 1);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario = 'PRV2'"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario IN ('PRV2', 'PRX2')"), 0);
     EXPECT_FALSE(dice(QStringLiteral("Se van a añadir ordenes")));
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito")));
     EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
     EXPECT_TRUE(TempFolder::read(m_carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(motivo)));
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
     EXPECT_EQ(sink.contadores.lngRemesasImp, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, PreguntaSinPermiso, ::testing::Values(SinPermiso::SinRespuesta, SinPermiso::FicheroCambiado),
+                         nombreSinPermiso);
+
+// A file without batch lines: its first order saves the batch named in the window, which exists,
+// after the payer's document. However the question gives no leave to touch the batch, no order
+// takes the stop for its own failure: the run stops at the first question, without a box per
+// order. The payer read before is kept, the batch keeps its order, and nothing else is stored.
+class PreguntaDeUnaOrden : public Registros, public ::testing::WithParamInterface<SinPermiso> {};
+
+TEST_P(PreguntaDeUnaOrden, StopsTheRunAtTheFirstQuestionAndKeepsTheDocumentsBefore)
+{
+    importarOrden(Orden());
+    const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas");
+    sink = FakeSinkSecuencial();
+    Benef segundo;
+    segundo.clave = QStringLiteral("PRV2");
+    Benef tercero;
+    tercero.clave = QStringLiteral("PRV3");
+    const QStringList lineas{Pagador().linea(), Orden().linea(), segundo.linea(), Orden().linea(), tercero.linea()};
+    const QString ruta = m_carpeta.path(QStringLiteral("pagos.txt"));
+    long numero = ErrorNumber::ImportStopped;
+    QString motivo = QStringLiteral("La pregunta sobre la remesa ENERO, que ya existe, se ha cerrado sin respuesta: la remesa se "
+                                    "ha dejado como estaba.");
+    if (GetParam() == SinPermiso::FicheroCambiado) {
+        sink.respuestas = {QStringLiteral("1")};
+        sink.alElegir = [&] {
+            reescribirFechado(ruta, ansi(QStringList(lineas).replaceInStrings(QStringLiteral("PRV3"), QStringLiteral("PRX3"))
+                                             .join(QStringLiteral("\r\n"))),
+                              0);
+        };
+        numero = ErrorNumber::DataFileChanged;
+        motivo = QStringLiteral("El fichero de datos ") + ruta
+                 + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, y "
+                                  "no se ha guardado nada leído después.");
+    }
+    const AppError error = errorOf([&] { importar(lineas); });
+
+    EXPECT_EQ(error.number(), numero) << error.description().toStdString();
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenantes WHERE IdOrdenante = 'B12345674'"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Beneficiarios WHERE CifBeneficiario IN ('PRV2', 'PRV3', 'PRX3')"), 0);
+    EXPECT_FALSE(dice(QStringLiteral("Se ha sobreescrito")));
+    EXPECT_TRUE(dice(QStringLiteral("\r\n") + motivo + QStringLiteral("\r\n") + strImportacionDetenida())) << sink.incidencias.toStdString();
+    ASSERT_TRUE(sink.contadoresMostrados);
+    EXPECT_EQ(sink.contadores.lngOrdenantesImp, 1);
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, 0);
+    EXPECT_EQ(sink.contadores.lngOrdenesErr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, PreguntaDeUnaOrden, ::testing::Values(SinPermiso::SinRespuesta, SinPermiso::FicheroCambiado),
+                         nombreSinPermiso);
 
 // --- Payers ---------------------------------------------------------------------------------------
 
@@ -1585,8 +1668,8 @@ TEST_F(Registros, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRunStoppe
 // The existing-batch question is answered while the data file is rewritten where it is, its
 // size and modification time kept to the nanosecond: the answer never acts for the changed file.
 // The run stops before the batch is overwritten, and says so as for any change of the data file;
-// the batch keeps its orders. The batch is saved inside a group of documents, or, when a document
-// of the group failed before, with a savepoint of its own.
+// the batch keeps its orders. The batch is saved inside a group of documents, with a savepoint
+// of its own, or in a run of a savepoint per document.
 class RespuestaConElFicheroCambiado : public Registros, public ::testing::WithParamInterface<LoteImportacion::Modo> {};
 
 TEST_P(RespuestaConElFicheroCambiado, NeverActs)

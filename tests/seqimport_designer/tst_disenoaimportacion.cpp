@@ -333,20 +333,27 @@ private Q_SLOTS:
         QString pregunta;
         cuandoSeMuestre<FrmElecRemImport>(this, [&pregunta](FrmElecRemImport* dialogo) {
             pregunta = dialogo->LblRemesa()->text();
-            // The close box answers with the option shown: the orders are added.
+            // The user's own close box answers with the option shown: the orders are added.
             QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_1")), Qt::LeftButton);
-            dialogo->close();
+            cerrar(dialogo, Cierre::Cruz);
         });
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(pregunta, QStringLiteral("La remesa L'ABRIL, del 15/03/2026, ya existe."));
         QCOMPARE(guardados(), QStringLiteral("1|2|1|0"));
     }
 
-    // Esc on the question about an existing batch is no answer: the sequential import stops before
-    // that batch and stores nothing more, and says so in one box, in its own words with the
+    // Esc on the question about an existing batch is no answer, nor is a close by the program or
+    // the system (close() from code, a quit of the application): the sequential import stops
+    // before that batch and stores nothing more, and says so in one box, in its own words with the
     // warning icon, and in the incidences.
-    void escOnTheExistingBatchQuestionStopsTheRunBeforeItsBatch()
+    void aQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch_data()
     {
+        filasCierresSinRespuesta();
+    }
+
+    void aQuestionClosedWithoutAnAnswerStopsTheRunBeforeItsBatch()
+    {
+        QFETCH(Cierre, cierre);
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
         const QString plantilla = plantillaRemesaPago();
@@ -355,10 +362,12 @@ private Q_SLOTS:
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
 
         m_home->write(QStringLiteral("rd.txt"), "RABRIL\r\nD0000000654321PROVEEDOR DOS\r\n");
-        cuandoSeMuestre<FrmElecRemImport>(this, [](FrmElecRemImport* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+        cuandoSeMuestre<FrmElecRemImport>(this, [cierre](FrmElecRemImport* dialogo) { cerrar(dialogo, cierre); });
         const QString motivo = QStringLiteral("La pregunta sobre la remesa ABRIL, que ya existe, se ha cerrado sin respuesta: la "
                                               "remesa se ha dejado como estaba.");
-        importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        enElBuclePrincipal([&] {
+            importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        });
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
@@ -366,32 +375,86 @@ private Q_SLOTS:
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
     }
 
-    // "Sobreescribir" is answered while another program rewrites the data file where it is, its
-    // size and modification time kept to the nanosecond: the run stops in one box that says the
-    // file changed, and the batch keeps its order.
-    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch()
+    // A template without a batch line: every order goes to the batch named in the window, which
+    // the first order saves. That batch exists, and Esc on its question is no answer, as on a batch
+    // line's: the run stops at the first question, in one box and without a box per order, and
+    // stores nothing.
+    void escOnTheQuestionOfTheWindowsBatchStopsTheRunAtTheFirstQuestion()
     {
         setElectorRemesa(strElegirRemesaExistente);
         const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
+        const QString plantilla = plantillaRemesaPago(false);
+        const QString datos =
+            m_home->write(QStringLiteral("d.txt"), "D0000000123456PROVEEDOR UNO\r\nD0000000065432PROVEEDOR DOS\r\n");
+        importar(plantilla, datos, QStringLiteral("MARZO"));
+        QCOMPARE(guardados(), QStringLiteral("1|2|2|0"));
+
+        QObject alcance;
+        int preguntas = 0;
+        cadaVezQueSeMuestre<FrmElecRemImport>(&alcance, [&preguntas](FrmElecRemImport* dialogo) {
+            ++preguntas;
+            QTest::keyClick(dialogo, Qt::Key_Escape);
+        });
+        const QString motivo = QStringLiteral("La pregunta sobre la remesa MARZO, que ya existe, se ha cerrado sin respuesta: la "
+                                              "remesa se ha dejado como estaba.");
+        importar(plantilla, datos, QStringLiteral("MARZO"), {motivo + QStringLiteral("\r\n") + strImportacionDetenida()});
+        QCOMPARE(preguntas, 1);
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(guardados(), QStringLiteral("1|2|2|0"));
+        QVERIFY(incidencias().contains(motivo + QStringLiteral("\n") + strImportacionDetenida()));
+        QCOMPARE(contadores(), QStringLiteral("0 0 0 0 0 0 0 0"));
+    }
+
+    // "Sobreescribir" is answered while another program rewrites the data file where it is, its
+    // size and modification time kept to the nanosecond: the run stops in one box that says the
+    // file changed, and the batch keeps its order. A new batch read before it keeps its order
+    // too, committed with their group, and the box counts it.
+    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch_data()
+    {
+        QTest::addColumn<QByteArray>("existente"); // the file of the run that stores the batch asked about
+        QTest::addColumn<QByteArray>("bytes");     // the file of the run that asks
+        QTest::addColumn<QString>("antes");        // what was stored before the change
+        QTest::addColumn<QString>("tablas");       // guardados() after the stop
+        QTest::addColumn<QString>("beneficiarios");
+        const QByteArray abril = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
+        QTest::newRow("the batch asked about first")
+            << abril << abril << QStringLiteral("no se había guardado ningún documento") << QStringLiteral("1|1|1|0")
+            << QStringLiteral("PROVEEDOR UNO");
+        // The second batch of a run takes the number 1.
+        QTest::newRow("a new batch and its order before it")
+            << QByteArray("RABRIL1\r\nD0000000123456PROVEEDOR UNO\r\n") << "RMARZO\r\nD0000000011111PROVEEDOR TRES\r\n" + abril
+            << QStringLiteral("se había guardado 1 documento") << QStringLiteral("2|2|2|0")
+            << QStringLiteral("PROVEEDOR UNO\nPROVEEDOR TRES");
+    }
+
+    void anAnswerGivenWhileTheDataFileChangedDoesNotOverwriteTheBatch()
+    {
+        QFETCH(QByteArray, existente);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, antes);
+        QFETCH(QString, tablas);
+        QFETCH(QString, beneficiarios);
+        setElectorRemesa(strElegirRemesaExistente);
+        const auto restaurar = qScopeGuard([] { setElectorRemesa({}); });
         const QString plantilla = plantillaRemesaPago();
-        const QByteArray bytes = "RABRIL\r\nD0000000123456PROVEEDOR UNO\r\n";
-        const QString datos = m_home->write(QStringLiteral("rd.txt"), bytes);
+        const QString datos = m_home->write(QStringLiteral("rd.txt"), existente);
         importar(plantilla, datos, QStringLiteral("MARZO"));
         QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
 
+        m_home->write(QStringLiteral("rd.txt"), bytes);
         cuandoSeMuestre<FrmElecRemImport>(this, [&datos, &bytes](FrmElecRemImport* dialogo) {
             reescribirFechado(datos, QByteArray(bytes).replace("UNO", "DOS"), 0);
             QTest::mouseClick(dialogo->findChild<QRadioButton*>(QStringLiteral("OptAccion_0")), Qt::LeftButton);
             QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("CmdAceptar")), Qt::LeftButton);
         });
         importar(plantilla, datos, QStringLiteral("MARZO"),
-                 {QStringLiteral("El fichero de datos ") + datos
-                  + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes del cambio, "
-                                   "y no se ha guardado nada leído después.\r\n")
-                  + strImportacionDetenida()});
-        QCOMPARE(guardados(), QStringLiteral("1|1|1|0"));
-        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario"),
-                 QStringLiteral("PROVEEDOR UNO"));
+                 {QStringLiteral("El fichero de datos ") + datos + QStringLiteral(" ha cambiado mientras se importaba: ") + antes
+                  + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después.\r\n") + strImportacionDetenida()});
+        QCOMPARE(guardados(), tablas);
+        QCOMPARE(filas("SELECT b.Nombre FROM Ordenes o JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario "
+                       "ORDER BY o.IdOrden"),
+                 beneficiarios);
         QVERIFY(!incidencias().contains(QStringLiteral("Se ha sobreescrito")));
     }
 
@@ -800,14 +863,17 @@ private:
     }
 
     // How many batches, orders, beneficiaries and payers are stored: "0|0|0|0".
-    // A batch line (its name from position 2) and an order line (amount and beneficiary's name).
-    QString plantillaRemesaPago()
+    // A batch line (its name from position 2), unless told otherwise, and an order line (amount
+    // and beneficiary's name).
+    QString plantillaRemesaPago(bool blnLineaRemesa = true)
     {
-        return plantillaEscrita(QStringLiteral("rd"),
-                                "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
-                                "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
-                                "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
+        const QByteArray remesa = "Remesa=R,1,1/Remesas<0>0(1\\\r\n";
+        const QByteArray camposRemesa = "[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n";
+        return plantillaEscrita(blnLineaRemesa ? QStringLiteral("rd") : QStringLiteral("d"),
+                                "[LINEAS]\r\n" + (blnLineaRemesa ? remesa : QByteArray()) + "Pago=D,1,1/Linea<0>2(0\\\r\n"
+                                    + "[CAMPOS]\r\n" + (blnLineaRemesa ? camposRemesa : QByteArray())
+                                    + "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                                      "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n",
                                 false);
     }
 

@@ -67,7 +67,7 @@ public:
     // shows "Ruta de archivo Histórico incorrecta." (information icon, titled "Relación de
     // Históricos") and gives false. A file that cannot be watched or read to its end is not read:
     // AppError 57 naming the file and the system's reason; one that changed while it was looked
-    // at, AppError DataFileChanged.
+    // at, ParadaPrevista DataFileChanged.
     bool Abrir_Fichero(const QString& strFichero);
 
     // Opens a file for writing: true when its temporary file could be made in the target's
@@ -132,17 +132,17 @@ public:
     // more), so that neither a large file nor a line without end makes memory grow;
     // lngLongitud, when given, receives the length of the whole line. A failed read raises
     // AppError 57; a file that changed since it was opened (it is looked at after every block
-    // read, and every block must hold the bytes of the first look), AppError DataFileChanged,
+    // read, and every block must hold the bytes of the first look), ParadaPrevista DataFileChanged,
     // before any line of the changed file is given.
     static constexpr qsizetype kCaracteresLinea = 1024;
     bool LeerLinea(QString& strLinea, qint64* lngLongitud = nullptr);
     // A question to the user while the file is read (the existing-batch question): its answer is
     // given only while the file is still, byte for byte, the one first looked at, read again
-    // whole when the answer comes; otherwise AppError DataFileChanged, before the answer acts.
+    // whole when the answer comes; otherwise ParadaPrevista DataFileChanged, before the answer acts.
     // With no file open for reading, it just asks.
     QString Preguntar(const std::function<QString()>& pregunta);
     // Reading: where the next line begins, and reading again from such a point (a group read
-    // again). The file must still be the one first looked at: AppError DataFileChanged
+    // again). The file must still be the one first looked at: ParadaPrevista DataFileChanged
     // otherwise, and a failed seek raises AppError 57, as LeerLinea.
     LectorLineas::Posicion marcar() const;
     void volverA(const LectorLineas::Posicion& posicion);

@@ -265,7 +265,7 @@ void CImportacionBanco::volverALectura(const LecturaGuardada& guardada)
     m_fichero.volverA(guardada.posicion);
 }
 
-void CImportacionBanco::Unidad(std::function<void()> cuerpo)
+void CImportacionBanco::Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar)
 {
     m_documentos.unidad([this, cuerpo = std::move(cuerpo)] {
         m_blnOrdenLogDocumento = false;
@@ -276,13 +276,15 @@ void CImportacionBanco::Unidad(std::function<void()> cuerpo)
             if (intOrdenLog != 0)
                 m_sink.OrdenLog(intOrdenLog);
         });
-    });
+    }, blnPuedePreguntar);
 }
 
 void CImportacionBanco::GrabarDocumentoImportado(const QString& strRemesa, bool blnSaltarRemesa)
 {
+    // The first document after a batch header saves its batch, which may ask about an existing one.
+    const bool blnGrabaRemesa = !blnSaltarRemesa && tOrden.CodRemesa == 0;
     try {
-        Unidad([this, strRemesa, blnSaltarRemesa] { GrabarDocumento(strRemesa, blnSaltarRemesa); });
+        Unidad([this, strRemesa, blnSaltarRemesa] { GrabarDocumento(strRemesa, blnSaltarRemesa); }, blnGrabaRemesa);
     } catch (...) {
         VaciaTypeRemesa();
         VaciaTypeOrdenante();

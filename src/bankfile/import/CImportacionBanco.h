@@ -183,7 +183,8 @@ private:
     // Runs a step that writes (a document, or pending lines written at once) as one unit of the
     // group commit: its group may be read again after a later failure, and the step runs again
     // from the state it began with; what it shows reaches the window once its rows are committed.
-    void Unidad(std::function<void()> cuerpo);
+    // A step that may ask about an existing batch says so, and runs with a savepoint of its own.
+    void Unidad(std::function<void()> cuerpo, bool blnPuedePreguntar = false);
     void InformarOrdenLog();
     void GrabarDocumento(const QString& strRemesa, bool blnSaltarRemesa);
     void GrabarLogImportacion(qint32 lngIdRemesa, qint32 lngIdOrden, const QString& strMensaje);

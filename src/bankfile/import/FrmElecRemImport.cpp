@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -61,7 +60,6 @@ FrmElecRemImport::FrmElecRemImport(QWidget* parent)
         if (event->key() == Qt::Key_Space && focusWidget() == m_CmdAceptar)
             return true;
         // Esc closes the question without an answer.
-        const QScopedValueRollback<bool> porTecla(m_blnCierrePorTecla, true);
         return ControlTeclaFormulario(event, this);
     });
 
@@ -93,8 +91,11 @@ void FrmElecRemImport::CmdAceptar_Click()
 
 void FrmElecRemImport::closeEvent(QCloseEvent* event)
 {
-    // The close box answers as Aceptar would: the option shown is the answer.
-    if (!m_blnCierrePorTecla)
+    // Only the user's own close box, a close that the window system delivers, answers as Aceptar
+    // would: the option shown is the answer. Any other close (Esc, a quit, a session's end, the
+    // program's close()) leaves no answer, so that no batch is emptied by a close the user did
+    // not choose.
+    if (event->spontaneous())
         Elegir();
     QDialog::closeEvent(event);
 }

@@ -10,9 +10,10 @@
 // already in the database: overwrite it ("1"), add the orders to it ("2") or create another with
 // the same description ("3"). The window only collects the answer.
 //
-// Aceptar (also by Enter) and the close box answer after the option shown. Esc closes it without
-// an answer (""), which the callers take as no leave to touch the batch: the import stops.
-// Each question uses a window of its own, so it always starts on the first option.
+// Aceptar (also by Enter) and the user's own close box answer after the option shown. Esc, and a
+// close by the program or the system (a quit, a session's end, close() from code), close it
+// without an answer (""), which the callers take as no leave to touch the batch: the import
+// stops. Each question uses a window of its own, so it always starts on the first option.
 class FrmElecRemImport : public QDialog
 {
     Q_OBJECT
@@ -39,9 +40,9 @@ private:
     QRadioButton* m_OptAccion[3];
     QPushButton* m_CmdAceptar;
     QString m_strEleccion;
-    bool m_blnCierrePorTecla = false;
 };
 
 // Asks about the batch found over the parent, naming it as the batch grid shows it, with its
-// issue date: "1", "2", "3", or "" when the user closed the question with Esc.
+// issue date: "1", "2", "3", or "" when the question was closed without an answer (Esc, or a close
+// by the program or the system).
 QString strElegirRemesaExistente(QWidget* parent, const RemesaExistente& remesa);
