@@ -20,6 +20,8 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 // apart, or a character outside the BMP, takes more than one byte per character.
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
 
+std::function<void(qint64)> s_antesDeMirar;
+
 bool esBlanco(QChar c)
 {
     return c.isSpace();
@@ -152,10 +154,18 @@ qsizetype LectorLineas::leerHasta(char* datos, qsizetype n, const char* origen, 
     return leidos;
 }
 
-void LectorLineas::recorrer(const char* origen, const std::function<void(const char*, qsizetype)>& bloque)
+void LectorLineas::setAntesDeMirarParaPruebas(std::function<void(qint64)> antes)
+{
+    s_antesDeMirar = std::move(antes);
+}
+
+void LectorLineas::recorrer(const char* origen, const std::function<void(const char*, qsizetype)>& bloque,
+                            const std::function<void(qint64)>& antes)
 {
     QByteArray datos(kTamanoBloque, Qt::Uninitialized);
     for (qint64 desde = m_lngBase;; desde += kTamanoBloque) {
+        if (antes)
+            antes(desde);
         const qsizetype n = leerEn(desde, datos.data(), kTamanoBloque, origen);
         bloque(datos.constData(), n);
         if (n == 0)
@@ -176,7 +186,7 @@ qint64 LectorLineas::primeraMirada(const std::function<void(const char*, qsizety
         if (ver && n > 0)
             ver(datos, n);
         lngTamano += n;
-    });
+    }, s_antesDeMirar);
     m_blnMirado = true;
     comprobarFichero();
     return lngTamano;

@@ -106,6 +106,9 @@ public:
     // Test seam: runs before every block is read for its lines (not at the looks), with where it
     // begins in the device.
     void setAntesDeBloque(std::function<void(qint64)> antes) { m_antesDeBloque = std::move(antes); }
+    // Test seam: runs before every block of the first look of every reader is read, with where it
+    // begins in the device.
+    static void setAntesDeMirarParaPruebas(std::function<void(qint64)> antes);
 
 private:
     struct Bloque
@@ -132,8 +135,9 @@ private:
     template <typename Parte>
     qsizetype leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte);
     // Every block of the file, from where the reader begins to the end of the file (a last block
-    // of no bytes), as leerEn reads them.
-    void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque);
+    // of no bytes), as leerEn reads them; `antes` runs before each is read, with where it begins.
+    void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque,
+                  const std::function<void(qint64)>& antes = {});
     // The whole file read again must give the blocks of the first look.
     void comprobarBytes();
     [[noreturn]] void cambiado();

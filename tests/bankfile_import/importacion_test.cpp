@@ -738,7 +738,36 @@ TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
         EXPECT_EQ(error.description(), caso.texto());
         EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 0);
         EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
+        EXPECT_EQ(e.motor.strDetenida(), strDetenidaTrasGuardar(0));
+        EXPECT_EQ(e.sink.incidencias,
+                  kInicio + caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
     }
+}
+
+// A file changed while it is first looked at (dated a second later), before any of its lines is
+// read: the run stops before anything is read, and says it as any stop does, once: that the file
+// changed, and that nothing was stored, never that nothing read after the change was. The
+// incidence file and the run's log say the same.
+TEST_F(Importacion, AFileChangedAtItsFirstLookStopsTheRunBeforeAnythingIsRead)
+{
+    const QByteArray bytes = ficheroRegular().bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 0)
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 1);
+    });
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+
+    const QString motivo = QStringLiteral("El fichero ") + ruta + QStringLiteral(" ha cambiado mientras se leía.");
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios"), 0);
+    esperarParadaContadaUnaVez(entorno, e, motivo);
+    EXPECT_EQ(e.sink.incidencias,
+              kInicio + motivo + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
+    EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{motivo, strDetenidaTrasGuardar(0)}));
 }
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)

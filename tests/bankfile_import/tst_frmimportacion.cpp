@@ -515,11 +515,43 @@ private Q_SLOTS:
             m_ui->messages.queueAnswer(Msg::Ok);
             importar();
             QCOMPARE(m_ui->messages.shown().size(), 1);
-            QVERIFY2(m_ui->messages.last().text.contains(caso.texto()), qPrintable(m_ui->messages.last().text));
+            QVERIFY2(m_ui->messages.last().text.endsWith(caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0)),
+                     qPrintable(m_ui->messages.last().text));
             QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
             QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
             QVERIFY(boton("cmdAceptar")->isEnabled());
         }
+    }
+
+    // The file changed while it is first looked at, before any of its lines is read: one box in
+    // its own words, with the warning icon, says so and that nothing was stored; the incidences
+    // and the incidence file say the same.
+    void aFileChangedAtItsFirstLookSaysThatNothingWasStored()
+    {
+        abrir(FrmImportacion::Global);
+        const QByteArray bytes = ficheroDeOrdenes(2);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (inicio == 0)
+                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 1);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        const QString texto = QStringLiteral("El fichero ") + ruta + QStringLiteral(" ha cambiado mientras se leía.\r\n")
+                              + strDetenidaTrasGuardar(0);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, texto);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios"), 0);
+        QVERIFY2(caja().endsWith(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 + QStringLiteral("\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(caja()));
+        QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err"))).contains(CodePage::toWindows1252(texto)));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/LectorLineas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <utility>
 
 TempFolder::TempFolder()
 {
@@ -174,6 +176,16 @@ HuellaQueFalla::HuellaQueFalla(int error)
 HuellaQueFalla::~HuellaQueFalla()
 {
     platform::setFingerprintFailureForTests(0);
+}
+
+AntesDeMirar::AntesDeMirar(std::function<void(qint64)> antes)
+{
+    LectorLineas::setAntesDeMirarParaPruebas(std::move(antes));
+}
+
+AntesDeMirar::~AntesDeMirar()
+{
+    LectorLineas::setAntesDeMirarParaPruebas({});
 }
 
 AppError errorOf(const std::function<void()>& action)

@@ -131,6 +131,18 @@ public:
     HuellaQueFalla& operator=(const HuellaQueFalla&) = delete;
 };
 
+// While it lives, the first look of every reader of lines (LectorLineas::primeraMirada) runs
+// `antes` before each block it reads, with where the block begins: a change made there is made
+// while the file is looked at, ahead of what the look has read.
+class AntesDeMirar
+{
+public:
+    explicit AntesDeMirar(std::function<void(qint64 inicio)> antes);
+    ~AntesDeMirar();
+    AntesDeMirar(const AntesDeMirar&) = delete;
+    AntesDeMirar& operator=(const AntesDeMirar&) = delete;
+};
+
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.
 AppError errorOf(const std::function<void()>& action);
 

@@ -248,9 +248,11 @@ auto FicheroBanco::leyendo(const char* origen, Paso&& paso) -> decltype(paso())
     } catch (const AppError& error) {
         throw error.withSource(QString::fromLatin1(origen));
     } catch (const LectorLineas::FicheroCambiado&) {
+        // At the first look no line was read yet: what was stored is the run's to say.
+        const QString strGuardado = m_modo == Modo::Lectura ? QStringLiteral(": no se ha guardado nada leído después del cambio.")
+                                                            : QStringLiteral(".");
         throw AppError(ErrorNumber::DataFileChanged, QString::fromLatin1(origen),
-                       QStringLiteral("El fichero ") + m_ruta
-                           + QStringLiteral(" ha cambiado mientras se leía: no se ha guardado nada leído después del cambio."));
+                       QStringLiteral("El fichero ") + m_ruta + QStringLiteral(" ha cambiado mientras se leía") + strGuardado);
     }
 }
 

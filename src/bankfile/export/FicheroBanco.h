@@ -67,7 +67,7 @@ public:
     // shows "Ruta de archivo Histórico incorrecta." (information icon, titled "Relación de
     // Históricos") and gives false. A file that cannot be watched or read to its end is not read:
     // AppError 57 naming the file and the system's reason; one that changed while it was looked
-    // at, AppError DataFileChanged.
+    // at, AppError DataFileChanged, which says no more than that (no line was read).
     bool Abrir_Fichero(const QString& strFichero);
 
     // Opens a file for writing: true when its temporary file could be made in the target's
