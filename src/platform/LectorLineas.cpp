@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -21,6 +22,13 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
 
 std::function<void(qint64)> s_antesDeMirar;
+int s_falloApertura = 0;
+
+// What the user reads of a file that cannot be read.
+QString textoIlegible(const QString& strFichero, const QString& strMotivo)
+{
+    return QStringLiteral("No se puede leer el fichero ") + strFichero + QStringLiteral(": ") + strMotivo;
+}
 
 bool esBlanco(QChar c)
 {
@@ -77,8 +85,22 @@ void LectorLineas::falloES(const char* origen, int error) const
     if (m_strFichero.isEmpty())
         throw AppError(57, QString::fromLatin1(origen), QStringLiteral("Error de E/S en el dispositivo"));
     throw AppError(57, QString::fromLatin1(origen),
-                   QStringLiteral("No se puede leer el fichero ") + m_strFichero + QStringLiteral(": ")
-                       + platform::systemErrorText(error != 0 ? error : EIO));
+                   textoIlegible(m_strFichero, platform::systemErrorText(error != 0 ? error : EIO)));
+}
+
+void LectorLineas::abrir(QFile& fichero, QIODevice::OpenMode modo)
+{
+    errno = 0;
+    if (s_falloApertura == 0 && fichero.open(QIODevice::ReadOnly | modo))
+        return;
+    const int error = s_falloApertura != 0 ? s_falloApertura : errno;
+    throw AppError(57, QStringLiteral("LectorLineas.abrir"),
+                   textoIlegible(fichero.fileName(), platform::fileErrorText(fichero, error)));
+}
+
+void LectorLineas::setFalloAperturaParaPruebas(int error)
+{
+    s_falloApertura = error;
 }
 
 void LectorLineas::cambiado()

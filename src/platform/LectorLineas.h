@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -11,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class QIODevice;
+class QFile;
 
 // Reads the lines of a Windows-1252 (or UTF-8) file from a device in blocks, so that memory does
 // not follow the file, not even for a line that never ends. CR LF, LF or CR end a line; a last
@@ -44,6 +45,11 @@ public:
     // reason in Spanish: AppError 57 "No se puede leer el fichero X: motivo".
     LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres,
                  Codificacion codificacion = Codificacion::Windows1252);
+
+    // Opens the file for reading (with `modo` besides), to be read by a reader. One that cannot
+    // be opened is told as what cannot be read: AppError 57 "No se puede leer el fichero X:
+    // motivo", the system's reason in Spanish.
+    static void abrir(QFile& fichero, QIODevice::OpenMode modo = {});
 
     // The encoding, when the first look decides it: before the first line is read.
     void setCodificacion(Codificacion codificacion) { m_codificacion = codificacion; }
@@ -109,6 +115,9 @@ public:
     // Test seam: runs before every block of the first look of every reader is read, with where it
     // begins in the device.
     static void setAntesDeMirarParaPruebas(std::function<void(qint64)> antes);
+    // Test seam: while not 0, every open (abrir) fails with this error, as for a file that the
+    // user may not read.
+    static void setFalloAperturaParaPruebas(int error);
 
 private:
     struct Bloque

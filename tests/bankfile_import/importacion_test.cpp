@@ -722,16 +722,18 @@ TEST_F(Importacion, AnAnswerGivenWhileTheFileChangedNeverActs)
     EXPECT_EQ(segunda.sink.contadores.lngOrdenesImp, 0);
 }
 
-// A file that cannot be read to its end (the process's own memory, read where nothing is
+// A file that cannot be opened, read to its end (the process's own memory, read where nothing is
 // mapped), or whose fingerprint cannot be taken, is not read: the run stops before anything is
-// stored, told with the file's name and the system's reason in Spanish.
+// stored, told as any stop with the file's name and the system's reason in Spanish, also in the
+// incidence file beside it.
 TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
 {
-    for (const FicheroIlegible& caso : ficherosIlegibles(entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes()))) {
+    const QString legible = entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes());
+    for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
         SCOPED_TRACE(caso.fichero.toStdString());
         Ejecucion e;
         const AppError error = errorOf([&] {
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             e.motor.Importacion_global(caso.fichero, QStringLiteral("ABC"));
         });
         EXPECT_EQ(error.number(), 57);
@@ -741,6 +743,10 @@ TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
         EXPECT_EQ(e.motor.strDetenida(), strDetenidaTrasGuardar(0));
         EXPECT_EQ(e.sink.incidencias,
                   kInicio + caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
+        if (caso.fichero == legible) {
+            EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+                      CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+        }
     }
 }
 

@@ -500,23 +500,28 @@ private Q_SLOTS:
         QVERIFY(boton("cmdAceptar")->isEnabled());
     }
 
-    // A file that cannot be read to its end (the process's own memory, read where nothing is
-    // mapped), or whose fingerprint cannot be taken, is not read: the box names the file and
-    // gives the reason in Spanish, and nothing is stored.
+    // A file that cannot be opened (no permission), read to its end (the process's own memory,
+    // read where nothing is mapped), or whose fingerprint cannot be taken, is not read: one box
+    // names the file, gives the reason in Spanish and says that nothing was stored; the incidence
+    // file beside it says the same.
     void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead()
     {
         abrir(FrmImportacion::Global);
-        for (const FicheroIlegible& caso : ficherosIlegibles(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)))) {
+        const QString legible = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2));
+        for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
             control<QLineEdit>("TxtFichero")->clear();
             control<QLineEdit>("txtRemesa")->clear();
             rellenar(caso.fichero, QStringLiteral("ENERO"));
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             m_ui->messages.clear();
             m_ui->messages.queueAnswer(Msg::Ok);
             importar();
             QCOMPARE(m_ui->messages.shown().size(), 1);
             QVERIFY2(m_ui->messages.last().text.endsWith(caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0)),
                      qPrintable(m_ui->messages.last().text));
+            if (caso.fichero == legible)
+                QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err")))
+                            .contains(CodePage::toWindows1252(caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0))));
             QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
             QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
             QVERIFY(boton("cmdAceptar")->isEnabled());

@@ -393,8 +393,9 @@ TEST(LectorLineas, AnAnswerIsGivenOnlyWhileTheFileIsTheOneFirstLookedAt)
 }
 
 // What the reader cannot read is told with the file's name and the system's reason in Spanish:
-// a read that fails (the process's own memory, read where nothing is mapped), at the first look
-// or reading forward, and a file whose fingerprint cannot be taken, which is not read unwatched.
+// a file that cannot be opened, a read that fails (the process's own memory, read where nothing
+// is mapped), at the first look or reading forward, and a file whose fingerprint cannot be taken,
+// which is not read unwatched.
 TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
 {
     TempFolder carpeta;
@@ -402,11 +403,11 @@ TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
         for (const bool mirar : {true, false}) {
             SCOPED_TRACE(caso.fichero.toStdString() + (mirar ? ", first look" : ", reading forward"));
             QFile fichero(caso.fichero);
-            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-            LectorLineas lector(fichero, 20);
             Leida l;
             const AppError error = errorOf([&] {
-                const HuellaQueFalla huella(caso.falloHuella);
+                const LecturaQueFalla fallo(caso);
+                LectorLineas::abrir(fichero, QIODevice::Unbuffered);
+                LectorLineas lector(fichero, 20);
                 lector.vigilar();
                 if (mirar)
                     lector.primeraMirada();

@@ -726,21 +726,27 @@ const CasoLineaUtf8 kLineasUtf8[] = {
 INSTANTIATE_TEST_SUITE_P(Desenlaces, LineaUtf8, ::testing::ValuesIn(kLineasUtf8),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// A data file that cannot be read, or whose fingerprint cannot be taken, stops the run before
-// anything is stored, told with the file's name and the system's reason in Spanish.
+// A data file that cannot be opened, read, or whose fingerprint cannot be taken, stops the run
+// before anything is stored, told with the file's name and the system's reason in Spanish, in the
+// incidence file beside it too.
 TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
 {
-    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"))) {
+    const QString legible = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
+    for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
         SCOPED_TRACE(caso.fichero.toStdString());
         sink.incidencias.clear();
         const AppError error = errorOf([&] {
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString());
         });
         EXPECT_EQ(error.number(), 57);
         EXPECT_EQ(error.description(), caso.texto());
         EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        if (caso.fichero == legible) {
+            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(caso.texto())));
+        }
         EXPECT_TRUE(registros.diario.isEmpty());
+        EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
     }
 }
 

@@ -163,18 +163,21 @@ std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)
     std::vector<FicheroIlegible> ficheros;
     const QString memoria = QStringLiteral("/proc/self/mem");
     if (QFile(memoria).open(QIODevice::ReadOnly))
-        ficheros.push_back({memoria, 0, QStringLiteral("Error de E/S en el dispositivo.")});
-    ficheros.push_back({legible, EACCES, QStringLiteral("No tiene permiso.")});
+        ficheros.push_back({memoria, 0, 0, QStringLiteral("Error de E/S en el dispositivo.")});
+    ficheros.push_back({legible, EACCES, 0, QStringLiteral("No tiene permiso.")});
+    ficheros.push_back({legible, 0, EACCES, QStringLiteral("No tiene permiso.")});
     return ficheros;
 }
 
-HuellaQueFalla::HuellaQueFalla(int error)
+LecturaQueFalla::LecturaQueFalla(const FicheroIlegible& caso)
 {
-    platform::setFingerprintFailureForTests(error);
+    LectorLineas::setFalloAperturaParaPruebas(caso.falloApertura);
+    platform::setFingerprintFailureForTests(caso.falloHuella);
 }
 
-HuellaQueFalla::~HuellaQueFalla()
+LecturaQueFalla::~LecturaQueFalla()
 {
+    LectorLineas::setFalloAperturaParaPruebas(0);
     platform::setFingerprintFailureForTests(0);
 }
 

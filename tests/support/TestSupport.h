@@ -113,22 +113,25 @@ void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundo
 struct FicheroIlegible
 {
     QString fichero;
-    int falloHuella = 0; // the error every fingerprint meets while it is read (HuellaQueFalla); 0: none
+    int falloApertura = 0; // the error its open meets (LecturaQueFalla); 0: none
+    int falloHuella = 0;   // the error every fingerprint meets while it is read (LecturaQueFalla); 0: none
     QString motivo;
 
     QString texto() const { return QStringLiteral("No se puede leer el fichero ") + fichero + QStringLiteral(": ") + motivo; }
 };
 // The process's own memory, read where nothing is mapped (an I/O error), when it can be opened
-// here; and `legible` while no fingerprint can be taken (no permission).
+// here; and `legible` while it cannot be opened, and while no fingerprint can be taken (no
+// permission, which does not stop root).
 std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible);
-// While it lives, every fingerprint of a file fails with the error given (0: none fails).
-class HuellaQueFalla
+// While it lives, the open of a file to be read by lines (LectorLineas::abrir), and every
+// fingerprint of a file, fail with the errors of the case (0: they do not fail).
+class LecturaQueFalla
 {
 public:
-    explicit HuellaQueFalla(int error);
-    ~HuellaQueFalla();
-    HuellaQueFalla(const HuellaQueFalla&) = delete;
-    HuellaQueFalla& operator=(const HuellaQueFalla&) = delete;
+    explicit LecturaQueFalla(const FicheroIlegible& caso);
+    ~LecturaQueFalla();
+    LecturaQueFalla(const LecturaQueFalla&) = delete;
+    LecturaQueFalla& operator=(const LecturaQueFalla&) = delete;
 };
 
 // While it lives, the first look of every reader of lines (LectorLineas::primeraMirada) runs

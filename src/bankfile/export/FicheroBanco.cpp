@@ -1,12 +1,10 @@
 #include "bankfile/export/FicheroBanco.h"
 
-#include "core/StringTable.h"
 #include "core/Tools.h"
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/LectorLineas.h"
-#include "platform/Messages.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -214,20 +212,15 @@ void FicheroBanco::setColocarPorEnlaceParaPruebas(std::function<void(const QStri
 bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
 {
     Descartar_Fichero();
-    const QFileInfo info(strFichero);
-    if (strFichero.isEmpty() || !info.exists() || info.isDir())
+    if (strFichero.isEmpty() || !QFileInfo(strFichero).isFile())
         return false;
-    auto fichero = std::make_unique<QFile>(strFichero);
-    if (!info.isFile() || !fichero->open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
-        return false;
-    }
-    m_origen = std::move(fichero);
-    m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
     m_ruta = strFichero;
     // The file is read as one file: a document made of lines of two versions would be stored.
     try {
         leyendo("CExportImport.Abrir_Fichero", [this] {
+            m_origen = std::make_unique<QFile>(m_ruta);
+            LectorLineas::abrir(*m_origen);
+            m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
             m_lector->vigilar();
             m_lector->primeraMirada();
         });

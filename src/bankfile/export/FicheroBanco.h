@@ -62,12 +62,11 @@ public:
     FicheroBanco& operator=(const FicheroBanco&) = delete;
 
     // Opens an existing regular file for reading, and takes its first look: the file is read to
-    // its end, and every block read later must hold the bytes it held then (LeerLinea). A missing
-    // file or a folder gives false without a message; a file that exists but cannot be opened
-    // shows "Ruta de archivo Histórico incorrecta." (information icon, titled "Relación de
-    // Históricos") and gives false. A file that cannot be watched or read to its end is not read:
-    // AppError 57 naming the file and the system's reason; one that changed while it was looked
-    // at, AppError DataFileChanged, which says no more than that (no line was read).
+    // its end, and every block read later must hold the bytes it held then (LeerLinea). No regular
+    // file at the path (nothing, a folder) gives false without a message. A file that cannot be
+    // opened, watched or read to its end is not read: AppError 57 naming the file and the
+    // system's reason in Spanish; one that changed while it was looked at, AppError
+    // DataFileChanged, which says no more than that (no line was read).
     bool Abrir_Fichero(const QString& strFichero);
 
     // Opens a file for writing: true when its temporary file could be made in the target's
