@@ -119,7 +119,17 @@ void LectorLineas::vigilar()
 
 void LectorLineas::comprobarFichero()
 {
-    if (m_blnCambiado || (m_huella && platform::fingerprintOf(m_fd) != m_huella))
+    comprobarHuella(false);
+}
+
+void LectorLineas::comprobarHuella(bool blnTiempoDeCambio)
+{
+    if (m_blnCambiado)
+        cambiado();
+    if (!m_huella)
+        return;
+    const std::optional<platform::FileFingerprint> ahora = platform::fingerprintOf(m_fd);
+    if (!ahora || (blnTiempoDeCambio ? *ahora != *m_huella : !ahora->sameButForChangeTime(*m_huella)))
         cambiado();
 }
 
@@ -210,7 +220,9 @@ qint64 LectorLineas::primeraMirada(const std::function<void(const char*, qsizety
         lngTamano += n;
     }, s_antesDeMirar);
     m_blnMirado = true;
-    comprobarFichero();
+    // What the look read is what a rewrite during it left, which no block read later can tell
+    // apart: a rewrite that put the size and modification time back shows in the change time.
+    comprobarHuella(true);
     return lngTamano;
 }
 

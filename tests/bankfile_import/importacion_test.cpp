@@ -750,17 +750,30 @@ TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
     }
 }
 
-// A file changed while it is first looked at (dated a second later), before any of its lines is
-// read: the run stops before anything is read, and says it as any stop does, once: that the file
-// changed, and that nothing was stored, never that nothing read after the change was. The
-// incidence file and the run's log say the same.
-TEST_F(Importacion, AFileChangedAtItsFirstLookStopsTheRunBeforeAnythingIsRead)
+// A file rewritten while it is first looked at, ahead of what the look has read, the same size,
+// dated a second later or as it was to the nanosecond: the run stops before anything is read,
+// and says it as any stop does, once: that the file changed, and that nothing was stored, never
+// that nothing read after the change was. The incidence file and the run's log say the same.
+struct CasoPrimeraMirada
+{
+    const char* nombre;
+    int segundos; // how much later it is dated than it was
+};
+
+const CasoPrimeraMirada kPrimerasMiradas[] = {
+    {"dated_a_second_later", 1},
+    {"dated_as_before", 0},
+};
+
+class CambioEnLaPrimeraMirada : public Importacion, public ::testing::WithParamInterface<CasoPrimeraMirada> {};
+
+TEST_P(CambioEnLaPrimeraMirada, StopsTheRunBeforeAnythingIsRead)
 {
     const QByteArray bytes = ficheroRegular().bytes();
     const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
     const AntesDeMirar cambio([&](qint64 inicio) {
         if (inicio == 0)
-            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 1);
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), GetParam().segundos);
     });
     Ejecucion e;
     const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
@@ -775,6 +788,9 @@ TEST_F(Importacion, AFileChangedAtItsFirstLookStopsTheRunBeforeAnythingIsRead)
               kInicio + motivo + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
     EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{motivo, strDetenidaTrasGuardar(0)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cambios, CambioEnLaPrimeraMirada, ::testing::ValuesIn(kPrimerasMiradas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
 {

@@ -528,18 +528,27 @@ private Q_SLOTS:
         }
     }
 
-    // The file changed while it is first looked at, before any of its lines is read: one box in
-    // its own words, with the warning icon, says so and that nothing was stored; the incidences
-    // and the incidence file say the same.
+    // The file rewritten while it is first looked at, before any of its lines is read, the same
+    // size, dated a second later or as it was to the nanosecond: one box in its own words, with
+    // the warning icon, says so and that nothing was stored; the incidences and the incidence
+    // file say the same.
+    void aFileChangedAtItsFirstLookSaysThatNothingWasStored_data()
+    {
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("dated a second later") << 1;
+        QTest::newRow("dated as before") << 0;
+    }
+
     void aFileChangedAtItsFirstLookSaysThatNothingWasStored()
     {
+        QFETCH(int, segundos);
         abrir(FrmImportacion::Global);
         const QByteArray bytes = ficheroDeOrdenes(2);
         const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
         rellenar(ruta, QStringLiteral("ENERO"));
         const AntesDeMirar cambio([&](qint64 inicio) {
             if (inicio == 0)
-                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), 1);
+                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), segundos);
         });
         m_ui->messages.queueAnswer(Msg::Ok);
         importar();

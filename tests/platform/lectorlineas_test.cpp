@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -349,6 +350,39 @@ TEST(LectorLineas, AChangeTheFilesTimesDoNotShowStopsTheReaderAtTheBlockItChange
             const qsizetype hasta = detenido ? std::max(caso.primerBloqueCambiado, otraVez ? 0 : 1) * kBloque : original.size();
             EXPECT_EQ(bytes, hasta - hasta % kLinea);
         }
+    }
+}
+
+// A rewrite made while the file is first looked at, ahead of what the look has read, that keeps
+// the size and puts the modification time back to the nanosecond: the look takes the new bytes,
+// which no block read later can tell apart, but the file's change time, which no program sets
+// back, tells it, and nothing is read. Once the look is done the change time no longer counts: a
+// second name made for the file then leaves it read to its end.
+TEST(LectorLineas, AWriteDuringTheFirstLookIsToldByTheChangeTime)
+{
+    TempFolder carpeta;
+    const QByteArray original = lineasNumeradas(2);
+    for (const bool durante : {true, false}) {
+        SCOPED_TRACE(durante ? "rewritten ahead of the look, dated as before" : "a second name made after the look");
+        const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
+        const QString otro = carpeta.path(QStringLiteral("otro.txt"));
+        QFile::remove(otro);
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        LectorLineas lector(fichero, 20);
+        lector.vigilar();
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (durante && inicio == kBloque)
+                reescribirFechado(ruta, QByteArray(original).replace(kBloque + 3, 1, "X"), 0);
+        });
+        if (durante) {
+            EXPECT_THROW(lector.primeraMirada(), LectorLineas::FicheroCambiado);
+            EXPECT_EQ(leerNumeradas(lector), std::make_pair(true, qsizetype(0)));
+            continue;
+        }
+        EXPECT_EQ(lector.primeraMirada(), original.size());
+        ASSERT_EQ(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(otro).constData()), 0);
+        EXPECT_EQ(leerNumeradas(lector), std::make_pair(false, original.size()));
     }
 }
 

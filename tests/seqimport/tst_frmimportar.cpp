@@ -350,6 +350,40 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
+    // The data file rewritten while it is first looked at, ahead of what the look has read, the
+    // same size, dated a second later or as it was to the nanosecond: one box says so in its own
+    // words, with the warning icon, nothing is stored, and the run is not told complete.
+    void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox_data()
+    {
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("dated a second later") << 1;
+        QTest::newRow("dated as before") << 0;
+    }
+
+    void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox()
+    {
+        QFETCH(int, segundos);
+        const QByteArray cambiado = TempFolder::read(m_datos).replace("D002", "D003");
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (inicio == 0)
+                reescribirFechado(m_datos, cambiado, segundos);
+        });
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+
+        const QString texto = QStringLiteral("El fichero de datos ") + m_datos
+                              + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
+                                               "del cambio, y no se ha guardado nada leído después.");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text, texto + QStringLiteral("\r\n") + strImportacionDetenida());
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+    }
+
     // The data file is appended to before its second block is read, and the database file gets a
     // second name at that moment: the stop's own last commit is refused. One box tells that
     // refusal, with its advice, and why the run stopped; the incidences tell the same.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTest>
@@ -146,16 +147,27 @@ QByteArray ansi(const QString& text)
 
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos)
 {
+    const QByteArray nombre = QFile::encodeName(ruta);
     struct stat antes {};
-    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-    {
-        QFile fichero(ruta);
-        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-        ASSERT_EQ(fichero.write(bytes), bytes.size());
-    }
+    ASSERT_EQ(::stat(nombre.constData(), &antes), 0);
     timespec fechas[2] = {antes.st_atim, antes.st_mtim};
     fechas[1].tv_sec += segundos;
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+    const auto cambiado = [&antes](const struct stat& ahora) {
+        return ahora.st_ctim.tv_sec != antes.st_ctim.tv_sec || ahora.st_ctim.tv_nsec != antes.st_ctim.tv_nsec;
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    for (struct stat despues = antes; !cambiado(despues);) {
+        // A clock that ticks coarsely may date the rewrite as the write before it.
+        ASSERT_LT(reloj.elapsed(), 10000) << "the change time of " << ruta.toStdString() << " does not move";
+        {
+            QFile fichero(ruta);
+            ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+            ASSERT_EQ(fichero.write(bytes), bytes.size());
+        }
+        ASSERT_EQ(::utimensat(AT_FDCWD, nombre.constData(), fechas, 0), 0);
+        ASSERT_EQ(::stat(nombre.constData(), &despues), 0);
+    }
 }
 
 std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)

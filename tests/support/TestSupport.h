@@ -106,7 +106,8 @@ void comoOtroUsuario(const std::function<bool()>& comprobar);
 
 // Rewrites the file where it is (the same file, as an editor that saves in place leaves it) and
 // dates it `segundos` after its modification time before the rewrite (0: that very time, to the
-// nanosecond).
+// nanosecond). Its change time moves, as it does for another program's rewrite a moment later:
+// where the file system's clock ticks coarsely, the rewrite is made again until it has.
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos);
 
 // A file that an import cannot read, and what it is told: "No se puede leer el fichero X: motivo".
