@@ -179,6 +179,10 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
 
 void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
 {
+    // Its folder is recorded while it is written: what a run killed meanwhile leaves there goes
+    // at the next start.
+    const qint64 lngCarpeta = PrepararCarpetaIncidencias(strFicheroLog);
+    const auto olvidar = qScopeGuard([lngCarpeta] { OlvidarCarpetaIncidencias(lngCarpeta); });
     FicheroBanco fichero;
     if (!fichero.Abrir_Fichero_log(strFicheroLog))
         return;

@@ -857,6 +857,35 @@ TEST_F(Importacion, TheIncidenceFileIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
 }
 
+// An import killed while it wrote its incidence file left its temporary file beside the imported
+// file, held by no one: the next import there removes it, never a live writer's file. While the
+// run writes its own, the folder is recorded for the next start, and forgotten once the file is
+// in place.
+TEST_F(Importacion, WhatAKilledImportLeftBesideItsFileGoesAtTheNextImport)
+{
+    const QString carpeta = QFileInfo(entorno.ruta(QStringLiteral("envio.err"))).absolutePath();
+    const QString muerto = entorno.fichero(FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+    // A writer of this program or another: its lock is what keeps its file.
+    FicheroBanco vivo;
+    ASSERT_TRUE(vivo.Abrir_Fichero_log(entorno.ruta(QStringLiteral("otro.err"))));
+    Ejecucion e;
+    QStringList registradas;
+    e.sink.alRefrescar = [&](int linea) {
+        if (linea != 1)
+            return;
+        for (platform::Recordset rs = entorno.db().query("SELECT Carpeta FROM IncidenciasEnCurso"); !rs.eof(); rs.moveNext())
+            registradas << rs.text("Carpeta");
+    };
+    e.importar(entorno, ficheroRegular().bytes());
+
+    EXPECT_FALSE(QFileInfo::exists(muerto));
+    EXPECT_EQ(FicheroBanco::Temporales(carpeta), QStringList{vivo.rutaTemporal()});
+    EXPECT_EQ(registradas, QStringList{carpeta});
+    EXPECT_EQ(contar("SELECT count(*) FROM IncidenciasEnCurso"), 0);
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+}
+
 TEST_F(Importacion, AnIncidenceFileThatCannotBeWrittenIsLeftOutAndTheRunGoesOn)
 {
     FicheroBanco::setLimiteBytesParaPruebas(40);

@@ -568,6 +568,21 @@ private Q_SLOTS:
         QVERIFY(boton("cmdAceptar")->isEnabled());
     }
 
+    // An import killed while it wrote its incidence file left its temporary file, empty and
+    // hidden, beside the file it read: the next import there removes it.
+    void anImportRemovesWhatAKilledImportLeftBesideItsFile()
+    {
+        abrir(FrmImportacion::Global);
+        const QString muerto = m_entorno->fichero(FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1));
+        rellenar(ruta, QStringLiteral("ENERO"));
+        importar();
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 1);
+        QVERIFY(!QFileInfo::exists(muerto));
+        QVERIFY(FicheroBanco::Temporales(QFileInfo(ruta).absolutePath()).isEmpty());
+        QVERIFY(QFileInfo::exists(m_entorno->ruta(QStringLiteral("envio.err"))));
+    }
+
     void aFailureDuringTheRunIsShownAndTheWindowRestored()
     {
         m_entorno->db().execute("CREATE TRIGGER fallo BEFORE INSERT ON Ordenes BEGIN SELECT RAISE(ABORT, 'disco averiado'); END");

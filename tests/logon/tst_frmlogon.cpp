@@ -151,6 +151,27 @@ private Q_SLOTS:
         QCOMPARE(rs.field(0).toInt(), 0);
     }
 
+    // An import killed while it wrote its incidence file left its temporary file beside the file
+    // it read, in a folder that nothing else names, and the folder recorded: it goes as soon as
+    // the database opens, without a word, and the folder's record with it.
+    void theStartUpRemovesWhatAKilledImportLeftBesideItsFile()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const TempFolder& carpeta = m_entorno->carpeta();
+        QVERIFY(QDir(carpeta.path()).mkdir(QStringLiteral("datos")));
+        const QString muerto =
+            carpeta.write(QStringLiteral("datos/") + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+        const QString delUsuario = carpeta.write(QStringLiteral("datos/envio.txt"), "del usuario");
+        m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {carpeta.path(QStringLiteral("datos"))});
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QVERIFY(!QFileInfo::exists(muerto));
+        QCOMPARE(TempFolder::read(delUsuario), QByteArray("del usuario"));
+        QVERIFY(!gobjConexion->blnHayFilas("SELECT 1 FROM IncidenciasEnCurso"));
+    }
+
     // One whose files are in no folder it can vouch for stays pending, and the user is told
     // which files, where and why.
     void theStartUpNamesASendFileThatStaysPending()

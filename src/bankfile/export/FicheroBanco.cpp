@@ -334,15 +334,22 @@ bool FicheroBanco::MismoFichero(const QString& strRuta, const QString& strOtra)
            && S_ISREG(uno.st_mode) && S_ISREG(otro.st_mode) && uno.st_dev == otro.st_dev && uno.st_ino == otro.st_ino;
 }
 
+QStringList FicheroBanco::Temporales(const QString& strCarpeta)
+{
+    QStringList temporales;
+    const QString carpeta = strCarpeta.trimmed();
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        return temporales;
+    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext())
+        temporales.append(it.nextFileInfo().absoluteFilePath());
+    return temporales;
+}
+
 QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
 {
     QStringList borrados;
-    const QString carpeta = strCarpeta.trimmed();
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
-        return borrados;
-    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    while (it.hasNext()) {
-        const QString ruta = it.nextFileInfo().absoluteFilePath();
+    for (const QString& ruta : Temporales(strCarpeta)) {
         if (platform::removeUnheldFile(QFile::encodeName(ruta)))
             borrados.append(ruta);
     }

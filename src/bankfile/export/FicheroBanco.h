@@ -160,10 +160,13 @@ public:
     static QString prefijoTemporal();
     // The start of the name of a kept temporary file: no sweep removes it.
     static QString prefijoGuardado();
-    // Removes from the folder the temporary files this class left behind (regular files whose
-    // name begins with prefijoTemporal()) that no live writer holds, in this program or another:
-    // those of writers that died. Never touches another file, nor a kept one; a file that cannot
-    // be removed is left. Gives the paths removed.
+    // The temporary files of this class that stand in the folder (regular files whose name begins
+    // with prefijoTemporal()), a live writer's or not: their paths.
+    static QStringList Temporales(const QString& strCarpeta);
+    // Removes from the folder the temporary files this class left behind (Temporales) that no
+    // live writer holds, in this program or another: those of writers that died. Never touches
+    // another file, nor a kept one; a file that cannot be removed is left. Gives the paths
+    // removed.
     static QStringList BorrarTemporales(const QString& strCarpeta);
     // Removes the kept temporary file at the path, which nothing names any more: true once no
     // kept file of this class stands there (anything else there is never touched), false when it

@@ -179,7 +179,9 @@ void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
 {
     const QString strInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
     m_sink.EstablecerIncidencias(strInicio);
-    if (m_ficheroIncidencias.Abrir_Fichero_log(strFicheroIncidencias(strFichero)))
+    const QString strIncidencias = strFicheroIncidencias(strFichero);
+    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias);
+    if (m_ficheroIncidencias.Abrir_Fichero_log(strIncidencias))
         EscribirFicheroIncidencias(strInicio);
 }
 
@@ -192,14 +194,15 @@ void CImportacionBanco::TerminarIncidencias()
 void CImportacionBanco::RellenaFicheroLog()
 {
     EscribirFicheroIncidencias(kCrLf);
-    if (m_ficheroIncidencias.mintNumFichero() == 0)
-        return;
-    try {
-        m_ficheroIncidencias.Cerrar_Fichero();
-    } catch (const AppError&) {
-        // An incidence file that cannot be put in place is left out; the import itself is done.
-        m_ficheroIncidencias.Descartar_Fichero();
+    if (m_ficheroIncidencias.mintNumFichero() != 0) {
+        try {
+            m_ficheroIncidencias.Cerrar_Fichero();
+        } catch (const AppError&) {
+            // An incidence file that cannot be put in place is left out; the import itself is done.
+            m_ficheroIncidencias.Descartar_Fichero();
+        }
     }
+    OlvidarCarpetaIncidencias(std::exchange(m_lngCarpetaIncidencias, 0));
 }
 
 void CImportacionBanco::EscribirFicheroIncidencias(const QString& strTexto)

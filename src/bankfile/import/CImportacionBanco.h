@@ -175,6 +175,8 @@ private:
     // The incidence text of a run: the start line in the box and in the incidence file beside
     // strFichero (left out when it cannot be made), every line as it comes, then the end line;
     // RellenaFicheroLog ends the text with CR LF and puts the file in place, whole or not at all.
+    // While it is written, its folder is recorded, so that a run killed meanwhile leaves nothing
+    // that the next start does not sweep (PrepararCarpetaIncidencias).
     void ComenzarIncidencias(const QString& strFichero);
     void TerminarIncidencias();
     void RellenaFicheroLog();
@@ -225,6 +227,8 @@ private:
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
     QList<ArchivoRegistrado> m_archivosPendientes;
     FicheroBanco m_ficheroIncidencias;
+    // The record of the incidence file's folder while it is written (PrepararCarpetaIncidencias).
+    qint64 m_lngCarpetaIncidencias = 0;
     // The counters as the last committed document left them.
     ContadoresImportacion m_contadoresConfirmados;
     bool m_blnOrdenLogDocumento = false;
