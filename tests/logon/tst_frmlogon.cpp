@@ -213,6 +213,9 @@ private Q_SLOTS:
         QTest::newRow("made before the marks' last columns") << QStringLiteral("antigua");
         // An export that died before its commit left them: another start sweeps them.
         QTest::newRow("kept files that no mark names") << QStringLiteral("guardados");
+        // Imports killed while they wrote their incidence files, in two folders: both are swept,
+        // though the database cannot forget them.
+        QTest::newRow("folders of incidence files recorded") << QStringLiteral("incidencias");
     }
 
     void aWriteProtectedDatabaseStarts()
@@ -236,6 +239,15 @@ private Q_SLOTS:
             m_entorno->ejecutar("INSERT INTO ExportacionesPendientes_Temporales (Ruta, Carpeta) VALUES (?, ?)",
                                 {guardado, FicheroBanco::IdentidadCarpeta(m_entorno->carpeta().path())});
         }
+        QStringList muertos;
+        if (estado == QLatin1String("incidencias")) {
+            for (const QString& sub : {QStringLiteral("datos"), QStringLiteral("otros")}) {
+                QVERIFY(QDir(m_entorno->carpeta().path()).mkdir(sub));
+                const QString nombre = sub + u'/' + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.x1");
+                muertos << m_entorno->carpeta().write(nombre, {});
+                m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {m_entorno->carpeta().path(sub)});
+            }
+        }
         const WriteProtectedFile protegida(m_entorno->dbPath());
         if (!protegida.active())
             QSKIP("the database file cannot be write-protected here");
@@ -246,6 +258,8 @@ private Q_SLOTS:
         if (estado != QLatin1String("pendiente")) {
             QVERIFY2(m_ui->messages.shown().isEmpty(), qPrintable(m_ui->messages.shown().value(0).text));
             QCOMPARE(QFileInfo::exists(guardado), estado == QLatin1String("guardados"));
+            for (const QString& muerto : std::as_const(muertos))
+                QVERIFY2(!QFileInfo::exists(muerto), qPrintable(muerto));
             return;
         }
         QCOMPARE(m_ui->messages.shown().size(), 1);

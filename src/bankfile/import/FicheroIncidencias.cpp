@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 QString strFicheroIncidencias(const QString& strFichero)
 {
     const QString nombre = QFileInfo(strFichero).fileName();
@@ -42,16 +44,17 @@ void OlvidarCarpetaIncidencias(qint64 lngId)
 
 void BarrerCarpetasIncidencias()
 {
+    QList<CarpetaIncidencias> carpetas;
     try {
-        CIncidenciasEnCursoDB registro;
-        for (const CarpetaIncidencias& c : registro.Carpetas()) {
-            if (!QFileInfo(c.Carpeta).isDir())
-                continue;
-            FicheroBanco::BorrarTemporales(c.Carpeta);
-            if (FicheroBanco::Temporales(c.Carpeta).isEmpty())
-                registro.Olvidar(c.Id);
-        }
+        carpetas = CIncidenciasEnCursoDB().Carpetas();
     } catch (const AppError&) {
-        // The next start tries again.
+        return; // the next start tries again
+    }
+    for (const CarpetaIncidencias& c : std::as_const(carpetas)) {
+        if (!QFileInfo(c.Carpeta).isDir())
+            continue;
+        FicheroBanco::BorrarTemporales(c.Carpeta);
+        if (FicheroBanco::Temporales(c.Carpeta).isEmpty())
+            OlvidarCarpetaIncidencias(c.Id);
     }
 }
