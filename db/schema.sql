@@ -252,3 +252,12 @@ CREATE TABLE LogImportaciones (
 CREATE INDEX LogImportaciones_FechaOrden ON LogImportaciones (FechaImportacion, Orden, Posicion);
 CREATE INDEX LogImportaciones_Remesa ON LogImportaciones (IdRemesa);
 CREATE INDEX LogImportaciones_Orden ON LogImportaciones (IdOrden);
+
+-- The folders into which imports are writing their incidence files, beside the files they read:
+-- each run records its folder before it makes its temporary file there (which its writer holds
+-- under its lock) and forgets it once the file is in place or dropped, so that the next start
+-- sweeps what a run killed meanwhile left in a folder that nothing else names.
+CREATE TABLE IncidenciasEnCurso (
+    Id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Carpeta  TEXT
+);

@@ -49,16 +49,19 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
     return AppError(fallo.number(), fallo.source(), strDescripcion);
 }
 
-ParadaPrevista errorFicheroCambiado(const QString& strFichero, const QString& strOrigen, std::optional<qint64> lngGuardados)
+ParadaPrevista errorFicheroCambiado(const QString& strFichero, const QString& strOrigen, std::optional<qint64> lngGuardados,
+                                    bool blnLeido)
 {
-    QString strDescripcion =
-        QStringLiteral("El fichero de datos ") + strFichero + QStringLiteral(" ha cambiado mientras se importaba: ");
-    if (!lngGuardados)
-        strDescripcion += QStringLiteral("no se ha guardado nada leído después del cambio.");
+    QString strDescripcion = QStringLiteral("El fichero de datos ") + strFichero + QStringLiteral(" ha cambiado mientras se importaba");
+    if (!blnLeido)
+        strDescripcion += u'.';
+    else if (!lngGuardados)
+        strDescripcion += QStringLiteral(": no se ha guardado nada leído después del cambio.");
     else
-        strDescripcion += (*lngGuardados == 0   ? QStringLiteral("no se había guardado ningún documento")
-                           : *lngGuardados == 1 ? QStringLiteral("se había guardado 1 documento")
-                                                : QStringLiteral("se habían guardado %1 documentos").arg(*lngGuardados))
+        strDescripcion += QStringLiteral(": ")
+                          + (*lngGuardados == 0   ? QStringLiteral("no se había guardado ningún documento")
+                             : *lngGuardados == 1 ? QStringLiteral("se había guardado 1 documento")
+                                                  : QStringLiteral("se habían guardado %1 documentos").arg(*lngGuardados))
                           + QStringLiteral(" antes del cambio, y no se ha guardado nada leído después.");
     return ParadaPrevista(ErrorNumber::DataFileChanged, strOrigen, strDescripcion);
 }

@@ -44,8 +44,9 @@ AppError errorAlConfirmarLaParada(const AppError& fallo, const AppError& motivo)
 // The stop of an import whose data file `strFichero` changed while it was read: nothing read
 // after the change is stored. An import that tells in this line how many documents it had stored
 // before the change gives `lngGuardados`; one that tells them in its own line after it does not.
+// A change found before any line was read (`blnLeido` false) is told alone.
 ParadaPrevista errorFicheroCambiado(const QString& strFichero, const QString& strOrigen,
-                                    std::optional<qint64> lngGuardados = std::nullopt);
+                                    std::optional<qint64> lngGuardados = std::nullopt, bool blnLeido = true);
 
 // The stop of an import whose question about the existing batch `strDescripcion` was closed
 // without an answer: the batch is left as it was.

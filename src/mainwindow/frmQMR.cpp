@@ -4,6 +4,7 @@
 #include "bankfile/export/FrmExportacion.h"
 #include "bankfile/export/FrmHistorico.h"
 #include "bankfile/export/RecuperacionExportaciones.h"
+#include "bankfile/import/FicheroIncidencias.h"
 #include "bankfile/import/FrmImportacion.h"
 #include "imports/ImportacionCatalogos.h"
 
@@ -441,7 +442,10 @@ void frmQMR::Descargar()
 void frmQMR::InstalarEnLogon()
 {
     frmLogon::setVentanaPrincipal({[] { Mostrar(); }, [] { Descargar(); }});
-    frmLogon::setAlAbrirBase(&RecuperarExportacionesPendientes);
+    frmLogon::setAlAbrirBase([] {
+        RecuperarExportacionesPendientes();
+        BarrerCarpetasIncidencias();
+    });
 }
 
 void frmQMR::RecuperarExportacionesPendientes()

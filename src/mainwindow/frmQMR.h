@@ -97,7 +97,8 @@ public:
     // it. Harmless when none is loaded.
     static void Descargar();
     // Makes a user's logon show this window and the logon window's idle close-down unload it,
-    // and the start-up settle the send files a killed program left pending.
+    // and the start-up settle the send files a killed program left pending and sweep what its
+    // imports left beside the files they read (BarrerCarpetasIncidencias).
     static void InstalarEnLogon();
     // Finishes or undoes every send file left pending, telling the user which; a failure is
     // shown and the entry waits for the next start or export.

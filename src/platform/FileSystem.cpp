@@ -118,7 +118,15 @@ std::optional<FileFingerprint> fingerprintOf(int fd)
     huella.size = static_cast<qint64>(datos.st_size);
     huella.modifiedSeconds = static_cast<qint64>(datos.st_mtim.tv_sec);
     huella.modifiedNanoseconds = static_cast<qint64>(datos.st_mtim.tv_nsec);
+    huella.changedSeconds = static_cast<qint64>(datos.st_ctim.tv_sec);
+    huella.changedNanoseconds = static_cast<qint64>(datos.st_ctim.tv_nsec);
     return huella;
+}
+
+bool FileFingerprint::sameButForChangeTime(const FileFingerprint& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size && modifiedSeconds == other.modifiedSeconds
+           && modifiedNanoseconds == other.modifiedNanoseconds;
 }
 
 QString systemErrorText(int error)

@@ -49,8 +49,10 @@ enum class FileRemoval {
 FileRemoval removeFileIf(const QByteArray& path, const std::function<bool(int fd)>& accept = {});
 
 // What tells whether the file open at a descriptor changed while a program reads it: which file
-// it is, its size and the time its bytes last changed. The change time is left out: a rename over
-// the file's name, or a link made or removed, moves it without touching a byte.
+// it is, its size, the time its bytes last changed, and the time the file last changed in any way
+// (st_ctime). Every write moves the change time, and no program can set it back, as it can the
+// modification time (`cp -p`, `touch -r`); but a rename over the file's name, or a link made or
+// removed, moves it too without touching a byte.
 struct FileFingerprint
 {
     quint64 device = 0;
@@ -58,8 +60,12 @@ struct FileFingerprint
     qint64 size = 0;
     qint64 modifiedSeconds = 0;
     qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
 
     bool operator==(const FileFingerprint&) const = default;
+    // The same file, of the same size and modification time, whatever its change time says.
+    bool sameButForChangeTime(const FileFingerprint& other) const;
 };
 // The fingerprint of the file open at fd; none when fstat fails (errno tells why).
 std::optional<FileFingerprint> fingerprintOf(int fd);

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -19,6 +20,15 @@ constexpr qsizetype kTamanoBloque = 1 << 16;
 // Bytes of a UTF-8 line kept per character of the bound: a letter written with its accents
 // apart, or a character outside the BMP, takes more than one byte per character.
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
+
+std::function<void(qint64)> s_antesDeMirar;
+int s_falloApertura = 0;
+
+// What the user reads of a file that cannot be read.
+QString textoIlegible(const QString& strFichero, const QString& strMotivo)
+{
+    return QStringLiteral("No se puede leer el fichero ") + strFichero + QStringLiteral(": ") + strMotivo;
+}
 
 bool esBlanco(QChar c)
 {
@@ -75,8 +85,22 @@ void LectorLineas::falloES(const char* origen, int error) const
     if (m_strFichero.isEmpty())
         throw AppError(57, QString::fromLatin1(origen), QStringLiteral("Error de E/S en el dispositivo"));
     throw AppError(57, QString::fromLatin1(origen),
-                   QStringLiteral("No se puede leer el fichero ") + m_strFichero + QStringLiteral(": ")
-                       + platform::systemErrorText(error != 0 ? error : EIO));
+                   textoIlegible(m_strFichero, platform::systemErrorText(error != 0 ? error : EIO)));
+}
+
+void LectorLineas::abrir(QFile& fichero, QIODevice::OpenMode modo)
+{
+    errno = 0;
+    if (s_falloApertura == 0 && fichero.open(QIODevice::ReadOnly | modo))
+        return;
+    const int error = s_falloApertura != 0 ? s_falloApertura : errno;
+    throw AppError(57, QStringLiteral("LectorLineas.abrir"),
+                   textoIlegible(fichero.fileName(), platform::fileErrorText(fichero, error)));
+}
+
+void LectorLineas::setFalloAperturaParaPruebas(int error)
+{
+    s_falloApertura = error;
 }
 
 void LectorLineas::cambiado()
@@ -95,7 +119,17 @@ void LectorLineas::vigilar()
 
 void LectorLineas::comprobarFichero()
 {
-    if (m_blnCambiado || (m_huella && platform::fingerprintOf(m_fd) != m_huella))
+    comprobarHuella(false);
+}
+
+void LectorLineas::comprobarHuella(bool blnTiempoDeCambio)
+{
+    if (m_blnCambiado)
+        cambiado();
+    if (!m_huella)
+        return;
+    const std::optional<platform::FileFingerprint> ahora = platform::fingerprintOf(m_fd);
+    if (!ahora || (blnTiempoDeCambio ? *ahora != *m_huella : !ahora->sameButForChangeTime(*m_huella)))
         cambiado();
 }
 
@@ -152,10 +186,18 @@ qsizetype LectorLineas::leerHasta(char* datos, qsizetype n, const char* origen, 
     return leidos;
 }
 
-void LectorLineas::recorrer(const char* origen, const std::function<void(const char*, qsizetype)>& bloque)
+void LectorLineas::setAntesDeMirarParaPruebas(std::function<void(qint64)> antes)
+{
+    s_antesDeMirar = std::move(antes);
+}
+
+void LectorLineas::recorrer(const char* origen, const std::function<void(const char*, qsizetype)>& bloque,
+                            const std::function<void(qint64)>& antes)
 {
     QByteArray datos(kTamanoBloque, Qt::Uninitialized);
     for (qint64 desde = m_lngBase;; desde += kTamanoBloque) {
+        if (antes)
+            antes(desde);
         const qsizetype n = leerEn(desde, datos.data(), kTamanoBloque, origen);
         bloque(datos.constData(), n);
         if (n == 0)
@@ -176,9 +218,11 @@ qint64 LectorLineas::primeraMirada(const std::function<void(const char*, qsizety
         if (ver && n > 0)
             ver(datos, n);
         lngTamano += n;
-    });
+    }, s_antesDeMirar);
     m_blnMirado = true;
-    comprobarFichero();
+    // What the look read is what a rewrite during it left, which no block read later can tell
+    // apart: a rewrite that put the size and modification time back shows in the change time.
+    comprobarHuella(true);
     return lngTamano;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -11,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class QIODevice;
+class QFile;
 
 // Reads the lines of a Windows-1252 (or UTF-8) file from a device in blocks, so that memory does
 // not follow the file, not even for a line that never ends. CR LF, LF or CR end a line; a last
@@ -24,7 +25,11 @@ class QIODevice;
 // else those of the first reading of each block. Every block it reads after that, forward or
 // again from a point it marked (marcar, volverA), must hold those bytes, whatever the file's
 // times say, or FicheroCambiado is thrown before any line of the block is given. A file it
-// watches (vigilar) must also keep its fingerprint. The size and CRC of a block take 8 bytes.
+// watches (vigilar) must also keep its fingerprint: its identity, size and modification time
+// always, and its change time from the start of the watch to the end of the first look, since
+// only that tells a rewrite during the look that put the others back. After the look the blocks
+// tell the bytes, and the change time, which a rename over the name or a link made also moves,
+// is left out. The size and CRC of a block take 8 bytes.
 class LectorLineas
 {
 public:
@@ -45,22 +50,28 @@ public:
     LectorLineas(QIODevice& dispositivo, qsizetype maximoCaracteres,
                  Codificacion codificacion = Codificacion::Windows1252);
 
+    // Opens the file for reading (with `modo` besides), to be read by a reader. One that cannot
+    // be opened is told as what cannot be read: AppError 57 "No se puede leer el fichero X:
+    // motivo", the system's reason in Spanish.
+    static void abrir(QFile& fichero, QIODevice::OpenMode modo = {});
+
     // The encoding, when the first look decides it: before the first line is read.
     void setCodificacion(Codificacion codificacion) { m_codificacion = codificacion; }
 
     // Watches the file open at the device from now on: after every block the reader reads, the
     // file must still have the fingerprint it has now, or FicheroCambiado is thrown. The
-    // descriptor is looked at, never the name: a file renamed over the name is read to its end.
-    // A file whose fingerprint cannot be taken is not read unwatched: AppError 57.
+    // descriptor is looked at, never the name: a file renamed over the name once the first look
+    // is done is read to its end. A file whose fingerprint cannot be taken is not read unwatched:
+    // AppError 57.
     void vigilar();
     // The first look, before any line is read: reads the file from where the reader begins to its
     // end, keeps each block's size and CRC, and hands every block's bytes to `ver` when given. The
     // device is read where it is not read from (pread): its position stays where it was. Gives
     // the number of bytes looked at. A failed read raises AppError 57; a file watched that
-    // changed meanwhile, FicheroCambiado.
+    // changed meanwhile, FicheroCambiado: one written to at all, whatever times it was given back.
     qint64 primeraMirada(const std::function<void(const char* datos, qsizetype n)>& ver = {});
-    // Throws FicheroCambiado when the file watched no longer has its fingerprint, or once the
-    // reader has seen a change of the file.
+    // Throws FicheroCambiado when the file watched no longer has its fingerprint (its change time
+    // aside), or once the reader has seen a change of the file.
     void comprobarFichero();
     // Asks the user while the file is read. The question is put only to a file not seen changed,
     // and its answer is given only once the whole file, read again from its descriptor (the
@@ -106,6 +117,12 @@ public:
     // Test seam: runs before every block is read for its lines (not at the looks), with where it
     // begins in the device.
     void setAntesDeBloque(std::function<void(qint64)> antes) { m_antesDeBloque = std::move(antes); }
+    // Test seam: runs before every block of the first look of every reader is read, with where it
+    // begins in the device.
+    static void setAntesDeMirarParaPruebas(std::function<void(qint64)> antes);
+    // Test seam: while not 0, every open (abrir) fails with this error, as for a file that the
+    // user may not read.
+    static void setFalloAperturaParaPruebas(int error);
 
 private:
     struct Bloque
@@ -132,8 +149,11 @@ private:
     template <typename Parte>
     qsizetype leerHasta(char* datos, qsizetype n, const char* origen, Parte&& parte);
     // Every block of the file, from where the reader begins to the end of the file (a last block
-    // of no bytes), as leerEn reads them.
-    void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque);
+    // of no bytes), as leerEn reads them; `antes` runs before each is read, with where it begins.
+    void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque,
+                  const std::function<void(qint64)>& antes = {});
+    // As comprobarFichero, the change time compared too when `blnTiempoDeCambio`.
+    void comprobarHuella(bool blnTiempoDeCambio);
     // The whole file read again must give the blocks of the first look.
     void comprobarBytes();
     [[noreturn]] void cambiado();

@@ -74,11 +74,21 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     enum class Desenlace { SinLeer, Completada, Cancelada, Detenida };
     Desenlace desenlace = Desenlace::SinLeer;
     QFile fichero(strFichero);
-    const bool blnAbiertos = QFileInfo(strFichero).isFile() && fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-                             && QFileInfo(strPlantilla).isFile();
-    if (!blnAbiertos) {
+    const auto abrir = [&] {
+        try {
+            LectorLineas::abrir(fichero, QIODevice::Unbuffered);
+            return true;
+        } catch (const AppError& error) {
+            // Nothing is read: the run stops as at a file that cannot be read, and says why.
+            InformarParada(error);
+            fallo = error;
+            desenlace = Desenlace::Detenida;
+            return false;
+        }
+    };
+    if (!QFileInfo(strFichero).isFile() || !QFileInfo(strPlantilla).isFile()) {
         m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
-    } else {
+    } else if (abrir()) {
         m_strCuentasValidas = COrdenantesCtrl::Rellenar_strcuentas();
         if (!m_strCuentasValidas.isEmpty()) {
             try {
@@ -156,6 +166,10 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
 
 void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
 {
+    // Its folder is recorded while it is written: what a run killed meanwhile leaves there goes
+    // at the next start.
+    const qint64 lngCarpeta = PrepararCarpetaIncidencias(strFicheroLog);
+    const auto olvidar = qScopeGuard([lngCarpeta] { OlvidarCarpetaIncidencias(lngCarpeta); });
     FicheroBanco fichero;
     if (!fichero.Abrir_Fichero_log(strFicheroLog))
         return;

@@ -81,7 +81,8 @@ public:
 
     // The run. A missing data file or template gives "Error al abrir los ficheros"; missing valid
     // account types end it before anything is read; an options file that cannot be read is told
-    // and the run goes on without options; a malformed template (checked before any data
+    // and the run goes on without options; a data file that cannot be opened or read (AppError 57
+    // naming it, with the system's reason), a malformed template (checked before any data
     // line), a failed batch or payer save, or a data file that changed while it was imported
     // throws AppError after the incidence file is written. A data file in UTF-8 is told before
     // anything is read (LecturaSecuencial::ElegirCodificacion). A batch or a

@@ -743,24 +743,75 @@ TEST_F(Importacion, AnAnswerGivenWhileTheFileChangedNeverActs)
     EXPECT_EQ(segunda.sink.contadores.lngOrdenesImp, 0);
 }
 
-// A file that cannot be read to its end (the process's own memory, read where nothing is
+// A file that cannot be opened, read to its end (the process's own memory, read where nothing is
 // mapped), or whose fingerprint cannot be taken, is not read: the run stops before anything is
-// stored, told with the file's name and the system's reason in Spanish.
+// stored, told as any stop with the file's name and the system's reason in Spanish, also in the
+// incidence file beside it.
 TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
 {
-    for (const FicheroIlegible& caso : ficherosIlegibles(entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes()))) {
+    const QString legible = entorno.fichero(QStringLiteral("envio.txt"), ficheroRegular().bytes());
+    for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
         SCOPED_TRACE(caso.fichero.toStdString());
         Ejecucion e;
         const AppError error = errorOf([&] {
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             e.motor.Importacion_global(caso.fichero, QStringLiteral("ABC"));
         });
         EXPECT_EQ(error.number(), 57);
         EXPECT_EQ(error.description(), caso.texto());
         EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 0);
         EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
+        EXPECT_EQ(e.motor.strDetenida(), strDetenidaTrasGuardar(0));
+        EXPECT_EQ(e.sink.incidencias,
+                  kInicio + caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
+        if (caso.fichero == legible) {
+            EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+                      CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+        }
     }
 }
+
+// A file rewritten while it is first looked at, ahead of what the look has read, the same size,
+// dated a second later or as it was to the nanosecond: the run stops before anything is read,
+// and says it as any stop does, once: that the file changed, and that nothing was stored, never
+// that nothing read after the change was. The incidence file and the run's log say the same.
+struct CasoPrimeraMirada
+{
+    const char* nombre;
+    int segundos; // how much later it is dated than it was
+};
+
+const CasoPrimeraMirada kPrimerasMiradas[] = {
+    {"dated_a_second_later", 1},
+    {"dated_as_before", 0},
+};
+
+class CambioEnLaPrimeraMirada : public Importacion, public ::testing::WithParamInterface<CasoPrimeraMirada> {};
+
+TEST_P(CambioEnLaPrimeraMirada, StopsTheRunBeforeAnythingIsRead)
+{
+    const QByteArray bytes = ficheroRegular().bytes();
+    const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 0)
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), GetParam().segundos);
+    });
+    Ejecucion e;
+    const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
+
+    const QString motivo = QStringLiteral("El fichero de datos ") + ruta + QStringLiteral(" ha cambiado mientras se importaba.");
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
+    EXPECT_EQ(error.description(), motivo);
+    EXPECT_EQ(contar("SELECT count(*) FROM Remesas"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios"), 0);
+    esperarParadaContadaUnaVez(entorno, e, motivo);
+    EXPECT_EQ(e.sink.incidencias,
+              kInicio + motivo + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0) + QStringLiteral("\r\n") + kFin);
+    EXPECT_EQ(lineasDelLog(entorno, e.sink.ordenLog), (QStringList{motivo, strDetenidaTrasGuardar(0)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, CambioEnLaPrimeraMirada, ::testing::ValuesIn(kPrimerasMiradas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
 {
@@ -823,6 +874,35 @@ TEST_F(Importacion, TheIncidenceFileIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd
     EXPECT_FALSE(duranteLaEjecucion.contains(QStringLiteral("envio.err")));
     EXPECT_EQ(QDir(entorno.ruta(QString())).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("cuentas_validas.ini"), QStringLiteral("envio.err"), QStringLiteral("envio.txt")}));
+    EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
+              CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+}
+
+// An import killed while it wrote its incidence file left its temporary file beside the imported
+// file, held by no one: the next import there removes it, never a live writer's file. While the
+// run writes its own, the folder is recorded for the next start, and forgotten once the file is
+// in place.
+TEST_F(Importacion, WhatAKilledImportLeftBesideItsFileGoesAtTheNextImport)
+{
+    const QString carpeta = QFileInfo(entorno.ruta(QStringLiteral("envio.err"))).absolutePath();
+    const QString muerto = entorno.fichero(FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+    // A writer of this program or another: its lock is what keeps its file.
+    FicheroBanco vivo;
+    ASSERT_TRUE(vivo.Abrir_Fichero_log(entorno.ruta(QStringLiteral("otro.err"))));
+    Ejecucion e;
+    QStringList registradas;
+    e.sink.alRefrescar = [&](int linea) {
+        if (linea != 1)
+            return;
+        for (platform::Recordset rs = entorno.db().query("SELECT Carpeta FROM IncidenciasEnCurso"); !rs.eof(); rs.moveNext())
+            registradas << rs.text("Carpeta");
+    };
+    e.importar(entorno, ficheroRegular().bytes());
+
+    EXPECT_FALSE(QFileInfo::exists(muerto));
+    EXPECT_EQ(FicheroBanco::Temporales(carpeta), QStringList{vivo.rutaTemporal()});
+    EXPECT_EQ(registradas, QStringList{carpeta});
+    EXPECT_EQ(contar("SELECT count(*) FROM IncidenciasEnCurso"), 0);
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
 }

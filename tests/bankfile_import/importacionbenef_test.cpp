@@ -249,6 +249,35 @@ TEST_F(ImportacionBenef, AStopWhoseLastCommitIsRefusedTellsTheRefusalAndWhyTheRu
     EXPECT_EQ(e.sink.contadores.lngBeneficiariosImp, guardados);
 }
 
+// A file that cannot be opened or read is not read: the run stops before anything is stored,
+// told with the file's name and the system's reason and that no beneficiary was stored, in the
+// incidence file beside it too; the import log is left alone.
+TEST_F(ImportacionBenef, AFileThatCannotBeReadStopsTheRunBeforeAnythingIsStored)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(benef(QStringLiteral("B1"))).pie().pieGlobal();
+    const QString legible = entorno.fichero(QStringLiteral("benef.txt"), f.bytes());
+    for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
+        SCOPED_TRACE(caso.fichero.toStdString());
+        EjecucionBenef e;
+        const AppError error = errorOf([&] {
+            const LecturaQueFalla fallo(caso);
+            e.motor.Importacion_Benef(caso.fichero);
+        });
+        EXPECT_EQ(error.number(), 57);
+        EXPECT_EQ(error.description(), caso.texto());
+        const QString detenida = QStringLiteral("La importación se ha detenido sin guardar ningún beneficiario.");
+        EXPECT_EQ(e.motor.strDetenida(), detenida);
+        EXPECT_EQ(e.sink.incidencias, kInicio + caso.texto() + QStringLiteral("\r\n") + detenida + QStringLiteral("\r\n") + kFin);
+        if (caso.fichero == legible) {
+            EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("benef.err"))),
+                      CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+        }
+        EXPECT_EQ(contar("SELECT count(*) FROM Beneficiarios"), 0);
+        EXPECT_EQ(contar("SELECT count(*) FROM LogImportaciones"), 0);
+    }
+}
+
 TEST_F(ImportacionBenef, AMissingFileIsReportedAndNothingIsWritten)
 {
     EjecucionBenef e;

@@ -531,26 +531,87 @@ private Q_SLOTS:
         QVERIFY(boton("cmdAceptar")->isEnabled());
     }
 
-    // A file that cannot be read to its end (the process's own memory, read where nothing is
-    // mapped), or whose fingerprint cannot be taken, is not read: the box names the file and
-    // gives the reason in Spanish, and nothing is stored.
+    // A file that cannot be opened (no permission), read to its end (the process's own memory,
+    // read where nothing is mapped), or whose fingerprint cannot be taken, is not read: one box
+    // names the file, gives the reason in Spanish and says that nothing was stored; the incidence
+    // file beside it says the same.
     void aFileThatCannotBeWatchedOrReadIsNamedAndNotRead()
     {
         abrir(FrmImportacion::Global);
-        for (const FicheroIlegible& caso : ficherosIlegibles(m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2)))) {
+        const QString legible = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(2));
+        for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
             control<QLineEdit>("TxtFichero")->clear();
             control<QLineEdit>("txtRemesa")->clear();
             rellenar(caso.fichero, QStringLiteral("ENERO"));
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             m_ui->messages.clear();
             m_ui->messages.queueAnswer(Msg::Ok);
             importar();
             QCOMPARE(m_ui->messages.shown().size(), 1);
-            QVERIFY2(m_ui->messages.last().text.contains(caso.texto()), qPrintable(m_ui->messages.last().text));
+            QVERIFY2(m_ui->messages.last().text.endsWith(caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0)),
+                     qPrintable(m_ui->messages.last().text));
+            if (caso.fichero == legible)
+                QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err")))
+                            .contains(CodePage::toWindows1252(caso.texto() + QStringLiteral("\r\n") + strDetenidaTrasGuardar(0))));
             QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 0);
             QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
             QVERIFY(boton("cmdAceptar")->isEnabled());
         }
+    }
+
+    // The file rewritten while it is first looked at, before any of its lines is read, the same
+    // size, dated a second later or as it was to the nanosecond: one box in its own words, with
+    // the warning icon, says so and that nothing was stored; the incidences and the incidence
+    // file say the same.
+    void aFileChangedAtItsFirstLookSaysThatNothingWasStored_data()
+    {
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("dated a second later") << 1;
+        QTest::newRow("dated as before") << 0;
+    }
+
+    void aFileChangedAtItsFirstLookSaysThatNothingWasStored()
+    {
+        QFETCH(int, segundos);
+        abrir(FrmImportacion::Global);
+        const QByteArray bytes = ficheroDeOrdenes(2);
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
+        rellenar(ruta, QStringLiteral("ENERO"));
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (inicio == 0)
+                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), segundos);
+        });
+        m_ui->messages.queueAnswer(Msg::Ok);
+        importar();
+
+        const QString texto = QStringLiteral("El fichero de datos ") + ruta + QStringLiteral(" ha cambiado mientras se importaba.\r\n")
+                              + strDetenidaTrasGuardar(0);
+        QCOMPARE(m_ui->messages.shown().size(), 1);
+        QCOMPARE(m_ui->messages.last().text, texto);
+        QCOMPARE(m_ui->messages.last().icon(), int(Msg::Exclamation));
+        QCOMPARE(m_ui->messages.last().title, QStringLiteral("Importación"));
+        QCOMPARE(contar("SELECT count(*) FROM Remesas"), 0);
+        QCOMPARE(contar("SELECT count(*) FROM Beneficiarios"), 0);
+        QVERIFY2(caja().endsWith(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 + QStringLiteral("\n\n\n** IMPORTACIÓN FINALIZADA **\n")),
+                 qPrintable(caja()));
+        QVERIFY(TempFolder::read(m_entorno->ruta(QStringLiteral("envio.err"))).contains(CodePage::toWindows1252(texto)));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+    }
+
+    // An import killed while it wrote its incidence file left its temporary file, empty and
+    // hidden, beside the file it read: the next import there removes it.
+    void anImportRemovesWhatAKilledImportLeftBesideItsFile()
+    {
+        abrir(FrmImportacion::Global);
+        const QString muerto = m_entorno->fichero(FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+        const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), ficheroDeOrdenes(1));
+        rellenar(ruta, QStringLiteral("ENERO"));
+        importar();
+        QCOMPARE(contar("SELECT count(*) FROM Ordenes"), 1);
+        QVERIFY(!QFileInfo::exists(muerto));
+        QVERIFY(FicheroBanco::Temporales(QFileInfo(ruta).absolutePath()).isEmpty());
+        QVERIFY(QFileInfo::exists(m_entorno->ruta(QStringLiteral("envio.err"))));
     }
 
     void aFailureDuringTheRunIsShownAndTheWindowRestored()

@@ -151,6 +151,27 @@ private Q_SLOTS:
         QCOMPARE(rs.field(0).toInt(), 0);
     }
 
+    // An import killed while it wrote its incidence file left its temporary file beside the file
+    // it read, in a folder that nothing else names, and the folder recorded: it goes as soon as
+    // the database opens, without a word, and the folder's record with it.
+    void theStartUpRemovesWhatAKilledImportLeftBesideItsFile()
+    {
+        m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
+        const TempFolder& carpeta = m_entorno->carpeta();
+        QVERIFY(QDir(carpeta.path()).mkdir(QStringLiteral("datos")));
+        const QString muerto =
+            carpeta.write(QStringLiteral("datos/") + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
+        const QString delUsuario = carpeta.write(QStringLiteral("datos/envio.txt"), "del usuario");
+        m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {carpeta.path(QStringLiteral("datos"))});
+
+        frmLogon* logon = mostrar();
+        QVERIFY(logon->isVisible());
+        QVERIFY(m_ui->messages.shown().isEmpty());
+        QVERIFY(!QFileInfo::exists(muerto));
+        QCOMPARE(TempFolder::read(delUsuario), QByteArray("del usuario"));
+        QVERIFY(!gobjConexion->blnHayFilas("SELECT 1 FROM IncidenciasEnCurso"));
+    }
+
     // One whose files are in no folder it can vouch for stays pending, and the user is told
     // which files, where and why.
     void theStartUpNamesASendFileThatStaysPending()
@@ -192,6 +213,9 @@ private Q_SLOTS:
         QTest::newRow("made before the marks' last columns") << QStringLiteral("antigua");
         // An export that died before its commit left them: another start sweeps them.
         QTest::newRow("kept files that no mark names") << QStringLiteral("guardados");
+        // Imports killed while they wrote their incidence files, in two folders: both are swept,
+        // though the database cannot forget them.
+        QTest::newRow("folders of incidence files recorded") << QStringLiteral("incidencias");
     }
 
     void aWriteProtectedDatabaseStarts()
@@ -215,6 +239,15 @@ private Q_SLOTS:
             m_entorno->ejecutar("INSERT INTO ExportacionesPendientes_Temporales (Ruta, Carpeta) VALUES (?, ?)",
                                 {guardado, FicheroBanco::IdentidadCarpeta(m_entorno->carpeta().path())});
         }
+        QStringList muertos;
+        if (estado == QLatin1String("incidencias")) {
+            for (const QString& sub : {QStringLiteral("datos"), QStringLiteral("otros")}) {
+                QVERIFY(QDir(m_entorno->carpeta().path()).mkdir(sub));
+                const QString nombre = sub + u'/' + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.x1");
+                muertos << m_entorno->carpeta().write(nombre, {});
+                m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {m_entorno->carpeta().path(sub)});
+            }
+        }
         const WriteProtectedFile protegida(m_entorno->dbPath());
         if (!protegida.active())
             QSKIP("the database file cannot be write-protected here");
@@ -225,6 +258,8 @@ private Q_SLOTS:
         if (estado != QLatin1String("pendiente")) {
             QVERIFY2(m_ui->messages.shown().isEmpty(), qPrintable(m_ui->messages.shown().value(0).text));
             QCOMPARE(QFileInfo::exists(guardado), estado == QLatin1String("guardados"));
+            for (const QString& muerto : std::as_const(muertos))
+                QVERIFY2(!QFileInfo::exists(muerto), qPrintable(muerto));
             return;
         }
         QCOMPARE(m_ui->messages.shown().size(), 1);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -352,6 +353,39 @@ TEST(LectorLineas, AChangeTheFilesTimesDoNotShowStopsTheReaderAtTheBlockItChange
     }
 }
 
+// A rewrite made while the file is first looked at, ahead of what the look has read, that keeps
+// the size and puts the modification time back to the nanosecond: the look takes the new bytes,
+// which no block read later can tell apart, but the file's change time, which no program sets
+// back, tells it, and nothing is read. Once the look is done the change time no longer counts: a
+// second name made for the file then leaves it read to its end.
+TEST(LectorLineas, AWriteDuringTheFirstLookIsToldByTheChangeTime)
+{
+    TempFolder carpeta;
+    const QByteArray original = lineasNumeradas(2);
+    for (const bool durante : {true, false}) {
+        SCOPED_TRACE(durante ? "rewritten ahead of the look, dated as before" : "a second name made after the look");
+        const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
+        const QString otro = carpeta.path(QStringLiteral("otro.txt"));
+        QFile::remove(otro);
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        LectorLineas lector(fichero, 20);
+        lector.vigilar();
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (durante && inicio == kBloque)
+                reescribirFechado(ruta, QByteArray(original).replace(kBloque + 3, 1, "X"), 0);
+        });
+        if (durante) {
+            EXPECT_THROW(lector.primeraMirada(), LectorLineas::FicheroCambiado);
+            EXPECT_EQ(leerNumeradas(lector), std::make_pair(true, qsizetype(0)));
+            continue;
+        }
+        EXPECT_EQ(lector.primeraMirada(), original.size());
+        ASSERT_EQ(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(otro).constData()), 0);
+        EXPECT_EQ(leerNumeradas(lector), std::make_pair(false, original.size()));
+    }
+}
+
 // An answer is handed back only while the file is the one first looked at: the whole file is
 // read again when the answer comes, and the reading goes on where it stood. A change seen there
 // is kept: no further question is put, and every later check of the file fails.
@@ -393,8 +427,9 @@ TEST(LectorLineas, AnAnswerIsGivenOnlyWhileTheFileIsTheOneFirstLookedAt)
 }
 
 // What the reader cannot read is told with the file's name and the system's reason in Spanish:
-// a read that fails (the process's own memory, read where nothing is mapped), at the first look
-// or reading forward, and a file whose fingerprint cannot be taken, which is not read unwatched.
+// a file that cannot be opened, a read that fails (the process's own memory, read where nothing
+// is mapped), at the first look or reading forward, and a file whose fingerprint cannot be taken,
+// which is not read unwatched.
 TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
 {
     TempFolder carpeta;
@@ -402,11 +437,11 @@ TEST(LectorLineas, WhatCannotBeReadNamesTheFileAndTheReasonInSpanish)
         for (const bool mirar : {true, false}) {
             SCOPED_TRACE(caso.fichero.toStdString() + (mirar ? ", first look" : ", reading forward"));
             QFile fichero(caso.fichero);
-            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-            LectorLineas lector(fichero, 20);
             Leida l;
             const AppError error = errorOf([&] {
-                const HuellaQueFalla huella(caso.falloHuella);
+                const LecturaQueFalla fallo(caso);
+                LectorLineas::abrir(fichero, QIODevice::Unbuffered);
+                LectorLineas lector(fichero, 20);
                 lector.vigilar();
                 if (mirar)
                     lector.primeraMirada();

@@ -726,21 +726,60 @@ const CasoLineaUtf8 kLineasUtf8[] = {
 INSTANTIATE_TEST_SUITE_P(Desenlaces, LineaUtf8, ::testing::ValuesIn(kLineasUtf8),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// A data file that cannot be read, or whose fingerprint cannot be taken, stops the run before
-// anything is stored, told with the file's name and the system's reason in Spanish.
+// The data file rewritten while it is first looked at, ahead of what the look has read, the same
+// size, dated a second later or as it was to the nanosecond: the run stops before anything is
+// read or stored, and says so once, in the incidence file too.
+class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
+{
+    QByteArray datos = "R01\r\n";
+    while (datos.size() < 2 * (1 << 16))
+        datos += "D01\r\n";
+    QByteArray cambiado = datos;
+    cambiado[(1 << 16) + 2] = '2';
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 1 << 16)
+            reescribirFechado(fichero, cambiado, GetParam());
+    });
+    const AppError error = errorOf([&] { importar(plantillaRCD(), datos); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero
+                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
+                                           "del cambio, y no se ha guardado nada leído después.");
+    EXPECT_EQ(error.description(), texto);
+    EXPECT_TRUE(registros.diario.isEmpty()) << registros.diario.join(u'|').toStdString();
+    EXPECT_EQ(sink.incidencias.count(texto), 1) << sink.incidencias.toStdString();
+    EXPECT_TRUE(sink.incidencias.contains(texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, PrimeraMirada, ::testing::Values(1, 0), [](const auto& info) {
+    return std::string(info.param == 0 ? "dated_as_before" : "dated_a_second_later");
+});
+
+// A data file that cannot be opened, read, or whose fingerprint cannot be taken, stops the run
+// before anything is stored, told with the file's name and the system's reason in Spanish, in the
+// incidence file beside it too.
 TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
 {
-    for (const FicheroIlegible& caso : ficherosIlegibles(carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n"))) {
+    const QString legible = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
+    for (const FicheroIlegible& caso : ficherosIlegibles(legible)) {
         SCOPED_TRACE(caso.fichero.toStdString());
         sink.incidencias.clear();
         const AppError error = errorOf([&] {
-            const HuellaQueFalla huella(caso.falloHuella);
+            const LecturaQueFalla fallo(caso);
             motor.ImportacionSecuencial(plantillaRCD(), caso.fichero, QString());
         });
         EXPECT_EQ(error.number(), 57);
         EXPECT_EQ(error.description(), caso.texto());
         EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        if (caso.fichero == legible) {
+            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(caso.texto())));
+        }
         EXPECT_TRUE(registros.diario.isEmpty());
+        EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
     }
 }
 

@@ -350,6 +350,40 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
+    // The data file rewritten while it is first looked at, ahead of what the look has read, the
+    // same size, dated a second later or as it was to the nanosecond: one box says so in its own
+    // words, with the warning icon, nothing is stored, and the run is not told complete.
+    void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox_data()
+    {
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("dated a second later") << 1;
+        QTest::newRow("dated as before") << 0;
+    }
+
+    void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox()
+    {
+        QFETCH(int, segundos);
+        const QByteArray cambiado = TempFolder::read(m_datos).replace("D002", "D003");
+        const AntesDeMirar cambio([&](qint64 inicio) {
+            if (inicio == 0)
+                reescribirFechado(m_datos, cambiado, segundos);
+        });
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        m_fixture->messages.queueAnswer(Msg::Ok);
+        clic("cmdAceptar");
+
+        const QString texto = QStringLiteral("El fichero de datos ") + m_datos
+                              + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
+                                               "del cambio, y no se ha guardado nada leído después.");
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.last().text, texto + QStringLiteral("\r\n") + strImportacionDetenida());
+        QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+        QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
+        QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+        QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+    }
+
     // The data file is appended to before its second block is read, and the database file gets a
     // second name at that moment: the stop's own last commit is refused. One box tells that
     // refusal, with its advice, and why the run stopped; the incidences tell the same.
@@ -460,21 +494,36 @@ private Q_SLOTS:
 
     // A data file that cannot be read (the process's own memory, read where nothing is mapped)
     // stops the run in one box that names the file and gives the reason in Spanish.
+    // A data file that cannot be opened (no permission), read to its end (the process's own
+    // memory, read where nothing is mapped), or watched: one box names it and gives the system's
+    // reason in Spanish; the incidences and the incidence file beside it say the same, nothing
+    // says that the reading was completed, and nothing is stored.
     void aDataFileThatCannotBeReadIsNamedInTheBox()
     {
-        const QString memoria = QStringLiteral("/proc/self/mem");
-        if (!QFile(memoria).open(QIODevice::ReadOnly))
-            QSKIP("the process's memory cannot be opened here");
-        rellenar(memoria, m_plantilla, QStringLiteral("ENERO"));
-        m_fixture->messages.queueAnswer(Msg::Ok);
-        clic("cmdAceptar");
-        QCOMPARE(m_fixture->messages.shown().size(), 1);
-        QCOMPARE(m_fixture->messages.last().text,
-                 QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: No se puede leer el fichero /proc/self/mem: "
-                                "Error de E/S en el dispositivo.\r\n")
-                     + strImportacionDetenida());
-        QVERIFY(m_registros.diario.isEmpty());
-        QVERIFY(boton("CmdSalir")->isEnabled());
+        for (const FicheroIlegible& caso : ficherosIlegibles(m_datos)) {
+            for (const char* nombre : {"TxtFichero", "txtPlantilla", "txtRemesa"})
+                caja(nombre)->clear();
+            rellenar(caso.fichero, m_plantilla, QStringLiteral("ENERO"));
+            const LecturaQueFalla fallo(caso);
+            m_fixture->messages.clear();
+            m_fixture->messages.queueAnswer(Msg::Ok);
+            clic("cmdAceptar");
+            const QString texto = caso.texto() + QStringLiteral("\r\n") + strImportacionDetenida();
+            QCOMPARE(m_fixture->messages.shown().size(), 1);
+            QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: ") + texto);
+            QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
+            QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
+            QVERIFY2(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
+                     qPrintable(incidencias()));
+            QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
+            if (caso.fichero == m_datos) {
+                const QByteArray err = TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err")));
+                QVERIFY(err.contains(ansi(texto)));
+                QVERIFY(!err.contains("Lectura de datos completada."));
+            }
+            QVERIFY(m_registros.diario.isEmpty());
+            QVERIFY(boton("CmdSalir")->isEnabled());
+        }
     }
 
     void withoutValidAccountTypesNothingIsRead()

@@ -2,9 +2,11 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/LectorLineas.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <utility>
 
 TempFolder::TempFolder()
 {
@@ -144,16 +147,27 @@ QByteArray ansi(const QString& text)
 
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos)
 {
+    const QByteArray nombre = QFile::encodeName(ruta);
     struct stat antes {};
-    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &antes), 0);
-    {
-        QFile fichero(ruta);
-        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
-        ASSERT_EQ(fichero.write(bytes), bytes.size());
-    }
+    ASSERT_EQ(::stat(nombre.constData(), &antes), 0);
     timespec fechas[2] = {antes.st_atim, antes.st_mtim};
     fechas[1].tv_sec += segundos;
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), fechas, 0), 0);
+    const auto cambiado = [&antes](const struct stat& ahora) {
+        return ahora.st_ctim.tv_sec != antes.st_ctim.tv_sec || ahora.st_ctim.tv_nsec != antes.st_ctim.tv_nsec;
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    for (struct stat despues = antes; !cambiado(despues);) {
+        // A clock that ticks coarsely may date the rewrite as the write before it.
+        ASSERT_LT(reloj.elapsed(), 10000) << "the change time of " << ruta.toStdString() << " does not move";
+        {
+            QFile fichero(ruta);
+            ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+            ASSERT_EQ(fichero.write(bytes), bytes.size());
+        }
+        ASSERT_EQ(::utimensat(AT_FDCWD, nombre.constData(), fechas, 0), 0);
+        ASSERT_EQ(::stat(nombre.constData(), &despues), 0);
+    }
 }
 
 std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)
@@ -161,19 +175,32 @@ std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)
     std::vector<FicheroIlegible> ficheros;
     const QString memoria = QStringLiteral("/proc/self/mem");
     if (QFile(memoria).open(QIODevice::ReadOnly))
-        ficheros.push_back({memoria, 0, QStringLiteral("Error de E/S en el dispositivo.")});
-    ficheros.push_back({legible, EACCES, QStringLiteral("No tiene permiso.")});
+        ficheros.push_back({memoria, 0, 0, QStringLiteral("Error de E/S en el dispositivo.")});
+    ficheros.push_back({legible, EACCES, 0, QStringLiteral("No tiene permiso.")});
+    ficheros.push_back({legible, 0, EACCES, QStringLiteral("No tiene permiso.")});
     return ficheros;
 }
 
-HuellaQueFalla::HuellaQueFalla(int error)
+LecturaQueFalla::LecturaQueFalla(const FicheroIlegible& caso)
 {
-    platform::setFingerprintFailureForTests(error);
+    LectorLineas::setFalloAperturaParaPruebas(caso.falloApertura);
+    platform::setFingerprintFailureForTests(caso.falloHuella);
 }
 
-HuellaQueFalla::~HuellaQueFalla()
+LecturaQueFalla::~LecturaQueFalla()
 {
+    LectorLineas::setFalloAperturaParaPruebas(0);
     platform::setFingerprintFailureForTests(0);
+}
+
+AntesDeMirar::AntesDeMirar(std::function<void(qint64)> antes)
+{
+    LectorLineas::setAntesDeMirarParaPruebas(std::move(antes));
+}
+
+AntesDeMirar::~AntesDeMirar()
+{
+    LectorLineas::setAntesDeMirarParaPruebas({});
 }
 
 AppError errorOf(const std::function<void()>& action)

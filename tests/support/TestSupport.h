@@ -106,29 +106,45 @@ void comoOtroUsuario(const std::function<bool()>& comprobar);
 
 // Rewrites the file where it is (the same file, as an editor that saves in place leaves it) and
 // dates it `segundos` after its modification time before the rewrite (0: that very time, to the
-// nanosecond).
+// nanosecond). Its change time moves, as it does for another program's rewrite a moment later:
+// where the file system's clock ticks coarsely, the rewrite is made again until it has.
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos);
 
 // A file that an import cannot read, and what it is told: "No se puede leer el fichero X: motivo".
 struct FicheroIlegible
 {
     QString fichero;
-    int falloHuella = 0; // the error every fingerprint meets while it is read (HuellaQueFalla); 0: none
+    int falloApertura = 0; // the error its open meets (LecturaQueFalla); 0: none
+    int falloHuella = 0;   // the error every fingerprint meets while it is read (LecturaQueFalla); 0: none
     QString motivo;
 
     QString texto() const { return QStringLiteral("No se puede leer el fichero ") + fichero + QStringLiteral(": ") + motivo; }
 };
 // The process's own memory, read where nothing is mapped (an I/O error), when it can be opened
-// here; and `legible` while no fingerprint can be taken (no permission).
+// here; and `legible` while it cannot be opened, and while no fingerprint can be taken (no
+// permission, which does not stop root).
 std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible);
-// While it lives, every fingerprint of a file fails with the error given (0: none fails).
-class HuellaQueFalla
+// While it lives, the open of a file to be read by lines (LectorLineas::abrir), and every
+// fingerprint of a file, fail with the errors of the case (0: they do not fail).
+class LecturaQueFalla
 {
 public:
-    explicit HuellaQueFalla(int error);
-    ~HuellaQueFalla();
-    HuellaQueFalla(const HuellaQueFalla&) = delete;
-    HuellaQueFalla& operator=(const HuellaQueFalla&) = delete;
+    explicit LecturaQueFalla(const FicheroIlegible& caso);
+    ~LecturaQueFalla();
+    LecturaQueFalla(const LecturaQueFalla&) = delete;
+    LecturaQueFalla& operator=(const LecturaQueFalla&) = delete;
+};
+
+// While it lives, the first look of every reader of lines (LectorLineas::primeraMirada) runs
+// `antes` before each block it reads, with where the block begins: a change made there is made
+// while the file is looked at, ahead of what the look has read.
+class AntesDeMirar
+{
+public:
+    explicit AntesDeMirar(std::function<void(qint64 inicio)> antes);
+    ~AntesDeMirar();
+    AntesDeMirar(const AntesDeMirar&) = delete;
+    AntesDeMirar& operator=(const AntesDeMirar&) = delete;
 };
 
 // The AppError that the action raises; number 0 and source "<nothing raised>" when it raises none.

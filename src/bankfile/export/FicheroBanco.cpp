@@ -7,7 +7,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/LectorLineas.h"
-#include "platform/Messages.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -215,20 +214,15 @@ void FicheroBanco::setColocarPorEnlaceParaPruebas(std::function<void(const QStri
 bool FicheroBanco::Abrir_Fichero(const QString& strFichero)
 {
     Descartar_Fichero();
-    const QFileInfo info(strFichero);
-    if (strFichero.isEmpty() || !info.exists() || info.isDir())
+    if (strFichero.isEmpty() || !QFileInfo(strFichero).isFile())
         return false;
-    auto fichero = std::make_unique<QFile>(strFichero);
-    if (!info.isFile() || !fichero->open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), Msg::OkOnly | Msg::Information, LoadResString(10561));
-        return false;
-    }
-    m_origen = std::move(fichero);
-    m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
     m_ruta = strFichero;
     // The file is read as one file: a document made of lines of two versions would be stored.
     try {
         leyendo("CExportImport.Abrir_Fichero", [this] {
+            m_origen = std::make_unique<QFile>(m_ruta);
+            LectorLineas::abrir(*m_origen);
+            m_lector = std::make_unique<LectorLineas>(*m_origen, kCaracteresLinea);
             m_lector->vigilar();
             m_lector->primeraMirada();
         });
@@ -249,7 +243,8 @@ auto FicheroBanco::leyendo(const char* origen, Paso&& paso) -> decltype(paso())
     } catch (const AppError& error) {
         throw error.withSource(QString::fromLatin1(origen));
     } catch (const LectorLineas::FicheroCambiado&) {
-        throw errorFicheroCambiado(m_ruta, QString::fromLatin1(origen));
+        // At the first look no line was read yet: what was stored is the run's to say.
+        throw errorFicheroCambiado(m_ruta, QString::fromLatin1(origen), std::nullopt, m_modo == Modo::Lectura);
     }
 }
 
@@ -338,15 +333,22 @@ bool FicheroBanco::MismoFichero(const QString& strRuta, const QString& strOtra)
            && S_ISREG(uno.st_mode) && S_ISREG(otro.st_mode) && uno.st_dev == otro.st_dev && uno.st_ino == otro.st_ino;
 }
 
+QStringList FicheroBanco::Temporales(const QString& strCarpeta)
+{
+    QStringList temporales;
+    const QString carpeta = strCarpeta.trimmed();
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        return temporales;
+    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext())
+        temporales.append(it.nextFileInfo().absoluteFilePath());
+    return temporales;
+}
+
 QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
 {
     QStringList borrados;
-    const QString carpeta = strCarpeta.trimmed();
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
-        return borrados;
-    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    while (it.hasNext()) {
-        const QString ruta = it.nextFileInfo().absoluteFilePath();
+    for (const QString& ruta : Temporales(strCarpeta)) {
         if (platform::removeUnheldFile(QFile::encodeName(ruta)))
             borrados.append(ruta);
     }

@@ -62,12 +62,11 @@ public:
     FicheroBanco& operator=(const FicheroBanco&) = delete;
 
     // Opens an existing regular file for reading, and takes its first look: the file is read to
-    // its end, and every block read later must hold the bytes it held then (LeerLinea). A missing
-    // file or a folder gives false without a message; a file that exists but cannot be opened
-    // shows "Ruta de archivo Histórico incorrecta." (information icon, titled "Relación de
-    // Históricos") and gives false. A file that cannot be watched or read to its end is not read:
-    // AppError 57 naming the file and the system's reason; one that changed while it was looked
-    // at, ParadaPrevista DataFileChanged.
+    // its end, and every block read later must hold the bytes it held then (LeerLinea). No regular
+    // file at the path (nothing, a folder) gives false without a message. A file that cannot be
+    // opened, watched or read to its end is not read: AppError 57 naming the file and the
+    // system's reason in Spanish; one that changed while it was looked at, ParadaPrevista
+    // DataFileChanged, which says no more than that (no line was read).
     bool Abrir_Fichero(const QString& strFichero);
 
     // Opens a file for writing: true when its temporary file could be made in the target's
@@ -161,10 +160,13 @@ public:
     static QString prefijoTemporal();
     // The start of the name of a kept temporary file: no sweep removes it.
     static QString prefijoGuardado();
-    // Removes from the folder the temporary files this class left behind (regular files whose
-    // name begins with prefijoTemporal()) that no live writer holds, in this program or another:
-    // those of writers that died. Never touches another file, nor a kept one; a file that cannot
-    // be removed is left. Gives the paths removed.
+    // The temporary files of this class that stand in the folder (regular files whose name begins
+    // with prefijoTemporal()), a live writer's or not: their paths.
+    static QStringList Temporales(const QString& strCarpeta);
+    // Removes from the folder the temporary files this class left behind (Temporales) that no
+    // live writer holds, in this program or another: those of writers that died. Never touches
+    // another file, nor a kept one; a file that cannot be removed is left. Gives the paths
+    // removed.
     static QStringList BorrarTemporales(const QString& strCarpeta);
     // Removes the kept temporary file at the path, which nothing names any more: true once no
     // kept file of this class stands there (anything else there is never touched), false when it

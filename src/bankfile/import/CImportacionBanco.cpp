@@ -67,9 +67,7 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
     mintOrdenLog = 0;
 
     std::optional<AppError> fallo;
-    if (!m_fichero.Abrir_Fichero(strFichero)) {
-        m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
-    } else {
+    if (AbrirImportado(strFichero, Guardados::Documentos, fallo)) {
         auto cerrar = qScopeGuard([this] { m_fichero.Descartar_Fichero(); });
         mstrAuxCuentas = COrdenantesCtrl::Rellenar_strcuentas();
         if (!mstrAuxCuentas.isEmpty()) {
@@ -89,6 +87,22 @@ bool CImportacionBanco::Importacion_global(const QString& strFichero, const QStr
     if (fallo)
         throw *fallo;
     return true;
+}
+
+bool CImportacionBanco::AbrirImportado(const QString& strFichero, Guardados guardados, std::optional<AppError>& fallo)
+{
+    try {
+        if (m_fichero.Abrir_Fichero(strFichero))
+            return true;
+        m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
+    } catch (const AppError& error) {
+        // Nothing was read: the stop is told as any other, and says that nothing was stored.
+        fallo = error;
+        ComenzarIncidencias(strFichero);
+        Detenida(error, guardados);
+        TerminarIncidencias();
+    }
+    return false;
 }
 
 AppError CImportacionBanco::ErrorDeEjecucion(const QString& strOrigen)
@@ -165,7 +179,9 @@ void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
 {
     const QString strInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
     m_sink.EstablecerIncidencias(strInicio);
-    if (m_ficheroIncidencias.Abrir_Fichero_log(strFicheroIncidencias(strFichero)))
+    const QString strIncidencias = strFicheroIncidencias(strFichero);
+    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias);
+    if (m_ficheroIncidencias.Abrir_Fichero_log(strIncidencias))
         EscribirFicheroIncidencias(strInicio);
 }
 
@@ -178,14 +194,15 @@ void CImportacionBanco::TerminarIncidencias()
 void CImportacionBanco::RellenaFicheroLog()
 {
     EscribirFicheroIncidencias(kCrLf);
-    if (m_ficheroIncidencias.mintNumFichero() == 0)
-        return;
-    try {
-        m_ficheroIncidencias.Cerrar_Fichero();
-    } catch (const AppError&) {
-        // An incidence file that cannot be put in place is left out; the import itself is done.
-        m_ficheroIncidencias.Descartar_Fichero();
+    if (m_ficheroIncidencias.mintNumFichero() != 0) {
+        try {
+            m_ficheroIncidencias.Cerrar_Fichero();
+        } catch (const AppError&) {
+            // An incidence file that cannot be put in place is left out; the import itself is done.
+            m_ficheroIncidencias.Descartar_Fichero();
+        }
     }
+    OlvidarCarpetaIncidencias(std::exchange(m_lngCarpetaIncidencias, 0));
 }
 
 void CImportacionBanco::EscribirFicheroIncidencias(const QString& strTexto)

@@ -55,12 +55,13 @@ public:
 
     // --- The run -------------------------------------------------------------------------------
 
-    // Imports strFichero into batches named after strRemesa. True. A file that cannot be opened
-    // gives the message "Error al abrir los ficheros"; missing valid account types end the run
-    // before anything is read (COrdenantesCtrl has told the user); both leave the counters at 0
-    // and write no incidence file. A file that cannot be watched or read to its end raises
-    // AppError 57 before anything is read (FicheroBanco::Abrir_Fichero). A run-time failure is
-    // raised again after the run has ended.
+    // Imports strFichero into batches named after strRemesa. True. A missing file gives the
+    // message "Error al abrir los ficheros"; missing valid account types end the run before
+    // anything is read (COrdenantesCtrl has told the user); both leave the counters at 0 and
+    // write no incidence file. A file that cannot be watched or read to its end, or that changed
+    // while it was first looked at (FicheroBanco::Abrir_Fichero), stops the run before anything
+    // is read: told as any stop, and raised. A run-time failure is raised again after the run has
+    // ended.
     bool Importacion_global(const QString& strFichero, const QString& strRemesa);
 
     // Reads the open file (LeerImportacion is called by Importacion_global, which prepares the
@@ -71,10 +72,10 @@ public:
 
     // Imports only the beneficiaries (with their accounts) that the orders of strFichero name;
     // payers, batches, orders and the import log are left alone. Each beneficiary is one unit of
-    // the group commit. False, always. A file that cannot be opened gives "Error al abrir los
-    // ficheros" and zero counters; one that cannot be watched or read to its end raises AppError
-    // 57 before anything is read. A run-time failure keeps the beneficiaries saved before it,
-    // ends the run as usual (its line, end line, incidence file, counters) and is raised again.
+    // the group commit. False, always. A missing file gives "Error al abrir los ficheros" and
+    // zero counters; one refused at its first look stops the run before anything is read, as
+    // Importacion_global does. A run-time failure keeps the beneficiaries saved before it, ends
+    // the run as usual (its line, end line, incidence file, counters) and is raised again.
     bool Importacion_Benef(const QString& strFichero);
     // Reads the open file for Importacion_Benef.
     void LeerImportacion_benef(const QString& strFichero);
@@ -168,10 +169,16 @@ private:
     // after storing so many documents (or beneficiaries).
     enum class Guardados { Documentos, Beneficiarios };
     void Detenida(const AppError& motivo, Guardados guardados);
+    // Opens the file to import: false when it is not read. A missing file or a folder is told by
+    // "Error al abrir los ficheros"; a file refused when it is opened or at its first look stops the
+    // run before anything is read (`fallo`), told as any stop, with its incidence file.
+    bool AbrirImportado(const QString& strFichero, Guardados guardados, std::optional<AppError>& fallo);
     void EstablecerContadores(const ContadoresImportacion& contadores);
     // The incidence text of a run: the start line in the box and in the incidence file beside
     // strFichero (left out when it cannot be made), every line as it comes, then the end line;
     // RellenaFicheroLog ends the text with CR LF and puts the file in place, whole or not at all.
+    // While it is written, its folder is recorded, so that a run killed meanwhile leaves nothing
+    // that the next start does not sweep (PrepararCarpetaIncidencias).
     void ComenzarIncidencias(const QString& strFichero);
     void TerminarIncidencias();
     void RellenaFicheroLog();
@@ -223,6 +230,8 @@ private:
     // Archived send files of the batches overwritten, deleted once their deletion is committed.
     QList<ArchivoRegistrado> m_archivosPendientes;
     FicheroBanco m_ficheroIncidencias;
+    // The record of the incidence file's folder while it is written (PrepararCarpetaIncidencias).
+    qint64 m_lngCarpetaIncidencias = 0;
     // The counters as the last committed document left them.
     ContadoresImportacion m_contadoresConfirmados;
     bool m_blnOrdenLogDocumento = false;

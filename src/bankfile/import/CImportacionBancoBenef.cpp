@@ -57,9 +57,7 @@ bool CImportacionBanco::Importacion_Benef(const QString& strFichero)
     mstrBenefLeidos.vaciar();
 
     std::optional<AppError> fallo;
-    if (!m_fichero.Abrir_Fichero(strFichero)) {
-        m_sink.Avisar(LoadResString(11087), Msg::Information, LoadResString(11067));
-    } else {
+    if (AbrirImportado(strFichero, Guardados::Beneficiarios, fallo)) {
         auto cerrar = qScopeGuard([this] { m_fichero.Descartar_Fichero(); });
         ComenzarIncidencias(strFichero);
         try {
