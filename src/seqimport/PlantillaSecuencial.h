@@ -27,6 +27,13 @@ inline const QString Cabecera = QStringLiteral("Cabecera"); // payer
 inline const QString Linea = QStringLiteral("Linea");       // order with its beneficiary
 inline const QString Remesas = QStringLiteral("Remesas");   // batch
 inline const QString Nula = QStringLiteral("Nula");         // none of them: closes nothing
+
+// A line of none of the three kinds that close records: "Nula", or a kind a template written
+// elsewhere names otherwise. The import takes it as "Nula".
+inline bool blnSinTipo(const QString& strTipo)
+{
+    return strTipo != Cabecera && strTipo != Linea && strTipo != Remesas;
+}
 }
 
 // The data types a template field can have, in the order the designer offers them.

@@ -67,7 +67,7 @@ void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
     switch (campoRemesa(strCampo)) {
     case CampoRemesa::TipoProducto:
         // The engine keeps the product type for the batches that follow; the batch, the one it was given.
-        tomar(m_strTipoProducto, Toma::Siempre, strValor, [](const QString& v) { return strTrim(v); });
+        tomar(m_strTipoProducto, Toma::Siempre, strValor, recortado);
         break;
     case CampoRemesa::Descripcion: tomar(m_strDescripcion, Toma::SiBlanco, strValor); break;
     case CampoRemesa::FechaEmision: {

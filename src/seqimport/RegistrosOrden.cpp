@@ -244,16 +244,6 @@ int OrdenSecuencial::NumeroCampo(const QString& strCampo) const
 
 namespace {
 
-QString igual(const QString& strValor)
-{
-    return strValor;
-}
-
-QString recortado(const QString& strValor)
-{
-    return strTrim(strValor);
-}
-
 // A text field of a record: where it keeps its value, how it takes one, and how it makes it.
 template <typename TDatos>
 struct ReglaTexto

@@ -45,9 +45,20 @@ void tomar(QString& campo, Toma toma, const QString& strValor, Hacer hacer)
     }
 }
 
+// The value as read, and trimmed: the two ways most fields make what they keep.
+inline QString igual(const QString& strValor)
+{
+    return strValor;
+}
+
+inline QString recortado(const QString& strValor)
+{
+    return strTrim(strValor);
+}
+
 inline void tomar(QString& campo, Toma toma, const QString& strValor)
 {
-    tomar(campo, toma, strValor, [](const QString& v) { return v; });
+    tomar(campo, toma, strValor, igual);
 }
 
 // What a value that is not blank, made as the field keeps it (`strHecho`), would change in a

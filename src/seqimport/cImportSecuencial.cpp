@@ -146,7 +146,7 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     // goes to another record than the one it was read with.
     m_blnNulasConCampos = false;
     for (const LineaPlantilla& linea : m_plantilla.lineas) {
-        if (linea.strTipo != TipoLinea::Nula)
+        if (!TipoLinea::blnSinTipo(linea.strTipo))
             continue;
         if (const QList<CampoPlantilla>* campos = m_plantilla.CamposDeLinea(linea.strDescripcion))
             for (const CampoPlantilla& campo : *campos)
@@ -469,8 +469,7 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     lngDatos = qMin(lngDatos, static_cast<qint32>(m_datos.size()));
-    const QString& strTipo = m_lectura.strTipoActual;
-    if (m_blnNulasConCampos && strTipo != TipoLinea::Linea && strTipo != TipoLinea::Cabecera && strTipo != TipoLinea::Remesas) {
+    if (m_blnNulasConCampos && TipoLinea::blnSinTipo(m_lectura.strTipoActual)) {
         DarValoresNulos(lngDatos);
         return;
     }
