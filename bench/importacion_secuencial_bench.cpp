@@ -63,7 +63,8 @@ struct RegistroNulo : RegistroSecuencial
         campos += valor.size();
         relleno = true;
     }
-    Cambio QueCambiaria(const QString&, const QString&) const override { return Cambio::Da; }
+    void AnadirSinTipo(const QString& campo, const QString& valor) override { Anadir(campo, valor); }
+    Cambio QueCambiaria(const QString&, const QString&, Procedencia) const override { return Cambio::Da; }
     bool Relleno() const override { return relleno; }
     bool Comprobar() override { return true; }
     void Grabar() override {}

@@ -26,7 +26,7 @@ qsizetype tamano(const T& valor)
     else if constexpr (std::is_same_v<T, QDate>)
         return qsizetype(sizeof(qint64));
     else
-        return qsizetype(sizeof(T));
+        return qsizetype(sizeof(T)); // a number, or an enumeration as its number
 }
 
 template <typename T>
@@ -43,7 +43,7 @@ void escribir(char*& destino, const T& valor)
     } else if constexpr (std::is_same_v<T, QDate>) {
         escribir(destino, valor.toJulianDay()); // an invalid date has a day number no valid one has
     } else {
-        static_assert(std::is_arithmetic_v<T>, "a packed record holds numbers, dates and texts only");
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a packed record holds numbers, dates and texts only");
         std::memcpy(destino, &valor, sizeof valor);
         destino += sizeof valor;
     }

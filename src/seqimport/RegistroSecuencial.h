@@ -16,10 +16,16 @@ class Database;
 // What a value would change in the field of a record it is given to.
 enum class Cambio {
     Nada,  // nothing: the field holds that value, or the record does not keep the field
-    Da,    // the field holds nothing, and takes the value
+    Da,    // the field holds no value (nothing, or only blanks), and takes it
     Trozo, // one more piece of a field that joins its pieces in the order they come
     Otro,  // a different value where the field holds one, which it would replace or drop
 };
+
+// Where a value comes from. A line with a kind gives each field its values by the field's own rule
+// (first value, last value...). A line of no kind ("Nula") gives a field a value only where the
+// field holds none, or one more piece of a field that joins its pieces: the import stops rather
+// than let it change what a field holds (LineasNulas).
+enum class Procedencia { Linea, SinTipo };
 
 // One of the four records that a sequential import fills from the fields of the data file (the
 // batch, the payer, the order and the beneficiary with its account). The engine decides when a
@@ -30,12 +36,15 @@ class RegistroSecuencial
 public:
     virtual ~RegistroSecuencial() = default;
 
-    // Takes one field of the record: the field name of the template's association ("Importe")
-    // and the value cut from the data line, as cut.
+    // Takes one field of the record, given by a line with a kind: the field name of the
+    // template's association ("Importe") and the value cut from the data line, as cut.
     virtual void Anadir(const QString& strCampo, const QString& strValor) = 0;
+    // Takes one field given by a line of no kind (Procedencia::SinTipo).
+    virtual void AnadirSinTipo(const QString& strCampo, const QString& strValor) = 0;
     // The number the record gives a field name, for AnadirNumero, or -1 when it takes the name
     // with each value. A template names its fields once; the values of a long file then go
-    // straight to their fields. A record that numbers its fields overrides both.
+    // straight to their fields. Names of one field have one number. A record that numbers its
+    // fields overrides both.
     virtual int NumeroCampo(const QString& strCampo) const
     {
         Q_UNUSED(strCampo);
@@ -50,17 +59,19 @@ public:
         Q_ASSERT_X(false, "RegistroSecuencial::AnadirNumero", "NumeroCampo is overridden without AnadirNumero");
     }
     // What a value that is not blank would change in the field it is given to, by the same rule
-    // by which Anadir takes it: the engine asks before it hands a value of a line that closes no
-    // record, so that such a value never changes what another line gave. A name the record does
+    // by which Anadir (or, from a line of no kind, AnadirSinTipo) takes it. A name the record does
     // not keep changes nothing.
-    virtual Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const = 0;
+    virtual Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const = 0;
     // True for the field whose value begins a new record of its kind (a batch's description, a
-    // payer's key), as the line that gives it does.
+    // payer's key): a line stored with no kind that gives it is the batch or payer line it was.
     virtual bool blnCampoQueAbre(const QString& strCampo) const
     {
         Q_UNUSED(strCampo);
         return false;
     }
+    // True when the record needs the run's batch saved before it is saved itself (an order whose
+    // batch is not saved yet): the engine saves that batch first, as a document of its own.
+    virtual bool blnNecesitaRemesa() const { return false; }
     // True when the record holds data worth saving.
     virtual bool Relleno() const = 0;
     // What an incidence line calls the record (a batch: its description); empty when the record

@@ -44,33 +44,48 @@ bool blnClaveValida(const QString& strClave)
 
 namespace {
 
-// The batch's fields a line gives it.
-enum class CampoRemesa { Ninguno, TipoProducto, Descripcion, FechaEmision };
-
-CampoRemesa campoRemesa(const QString& strCampo)
-{
-    const NombreCampo campo(strCampo);
-    if (campo == QLatin1String("TIPO_PRODUCTO"))
-        return CampoRemesa::TipoProducto;
-    if (campo == QLatin1String("DESCRIPCION"))
-        return CampoRemesa::Descripcion;
-    if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION"))
-        return CampoRemesa::FechaEmision;
-    return CampoRemesa::Ninguno;
-}
+// The batch's fields a line gives it, by the number NumeroCampo gives their names.
+enum CampoRemesa { RemesaTipoProducto, RemesaDescripcion, RemesaFechaEmision };
 
 } // namespace
 
+int RemesaSecuencial::NumeroCampo(const QString& strCampo) const
+{
+    const NombreCampo campo(strCampo);
+    if (campo == QLatin1String("TIPO_PRODUCTO"))
+        return RemesaTipoProducto;
+    if (campo == QLatin1String("DESCRIPCION"))
+        return RemesaDescripcion;
+    if (campo == QLatin1String("FECHA EMISION") || campo == QLatin1String("FEMISION"))
+        return RemesaFechaEmision;
+    return -1;
+}
+
 void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
+    AnadirNumero(NumeroCampo(strCampo), strValor);
+}
+
+void RemesaSecuencial::AnadirSinTipo(const QString& strCampo, const QString& strValor)
+{
+    tomarValor(NumeroCampo(strCampo), strValor, Procedencia::SinTipo);
+}
+
+void RemesaSecuencial::AnadirNumero(int intCampo, const QString& strValor)
+{
+    tomarValor(intCampo, strValor, Procedencia::Linea);
+}
+
+void RemesaSecuencial::tomarValor(int intCampo, const QString& strValor, Procedencia procedencia)
+{
     EstadoSecuencial& e = m_motor.estado();
-    switch (campoRemesa(strCampo)) {
-    case CampoRemesa::TipoProducto:
+    switch (intCampo) {
+    case RemesaTipoProducto:
         // The engine keeps the product type for the batches that follow; the batch, the one it was given.
-        tomar(m_strTipoProducto, Toma::Siempre, strValor, recortado);
+        tomar(m_strTipoProducto, tomaDe(Toma::Siempre, procedencia), strValor, recortado);
         break;
-    case CampoRemesa::Descripcion: tomar(m_strDescripcion, Toma::SiBlanco, strValor); break;
-    case CampoRemesa::FechaEmision: {
+    case RemesaDescripcion: tomar(m_strDescripcion, tomaDe(Toma::SiBlanco, procedencia), strValor); break;
+    case RemesaFechaEmision: {
         const QDate fecha = CortadorLineas::FechaTexto(strValor);
         if (!fecha.isValid())
             throw AppError(ErrorNumber::TypeMismatch, QStringLiteral(" cImportSecuencial.AñadirDatoRemesas "),
@@ -84,32 +99,32 @@ void RemesaSecuencial::Anadir(const QString& strCampo, const QString& strValor)
         }
         break;
     }
-    case CampoRemesa::Ninguno: return;
+    default: return;
     }
     // The following orders wait for this batch to be saved.
     e.mdblIdRemesa = 0;
 }
 
-Cambio RemesaSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
+Cambio RemesaSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const
 {
-    switch (campoRemesa(strCampo)) {
-    case CampoRemesa::TipoProducto: return cambioDe(m_strTipoProducto, Toma::Siempre, strValor);
-    case CampoRemesa::Descripcion: return cambioDe(m_strDescripcion, Toma::SiBlanco, strValor);
-    case CampoRemesa::FechaEmision: {
+    switch (NumeroCampo(strCampo)) {
+    case RemesaTipoProducto: return cambioDe(m_strTipoProducto, tomaDe(Toma::Siempre, procedencia), strValor);
+    case RemesaDescripcion: return cambioDe(m_strDescripcion, tomaDe(Toma::SiBlanco, procedencia), strValor);
+    case RemesaFechaEmision: {
         const QDate fecha = CortadorLineas::FechaTexto(strValor);
         // A text that is no date is refused when it is given, as from any line.
         if (!m_fecEmision.isValid() || !fecha.isValid() || fecha == CortadorLineas::kFechaCero)
             return Cambio::Da;
         return fecha == m_fecEmision ? Cambio::Nada : Cambio::Otro;
     }
-    case CampoRemesa::Ninguno: break;
+    default: break;
     }
     return Cambio::Nada;
 }
 
 bool RemesaSecuencial::blnCampoQueAbre(const QString& strCampo) const
 {
-    return campoRemesa(strCampo) == CampoRemesa::Descripcion;
+    return NumeroCampo(strCampo) == RemesaDescripcion;
 }
 
 bool RemesaSecuencial::Relleno() const
@@ -191,59 +206,84 @@ void RemesaSecuencial::Vaciar()
 
 namespace {
 
-// The field of a payer's data that a name stands for; null for a name the payer does not keep.
-template <typename TDatos>
-auto campoOrdenante(TDatos& d, const QString& strCampo) -> decltype(&d.Nombre)
+// The fields of a payer and its charge account, by the number NumeroCampo gives their names.
+enum CampoOrdenante { OrdenanteClave, OrdenanteNombre, OrdenantePlaza, OrdenanteNumero, OrdenanteLocalidad,
+                      OrdenanteNombreRepresentante, OrdenanteDomicilioRepresentante, OrdenanteSufijo, OrdenanteEntidad,
+                      OrdenanteOficina, OrdenanteDC, OrdenanteCuenta, OrdenanteDescCuenta, OrdenanteAliasCuenta };
+
+// Where the payer keeps a field; null for a number it does not give.
+using CampoDatosOrdenante = QString DatosOrdenanteSecuencial::*;
+CampoDatosOrdenante campoOrdenante(int intCampo)
 {
-    const NombreCampo c(strCampo);
-    if (c == QLatin1String("CLAVE ORDENANTE") || c == QLatin1String("IDORDENANTE"))
-        return &d.IdOrdenante;
-    if (c == QLatin1String("NOMBRE"))
-        return &d.Nombre;
-    if (c == QLatin1String("PLAZA"))
-        return &d.Plaza;
-    if (c == QLatin1String("NUMERO"))
-        return &d.Numero;
-    if (c == QLatin1String("LOCALIDAD"))
-        return &d.Localidad;
-    if (c == QLatin1String("NOMBREREPRESENTANTE"))
-        return &d.NombreRepresentante;
-    if (c == QLatin1String("DOMICILIOREPRESENTANTE"))
-        return &d.DomicilioRepresentante;
-    if (c == QLatin1String("SUFIJO"))
-        return &d.Sufijo;
-    if (c == QLatin1String("ENTIDAD"))
-        return &d.Entidad;
-    if (c == QLatin1String("OFICINA"))
-        return &d.Oficina;
-    if (c == QLatin1String("DC"))
-        return &d.DC;
-    if (c == QLatin1String("CUENTA"))
-        return &d.Cuenta;
-    if (c == QLatin1String("DESCRIPCION CUENTA") || c == QLatin1String("DESCCUENTA"))
-        return &d.DescCuenta;
-    if (c == QLatin1String("ALIAS CUENTA") || c == QLatin1String("ALIASCUENTA"))
-        return &d.AliasCuenta;
-    return nullptr;
+    using D = DatosOrdenanteSecuencial;
+    switch (intCampo) {
+    case OrdenanteClave: return &D::IdOrdenante;
+    case OrdenanteNombre: return &D::Nombre;
+    case OrdenantePlaza: return &D::Plaza;
+    case OrdenanteNumero: return &D::Numero;
+    case OrdenanteLocalidad: return &D::Localidad;
+    case OrdenanteNombreRepresentante: return &D::NombreRepresentante;
+    case OrdenanteDomicilioRepresentante: return &D::DomicilioRepresentante;
+    case OrdenanteSufijo: return &D::Sufijo;
+    case OrdenanteEntidad: return &D::Entidad;
+    case OrdenanteOficina: return &D::Oficina;
+    case OrdenanteDC: return &D::DC;
+    case OrdenanteCuenta: return &D::Cuenta;
+    case OrdenanteDescCuenta: return &D::DescCuenta;
+    case OrdenanteAliasCuenta: return &D::AliasCuenta;
+    default: return nullptr;
+    }
 }
 
 } // namespace
 
-void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
+int OrdenanteSecuencial::NumeroCampo(const QString& strCampo) const
 {
-    if (QString* dato = campoOrdenante(m_d, strCampo))
-        tomar(*dato, Toma::SiBlanco, strValor);
+    return numeroDeCampo(strCampo, {{"CLAVE ORDENANTE", OrdenanteClave},
+                                    {"IDORDENANTE", OrdenanteClave},
+                                    {"NOMBRE", OrdenanteNombre},
+                                    {"PLAZA", OrdenantePlaza},
+                                    {"NUMERO", OrdenanteNumero},
+                                    {"LOCALIDAD", OrdenanteLocalidad},
+                                    {"NOMBREREPRESENTANTE", OrdenanteNombreRepresentante},
+                                    {"DOMICILIOREPRESENTANTE", OrdenanteDomicilioRepresentante},
+                                    {"SUFIJO", OrdenanteSufijo},
+                                    {"ENTIDAD", OrdenanteEntidad},
+                                    {"OFICINA", OrdenanteOficina},
+                                    {"DC", OrdenanteDC},
+                                    {"CUENTA", OrdenanteCuenta},
+                                    {"DESCRIPCION CUENTA", OrdenanteDescCuenta},
+                                    {"DESCCUENTA", OrdenanteDescCuenta},
+                                    {"ALIAS CUENTA", OrdenanteAliasCuenta},
+                                    {"ALIASCUENTA", OrdenanteAliasCuenta}});
 }
 
-Cambio OrdenanteSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
+void OrdenanteSecuencial::Anadir(const QString& strCampo, const QString& strValor)
 {
-    const QString* dato = campoOrdenante(m_d, strCampo);
-    return dato ? cambioDe(*dato, Toma::SiBlanco, strValor) : Cambio::Nada;
+    AnadirNumero(NumeroCampo(strCampo), strValor);
+}
+
+void OrdenanteSecuencial::AnadirNumero(int intCampo, const QString& strValor)
+{
+    if (const CampoDatosOrdenante campo = campoOrdenante(intCampo))
+        tomar(m_d.*campo, Toma::SiBlanco, strValor);
+}
+
+void OrdenanteSecuencial::AnadirSinTipo(const QString& strCampo, const QString& strValor)
+{
+    if (const CampoDatosOrdenante campo = campoOrdenante(NumeroCampo(strCampo)))
+        tomar(m_d.*campo, tomaDe(Toma::SiBlanco, Procedencia::SinTipo), strValor);
+}
+
+Cambio OrdenanteSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const
+{
+    const CampoDatosOrdenante campo = campoOrdenante(NumeroCampo(strCampo));
+    return campo ? cambioDe(m_d.*campo, tomaDe(Toma::SiBlanco, procedencia), strValor) : Cambio::Nada;
 }
 
 bool OrdenanteSecuencial::blnCampoQueAbre(const QString& strCampo) const
 {
-    return campoOrdenante(m_d, strCampo) == &m_d.IdOrdenante;
+    return NumeroCampo(strCampo) == OrdenanteClave;
 }
 
 bool OrdenanteSecuencial::Relleno() const

@@ -20,8 +20,11 @@ public:
     explicit RemesaSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    void AnadirSinTipo(const QString& strCampo, const QString& strValor) override;
+    int NumeroCampo(const QString& strCampo) const override;
+    void AnadirNumero(int intCampo, const QString& strValor) override;
     // The description and the issue date keep the first value; the product type takes the last.
-    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const override;
     // The description.
     bool blnCampoQueAbre(const QString& strCampo) const override;
     bool Relleno() const override;
@@ -45,6 +48,8 @@ public:
     const QString& Descripcion() const { return m_strDescripcion; }
 
 private:
+    void tomarValor(int intCampo, const QString& strValor, Procedencia procedencia);
+
     cImportSecuencial& m_motor;
     QString m_strDescripcion;
     QString m_strTipoProducto; // as this batch's lines gave it
@@ -75,7 +80,10 @@ public:
     explicit OrdenanteSecuencial(cImportSecuencial& motor) : m_motor(motor) {}
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
-    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    void AnadirSinTipo(const QString& strCampo, const QString& strValor) override;
+    int NumeroCampo(const QString& strCampo) const override;
+    void AnadirNumero(int intCampo, const QString& strValor) override;
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const override;
     // The payer's key.
     bool blnCampoQueAbre(const QString& strCampo) const override;
     bool Relleno() const override;

@@ -117,9 +117,6 @@ bool NombreCampo::operator==(QLatin1String strNombre) const
     return true;
 }
 
-namespace {
-
-// The number of a field name in a record's list of names and numbers; -1 when it is not there.
 int numeroDeCampo(const QString& strCampo, std::initializer_list<std::pair<const char*, int>> campos)
 {
     const NombreCampo c(strCampo);
@@ -128,8 +125,6 @@ int numeroDeCampo(const QString& strCampo, std::initializer_list<std::pair<const
             return numero;
     return -1;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Catalogues of a run
@@ -272,18 +267,18 @@ ReglaTexto<DatosOrdenSecuencial> reglaOrden(int intCampo)
     }
 }
 
-// What a text value would change in the record's field under its rule.
+// What a text value would change in the record's field under its rule, from where it comes.
 template <typename TDatos>
-Cambio cambioTexto(const TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor)
+Cambio cambioTexto(const TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor, Procedencia procedencia)
 {
-    return regla.campo ? cambioDe(d.*regla.campo, regla.toma, regla.hacer(strValor)) : Cambio::Nada;
+    return regla.campo ? cambioDe(d.*regla.campo, tomaDe(regla.toma, procedencia), regla.hacer(strValor)) : Cambio::Nada;
 }
 
 template <typename TDatos>
-void tomarTexto(TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor)
+void tomarTexto(TDatos& d, const ReglaTexto<TDatos>& regla, const QString& strValor, Procedencia procedencia = Procedencia::Linea)
 {
     if (regla.campo)
-        tomar(d.*regla.campo, regla.toma, strValor, regla.hacer);
+        tomar(d.*regla.campo, tomaDe(regla.toma, procedencia), strValor, regla.hacer);
 }
 
 } // namespace
@@ -293,10 +288,20 @@ void OrdenSecuencial::Anadir(const QString& strCampo, const QString& strValor)
     AnadirNumero(NumeroCampo(strCampo), strValor);
 }
 
+void OrdenSecuencial::AnadirSinTipo(const QString& strCampo, const QString& strValor)
+{
+    tomarValor(NumeroCampo(strCampo), strValor, Procedencia::SinTipo);
+}
+
 void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
 {
+    tomarValor(intCampo, strValor, Procedencia::Linea);
+}
+
+void OrdenSecuencial::tomarValor(int intCampo, const QString& strValor, Procedencia procedencia)
+{
     if (intCampo != OrdenImporte) {
-        tomarTexto(m_d, reglaOrden(intCampo), strValor);
+        tomarTexto(m_d, reglaOrden(intCampo), strValor, procedencia);
         return;
     }
     // The first amount that is a number stays.
@@ -308,11 +313,11 @@ void OrdenSecuencial::AnadirNumero(int intCampo, const QString& strValor)
     }
 }
 
-Cambio OrdenSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
+Cambio OrdenSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const
 {
     const int intCampo = NumeroCampo(strCampo);
     if (intCampo != OrdenImporte)
-        return cambioTexto(m_d, reglaOrden(intCampo), strValor);
+        return cambioTexto(m_d, reglaOrden(intCampo), strValor, procedencia);
     const std::optional<Importe> importe = importeDe(strValor);
     // What is no number, or 0, leaves the amount as it is.
     if (!importe || importe->lngCentimos == 0)
@@ -327,6 +332,11 @@ bool OrdenSecuencial::Relleno() const
     return m_d.IdBeneficiario != 0 || m_d.Centimos != 0 || !m_d.Gastos.isEmpty() || !m_d.Observaciones.isEmpty()
            || !m_d.IndicadorEstado.isEmpty() || !m_d.CodigoEstadistico.isEmpty() || !m_d.PaisMercancia.isEmpty()
            || !m_d.ConceptoPagoExterior.isEmpty() || m_d.IdCuenta != 0;
+}
+
+bool OrdenSecuencial::blnNecesitaRemesa() const
+{
+    return m_motor.estado().mdblIdRemesa == 0;
 }
 
 bool OrdenSecuencial::blnCheque() const
@@ -448,9 +458,6 @@ void OrdenSecuencial::Grabar()
     bool blnDividir = false;
     ComprobarTypeOrdenes(blnDividir);
     EstadoSecuencial& e = m_motor.estado();
-    if (e.mdblIdRemesa == 0)
-        m_motor.GrabarRemesaParaOrden();
-
     OrdenImportRecord col = construir();
     COrdenesDB ordenes;
     const qint64 total = m_d.Centimos;
@@ -566,14 +573,19 @@ void BeneficiarioSecuencial::Anadir(const QString& strCampo, const QString& strV
     AnadirNumero(NumeroCampo(strCampo), strValor);
 }
 
+void BeneficiarioSecuencial::AnadirSinTipo(const QString& strCampo, const QString& strValor)
+{
+    tomarTexto(m_d, reglaBeneficiario(NumeroCampo(strCampo)), strValor, Procedencia::SinTipo);
+}
+
 void BeneficiarioSecuencial::AnadirNumero(int intCampo, const QString& strValor)
 {
     tomarTexto(m_d, reglaBeneficiario(intCampo), strValor);
 }
 
-Cambio BeneficiarioSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor) const
+Cambio BeneficiarioSecuencial::QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const
 {
-    return cambioTexto(m_d, reglaBeneficiario(NumeroCampo(strCampo)), strValor);
+    return cambioTexto(m_d, reglaBeneficiario(NumeroCampo(strCampo)), strValor, procedencia);
 }
 
 bool BeneficiarioSecuencial::Relleno() const

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ private:
     QString m_strMayusculas;
     QStringView m_campo;
 };
+
+// The number of a field name in a record's list of names and numbers; -1 when it is not there.
+int numeroDeCampo(const QString& strCampo, std::initializer_list<std::pair<const char*, int>> campos);
 
 // The catalogues an order and its beneficiary are checked against, read once per run: countries,
 // currencies with their rates, the bank's offices, and DGA codes as they are looked up.
@@ -75,11 +79,14 @@ public:
     OrdenSecuencial(cImportSecuencial& motor, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    void AnadirSinTipo(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
     // The observations and the balance-of-payments concept join their pieces; the concept of the
     // order takes the last value, a blank one too; the other fields keep the first.
-    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const override;
+    // While the run's batch is not saved.
+    bool blnNecesitaRemesa() const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks (every problem a line, the order still written), then writes one or several rows.
@@ -99,6 +106,7 @@ private:
         bool blnDemasiado = false; // too large for one order
     };
     std::optional<Importe> importeDe(const QString& strValor) const;
+    void tomarValor(int intCampo, const QString& strValor, Procedencia procedencia);
     void ComprobarTypeOrdenes(bool& blnDividir);
     OrdenImportRecord construir() const;
 
@@ -132,11 +140,12 @@ public:
     BeneficiarioSecuencial(cImportSecuencial& motor, OrdenSecuencial& orden, std::shared_ptr<CatalogosSecuencial> catalogos);
 
     void Anadir(const QString& strCampo, const QString& strValor) override;
+    void AnadirSinTipo(const QString& strCampo, const QString& strValor) override;
     int NumeroCampo(const QString& strCampo) const override;
     void AnadirNumero(int intCampo, const QString& strValor) override;
     // The e-mail address joins its pieces; the account's parts take the last value that is not
     // blank; the other fields keep the first.
-    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override;
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia procedencia) const override;
     bool Relleno() const override;
     bool Comprobar() override { return true; }
     // Checks and writes the beneficiary and, for a transfer, its account; hands the ids to the order.

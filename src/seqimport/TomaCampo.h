@@ -17,6 +17,15 @@ enum class Toma {
     Trozos,     // the pieces are joined in the order they come; a blank field takes the piece whole
 };
 
+// The rule by which a field of rule `toma` takes a value from where it comes: a line of no kind
+// gives a value only to a field that holds none, or one more piece to a field of pieces.
+inline Toma tomaDe(Toma toma, Procedencia procedencia)
+{
+    if (procedencia == Procedencia::Linea || toma == Toma::Trozos)
+        return toma;
+    return Toma::SiBlanco;
+}
+
 // Takes `strValor` into `campo` by the rule `toma`; `hacer` makes the value the field keeps
 // (trimmed, in capitals...), and is called only for a value the field takes.
 template <typename Hacer>
@@ -62,7 +71,8 @@ inline void tomar(QString& campo, Toma toma, const QString& strValor)
 }
 
 // What a value that is not blank, made as the field keeps it (`strHecho`), would change in a
-// field holding `campo` under the rule `toma`. Values compare without their blanks at the ends.
+// field holding `campo` under the rule `toma`. Values compare without their blanks at the ends; a
+// field that holds only blanks holds no value, except under SiVacio, where the first value stays.
 inline Cambio cambioDe(const QString& campo, Toma toma, const QString& strHecho)
 {
     const bool blnVacio = toma == Toma::SiVacio ? campo.isEmpty() : vistaSinBlancos(campo).isEmpty();

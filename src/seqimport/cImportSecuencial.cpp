@@ -142,26 +142,63 @@ void cImportSecuencial::CargarLineasPlantilla(const PlantillaSecuencial& plantil
     }
     m_plantilla = plantilla;
     m_campos.clear();
-    // A line of no kind closes no record: the values it gives are checked, so that none of them
-    // goes to another record than the one it was read with.
+    m_camposPlantilla.clear();
+    m_camposSinNumero.clear();
+    m_tiposLectura.clear();
+    m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
+    // A line of no kind closes no record: once one has fields, every value is handed by the rule
+    // for such lines, so that none of them goes to another record than the one it was read with.
     m_blnNulasConCampos = false;
-    for (const LineaPlantilla& linea : m_plantilla.lineas) {
-        if (!TipoLinea::blnSinTipo(linea.strTipo))
-            continue;
-        if (const QList<CampoPlantilla>* campos = m_plantilla.CamposDeLinea(linea.strDescripcion))
+    for (const LineaPlantilla& linea : std::as_const(m_plantilla.lineas)) {
+        const TipoLectura tipo = tipoLectura(linea);
+        m_tiposLectura.push_back(tipo);
+        if (tipo.strTipo == TipoLinea::Linea) {
+            ++m_lngLineasLinea;
+        } else if (tipo.strTipo == TipoLinea::Cabecera) {
+            ++m_lngLineasCabecera;
+        } else if (tipo.strTipo == TipoLinea::Remesas) {
+            ++m_lngLineasRemesa;
+        } else if (const QList<CampoPlantilla>* campos = m_plantilla.CamposDeLinea(linea.strDescripcion)) {
             for (const CampoPlantilla& campo : *campos)
                 m_blnNulasConCampos = m_blnNulasConCampos || ruta(campo.strAsociacion).destino != Destino::Ninguno;
+        }
     }
+    m_regla = LineasNulas::Regla();
+    m_regla.setPlantillaConDocumentos(m_lngLineasLinea > 0);
     m_lngAlcance = CortadorLineas::Alcance(m_plantilla);
-    m_lngLineasCabecera = m_lngLineasLinea = m_lngLineasRemesa = 0;
-    for (const LineaPlantilla& linea : m_plantilla.lineas) {
-        if (linea.strTipo == TipoLinea::Linea)
-            ++m_lngLineasLinea;
-        else if (linea.strTipo == TipoLinea::Cabecera)
-            ++m_lngLineasCabecera;
-        else if (linea.strTipo == TipoLinea::Remesas)
-            ++m_lngLineasRemesa;
+}
+
+cImportSecuencial::TipoLectura cImportSecuencial::tipoLectura(const LineaPlantilla& linea)
+{
+    if (!TipoLinea::blnSinTipo(linea.strTipo))
+        return {linea.strTipo, false};
+    // Stored with no kind after a rename: a line that gives the batch's description was a batch
+    // line, one that gives the payer's key a payer line.
+    QString strTipo = linea.strTipo;
+    if (const QList<CampoPlantilla>* campos = m_plantilla.CamposDeLinea(linea.strDescripcion)) {
+        for (const CampoPlantilla& campo : *campos) {
+            const Ruta r = ruta(campo.strAsociacion);
+            const RegistroSecuencial* destino = registro(r.destino);
+            if (!destino || !destino->blnCampoQueAbre(r.strCampo))
+                continue;
+            if (r.destino == Destino::Remesa)
+                return {TipoLinea::Remesas, true};
+            if (r.destino == Destino::Ordenante)
+                strTipo = TipoLinea::Cabecera;
+        }
     }
+    return {strTipo, strTipo == TipoLinea::Cabecera};
+}
+
+LineasNulas::Tipo cImportSecuencial::tipoRegla(const QString& strTipo)
+{
+    if (strTipo == TipoLinea::Remesas)
+        return LineasNulas::Tipo::Remesa;
+    if (strTipo == TipoLinea::Cabecera)
+        return LineasNulas::Tipo::Ordenante;
+    if (strTipo == TipoLinea::Linea)
+        return LineasNulas::Tipo::Documento;
+    return LineasNulas::Tipo::SinTipo;
 }
 
 void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
@@ -215,7 +252,7 @@ QString cImportSecuencial::ReconocerLinea(const QString& strLineaFichero)
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return {};
-    m_lectura.strTipoActual = l->strTipo;
+    m_lectura.strTipoActual = m_tiposLectura[std::size_t(l - m_plantilla.lineas.constData())].strTipo;
     return l->strDescripcion;
 }
 
@@ -229,11 +266,15 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
     const LineaPlantilla* l = lineaQueCoincide(strLineaFichero);
     if (!l)
         return false;
-    m_lectura.strTipoActual = l->strTipo;
+    const qsizetype lngIndice = l - m_plantilla.lineas.constData();
+    const TipoLectura& tipo = m_tiposLectura[std::size_t(lngIndice)];
+    m_lectura.strTipoActual = tipo.strTipo;
     const QString& strNombre = l->strDescripcion;
     if (strNombre.trimmed().isEmpty())
         return true;
-    ColocarLinea(m_lectura.strTipoActual, strNombre);
+    if (m_blnNulasConCampos)
+        m_regla.Leida(lngNumeroLinea, static_cast<qint32>(lngIndice), tipoRegla(tipo.strTipo));
+    ColocarLinea(tipo.strTipo, strNombre, tipo.blnRenombrada);
     const qint32 lngDatos = ConseguirDatos(strNombre, strLineaFichero);
     if (lngDatos > 0)
         GrabarDatos(lngDatos);
@@ -256,14 +297,6 @@ void cImportSecuencial::MostrarContadoresFinales()
 void cImportSecuencial::TerminarLectura(bool blnGuardarPendientes)
 {
     if (blnGuardarPendientes) {
-        // Values read for a document whose own line never came would make a document of their own.
-        if (const LineasNulas::Parada parada = LineasNulas::AlTerminar(situacionNula()); parada != LineasNulas::Parada::Ninguna) {
-            LineasNulas::Nombres nombres;
-            nombres.lngLineaNota = m_lectura.lngLineaNotaDelante;
-            nombres.strLineaNota = m_lectura.strNotaDelante;
-            throw errorOtroDocumento(QStringLiteral("cImportSecuencial.ImportacionSecuencial"), m_lectura.lngLineaNotaDelante,
-                                     LineasNulas::strMotivo(parada, nombres));
-        }
         Grabarlinea();
         GrabarCabecera();
     } else {
@@ -272,8 +305,12 @@ void cImportSecuencial::TerminarLectura(bool blnGuardarPendientes)
     }
 }
 
-void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion)
+void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strDescripcion, bool blnRenombrada)
 {
+    // Values of lines of no kind that wait for their document's line stay in the batch they were
+    // read in: a batch line that begins another batch first stores them as an order of their own.
+    if (m_blnNulasConCampos && strTipo == TipoLinea::Remesas && m_regla.blnCerrarDocumentoAntes(m_lectura.lngContRemesa == 0))
+        cerrarLinea();
     m_lectura.blnRepeCabecera = m_lectura.blnRepeLinea = m_lectura.blnRepeRemesa = false;
     QString* lista = &m_lectura.strVistasRemesa;
     bool* repe = &m_lectura.blnRepeRemesa;
@@ -284,7 +321,7 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
         lista = &m_lectura.strVistasCabecera;
         repe = &m_lectura.blnRepeCabecera;
     }
-    if (lista->contains(strDescripcion)) {
+    if (blnRenombrada || lista->contains(strDescripcion)) {
         *repe = true;
         CompruebaUltimaLinea(strTipo);
         lista->resize(0);
@@ -293,69 +330,73 @@ void cImportSecuencial::ColocarLinea(const QString& strTipo, const QString& strD
     }
     lista->append(u'@').append(strDescripcion);
     m_lectura.blnRepeCabecera = m_lectura.blnRepeLinea = m_lectura.blnRepeRemesa = false;
+    if (m_blnNulasConCampos)
+        m_regla.Colocada();
+}
+
+void cImportSecuencial::cerrarPagador()
+{
+    // An emptied list of the lines seen keeps its room for the next record's lines.
+    GrabarCabecera();
+    m_lectura.strVistasCabecera.resize(0);
+    m_lectura.lngContCabecera = 0;
+}
+
+void cImportSecuencial::cerrarLinea()
+{
+    Grabarlinea();
+    m_lectura.strVistasLinea.resize(0);
+    m_lectura.lngContLinea = 0;
+}
+
+void cImportSecuencial::cerrarRemesa()
+{
+    GrabarRemesas();
+    m_lectura.strVistasRemesa.resize(0);
+    m_lectura.lngContRemesa = 0;
 }
 
 void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea)
 {
-    // An emptied list of the lines seen keeps its room for the next record's lines.
-    const auto flushPagador = [this] {
-        GrabarCabecera();
-        m_lectura.strVistasCabecera.resize(0);
-        m_lectura.lngContCabecera = 0;
-    };
-    const auto flushLinea = [this] {
-        EstadoLectura& a = m_lectura;
-        // Values read before their document's own line wait for it, past batch and payer lines.
-        if (a.strVistasLinea.isEmpty() && a.lngLineaNotaDelante != 0 && m_lngLineasLinea > 0)
-            return;
-        Grabarlinea();
-        a.strVistasLinea.resize(0);
-        a.lngContLinea = 0;
-    };
-    const auto flushRemesa = [this] {
-        GrabarRemesas();
-        m_lectura.strVistasRemesa.resize(0);
-        m_lectura.lngContRemesa = 0;
-    };
     const QString& anterior = m_lectura.strTipoAnterior;
     if (strTipoLinea == TipoLinea::Cabecera) {
         if (m_lectura.blnRepeCabecera || m_lectura.lngContCabecera == m_lngLineasCabecera) {
-            flushPagador();
+            cerrarPagador();
             m_lectura.blnRepeCabecera = false;
         } else {
             ++m_lectura.lngContCabecera;
         }
         if (m_lectura.lngContCabecera > m_lngLineasCabecera)
-            flushPagador();
+            cerrarPagador();
         if (anterior == TipoLinea::Linea)
-            flushLinea();
+            cerrarLinea();
         else if (anterior == TipoLinea::Remesas)
-            flushRemesa();
+            cerrarRemesa();
     } else if (strTipoLinea == TipoLinea::Linea) {
         if (m_lectura.blnRepeLinea || m_lectura.lngContLinea == m_lngLineasLinea)
-            flushLinea();
+            cerrarLinea();
         else
             ++m_lectura.lngContLinea;
         if (anterior == TipoLinea::Cabecera)
-            flushPagador();
+            cerrarPagador();
         else if (anterior == TipoLinea::Remesas)
-            flushRemesa();
+            cerrarRemesa();
     } else if (strTipoLinea == TipoLinea::Remesas) {
         if (m_lectura.blnRepeRemesa || m_lectura.lngContRemesa == m_lngLineasRemesa) {
-            flushLinea();
-            flushRemesa();
+            cerrarLinea();
+            cerrarRemesa();
             m_lectura.blnRepeRemesa = false;
         } else {
             ++m_lectura.lngContRemesa;
         }
         if (m_lectura.lngContRemesa > m_lngLineasRemesa) {
-            flushLinea();
-            flushRemesa();
+            cerrarLinea();
+            cerrarRemesa();
         }
         if (anterior == TipoLinea::Linea)
-            flushLinea();
+            cerrarLinea();
         else if (anterior == TipoLinea::Cabecera)
-            flushPagador();
+            cerrarPagador();
     } else {
         // A line of no kind closes nothing. After a batch line it keeps the next order line from
         // saving the batch: the order saves it when it needs it, with what the lines between gave.
@@ -407,10 +448,21 @@ const QList<cImportSecuencial::CampoRuta>& cImportSecuencial::camposAsociados(co
                 c.campo = campo;
                 c.blnFecha = CortadorLineas::blnEsFecha(campo);
                 c.ruta = ruta(campo.strAsociacion);
-                if (const RegistroSecuencial* destino = registro(c.ruta.destino)) {
+                if (const RegistroSecuencial* destino = registro(c.ruta.destino))
                     c.intNumero = destino->NumeroCampo(c.ruta.strCampo);
-                    c.blnAbre = destino->blnCampoQueAbre(c.ruta.strCampo);
+                c.registroRegla = c.ruta.destino == Destino::Remesa      ? LineasNulas::Registro::Remesa
+                                  : c.ruta.destino == Destino::Ordenante ? LineasNulas::Registro::Ordenante
+                                  : c.ruta.destino == Destino::Orden     ? LineasNulas::Registro::Orden
+                                                                         : LineasNulas::Registro::Beneficiario;
+                // A record that numbers no field compares its names in capitals.
+                c.intCampoRegla = c.intNumero;
+                if (c.intCampoRegla < 0) {
+                    const QString strNombre = c.ruta.strCampo.toUpper();
+                    c.intCampoRegla = m_camposSinNumero.value(strNombre, 1000 + static_cast<qint32>(m_camposSinNumero.size()));
+                    m_camposSinNumero.insert(strNombre, c.intCampoRegla);
                 }
+                c.intCampoPlantilla = static_cast<qint32>(m_camposPlantilla.size());
+                m_camposPlantilla.emplace_back(strNbLinea, campo.strDescripcion + QStringLiteral(" (") + campo.strAsociacion + u')');
                 campos.append(c);
             }
         }
@@ -424,9 +476,13 @@ qint32 cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QStrin
     m_datos.clear();
     m_rutasDatos.clear();
     m_strLineaDatos = strNbLinea;
+    // A date field of a line of no kind that is blank in the file is blank: it gives nothing.
+    const bool blnSinTipo = m_blnNulasConCampos && m_regla.blnLineaSinTipo();
     const QList<CampoRuta>& campos = camposAsociados(strNbLinea);
     for (const CampoRuta& c : campos) {
-        m_datos.push_back(m_cortador.Campo(strLineaFichero, c.campo, c.blnFecha));
+        const bool blnFecha = c.blnFecha
+                              && !(blnSinTipo && vistaSinBlancos(m_cortador.Trozo(strLineaFichero, c.campo.lngDesde, c.campo.lngTamano)).isEmpty());
+        m_datos.push_back(m_cortador.Campo(strLineaFichero, c.campo, blnFecha));
         m_rutasDatos.push_back(&c);
     }
     return static_cast<qint32>(m_datos.size());
@@ -469,98 +525,109 @@ RegistroSecuencial* cImportSecuencial::registro(Destino destino) const
 void cImportSecuencial::GrabarDatos(qint32 lngDatos)
 {
     lngDatos = qMin(lngDatos, static_cast<qint32>(m_datos.size()));
-    if (m_blnNulasConCampos && TipoLinea::blnSinTipo(m_lectura.strTipoActual)) {
-        DarValoresNulos(lngDatos);
+    if (m_blnNulasConCampos) {
+        DarValoresConRegla(lngDatos);
         return;
     }
     for (qint32 i = 0; i < lngDatos; ++i)
         darValor(static_cast<std::size_t>(i));
 }
 
-void cImportSecuencial::darValor(std::size_t i)
+void cImportSecuencial::darValor(std::size_t i, Procedencia procedencia)
 {
     const QString& strValor = m_datos[i];
     const CampoRuta& c = *m_rutasDatos[i];
     const Ruta& r = c.ruta;
     if (r.destino == Destino::Remesa && r.blnTipoProducto)
         m_lectura.strTipoProducto = strValor;
-    else if (r.destino == Destino::Ordenante)
-        m_lectura.blnOrdenanteGuardado = false; // the values of the next payer
     RegistroSecuencial* destino = registro(r.destino);
     if (!destino)
         return;
-    if (c.intNumero >= 0)
+    if (procedencia == Procedencia::SinTipo)
+        destino->AnadirSinTipo(r.strCampo, strValor);
+    else if (c.intNumero >= 0)
         destino->AnadirNumero(c.intNumero, strValor);
     else
         destino->Anadir(r.strCampo, strValor);
 }
 
-std::vector<LineasNulas::Valor> cImportSecuencial::valoresNulos(qint32 lngDatos) const
-{
-    std::vector<LineasNulas::Valor> valores(static_cast<std::size_t>(lngDatos));
-    for (std::size_t i = 0; i < valores.size(); ++i) {
-        const CampoRuta& c = *m_rutasDatos[i];
-        const RegistroSecuencial* destino = registro(c.ruta.destino);
-        LineasNulas::Valor& v = valores[i];
-        v.registro = c.ruta.destino == Destino::Remesa      ? LineasNulas::Registro::Remesa
-                     : c.ruta.destino == Destino::Ordenante ? LineasNulas::Registro::Ordenante
-                                                            : LineasNulas::Registro::Documento;
-        v.blnAbre = c.blnAbre;
-        // A blank value gives nothing, not even the blank that a regular line gives some fields.
-        if (destino && !vistaSinBlancos(m_datos[i]).isEmpty())
-            v.cambio = destino->QueCambiaria(c.ruta.strCampo, m_datos[i]);
-    }
-    return valores;
-}
-
-LineasNulas::Situacion cImportSecuencial::situacionNula() const
+LineasNulas::Situacion cImportSecuencial::situacionRegla() const
 {
     LineasNulas::Situacion s;
     s.blnLineaDelDocumento = !m_lectura.strVistasLinea.isEmpty();
-    s.blnNotaDelante = m_lectura.lngLineaNotaDelante != 0;
-    s.blnDocumentoConValores = s.blnLineaDelDocumento || s.blnNotaDelante || (m_reg.tOrden && m_reg.tOrden->Relleno())
-                               || (m_reg.tBeneficiario && m_reg.tBeneficiario->Relleno());
     s.blnPlantillaConDocumentos = m_lngLineasLinea > 0;
     s.blnRemesaGuardada = m_lectura.estado.mdblIdRemesa != 0;
-    s.blnOrdenanteGuardado = m_lectura.blnOrdenanteGuardado;
     return s;
 }
 
-void cImportSecuencial::DarValoresNulos(qint32 lngDatos)
+void cImportSecuencial::DarValoresConRegla(qint32 lngDatos)
 {
-    std::vector<LineasNulas::Valor> valores = valoresNulos(lngDatos);
-    const LineasNulas::Apertura apertura = LineasNulas::Abre(valores);
-    // Opened as the batch or payer line the template's line was: what is open is closed first.
-    if (apertura.blnRemesa) {
-        m_lectura.blnRepeRemesa = true;
-        CompruebaUltimaLinea(TipoLinea::Remesas);
+    const Procedencia procedencia = m_regla.blnLineaSinTipo() ? Procedencia::SinTipo : Procedencia::Linea;
+    for (std::size_t i = 0; i < std::size_t(lngDatos); ++i) {
+        const CampoRuta& c = *m_rutasDatos[i];
+        const RegistroSecuencial* destino = registro(c.ruta.destino);
+        if (!destino) {
+            darValor(i, procedencia);
+            continue;
+        }
+        const QString& strValor = m_datos[i];
+        LineasNulas::Valor valor;
+        valor.registro = c.registroRegla;
+        valor.intCampo = c.intCampoRegla;
+        valor.intCampoPlantilla = c.intCampoPlantilla;
+        valor.blnBlanco = vistaSinBlancos(strValor).isEmpty();
+        if (!valor.blnBlanco)
+            valor.cambio = destino->QueCambiaria(c.ruta.strCampo, strValor, procedencia);
+        // Asked before each value: a value may clear the batch the next orders go to.
+        const LineasNulas::Situacion situacion = situacionRegla();
+        const LineasNulas::Decision decision = m_regla.Decidir(situacion, valor);
+        if (decision.parada != LineasNulas::Parada::Ninguna)
+            throw errorRegla(decision.parada, i, valor);
+        if (decision.accion == LineasNulas::Accion::Dejar)
+            continue;
+        darValor(i, decision.accion == LineasNulas::Accion::AnadirSinTipo ? Procedencia::SinTipo : Procedencia::Linea);
+        // A different value of a line with a kind replaces the one held, or is dropped.
+        const bool blnTomado = valor.cambio == Cambio::Otro
+                               && destino->QueCambiaria(c.ruta.strCampo, strValor, Procedencia::Linea) == Cambio::Nada;
+        m_regla.Dada(situacion, valor, blnTomado);
     }
-    if (apertura.blnOrdenante) {
-        m_lectura.blnRepeCabecera = true;
-        CompruebaUltimaLinea(TipoLinea::Cabecera);
+}
+
+ParadaPrevista cImportSecuencial::errorRegla(LineasNulas::Parada parada, std::size_t i, const LineasNulas::Valor& valor) const
+{
+    const auto plantilla = [this](qint32 intCampo) {
+        return intCampo >= 0 && std::size_t(intCampo) < m_camposPlantilla.size() ? m_camposPlantilla[std::size_t(intCampo)]
+                                                                                  : std::pair<QString, QString>();
+    };
+    LineasNulas::Nombres n;
+    n.strLinea = m_strLineaDatos;
+    n.blnSinTipo = m_regla.blnLineaSinTipo();
+    n.strCampo = plantilla(valor.intCampoPlantilla).second;
+    n.strValor = m_datos[i].trimmed();
+    n.registro = valor.registro;
+    LineasNulas::LineaLeida otra;
+    switch (parada) {
+    case LineasNulas::Parada::CambiaValor: {
+        qint32 intCampo = -1;
+        otra = m_regla.lineaDelValor(valor, &intCampo, &n.blnOtraSinTipo);
+        n.strLineaOtra = plantilla(intCampo).first;
+        n.strCampoOtro = plantilla(intCampo).second;
+        break;
     }
-    if (apertura.blnRemesa || apertura.blnOrdenante)
-        valores = valoresNulos(lngDatos);
-    const LineasNulas::Decision decision = LineasNulas::Decidir(situacionNula(), apertura, valores);
-    if (decision.parada != LineasNulas::Parada::Ninguna) {
-        const CampoRuta& c = *m_rutasDatos[decision.lngValor];
-        LineasNulas::Nombres nombres;
-        nombres.strLineaPlantilla = m_strLineaDatos;
-        nombres.strCampo = c.campo.strDescripcion + QStringLiteral(" (") + c.campo.strAsociacion + u')';
-        nombres.registro = valores[decision.lngValor].registro;
-        nombres.lngLineaNota = m_lectura.lngLineaNotaDelante;
-        nombres.strLineaNota = m_lectura.strNotaDelante;
-        throw errorOtroDocumento(QStringLiteral("cImportSecuencial.GrabarDatos"), m_lngNumeroLinea,
-                                 LineasNulas::strMotivo(decision.parada, nombres));
+    case LineasNulas::Parada::RemesaGuardada:
+        otra = m_regla.remesaCerrada();
+        n.blnDescartada = m_regla.blnRemesaDescartada() && m_lectura.estado.mdblIdRemesa == 0;
+        break;
+    case LineasNulas::Parada::OrdenanteGuardado: otra = m_regla.ordenanteGuardado(); break;
+    case LineasNulas::Parada::SinLineaDeDocumento: otra = m_regla.nota(); break;
+    case LineasNulas::Parada::Ninguna: break;
     }
-    for (std::size_t i = 0; i < valores.size(); ++i)
-        if (valores[i].cambio != Cambio::Nada)
-            darValor(i);
-    // Values of a document read before its own line.
-    if (decision.blnDaDocumento && m_lectura.strVistasLinea.isEmpty() && m_lectura.lngLineaNotaDelante == 0) {
-        m_lectura.lngLineaNotaDelante = m_lngNumeroLinea;
-        m_lectura.strNotaDelante = m_strLineaDatos;
+    n.lngOtra = otra.lngLinea;
+    if (otra.intLineaPlantilla >= 0 && otra.intLineaPlantilla < m_plantilla.lineas.size()) {
+        n.strLineaOtra = m_plantilla.lineas.at(otra.intLineaPlantilla).strDescripcion;
+        n.blnOtraSinTipo = tipoRegla(m_tiposLectura[std::size_t(otra.intLineaPlantilla)].strTipo) == LineasNulas::Tipo::SinTipo;
     }
+    return errorOtroDocumento(QStringLiteral("cImportSecuencial.GrabarDatos"), m_lngNumeroLinea, LineasNulas::strMotivo(parada, n));
 }
 
 ParadaPrevista cImportSecuencial::errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const
@@ -607,9 +674,8 @@ void cImportSecuencial::vaciarLinea()
         m_reg.tBeneficiario->Vaciar();
     if (m_reg.tOrden)
         m_reg.tOrden->Vaciar();
-    // Whatever the document got before its own line is gone with it.
-    m_lectura.lngLineaNotaDelante = 0;
-    m_lectura.strNotaDelante.clear();
+    if (m_blnNulasConCampos)
+        m_regla.Cerrado(LineasNulas::Registro::Orden, true);
 }
 
 void cImportSecuencial::vaciarRemesa()
@@ -629,7 +695,9 @@ void cImportSecuencial::GrabarCabecera()
             ordenante->Grabar();
     });
     vaciarPagador();
-    m_lectura.blnOrdenanteGuardado = true;
+    // Saved, or refused by its check: either way the payer took its values.
+    if (m_blnNulasConCampos)
+        m_regla.Cerrado(LineasNulas::Registro::Ordenante, true);
 }
 
 void cImportSecuencial::GrabarRemesas()
@@ -646,6 +714,8 @@ void cImportSecuencial::GrabarRemesas()
         AnadirIncidencia(QStringLiteral("Error en la remesa ") + strNombre + QStringLiteral(" - ") + strTipoProductoRechazado()
                          + QStringLiteral(": la remesa no se ha importado"));
         vaciarRemesa();
+        if (m_blnNulasConCampos)
+            m_regla.Cerrado(LineasNulas::Registro::Remesa, false);
         return;
     }
     // A batch of the same description may exist: the document may ask about it.
@@ -661,6 +731,8 @@ void cImportSecuencial::GrabarRemesas()
         remesa->Grabar();
         vaciarRemesa();
     }, blnPuedePreguntar);
+    if (m_blnNulasConCampos && !remesa->Relleno())
+        m_regla.Cerrado(LineasNulas::Registro::Remesa, true);
 }
 
 void cImportSecuencial::GrabarRemesaParaOrden()
@@ -685,10 +757,13 @@ void cImportSecuencial::Grabarlinea()
         vaciarLinea();
         return;
     }
+    // The batch the order needs is saved first, as a document of its own: whatever becomes of
+    // the order, the batch stays saved, with what the answer about an existing one did, and is
+    // asked about once.
+    if (orden && orden->blnNecesitaRemesa())
+        GrabarRemesaParaOrden();
     try {
-        // Captures no more than fits inside the function object: copying it allocates nothing. An
-        // order may save its batch first (the records decide), and ask about an existing one: the
-        // group commit then runs it again with a savepoint of its own before it asks.
+        // Captures no more than fits inside the function object: copying it allocates nothing.
         Unidad([this] {
             RegistroSecuencial* orden = m_reg.tOrden.get();
             RegistroSecuencial* beneficiario = m_reg.tBeneficiario.get();
@@ -726,10 +801,12 @@ QByteArray cImportSecuencial::copia(Copia contenido) const
     // Packed where the last copy was, which keeps the largest size met; the group keeps a copy
     // to the byte.
     m_bytesInstantanea.resize(0);
-    if (contenido == Copia::Lectura)
+    if (contenido == Copia::Lectura) {
         empaquetado::anadirMiembros(m_bytesInstantanea, EstadoLectura::miembros(m_lectura));
-    else
+        m_regla.Copiar(m_bytesInstantanea);
+    } else {
         empaquetado::anadirMiembros(m_bytesInstantanea, EstadoSecuencial::miembros(m_lectura.estado));
+    }
     for (const RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Copiar(m_bytesInstantanea);
@@ -739,10 +816,12 @@ QByteArray cImportSecuencial::copia(Copia contenido) const
 void cImportSecuencial::restaurar(const QByteArray& bloque, Copia contenido)
 {
     const char* origen = bloque.constData();
-    if (contenido == Copia::Lectura)
+    if (contenido == Copia::Lectura) {
         empaquetado::leerMiembros(origen, EstadoLectura::miembros(m_lectura));
-    else
+        m_regla.Restaurar(origen);
+    } else {
         empaquetado::leerMiembros(origen, EstadoSecuencial::miembros(m_lectura.estado));
+    }
     for (RegistroSecuencial* registro : {m_reg.tRemesa.get(), m_reg.tOrdenante.get(), m_reg.tOrden.get(), m_reg.tBeneficiario.get()})
         if (registro)
             registro->Restaurar(origen);

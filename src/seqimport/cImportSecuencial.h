@@ -96,21 +96,27 @@ public:
     void CargarLineasPlantilla(const PlantillaSecuencial& plantilla);
     // The description of the first template line whose keys match; "" when none.
     QString ReconocerLinea(const QString& strLineaFichero);
-    // Places a recognised line of kind k and description d: closes the records it completes.
-    void ColocarLinea(const QString& strTipo, const QString& strDescripcion);
+    // Places a recognised line of kind k and description d: closes the records it completes. A
+    // line stored with no kind that was a batch or payer line (blnRenombrada) begins its record
+    // whatever came before, as a repeated line does.
+    void ColocarLinea(const QString& strTipo, const QString& strDescripcion, bool blnRenombrada = false);
     void CompruebaUltimaLinea(const QString& strTipoLinea);
     // Cuts the associated fields of the line into mstrDatos; their number.
     qint32 ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero);
-    // Hands the first lngDatos rows of mstrDatos to their records. A line of kind "Nula" hands
-    // them by the rule of LineasNulas: where a value of it could belong to another document, or
-    // would be lost, the run stops before that document is stored, with AppError
-    // ErrorNumber::ValueOfAnotherDocument naming the data line, the template's line and why.
+    // Hands the first lngDatos rows of mstrDatos to their records. In a template whose lines of
+    // no kind have fields, every value is handed by the rule of LineasNulas: where it would change
+    // what such a line gave a field, or such a line's value would change what another gave, or
+    // would reach a batch or payer already saved, the run stops before that document is stored,
+    // with ParadaPrevista ErrorNumber::ValueOfAnotherDocument naming the lines, the field and
+    // what to change.
     void GrabarDatos(qint32 lngDatos);
     void GrabarCabecera();
     void GrabarRemesas();
     void Grabarlinea();
     // The batch that an order needs before it knows its id: a batch record holding nothing takes
-    // the window's batch name; then GrabarRemesas.
+    // the window's batch name; then GrabarRemesas. Grabarlinea saves it before the order's
+    // document, as a document of its own: the batch stays saved, and is asked about once,
+    // whatever becomes of the order.
     void GrabarRemesaParaOrden();
     // The value converted by its date type; strValor comes back trimmed. A value that is no date
     // of its type is today's date for an issue or registration date of the batch, with an
@@ -180,7 +186,8 @@ private:
     void InformarParada(const AppError& parada) override;
 
     // What a copy of the engine's state holds: a document's (the run state and the four records,
-    // all a document changes), or the reading's (EstadoLectura and the four records).
+    // all a document changes), or the reading's (EstadoLectura, the rule of the lines of no kind
+    // and the four records).
     enum class Copia { Documento, Lectura };
     QByteArray copia(Copia contenido) const;
     void restaurar(const QByteArray& bloque, Copia contenido);
@@ -195,6 +202,11 @@ private:
     void vaciarPagador();
     void vaciarLinea();
     void vaciarRemesa();
+    // The records a line closes: the payer, the order with its beneficiary, the batch (their
+    // lists of lines seen emptied with them).
+    void cerrarPagador();
+    void cerrarLinea();
+    void cerrarRemesa();
     void RellenaFicheroLog(const QString& strFicheroLog);
     // What a date field that is no date of its type becomes (see CambiaFormato).
     QDate fechaErronea(const QString& strCampo);
@@ -214,20 +226,33 @@ private:
         bool blnFecha = false;
         Ruta ruta;
         int intNumero = -1; // the field's number in its record (RegistroSecuencial::NumeroCampo)
-        bool blnAbre = false; // a line of no kind giving it opens a record (RegistroSecuencial::blnCampoQueAbre)
+        // For the rule of the lines of no kind: the field of its record (one number whatever line
+        // gives it), and the template's field (numbered in the run, for the words of a stop).
+        LineasNulas::Registro registroRegla = LineasNulas::Registro::Orden;
+        qint32 intCampoRegla = 0;
+        qint32 intCampoPlantilla = 0;
     };
     static Ruta ruta(const QString& strAsociacion);
-    // Hands the value of row i of mstrDatos to its record.
-    void darValor(std::size_t i);
-    // The values of a line of kind "Nula", each as its record answers what it would change; what
-    // the engine holds when such a line is read; and the line's values handed by that rule.
-    std::vector<LineasNulas::Valor> valoresNulos(qint32 lngDatos) const;
-    LineasNulas::Situacion situacionNula() const;
-    void DarValoresNulos(qint32 lngDatos);
+    // Hands the value of row i of mstrDatos to its record, from where it comes.
+    void darValor(std::size_t i, Procedencia procedencia = Procedencia::Linea);
+    // The values of the line handed by the rule of the lines of no kind (LineasNulas).
+    void DarValoresConRegla(qint32 lngDatos);
+    LineasNulas::Situacion situacionRegla() const;
+    // The stop the rule decided at row i of mstrDatos: the lines, the field and why.
+    ParadaPrevista errorRegla(LineasNulas::Parada parada, std::size_t i, const LineasNulas::Valor& valor) const;
     // The stop for a value of another document: the line of the file, and why.
     ParadaPrevista errorOtroDocumento(const QString& strSource, qint64 lngLinea, const QString& strMotivo) const;
     RegistroSecuencial* registro(Destino destino) const;
     const QList<CampoRuta>& camposAsociados(const QString& strNbLinea);
+    // How the import takes each line of the template: its kind, which for a line stored with no
+    // kind that gives a batch's description or a payer's key is that of the line it was.
+    struct TipoLectura
+    {
+        QString strTipo;
+        bool blnRenombrada = false;
+    };
+    TipoLectura tipoLectura(const LineaPlantilla& linea);
+    static LineasNulas::Tipo tipoRegla(const QString& strTipo);
 
     SinkImportSecuencial& m_sink;
     FabricaRegistros m_fabrica;
@@ -242,7 +267,15 @@ private:
     std::vector<const CampoRuta*> m_rutasDatos;
     QString m_strLineaDatos; // the template line of the values last cut
     qint64 m_lngNumeroLinea = 0; // the data line being read, from 1
-    bool m_blnNulasConCampos = false; // a line of kind "Nula" has associated fields
+    std::vector<TipoLectura> m_tiposLectura; // by template line
+    // A line of no kind has associated fields: every value goes through the rule.
+    bool m_blnNulasConCampos = false;
+    LineasNulas::Regla m_regla;
+    // The template's fields by the number the run gives them (CampoRuta::intCampoPlantilla): their
+    // line and their name as the designer shows them; and the fields of records that give their
+    // fields no number, numbered for the rule by name.
+    std::vector<std::pair<QString, QString>> m_camposPlantilla;
+    QHash<QString, qint32> m_camposSinNumero;
     qint32 m_lngLineasCabecera = 0;
     qint32 m_lngLineasLinea = 0;
     qint32 m_lngLineasRemesa = 0;
@@ -267,11 +300,6 @@ private:
         bool blnRepeCabecera = false;
         bool blnRepeLinea = false;
         bool blnRepeRemesa = false;
-        // Where the open or next document got values of a line of kind "Nula" read before its own
-        // line: the data line, from 1 (0 while there is none), and its template line.
-        qint64 lngLineaNotaDelante = 0;
-        QString strNotaDelante;
-        bool blnOrdenanteGuardado = false; // the payer read last was saved, and no payer value came since
         // The product type of the batch as last read ("TIPO_PRODUCTO"); emptying the batch keeps it.
         QString strTipoProducto;
 
@@ -281,8 +309,7 @@ private:
             return std::tuple_cat(EstadoSecuencial::miembros(l.estado),
                                   std::tie(l.strTipoActual, l.strTipoAnterior, l.strVistasCabecera, l.strVistasLinea,
                                            l.strVistasRemesa, l.lngContCabecera, l.lngContLinea, l.lngContRemesa,
-                                           l.blnRepeCabecera, l.blnRepeLinea, l.blnRepeRemesa, l.lngLineaNotaDelante,
-                                           l.strNotaDelante, l.blnOrdenanteGuardado, l.strTipoProducto));
+                                           l.blnRepeCabecera, l.blnRepeLinea, l.blnRepeRemesa, l.strTipoProducto));
         }
     };
     EstadoLectura m_lectura;

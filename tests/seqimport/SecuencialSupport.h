@@ -153,8 +153,9 @@ struct FakeRegistro : RegistroSecuencial
     std::function<void()> alGrabar;
 
     void Anadir(const QString& strCampo, const QString& strValor) override { valores.append(strCampo + u'=' + strValor); }
+    void AnadirSinTipo(const QString& strCampo, const QString& strValor) override { Anadir(strCampo, strValor); }
     // A field keeps its first value that is not blank.
-    Cambio QueCambiaria(const QString& strCampo, const QString& strValor) const override
+    Cambio QueCambiaria(const QString& strCampo, const QString& strValor, Procedencia) const override
     {
         const QString prefijo = strCampo + u'=';
         for (const QString& valor : valores) {

@@ -1,5 +1,5 @@
 // The rule for lines of kind "Nula", walked row by row; and the records' answer to what a value
-// would change, checked against what taking the value does.
+// would change, checked against what taking the value does, from a line with a kind or without.
 
 #include "SecuencialSupport.h"
 
@@ -22,29 +22,47 @@ using LineasNulas::Registro;
 
 // --- The rule -----------------------------------------------------------------------------------
 
-// What the engine holds, by letter: L the open document's own line was read, V the document holds
-// values, N it took a note before its line, P the template has document lines, R the batch was
-// saved, O the payer was saved.
-LineasNulas::Situacion situacion(const char* letras)
+using LineasNulas::Accion;
+using LineasNulas::Tipo;
+
+// A value of the order's remarks (field 5), of the batch's issue date, or of the payer's name.
+LineasNulas::Valor valor(Registro registro, Cambio cambio, bool blnBlanco = false)
 {
+    return {registro, 5, 0, blnBlanco, cambio};
+}
+
+// A rule that has read, at line 1, a value of the field of `held` as a line of kind `tipoHeld`
+// gave it; the letters then say what else it knows: O the payer was saved, N values of a line of
+// no kind wait for their document's line (given at line 1).
+LineasNulas::Regla regla(std::optional<Tipo> tipoHeld, Registro held = Registro::Orden, const char* letras = "")
+{
+    LineasNulas::Regla r;
     const QString l = QString::fromLatin1(letras);
-    LineasNulas::Situacion s;
-    s.blnLineaDelDocumento = l.contains(u'L');
-    s.blnDocumentoConValores = l.contains(u'V') || s.blnLineaDelDocumento;
-    s.blnNotaDelante = l.contains(u'N');
-    s.blnPlantillaConDocumentos = l.contains(u'P');
-    s.blnRemesaGuardada = l.contains(u'R');
-    s.blnOrdenanteGuardado = l.contains(u'O');
-    return s;
+    r.setPlantillaConDocumentos(true);
+    if (tipoHeld) {
+        r.Leida(1, 0, *tipoHeld);
+        r.Dada({}, valor(held, Cambio::Da), false);
+    }
+    if (l.contains(u'N')) {
+        r.Leida(1, 0, Tipo::SinTipo);
+        r.Dada({}, {Registro::Beneficiario, 9, 0, false, Cambio::Da}, false);
+    }
+    if (l.contains(u'O')) {
+        r.Leida(1, 0, Tipo::Documento);
+        r.Cerrado(Registro::Ordenante, true);
+    }
+    return r;
 }
 
 struct CasoRegla
 {
     const char* nombre;
-    const char* situacion;
-    std::vector<LineasNulas::Valor> valores;
+    std::optional<Tipo> tipoHeld; // the kind of line that gave the field its value; none: it holds none
+    const char* letras;           // see regla(); and R the batch was saved, D the document's line was read, X the template has no document line
+    Tipo tipo;                    // the kind of the line read now, at line 2
+    LineasNulas::Valor valor;
+    Accion accion;
     Parada parada;
-    bool blnDaDocumento;
 };
 
 void PrintTo(const CasoRegla& caso, std::ostream* os)
@@ -52,79 +70,130 @@ void PrintTo(const CasoRegla& caso, std::ostream* os)
     *os << caso.nombre;
 }
 
-LineasNulas::Valor documento(Cambio cambio)
-{
-    return {Registro::Documento, cambio, false};
-}
-
-LineasNulas::Valor remesa(Cambio cambio, bool blnAbre = false)
-{
-    return {Registro::Remesa, cambio, blnAbre};
-}
-
-LineasNulas::Valor ordenante(Cambio cambio, bool blnAbre = false)
-{
-    return {Registro::Ordenante, cambio, blnAbre};
-}
-
 class ReglaLineasNulas : public ::testing::TestWithParam<CasoRegla>
 {
 };
 
-TEST_P(ReglaLineasNulas, StopsOnlyWhereAValueCouldBeOfAnotherDocumentOrWouldBeLost)
+TEST_P(ReglaLineasNulas, JudgesEveryValueOnceALineOfNoKindIsInvolved)
 {
     const CasoRegla& c = GetParam();
-    const LineasNulas::Apertura apertura = LineasNulas::Abre(c.valores);
-    const LineasNulas::Decision decision = LineasNulas::Decidir(situacion(c.situacion), apertura, c.valores);
+    const QString letras = QString::fromLatin1(c.letras);
+    LineasNulas::Regla r = regla(c.tipoHeld, c.valor.registro, c.letras);
+    r.setPlantillaConDocumentos(!letras.contains(u'X'));
+    r.Leida(2, 1, c.tipo);
+    r.Colocada();
+    LineasNulas::Situacion s;
+    s.blnRemesaGuardada = letras.contains(u'R');
+    s.blnLineaDelDocumento = letras.contains(u'D');
+    s.blnPlantillaConDocumentos = r.blnPlantillaConDocumentos();
+    const LineasNulas::Decision decision = r.Decidir(s, c.valor);
+    EXPECT_EQ(decision.accion, c.accion);
     EXPECT_EQ(decision.parada, c.parada);
-    EXPECT_EQ(decision.blnDaDocumento, c.blnDaDocumento);
 }
 
+constexpr Tipo kConTipo = Tipo::Documento;
+constexpr Tipo kSinTipo = Tipo::SinTipo;
+
 const CasoRegla kRegla[] = {
-    {"a_note_after_its_order", "PL", {documento(Cambio::Da)}, Parada::Ninguna, true},
-    {"a_piece_after_its_order", "PL", {documento(Cambio::Trozo)}, Parada::Ninguna, true},
-    {"a_note_before_its_order", "P", {documento(Cambio::Da)}, Parada::Ninguna, true},
-    {"a_second_note_before_its_order", "PVN", {documento(Cambio::Trozo)}, Parada::Ninguna, true},
-    {"a_note_after_an_order_that_took_one_before", "PLN", {documento(Cambio::Da)}, Parada::NotaDelanteYDetras, true},
-    {"a_value_the_document_holds_otherwise", "PL", {documento(Cambio::Otro)}, Parada::CambiaValor, true},
-    {"a_second_line_for_a_document_no_line_closes", "VN", {documento(Cambio::Trozo)}, Parada::SinLineaDeDocumento, true},
-    {"values_that_change_nothing_never_stop", "PLNRO", {documento(Cambio::Nada), remesa(Cambio::Nada), ordenante(Cambio::Nada)},
-     Parada::Ninguna, false},
-    {"a_batch_value_while_the_batch_is_open", "PL", {remesa(Cambio::Da)}, Parada::Ninguna, false},
-    {"a_batch_value_the_open_batch_holds_otherwise", "P", {remesa(Cambio::Otro)}, Parada::CambiaValor, false},
-    {"a_batch_value_after_the_batch_was_saved", "PLR", {remesa(Cambio::Da)}, Parada::RemesaGuardada, false},
-    {"a_batch_value_after_the_batch_was_saved_with_a_note_waiting", "PVNR", {remesa(Cambio::Da)}, Parada::RemesaGuardada, false},
-    {"a_batch_value_between_documents", "PR", {remesa(Cambio::Da)}, Parada::Ninguna, false},
-    {"a_batch_description_after_the_batch_was_saved_opens_one", "PLR", {remesa(Cambio::Da, true), remesa(Cambio::Da)},
-     Parada::Ninguna, false},
-    {"a_payer_value_after_the_payer_was_saved", "PLO", {ordenante(Cambio::Da)}, Parada::OrdenanteGuardado, false},
-    {"a_payer_value_between_documents", "PO", {ordenante(Cambio::Da)}, Parada::Ninguna, false},
-    {"a_payer_key_after_the_payer_was_saved_opens_one", "PLO", {ordenante(Cambio::Da, true), ordenante(Cambio::Da)},
-     Parada::Ninguna, false},
-    {"a_payer_value_the_open_payer_holds_otherwise", "P", {ordenante(Cambio::Otro)}, Parada::CambiaValor, false},
-    // The first value that stops the run names why.
-    {"the_first_value_that_stops_names_why", "PLR", {documento(Cambio::Da), remesa(Cambio::Da), documento(Cambio::Otro)},
-     Parada::RemesaGuardada, true},
+    // Between lines with a kind, each field's own rule: every value is handed.
+    {"a_first_value", std::nullopt, "", kConTipo, valor(Registro::Orden, Cambio::Da), Accion::Anadir, Parada::Ninguna},
+    {"another_value_of_a_line_with_a_kind", kConTipo, "", kConTipo, valor(Registro::Orden, Cambio::Otro), Accion::Anadir, Parada::Ninguna},
+    {"a_blank_of_a_line_with_a_kind", kConTipo, "", kConTipo, valor(Registro::Orden, Cambio::Nada, true), Accion::Anadir, Parada::Ninguna},
+    {"a_batch_value_of_a_line_with_a_kind_after_the_batch_was_saved", std::nullopt, "R", kConTipo,
+     valor(Registro::Remesa, Cambio::Da), Accion::Anadir, Parada::Ninguna},
+    // A value a line of no kind gave is judged against what every line gives.
+    {"another_value_after_a_note", kSinTipo, "", kConTipo, valor(Registro::Orden, Cambio::Otro), Accion::Dejar, Parada::CambiaValor},
+    {"a_blank_after_a_note", kSinTipo, "", kConTipo, valor(Registro::Orden, Cambio::Nada, true), Accion::Dejar, Parada::Ninguna},
+    {"the_same_value_after_a_note", kSinTipo, "", kConTipo, valor(Registro::Orden, Cambio::Nada), Accion::Dejar, Parada::Ninguna},
+    {"a_piece_after_a_note", kSinTipo, "", kConTipo, valor(Registro::Orden, Cambio::Trozo), Accion::Anadir, Parada::Ninguna},
+    // A value of a line of no kind.
+    {"a_note_for_an_empty_field", std::nullopt, "", kSinTipo, valor(Registro::Orden, Cambio::Da), Accion::AnadirSinTipo, Parada::Ninguna},
+    {"a_note_changing_a_value", kConTipo, "", kSinTipo, valor(Registro::Orden, Cambio::Otro), Accion::Dejar, Parada::CambiaValor},
+    {"a_note_giving_the_value_held", kConTipo, "", kSinTipo, valor(Registro::Orden, Cambio::Nada), Accion::Dejar, Parada::Ninguna},
+    {"a_note_giving_a_piece", kConTipo, "", kSinTipo, valor(Registro::Orden, Cambio::Trozo), Accion::AnadirSinTipo, Parada::Ninguna},
+    {"a_blank_note", kConTipo, "R", kSinTipo, valor(Registro::Remesa, Cambio::Nada, true), Accion::Dejar, Parada::Ninguna},
+    {"a_batch_value_while_the_batch_is_open", std::nullopt, "", kSinTipo, valor(Registro::Remesa, Cambio::Da),
+     Accion::AnadirSinTipo, Parada::Ninguna},
+    {"a_batch_value_after_the_batch_was_saved", std::nullopt, "R", kSinTipo, valor(Registro::Remesa, Cambio::Da), Accion::Dejar,
+     Parada::RemesaGuardada},
+    {"a_payer_value_after_the_payer_was_saved", std::nullopt, "O", kSinTipo, valor(Registro::Ordenante, Cambio::Da), Accion::Dejar,
+     Parada::OrdenanteGuardado},
+    {"a_payer_value_while_the_payer_is_open", std::nullopt, "", kSinTipo, valor(Registro::Ordenante, Cambio::Da),
+     Accion::AnadirSinTipo, Parada::Ninguna},
+    {"a_second_line_for_a_document_no_line_closes", std::nullopt, "NX", kSinTipo, valor(Registro::Orden, Cambio::Da), Accion::Dejar,
+     Parada::SinLineaDeDocumento},
+    {"a_second_note_before_a_document_line", std::nullopt, "N", kSinTipo, valor(Registro::Orden, Cambio::Da), Accion::AnadirSinTipo,
+     Parada::Ninguna},
 };
 INSTANTIATE_TEST_SUITE_P(Casos, ReglaLineasNulas, ::testing::ValuesIn(kRegla),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(ReglaLineasNulasApertura, ABatchDescriptionOrAPayerKeyThatChangesSomethingOpensItsRecord)
+// A payer line begins the next payer, as does a payer value of a line with a kind: a value of a
+// line of no kind then goes to it.
+TEST(ReglaLineasNulasOrdenante, APayerLineOrValueBeginsTheNextPayer)
 {
-    EXPECT_TRUE(LineasNulas::Abre({remesa(Cambio::Da, true)}).blnRemesa);
-    EXPECT_TRUE(LineasNulas::Abre({remesa(Cambio::Otro, true)}).blnRemesa);
-    EXPECT_FALSE(LineasNulas::Abre({remesa(Cambio::Nada, true)}).blnRemesa);
-    EXPECT_FALSE(LineasNulas::Abre({remesa(Cambio::Da)}).blnRemesa);
-    EXPECT_TRUE(LineasNulas::Abre({documento(Cambio::Da), ordenante(Cambio::Da, true)}).blnOrdenante);
-    EXPECT_FALSE(LineasNulas::Abre({ordenante(Cambio::Nada, true)}).blnOrdenante);
+    for (const bool blnLinea : {true, false}) {
+        LineasNulas::Regla r = regla(std::nullopt, Registro::Orden, "O");
+        if (blnLinea) {
+            r.Leida(2, 1, Tipo::Ordenante);
+            r.Colocada();
+        } else {
+            r.Leida(2, 1, Tipo::Documento);
+            r.Dada({}, valor(Registro::Ordenante, Cambio::Da), false);
+        }
+        r.Leida(3, 2, Tipo::SinTipo);
+        EXPECT_EQ(r.Decidir({}, valor(Registro::Ordenante, Cambio::Da)).parada, Parada::Ninguna) << blnLinea;
+    }
 }
 
-TEST(ReglaLineasNulasAlTerminar, ANoteWhoseDocumentLineNeverCameWouldBeLost)
+// Values of lines of no kind that wait for their document's line are closed, as an order of
+// their own, by a batch line that begins another batch, when they were read in a batch.
+TEST(ReglaLineasNulasNota, ABatchLineClosesTheValuesWaitingInTheBatchBefore)
 {
-    EXPECT_EQ(LineasNulas::AlTerminar(situacion("PVN")), Parada::NotaSinDocumento);
-    EXPECT_EQ(LineasNulas::AlTerminar(situacion("PLN")), Parada::Ninguna);
-    EXPECT_EQ(LineasNulas::AlTerminar(situacion("VN")), Parada::Ninguna); // no document line: the values are the document
-    EXPECT_EQ(LineasNulas::AlTerminar(situacion("PV")), Parada::Ninguna);
+    const auto nota = [](bool blnRemesaAntes) {
+        LineasNulas::Regla r;
+        r.setPlantillaConDocumentos(true);
+        if (blnRemesaAntes) {
+            r.Leida(1, 0, Tipo::Remesa);
+            r.Colocada();
+        }
+        r.Leida(2, 1, Tipo::SinTipo);
+        r.Dada({}, valor(Registro::Orden, Cambio::Da), false);
+        r.Leida(3, 0, Tipo::Remesa);
+        return r;
+    };
+    EXPECT_TRUE(nota(true).blnCerrarDocumentoAntes(true));
+    EXPECT_FALSE(nota(true).blnCerrarDocumentoAntes(false));  // a line of the same batch
+    EXPECT_FALSE(nota(false).blnCerrarDocumentoAntes(true)); // read before any batch: it waits for its line
+
+    // Their document's line ends the wait; closing the document forgets what it held.
+    LineasNulas::Regla r = nota(true);
+    r.Leida(3, 2, Tipo::Documento);
+    r.Colocada();
+    EXPECT_EQ(r.nota().lngLinea, 0);
+    r.Leida(4, 2, Tipo::Documento);
+    EXPECT_EQ(r.Decidir({}, valor(Registro::Orden, Cambio::Otro)).parada, Parada::CambiaValor);
+    r.Cerrado(Registro::Beneficiario, true);
+    EXPECT_EQ(r.Decidir({}, valor(Registro::Orden, Cambio::Otro)).parada, Parada::Ninguna);
+}
+
+// A group read again starts from the rule's state as it was.
+TEST(ReglaLineasNulasCopia, GivesBackWhatTheRuleKnew)
+{
+    LineasNulas::Regla r = regla(Tipo::SinTipo, Registro::Orden, "O");
+    QByteArray bloque;
+    r.Copiar(bloque);
+    LineasNulas::Regla vuelta;
+    const char* origen = bloque.constData();
+    vuelta.Restaurar(origen);
+    EXPECT_EQ(origen, bloque.constData() + bloque.size());
+    QByteArray otra;
+    vuelta.Copiar(otra);
+    EXPECT_EQ(otra, bloque);
+    vuelta.Leida(2, 1, Tipo::Documento);
+    EXPECT_EQ(vuelta.Decidir({}, valor(Registro::Orden, Cambio::Otro)).parada, Parada::CambiaValor);
+    vuelta.Leida(2, 1, Tipo::SinTipo);
+    EXPECT_EQ(vuelta.Decidir({}, valor(Registro::Ordenante, Cambio::Da)).parada, Parada::OrdenanteGuardado);
 }
 
 // --- The records' answer ------------------------------------------------------------------------
@@ -203,10 +272,20 @@ QByteArray estado(const RegistroSecuencial& registro)
     return bloque;
 }
 
-// For a field holding nothing, a blank, one value, or that value with blanks about it: what the
-// record answers of a value is what taking it does. "Nada" leaves the record as it was; "Da"
-// leaves it as the value alone would; "Trozo" gives another value than either; "Otro" is a value
-// other than the one held, which replaces it or is dropped.
+// Takes the value as a line of that provenance gives it.
+void tomarPor(RegistroSecuencial& r, const QString& campo, const QString& valor, Procedencia procedencia)
+{
+    if (procedencia == Procedencia::SinTipo)
+        r.AnadirSinTipo(campo, valor);
+    else
+        r.Anadir(campo, valor);
+}
+
+// For a field holding nothing, a blank, one value, or that value with blanks about it, and a value
+// of a line with a kind or of a line of no kind: what the record answers of a value is what taking
+// it does. "Nada" leaves the record as it was; "Da" leaves it as the value alone would; "Trozo"
+// gives another value than either; "Otro" is a value other than the one held, which replaces it
+// or is dropped. A line of no kind never replaces a value: a field holding only blanks holds none.
 TEST_P(CambioDeLosRegistros, TheAnswerIsWhatTakingTheValueDoes)
 {
     const CampoRegistro& c = GetParam();
@@ -216,39 +295,50 @@ TEST_P(CambioDeLosRegistros, TheAnswerIsWhatTakingTheValueDoes)
     const QString otro = QString::fromLatin1(c.otro);
     const QString rodeado = QStringLiteral("  ") + uno + QStringLiteral(" ");
     const std::vector<std::optional<QString>> guardados = {std::nullopt, QStringLiteral("   "), uno};
-    for (const std::optional<QString>& guardado : guardados) {
-        for (const QString& valor : {uno, rodeado, otro}) {
-            SCOPED_TRACE(QStringLiteral("%1 = \"%2\", then \"%3\"").arg(campo, guardado.value_or(QStringLiteral("<nothing>")), valor).toStdString());
-            r.Vaciar();
-            r.Anadir(campo, valor);
-            const QByteArray solo = estado(r);
-            r.Vaciar();
-            try {
-                if (guardado)
-                    r.Anadir(campo, *guardado);
-            } catch (const AppError&) {
-                continue; // the issue date refuses a blank, from any line
-            }
-            const QByteArray antes = estado(r);
-            const Cambio cambio = r.QueCambiaria(campo, valor);
-            r.Anadir(campo, valor);
-            const QByteArray despues = estado(r);
-            switch (cambio) {
-            case Cambio::Nada: EXPECT_EQ(despues, antes); break;
-            case Cambio::Da: EXPECT_EQ(despues, solo); break;
-            case Cambio::Trozo:
-                EXPECT_NE(despues, antes);
-                EXPECT_NE(despues, solo);
-                break;
-            case Cambio::Otro:
-                // Another value than the one held, which replaces it or is dropped.
-                EXPECT_NE(solo, antes);
-                EXPECT_TRUE(despues == antes || despues == solo);
-                break;
-            }
-            // The record keeps the field: a value that differs from the one held never changes nothing.
-            if (guardado == uno && valor == otro && campo != QLatin1String("Otro")) {
-                EXPECT_NE(cambio, Cambio::Nada);
+    for (const Procedencia procedencia : {Procedencia::Linea, Procedencia::SinTipo}) {
+        for (const std::optional<QString>& guardado : guardados) {
+            for (const QString& valor : {uno, rodeado, otro}) {
+                SCOPED_TRACE(QStringLiteral("%1 = \"%2\", then \"%3\"%4")
+                                 .arg(campo, guardado.value_or(QStringLiteral("<nothing>")), valor,
+                                      procedencia == Procedencia::SinTipo ? QStringLiteral(" of a line of no kind") : QString())
+                                 .toStdString());
+                r.Vaciar();
+                r.Anadir(campo, valor);
+                const QByteArray solo = estado(r);
+                r.Vaciar();
+                try {
+                    if (guardado)
+                        r.Anadir(campo, *guardado);
+                } catch (const AppError&) {
+                    continue; // the issue date refuses a blank, from any line
+                }
+                const QByteArray antes = estado(r);
+                const Cambio cambio = r.QueCambiaria(campo, valor, procedencia);
+                tomarPor(r, campo, valor, procedencia);
+                const QByteArray despues = estado(r);
+                switch (cambio) {
+                case Cambio::Nada: EXPECT_EQ(despues, antes); break;
+                case Cambio::Da: EXPECT_EQ(despues, solo); break;
+                case Cambio::Trozo:
+                    EXPECT_NE(despues, antes);
+                    EXPECT_NE(despues, solo);
+                    break;
+                case Cambio::Otro:
+                    // Another value than the one held, which replaces it or is dropped.
+                    EXPECT_NE(solo, antes);
+                    EXPECT_TRUE(despues == antes || despues == solo);
+                    if (procedencia == Procedencia::SinTipo) {
+                        EXPECT_EQ(despues, antes);
+                    }
+                    break;
+                }
+                // The record keeps the field: a value that differs from the one held never changes nothing.
+                if (guardado == uno && valor == otro && campo != QLatin1String("Otro")) {
+                    EXPECT_NE(cambio, Cambio::Nada);
+                }
+                if (procedencia == Procedencia::SinTipo && guardado == QStringLiteral("   ") && campo != QLatin1String("Otro")) {
+                    EXPECT_EQ(cambio, Cambio::Da);
+                }
             }
         }
     }

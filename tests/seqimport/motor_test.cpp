@@ -197,20 +197,20 @@ const CasoNula kNulas[] = {
 INSTANTIATE_TEST_SUITE_P(Plantillas, LineasNulas, ::testing::ValuesIn(kNulas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// Where a line of no kind gives a field that the open document holds already, its value is of
-// another document (here the notes come before their orders from the third document on): the
-// run stops before that document is stored, names the data line and the template's line, and
-// keeps the documents stored before.
+// Where a line of no kind gives a field that the open document holds already another value (here
+// the notes come before their orders from the third document on): the run stops before that
+// document is stored, names the data lines, the template's lines and the fields, and keeps the
+// documents stored before.
 TEST_F(LineasNulas, ALineOfNoKindGivingAFieldTheOpenDocumentHasStopsTheRunBeforeIt)
 {
     const AppError error = errorOf([&] { importar(plantillaNula(), "D01\r\nNaa\r\nD02\r\nNbb\r\nNcc\r\nD03\r\n"); });
     EXPECT_EQ(error.number(), ErrorNumber::ValueOfAnotherDocument);
-    const QString motivo = QStringLiteral("la línea N de la plantilla, que no es de remesa, de ordenante ni de documento (Nula), "
-                                          "da el campo Nota ([3-Ordenes].Concepto) al documento abierto, que ya tiene otro valor "
-                                          "en ese campo: el valor nuevo sería de otro documento.");
-    EXPECT_EQ(error.description(), QStringLiteral("No se puede importar la línea 5 del fichero: ") + motivo
-                                       + QStringLiteral(" Deshaga las asociaciones de la línea N y vuelva a hacerlas en el "
-                                                        "diseñador de plantillas."));
+    EXPECT_EQ(error.description(),
+              QStringLiteral("No se puede importar la línea 5 del fichero: su campo Nota ([3-Ordenes].Concepto), de la línea N de la "
+                             "plantilla (Nula), da al documento el valor \"cc\", distinto del que ya le dio el campo Nota "
+                             "([3-Ordenes].Concepto) de la línea 4 del fichero (línea N de la plantilla, Nula). Un campo al que da "
+                             "valor una línea Nula no cambia de valor: deje uno de los dos en blanco, o dé su tipo a la línea N de "
+                             "la plantilla deshaciendo sus asociaciones y volviendo a hacerlas en el diseñador de plantillas."));
     EXPECT_EQ(registros.diario, QStringList{QStringLiteral("orden:Importe=01 Concepto=aa")});
     const QString incidencias = QStringLiteral("\r\n") + error.description()
                                 + QStringLiteral("\r\nLa importación se ha detenido: no se ha guardado ningún documento más.");

@@ -1173,13 +1173,15 @@ TEST(CopiaRegistro, GivesBackEveryMemberOfEachRecord)
 
 // --- Lines of no kind ----------------------------------------------------------------------------
 
-// A template whose lines are named by letter. Lines with a kind: R a batch line (description), C a
-// payer line (as in kPlantilla), D an order line (amount, beneficiary, remarks, the order's
-// concept; with blnTipoEnOrden, the batch's product type too), B the order's second line (the
-// beneficiary's address), both of the kind given. Lines of kind "Nula", each giving one field: N and M the order's
-// remarks, E its statistical code, K its concept, Q the beneficiary's name, S the batch's
-// description (a batch line renamed), F the batch's issue date, P the payer's name, Z every field
-// of the payer (a payer line renamed).
+// A template whose lines are named by letter. Lines with a kind: R a batch line (description and
+// issue date), C a payer line (as in kPlantilla), D an order line (amount, beneficiary, remarks, the
+// order's concept, currency; with blnTipoEnOrden, the batch's product type too), B the order's
+// second line (the beneficiary's address), both of the kind given. Lines of kind "Nula", each
+// giving one field: N and M the order's remarks, E its statistical code, K its concept, A its
+// amount, V its currency, Q the beneficiary's name, S the batch's description (a batch line
+// renamed), F the batch's issue date, T its product type, P the payer's name, Z every field of the
+// payer (a payer line renamed). The generated pairs (paresnulas_test) show the rule at large; the
+// cases here are those they do not reach.
 QByteArray plantillaNotas(const char* tipoPago, bool blnTipoEnOrden = false)
 {
     const QByteArray pagador = "Clave=2,12,ALFANUMERICO,[1-Ordenantes].Clave Ordenante\r\n"
@@ -1200,42 +1202,54 @@ QByteArray plantillaNotas(const char* tipoPago, bool blnTipoEnOrden = false)
                       "M=M,1,1/Nula<0>0(0\\\r\n"
                       "E=E,1,1/Nula<0>0(0\\\r\n"
                       "K=K,1,1/Nula<0>0(0\\\r\n"
+                      "A=A,1,1/Nula<0>0(0\\\r\n"
+                      "V=V,1,1/Nula<0>0(0\\\r\n"
                       "Q=Q,1,1/Nula<0>0(0\\\r\n"
                       "S=S,1,1/Nula<0>0(0\\\r\n"
                       "F=F,1,1/Nula<0>0(0\\\r\n"
+                      "T=T,1,1/Nula<0>0(0\\\r\n"
                       "P=P,1,1/Nula<0>0(0\\\r\n"
                       "Z=Z,1,1/Nula<0>0(0\\\r\n"
                       "[CAMPOS]\r\n"
                       "[R]\r\nDescripcion=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                      "Fecha=12,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
                       "[C]\r\n" + pagador +
                       "[D]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
                       "Proveedor=15,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
                       "Texto=30,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
                       "Concepto=40,3,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
                       + (blnTipoEnOrden ? "Tipo=43,2,ALFANUMERICO,[7-Remesas].Tipo_Producto\r\n" : "") +
+                      "Divisa=45,3,ALFANUMERICO,[3-Ordenes].IdDivisa\r\n"
                       "[B]\r\nCalle=2,10,ALFANUMERICO,[5-Beneficiarios].Plaza\r\n"
                       "[N]\r\nNota=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
                       "[M]\r\nAviso=2,10,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
                       "[E]\r\nCodigo=2,8,ALFANUMERICO,[3-Ordenes].CodigoEstadistico\r\n"
                       "[K]\r\nConcepto=2,3,ALFANUMERICO,[3-Ordenes].Concepto_Orden\r\n"
+                      "[A]\r\nCantidad=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
+                      "[V]\r\nMoneda=2,3,ALFANUMERICO,[3-Ordenes].IdDivisa\r\n"
                       "[Q]\r\nQuien=2,15,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
                       "[S]\r\nDescripcion=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
                       "[F]\r\nFecha=2,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+                      "[T]\r\nTipo=2,4,ALFANUMERICO,[7-Remesas].Tipo_Producto\r\n"
                       "[P]\r\nNombre=2,20,ALFANUMERICO,[1-Ordenantes].Nombre\r\n"
                       "[Z]\r\n" + pagador;
 }
 
-// A line of that template as its letter and its fields parted by "|": "R|ENERO",
-// "D|100|PROVEEDOR UNO|FACT 0001|CHQ|T" (the amount in euros), "N|NOTA UNO", "C|EMPRESA UNO|B12345674".
+// A line of that template as its letter and its fields parted by "|": "R|ENERO|150326" (the issue
+// date 150326 unless given), "D|100|PROVEEDOR UNO|FACT 0001|CHQ|T|840" (the amount in euros),
+// "N|NOTA UNO", "A|999", "C|EMPRESA UNO|B12345674".
 QString lineaNotas(const char* texto)
 {
     const QStringList p = QString::fromUtf8(texto).split(u'|');
     const auto campo = [&p](int i) { return i < p.size() ? p.at(i) : QString(); };
+    const auto importe = [](const QString& euros) { return QString::number(euros.toLongLong() * 100).rightJustified(13, u'0'); };
     const QChar tipo = p.at(0).at(0);
+    if (tipo == u'R')
+        return campos(tipo, {{2, campo(1)}, {12, p.size() > 2 ? campo(2) : QStringLiteral("150326")}}, 17);
     if (tipo == u'D')
-        return campos(tipo, {{2, QString::number(campo(1).toLongLong() * 100).rightJustified(13, u'0')}, {15, campo(2)}, {30, campo(3)},
-                             {40, campo(4)}, {43, campo(5)}},
-                      44);
+        return campos(tipo, {{2, importe(campo(1))}, {15, campo(2)}, {30, campo(3)}, {40, campo(4)}, {43, campo(5)}, {45, campo(6)}}, 47);
+    if (tipo == u'A')
+        return campos(tipo, {{2, importe(campo(1))}}, 14);
     if (tipo == u'C' || tipo == u'Z') {
         Pagador pagador;
         pagador.nombre = campo(1);
@@ -1253,7 +1267,11 @@ struct CasoNotas
     std::vector<const char*> lineas;
     const char* ordenes; // "batch|amount|remarks|statistical code|beneficiary|kind", one order a line
     int lineaParada;     // the line of the file where the run stops; 0: it imports
-    const char* ordenantes = nullptr; // the payers stored, by name, when the case tells
+    // What else the case tells: a query and the rows it gives, one a line; and words the
+    // incidences hold (a stop's reason follows "No se puede importar la línea N del fichero: ").
+    const char* sql = nullptr;
+    const char* filasSql = nullptr;
+    const char* dice = nullptr;
     const char* tiposProducto = nullptr; // the options' transfer and cheque product types ("T|C")
     bool blnTipoEnOrden = false;         // the order line gives the batch's product type
 };
@@ -1285,10 +1303,10 @@ protected:
     }
 };
 
-// A line of kind "Nula" closes no record: each of its values goes to the document, batch and payer
-// it was read with (before its document's own line, to the next document), read back from the
-// database with each order's batch, kind and remarks; or the run stops before a value that could
-// be of another document, or would be lost, is stored, with what it stored before kept.
+// Each value goes to the document, batch and payer it was read with (before its document's own
+// line, to the next document), read back from the database with each order's batch, kind and
+// remarks; or the run stops before a value that changes what a line of no kind gave, or that such
+// a line gives to a batch or payer already saved, with what it stored before kept.
 TEST_P(LineasNulasGuardadas, EachValueGoesToTheDocumentAndBatchItWasReadWith)
 {
     const CasoNotas& c = GetParam();
@@ -1324,94 +1342,185 @@ TEST_P(LineasNulasGuardadas, EachValueGoesToTheDocumentAndBatchItWasReadWith)
         EXPECT_TRUE(dice(QStringLiteral("\r\n") + error.description() + QStringLiteral("\r\n") + strImportacionDetenida()))
             << sink.incidencias.toStdString();
     }
+    if (c.dice) {
+        EXPECT_TRUE(dice(QString::fromUtf8(c.dice))) << sink.incidencias.toStdString();
+    }
     EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
     EXPECT_FALSE(dice(QStringLiteral("Error en la remesa"))) << sink.incidencias.toStdString();
     EXPECT_EQ(ordenes(), QString::fromUtf8(c.ordenes));
-    if (c.ordenantes) {
-        EXPECT_EQ(filas("SELECT Nombre FROM Ordenantes ORDER BY Nombre"), QString::fromUtf8(c.ordenantes));
+    if (c.sql) {
+        EXPECT_EQ(filas(c.sql), QString::fromUtf8(c.filasSql));
     }
 }
 
+const char* const kRemesas = "SELECT Descripcion FROM Remesas ORDER BY IdRemesa";
+const char* const kOrdenantes = "SELECT Nombre FROM Ordenantes ORDER BY Nombre";
+
 const CasoNotas kNotas[] = {
-    // Notes after their order line.
-    {"remarks_on_the_order_and_its_note", "Linea",
-     {"R|ENERO", "D|100|PROVEEDOR UNO|FACT 0001", "N|NOTA UNO", "D|200|PROVEEDOR DOS|FACT 0002", "N|NOTA DOS"},
-     "ENERO|100.00|FACT 0001 NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|FACT 0002 NOTA DOS||PROVEEDOR DOS|1", 0},
-    {"blank_remarks_on_the_order_lines", "Linea",
-     {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
-    {"two_notes_after_their_order", "Linea",
-     {"D|100|PROVEEDOR UNO", "N|NOTA A", "M|AVISO B", "D|200|PROVEEDOR DOS", "N|NOTA C", "M|AVISO D"},
-     "VENTANA|100.00|NOTA A    AVISO B||PROVEEDOR UNO|1\nVENTANA|200.00|NOTA C    AVISO D||PROVEEDOR DOS|1", 0},
-    // The batch line after a note closes the note's order in the note's batch, as without notes.
-    {"a_note_before_the_next_batch", "Linea",
-     {"R|ENERO", "D|100|PROVEEDOR UNO", "N|NOTA UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS", "N|NOTA DOS"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
-    {"the_same_without_notes", "Linea", {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS"},
-     "ENERO|100.00|||PROVEEDOR UNO|1\nFEBRERO1|200.00|||PROVEEDOR DOS|1", 0},
-    {"a_field_only_notes_give", "Linea", {"D|100|PROVEEDOR UNO", "E|111111", "D|200|PROVEEDOR DOS", "E|222222"},
-     "VENTANA|100.00||111111|PROVEEDOR UNO|1\nVENTANA|200.00||222222|PROVEEDOR DOS|1", 0},
-    {"a_blank_value_replaces_nothing", "Linea", {"D|100|PROVEEDOR UNO", "Q|", "D|200|PROVEEDOR DOS", "Q|"},
-     "VENTANA|100.00|||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1", 0},
-    {"the_value_the_document_holds_changes_nothing", "Linea", {"D|100|PROVEEDOR UNO", "Q|PROVEEDOR UNO"},
-     "VENTANA|100.00|||PROVEEDOR UNO|1", 0},
-    // A note before its order line goes to that order: the next one.
-    {"a_note_before_the_only_order", "Linea", {"R|ENERO", "N|NOTA UNO", "D|100|PROVEEDOR UNO"},
-     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1", 0},
-    {"a_note_between_the_batch_line_and_the_first_of_its_orders", "Linea",
-     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"},
-     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1", 0},
-    {"notes_first_in_two_batches", "Linea",
-     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"},
-     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
-    {"a_note_before_the_first_of_several_orders", "Linea", {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"},
+    // A value read before its order line is the order's: the order line does not change it.
+    {"a_note_giving_another_beneficiary_before_the_order_line", "Linea", {"R|ENERO", "Q|PROVEEDOR OTRO", "D|150|PROVEEDOR UNO"}, "", 3,
+     nullptr, nullptr,
+     "su campo Proveedor ([5-Beneficiarios].Nombre), de la línea D de la plantilla, da al documento el valor \"PROVEEDOR UNO\", distinto "
+     "del que ya le dio el campo Quien ([5-Beneficiarios].Nombre) de la línea 2 del fichero (línea Q de la plantilla, Nula). Un "
+     "campo al que da valor una línea Nula no cambia de valor: deje uno de los dos en blanco, o dé su tipo a la línea Q de la "
+     "plantilla deshaciendo sus asociaciones y volviendo a hacerlas en el diseñador de plantillas."},
+    {"a_note_giving_another_amount_before_the_order_line", "Linea", {"R|ENERO", "A|999", "D|150|PROVEEDOR UNO"}, "", 3},
+    {"a_note_replacing_the_beneficiary_after_the_order_line", "Linea", {"D|100|PROVEEDOR UNO", "Q|OTRO", "D|200|PROVEEDOR DOS"}, "", 2},
+    {"a_cheque_concept_before_an_order_line_that_leaves_it_blank", "Linea", {"R|ENERO", "K|CHQ", "D|150|PROVEEDOR UNO"},
+     "ENERO|150.00|||PROVEEDOR UNO|2", 0},
+    {"a_cheque_concept_before_an_order_line_that_gives_another", "Linea", {"R|ENERO", "K|CHQ", "D|150|PROVEEDOR UNO||TRF"}, "", 3},
+    {"another_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|TRF"}, "", 3},
+    // A field holding only blanks holds no value: the line of no kind gives it one.
+    {"a_currency_after_an_order_line_that_leaves_it_blank", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO", "V|840"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 0, "SELECT IdDivisa FROM Ordenes", "840"},
+    // The payer's values.
+    {"a_payer_name_before_the_payer_line", "Linea", {"R|ENERO", "P|NOTA", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO"}, "", 3, kOrdenantes, ""},
+    {"a_payer_name_the_open_payer_holds", "Linea", {"R|ENERO", "C|EMPRESA UNO", "P|OTRA", "D|150|PROVEEDOR UNO"}, "", 3, kOrdenantes, ""},
+    {"a_payer_name_after_the_payer_was_saved", "Linea",
+     {"R|ENERO", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO", "R|FEBRERO", "P|NOTA", "C|EMPRESA DOS|12345678Z", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 5, kOrdenantes, "EMPRESA UNO",
+     "su campo Nombre ([1-Ordenantes].Nombre), de la línea P de la plantilla (Nula), da un valor al ordenante, pero el ordenante ya se "
+     "guardó al leer la línea 3 del fichero (línea D de la plantilla) y aún no ha empezado otro. Ponga el valor en una línea "
+     "anterior a la línea 3, o dé su tipo a la línea P de la plantilla deshaciendo sus asociaciones y volviendo a hacerlas en el "
+     "diseñador de plantillas."},
+    // The batch's values after its batch was saved, with no document open.
+    {"an_issue_date_after_the_payer_line_saved_the_batch", "Linea",
+     {"R|FEBRERO", "C|EMPRESA UNO", "F|180626", "D|150|PROVEEDOR UNO"}, "", 3, kRemesas, "FEBRERO",
+     "su campo Fecha ([7-Remesas].FEmision), de la línea F de la plantilla (Nula), da un valor a la remesa, pero la remesa ya se guardó al "
+     "leer la línea 2 del fichero (línea C de la plantilla): el valor llevaría las órdenes que siguen a otra remesa. Ponga el valor "
+     "en una línea anterior a la línea 2, o dé su tipo a la línea F de la plantilla deshaciendo sus asociaciones y volviendo a "
+     "hacerlas en el diseñador de plantillas."},
+    {"a_product_type_after_the_payer_line_saved_the_batch", "Linea", {"R|FEBRERO", "C|EMPRESA UNO", "T|MAYO", "D|150|PROVEEDOR UNO"},
+     "", 3, kRemesas, "FEBRERO"},
+    {"an_issue_date_between_payers", "Linea",
+     {"R|ENERO", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO", "C|EMPRESA DOS|12345678Z", "F|150326", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 5, kRemesas, "ENERO"},
+    {"an_issue_date_between_renamed_payers", "Linea",
+     {"R|ENERO", "Z|EMPRESA UNO", "D|150|PROVEEDOR UNO", "Z|EMPRESA DOS|12345678Z", "F|150326", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|||PROVEEDOR UNO|1", 5, kRemesas, "ENERO"},
+    // A blank is what the file holds: a blank date gives nothing, and tells nothing.
+    {"a_blank_issue_date_before_the_order", "Linea", {"R|ENERO|150326", "F|", "D|150|PROVEEDOR UNO"}, "ENERO|150.00|||PROVEEDOR UNO|1",
+     0, "SELECT FEmision FROM Remesas", "2026-03-15"},
+    {"a_blank_issue_date_after_the_batch_was_saved", "Linea",
+     {"R|ENERO|010426", "D|150|PROVEEDOR UNO", "F|", "D|200|PROVEEDOR DOS"},
+     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1", 0, "SELECT FEmision FROM Remesas", "2026-04-01"},
+    // A note waiting for its order stays in the batch it was read in: when the batch closes first,
+    // it is an order of its own there, erroneous, counted and told.
+    {"a_note_before_the_next_batch_line", "Linea", {"R|ENERO", "N|NOTA UNO", "R|FEBRERO", "D|200|PROVEEDOR DOS"},
+     "ENERO|0.00|NOTA UNO|||1\nFEBRERO1|200.00|||PROVEEDOR DOS|1", 0, "SELECT Estado FROM Ordenes ORDER BY IdOrden", "3\n3",
+     "Error en el documento nº 1 - El importe debe ser numerico y distinto de 0"},
+    {"a_note_at_the_end_of_the_file", "Linea",
+     {"R|ENERO", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO", "C|EMPRESA DOS|12345678Z", "N|NOTA"},
+     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|0.00|NOTA|||1", 0, kOrdenantes, "EMPRESA DOS\nEMPRESA UNO",
+     "Error en el documento nº 2 - El importe debe ser numerico y distinto de 0"},
+    {"a_note_read_before_any_batch_waits_for_its_order", "Linea", {"N|NOTA UNO", "R|ENERO", "D|100|PROVEEDOR UNO"},
+     "ENERO|100.00|NOTA UNO||PROVEEDOR UNO|1", 0, kRemesas, "ENERO"},
+    {"a_note_before_the_first_of_several_orders_without_batch_lines", "Linea",
+     {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"},
      "VENTANA|100.00|NOTA UNO||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1", 0},
-    {"a_note_between_a_batch_line_and_its_order", "Linea",
-     {"R|ENERO", "D|100|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"},
-     "ENERO|100.00|||PROVEEDOR UNO|1\nFEBRERO1|200.00|NOTA DOS||PROVEEDOR DOS|1", 0},
+    // After its order line, a note is that order's.
+    {"a_note_before_its_order_and_another_after_it", "Linea",
+     {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"},
+     "VENTANA|100.00|NOTA UNO  NOTA DOS||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1", 0},
     // The note keeps the batch from being saved before the order line that gives its product type.
     {"a_note_between_the_batch_line_and_the_order_that_gives_its_product_type", "Linea",
-     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO|||T"}, "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1", 0, nullptr, "T|C", true},
-    // A blank concept, or the cheque's own, leaves a cheque a cheque.
-    {"a_blank_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|"},
-     "ENERO|150.00|||PROVEEDOR UNO|2", 0},
-    {"the_cheque_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|CHQ"},
-     "ENERO|150.00|||PROVEEDOR UNO|2", 0},
-    // A renamed batch line opens a batch as the batch line did; a renamed payer line, a payer.
-    {"a_renamed_batch_line", "Linea",
-     {"S|ENERO", "D|150|PROVEEDOR UNO", "D|200|PROVEEDOR DOS", "S|FEBRERO", "D|300|PROVEEDOR TRES"},
-     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1\nFEBRERO1|300.00|||PROVEEDOR TRES|1", 0},
-    {"a_renamed_batch_line_with_notes_first", "Linea",
-     {"S|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO", "S|FEBRERO", "N|NOTA DOS", "D|300|PROVEEDOR TRES"},
-     "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1\nFEBRERO1|300.00|NOTA DOS||PROVEEDOR TRES|1", 0},
-    {"a_renamed_payer_line", "Linea",
-     {"R|ENERO", "Z|EMPRESA UNO", "D|150|PROVEEDOR UNO", "Z|EMPRESA DOS|12345678Z", "D|200|PROVEEDOR DOS"},
-     "ENERO|150.00|||PROVEEDOR UNO|1\nENERO|200.00|||PROVEEDOR DOS|1", 0, "EMPRESA DOS\nEMPRESA UNO"},
-    // Values of a batch or payer that is still open.
-    {"an_issue_date_before_the_batch_is_saved", "Linea", {"R|ENERO", "N|NOTA", "F|150326", "D|150|PROVEEDOR UNO"},
-     "ENERO|150.00|NOTA||PROVEEDOR UNO|1", 0},
-    {"a_payer_name_before_the_payer_is_saved", "Linea", {"R|ENERO", "C|", "P|EMPRESA UNO", "D|150|PROVEEDOR UNO"},
-     "ENERO|150.00|||PROVEEDOR UNO|1", 0, "EMPRESA UNO"},
+     {"R|ENERO", "N|NOTA UNO", "D|150|PROVEEDOR UNO|||T"}, "ENERO|150.00|NOTA UNO||PROVEEDOR UNO|1", 0, nullptr, nullptr, nullptr, "T|C",
+     true},
+    // A renamed batch line begins a batch whatever its value, blank or repeated.
+    {"renamed_batch_lines_with_blank_descriptions", "Linea",
+     {"S|", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS", "S|", "D|300|PROVEEDOR TRES"},
+     "VENTANA|100.00|||PROVEEDOR UNO|1\nVENTANA|200.00|||PROVEEDOR DOS|1\nVENTANA1|300.00|||PROVEEDOR TRES|1", 0},
+    {"a_renamed_batch_line_repeating_the_description", "Linea", {"R|ENERO", "S|ENERO", "D|100|PROVEEDOR UNO"},
+     "ENERO1|100.00|||PROVEEDOR UNO|1", 0, kRemesas, "ENERO\nENERO1"},
+    {"the_same_with_batch_lines", "Linea", {"R|ENERO", "R|ENERO", "D|100|PROVEEDOR UNO"}, "ENERO1|100.00|||PROVEEDOR UNO|1", 0,
+     kRemesas, "ENERO\nENERO1"},
+    // A template whose only order line has no kind: every document is one, until a second line
+    // of no kind gives it values.
     {"the_only_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO"}, "ENERO|100.00|||PROVEEDOR UNO|1", 0},
-    // Values that could be of another document, or would be lost, stop the run before they are stored.
-    {"a_note_before_its_order_and_another_after_it", "Linea",
-     {"N|NOTA UNO", "D|100|PROVEEDOR UNO", "N|NOTA DOS", "D|200|PROVEEDOR DOS"}, "", 3},
-    {"a_note_replacing_the_beneficiary", "Linea", {"D|100|PROVEEDOR UNO", "Q|OTRO", "D|200|PROVEEDOR DOS"}, "", 2},
-    {"another_concept_after_a_cheque", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO||CHQ", "K|TRF"}, "", 3},
-    {"an_issue_date_after_the_batch_was_saved", "Linea",
-     {"R|ENERO", "D|150|PROVEEDOR UNO", "F|150326", "D|200|PROVEEDOR DOS"}, "", 3},
-    {"a_payer_name_after_the_payer_was_saved", "Linea",
-     {"R|ENERO", "C|EMPRESA UNO", "D|150|PROVEEDOR UNO", "B|CALLE UNO", "P|NOTA", "C|EMPRESA DOS|12345678Z", "D|200|PROVEEDOR DOS",
-      "B|CALLE DOS"},
-     "", 5, "EMPRESA UNO"},
-    {"a_payer_name_the_open_payer_holds", "Linea", {"R|ENERO", "C|EMPRESA UNO", "P|OTRA", "D|150|PROVEEDOR UNO"}, "", 3, ""},
-    {"a_note_after_the_last_order", "Linea", {"R|ENERO", "D|150|PROVEEDOR UNO", "R|FEBRERO", "N|NOTA"},
-     "ENERO|150.00|||PROVEEDOR UNO|1", 4},
     {"every_order_on_a_line_of_no_kind", "Nula", {"R|ENERO", "D|100|PROVEEDOR UNO", "D|200|PROVEEDOR DOS"}, "", 3},
     {"every_order_on_a_line_of_no_kind_giving_pieces", "Nula", {"R|ENERO", "D|0||FACT 1", "D|0||FACT 2"}, "", 3},
 };
 INSTANTIATE_TEST_SUITE_P(Ficheros, LineasNulasGuardadas, ::testing::ValuesIn(kNotas),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// --- One question per batch -----------------------------------------------------------------------
+
+// The batch an order needs is saved as a document of its own before the order's: an order the
+// database refuses leaves its batch saved, with what the answer about the existing one did, and
+// the next order finds it. The batch is asked about once and its answer acts once, under every
+// grouping of the documents, whether it comes from the window (a file without batch lines) or
+// from a batch line a note follows.
+TEST_F(Registros, ABatchIsAskedAboutOnceWhateverBecomesOfTheOrderThatSavedIt)
+{
+    struct Caso
+    {
+        bool blnNota;        // R / N / D; else orders alone, the batch named in the window
+        const char* respuesta;
+        bool blnSegunda;     // another order follows the refused one
+    };
+    const Caso casos[] = {{false, "3", true}, {false, "1", true}, {true, "3", true}, {true, "1", true}, {false, "1", false},
+                          {true, "3", false}};
+    for (const Caso& c : casos) {
+        for (int porGrupo = -1; porGrupo <= 3; ++porGrupo) {
+            SCOPED_TRACE(testing::Message() << (c.blnNota ? "R / N / D" : "no batch line") << ", answer " << c.respuesta
+                                            << (c.blnSegunda ? ", another order" : ", only the refused order") << ", documents per group "
+                                            << porGrupo);
+            m_entorno.reset();
+            m_entorno.emplace(m_carpeta);
+            sink = FakeSinkSecuencial();
+            importarOrden(Orden()); // ENERO exists, with one order
+            const qlonglong idExistente = contar("SELECT IdRemesa FROM Remesas");
+            m_entorno->db().execute("CREATE TRIGGER falla BEFORE INSERT ON Ordenes WHEN NEW.Importe = 150 "
+                                    "BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END");
+            LoteImportacion::setModo(porGrupo < 0 ? LoteImportacion::Modo::SavepointPorDocumento : LoteImportacion::Modo::Repeticion);
+            LoteImportacion::setDocumentosPorGrupo(qMax(porGrupo, 0));
+            const auto restaurar = qScopeGuard([] {
+                LoteImportacion::setModo(LoteImportacion::Modo::Repeticion);
+                LoteImportacion::setDocumentosPorGrupo(0);
+            });
+            sink = FakeSinkSecuencial();
+            sink.caja = QStringLiteral("ENERO");
+            sink.respuestas = {QString::fromLatin1(c.respuesta), QString::fromLatin1(c.respuesta)};
+            QStringList lineas;
+            if (c.blnNota) {
+                m_plantilla = m_carpeta.write(QStringLiteral("notas.sec"), plantillaNotas("Linea"));
+                GuardarOpciones(m_carpeta.path(QStringLiteral("notas.opc")), OpcionesHabituales(QStringLiteral(" ")));
+                lineas << lineaNotas("R|ENERO") << lineaNotas("N|NOTA UNO") << lineaNotas("D|150|PROVEEDOR UNO");
+                if (c.blnSegunda)
+                    lineas << lineaNotas("D|200|PROVEEDOR DOS");
+            } else {
+                Orden refusada;
+                refusada.importe = QStringLiteral("0000000015000");
+                Orden segunda;
+                segunda.importe = QStringLiteral("0000000020000");
+                lineas << refusada.linea() << Benef().linea();
+                if (c.blnSegunda)
+                    lineas << segunda.linea() << Benef().linea();
+            }
+            const QString datos = m_carpeta.write(QStringLiteral("una.txt"), ansi(lineas.join(QStringLiteral("\r\n"))));
+            cImportSecuencial motor(sink, FabricaRegistrosImportacion());
+            motor.setIntervaloRefresco(1000000);
+            motor.ImportacionSecuencial(m_plantilla, datos,
+                                        m_carpeta.path(c.blnNota ? QStringLiteral("notas.opc") : QStringLiteral("plan.opc")));
+            m_plantilla = m_carpeta.path(QStringLiteral("plan.sec"));
+
+            EXPECT_EQ(sink.preguntas, QStringList{QStringLiteral("ENERO")});
+            ASSERT_EQ(sink.avisos.size(), 1) << sink.avisos.join(u'|').toStdString();
+            EXPECT_TRUE(sink.avisos.at(0).startsWith(QStringLiteral("Mantenimiento de Documentos: ")));
+            const bool blnNueva = QLatin1String(c.respuesta) == QLatin1String("3");
+            // The batch saved for the refused order: a new one, or the existing one emptied, once.
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Remesas"), blnNueva ? 2 : 1);
+            const qlonglong idRemesa = contar("SELECT MAX(IdRemesa) FROM Remesas");
+            EXPECT_EQ(idRemesa == idExistente, !blnNueva);
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE Importe = 150"), 0);
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idRemesa}), c.blnSegunda ? 1 : 0);
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Ordenes WHERE IdRemesa = ?", {idExistente}), blnNueva ? 1 : (c.blnSegunda ? 1 : 0));
+            EXPECT_TRUE(dice(blnNueva ? QStringLiteral("Se ha creado la remesa ENERO") : QStringLiteral("Se ha sobreescrito la remesa ENERO")))
+                << sink.incidencias.toStdString();
+            EXPECT_EQ(sink.incidencias.count(QStringLiteral("la remesa ENERO")), 1) << sink.incidencias.toStdString();
+        }
+    }
+}
 
 // --- The data file changed while it is read -------------------------------------------------------
 

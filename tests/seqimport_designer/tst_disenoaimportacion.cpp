@@ -476,7 +476,8 @@ private Q_SLOTS:
     // The note of the last order of a batch comes before the next batch line: that line closes
     // the order in its own batch. A file may also give each note before its order line: the note
     // goes to that order, the next one. Each order is stored in the batch it was read with, with
-    // its note, as the same file without notes stores them.
+    // its note, as the same file without notes stores them. A note whose order line does not come
+    // before its batch closes stays in that batch, as an erroneous order of its own.
     void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch_data()
     {
         QTest::addColumn<QByteArray>("datos");
@@ -498,6 +499,14 @@ private Q_SLOTS:
             << QByteArray("RENERO\r\nNFACTURA 1\r\nD0000000000150PROVEEDOR UNO\r\nD0000000000200MUNOZ HERMANOS\r\n")
             << QStringLiteral("ENERO|PROVEEDOR UNO|150.00|FACTURA 1\nENERO|MUNOZ HERMANOS|200.00|")
             << QStringLiteral("1 0 0 0 2 0 2 2");
+        QTest::newRow("a note no order follows")
+            << QByteArray("RENERO\r\nD0000000000100PROVEEDOR UNO\r\nRFEBRERO\r\nNFACTURA 2\r\n")
+            << QStringLiteral("ENERO|PROVEEDOR UNO|100.00|\nFEBRERO1||0.00|FACTURA 2")
+            << QStringLiteral("2 0 0 0 1 1 2 2");
+        QTest::newRow("a note the next batch line closes")
+            << QByteArray("RENERO\r\nNFACTURA 1\r\nRFEBRERO\r\nD0000000000200MUNOZ HERMANOS\r\n")
+            << QStringLiteral("ENERO||0.00|FACTURA 1\nFEBRERO1|MUNOZ HERMANOS|200.00|")
+            << QStringLiteral("2 0 0 0 1 1 2 2");
     }
 
     void aNoteBeforeTheNextBatchLeavesItsOrderInItsOwnBatch()
@@ -506,20 +515,19 @@ private Q_SLOTS:
         QFETCH(QString, ordenes);
         QFETCH(QString, contadores);
         importar(plantillaNota(), m_home->write(QStringLiteral("lotes.txt"), datos), QStringLiteral("MARZO"));
-        QCOMPARE(filas("SELECT r.Descripcion, b.Nombre, printf('%.2f', o.Importe), IFNULL(o.Observaciones, '') FROM Ordenes o "
-                       "JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
-                       "JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
+        QCOMPARE(filas("SELECT r.Descripcion, IFNULL(b.Nombre, ''), printf('%.2f', o.Importe), IFNULL(o.Observaciones, '') "
+                       "FROM Ordenes o JOIN Remesas r ON r.IdRemesa = o.IdRemesa "
+                       "LEFT JOIN Beneficiarios b ON b.IdBeneficiario = o.IdBeneficiario ORDER BY o.IdOrden"),
                  ordenes);
         QCOMPARE(this->contadores(), contadores);
         QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
     }
 
-    // A value that may be of another document, or would be lost, stops the run before it is
-    // stored: a line of no kind that gives every field of its orders would run them into one; a
-    // note before its order and another after it leave unknown which order each is of; a note
-    // that no order follows would be stored as an order of its own. It is no fault of the program:
-    // one box tells it in its own words, with the warning icon, as a data file that changed is
-    // told; the incidences say it too, and the run is not told complete.
+    // A value that would change what a line of no kind gave a field, or that such a line gives a
+    // batch already saved, stops the run before it is stored; so does a line of no kind that
+    // gives every field of its orders, which would run them into one. It is no fault of the
+    // program: one box tells it in its own words, with the warning icon, as a data file that
+    // changed is told; the incidences say it too, and the run is not told complete.
     void aValueOfAnotherDocumentStopsTheRunInOneBox_data()
     {
         QTest::addColumn<bool>("notas");
@@ -528,30 +536,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("almacenados");
         QTest::newRow("every order on a line of no kind")
             << false << QByteArray("RPAGOS MARZO\r\nD0000000012345PROVEEDOR UNO\r\nD0000000050000MUNOZ HERMANOS\r\n")
-            << QStringLiteral("No se puede importar la línea 3 del fichero: la línea Pago de la plantilla, que no es de remesa, "
-                              "de ordenante ni de documento (Nula), da el campo Importe ([3-Ordenes].Importe) al documento "
-                              "abierto, que ya tiene otro valor en ese campo: el valor nuevo sería de otro documento. Deshaga las "
-                              "asociaciones de la línea Pago y vuelva a hacerlas en el diseñador de plantillas.")
+            << QStringLiteral("No se puede importar la línea 3 del fichero: la línea Pago de la plantilla (Nula) da valores a un "
+                              "documento que ya tiene los de la línea 2 del fichero, y la plantilla no tiene ninguna línea de "
+                              "documento que los separe: unos u otros serían de otro documento. Para separarlos, dé su tipo a la "
+                              "línea Pago de la plantilla deshaciendo sus asociaciones y volviendo a hacerlas en el diseñador de "
+                              "plantillas.")
             << QStringLiteral("0|0|0|0");
-        QTest::newRow("a note before its order")
-            << true
-            << QByteArray("RPAGOS MARZO\r\nNFACTURA 1\r\nD0000000123456PROVEEDOR UNO\r\nNFACTURA 2\r\n"
-                          "D0000000050000MUNOZ HERMANOS\r\n")
-            << QStringLiteral("No se puede importar la línea 4 del fichero: la línea Nota de la plantilla, que no es de remesa, "
-                              "de ordenante ni de documento (Nula), va detrás de la línea del documento abierto, que ya tiene "
-                              "valores de la línea 2 del fichero, leída delante de ella: unos u otros serían de otro documento. "
-                              "Deshaga las asociaciones de la línea Nota y vuelva a hacerlas en el diseñador de plantillas.")
-            // The note between the batch line and the first order line left the batch to be saved
-            // with that order, which the stop drops.
+        QTest::newRow("a note naming another beneficiary before its order")
+            << true << QByteArray("RPAGOS MARZO\r\nQPROVEEDOR OTRO\r\nD0000000123456PROVEEDOR UNO\r\n")
+            << QStringLiteral("No se puede importar la línea 3 del fichero: su campo Proveedor ([5-Beneficiarios].Nombre), de la "
+                              "línea Pago de la plantilla, da al documento el valor \"PROVEEDOR UNO\", distinto del que ya le dio el "
+                              "campo Nombre ([5-Beneficiarios].Nombre) de la línea 2 del fichero (línea Quien de la plantilla, "
+                              "Nula). Un campo al que da valor una línea Nula no cambia de valor: deje uno de los dos en blanco, o "
+                              "dé su tipo a la línea Quien de la plantilla deshaciendo sus asociaciones y volviendo a hacerlas en "
+                              "el diseñador de plantillas.")
             << QStringLiteral("0|0|0|0");
-        QTest::newRow("a note no order follows")
-            << true
-            << QByteArray("RPAGOS MARZO\r\nD0000000123456PROVEEDOR UNO\r\nRPAGOS ABRIL\r\nNFACTURA 2\r\n")
-            << QStringLiteral("No se puede importar la línea 4 del fichero: es de la línea Nota de la plantilla, que no es de "
-                              "remesa, de ordenante ni de documento (Nula), y da valores a un documento cuya línea no llega "
-                              "antes del final del fichero: se perderían. Deshaga las asociaciones de la línea Nota y vuelva a "
-                              "hacerlas en el diseñador de plantillas.")
-            << QStringLiteral("1|1|1|0");
+        QTest::newRow("an issue date after its batch was saved")
+            << true << QByteArray("RPAGOS MARZO\r\nD0000000123456PROVEEDOR UNO\r\nF150326\r\nD0000000050000MUNOZ HERMANOS\r\n")
+            << QStringLiteral("No se puede importar la línea 3 del fichero: su campo Emision ([7-Remesas].FEmision), de la línea "
+                              "Fecha de la plantilla (Nula), da un valor a la remesa, pero la remesa ya se guardó al leer la línea "
+                              "2 del fichero (línea Pago de la plantilla): el valor llevaría las órdenes que siguen a otra remesa. "
+                              "Ponga el valor en una línea anterior a la línea 2, o dé su tipo a la línea Fecha de la plantilla "
+                              "deshaciendo sus asociaciones y volviendo a hacerlas en el diseñador de plantillas.")
+            // The batch was saved by the order line; the order it opened is dropped with the stop.
+            << QStringLiteral("1|0|0|0");
     }
 
     void aValueOfAnotherDocumentStopsTheRunInOneBox()
@@ -848,17 +856,20 @@ private:
         return m_home->write(nombre + QStringLiteral(".sec"), lineas);
     }
 
-    // A batch line (R), an order line (D: amount and beneficiary) and a note of no kind (N:
-    // remarks), with the options without product codes; its path.
+    // A batch line (R), an order line (D: amount and beneficiary) and notes of no kind (N:
+    // remarks; Q: the beneficiary's name; F: the batch's issue date), with the options without
+    // product codes; its path.
     QString plantillaNota()
     {
         return plantillaEscrita(QStringLiteral("nota"),
                                 "[LINEAS]\r\nRemesa=R,1,1/Remesas<0>0(1\\\r\nPago=D,1,1/Linea<0>2(0\\\r\n"
-                                "Nota=N,1,1/Nula<0>0(0\\\r\n"
+                                "Nota=N,1,1/Nula<0>0(0\\\r\nQuien=Q,1,1/Nula<0>0(0\\\r\nFecha=F,1,1/Nula<0>0(0\\\r\n"
                                 "[CAMPOS]\r\n[Remesa]\r\nNombre=2,20,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
                                 "[Pago]\r\nImporte=2,13,NUMERICO,[3-Ordenes].Importe\r\n"
                                 "Proveedor=15,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
-                                "[Nota]\r\nTexto=2,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n",
+                                "[Nota]\r\nTexto=2,20,ALFANUMERICO,[3-Ordenes].Observaciones\r\n"
+                                "[Quien]\r\nNombre=2,20,ALFANUMERICO,[5-Beneficiarios].Nombre\r\n"
+                                "[Fecha]\r\nEmision=2,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n",
                                 false);
     }
 

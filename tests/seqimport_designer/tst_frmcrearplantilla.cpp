@@ -873,7 +873,8 @@ private Q_SLOTS:
     }
 
     // A template from elsewhere whose line of no kind has associated fields is warned of at
-    // save, with the rule by which the import stops on its values, and saved as it is.
+    // save, with the rule by which the import takes its values and stops on them, and saved as it
+    // is.
     void savingALineOfNoKindWithAssociatedFieldsWarnsAndSaves()
     {
         abrirMuestra(muestra(3, 40));
@@ -895,17 +896,15 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->messages.shown().size(), 1);
         QCOMPARE(m_fixture->messages.last().text,
                  QStringLiteral("La línea Nota no es de remesa, de ordenante ni de documento (Nula), pero tiene campos "
-                                "asociados: al importar no cerrará ningún registro. Sus valores irán a la remesa, al ordenante "
-                                "y al documento abiertos cuando se lea, o al documento siguiente si aún no se ha leído la línea "
-                                "del suyo; si da la descripción de la remesa o la clave del ordenante, abrirá una remesa o un "
-                                "ordenante, como lo haría una línea de remesa o de ordenante.\r\nLa importación se detendrá "
-                                "antes de guardar un valor que pueda ser de otro documento o que se perdería: valores detrás de "
-                                "la línea de un documento que ya tomó otros leídos delante de ella; un valor distinto del que ya "
-                                "tiene su campo, salvo en Observaciones y Cóncepto pago ext. de Ordenes y Email de "
-                                "Beneficiarios, que juntan sus trozos en el orden en que llegan; un valor para una remesa o un "
-                                "ordenante ya guardados mientras hay abierto un documento que va detrás; o valores para un "
-                                "documento cuya línea no llega. Un valor en blanco, o igual al que ya tiene el campo, no cambia "
-                                "nada. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a hacerlas."));
+                                "asociados.\r\nAl importar, una línea así que dé la descripción de la remesa o la clave del "
+                                "ordenante se lee como la línea de remesa o de ordenante que era. Las demás no cierran ningún "
+                                "registro: sus valores van a la remesa, al ordenante y al documento abiertos, o al documento "
+                                "siguiente si aún no ha llegado su línea (si antes empieza otra remesa, forman una orden errónea "
+                                "en la suya). La importación se detiene si uno de sus valores cambia el de un campo, o si otra "
+                                "línea cambia el que dio, salvo en Observaciones, Cóncepto pago ext. y Email, que juntan sus "
+                                "trozos; y si da un valor a una remesa o a un ordenante ya guardados. Un valor en blanco, o igual "
+                                "al del campo, no cambia nada. Para dar a una línea su tipo, deshaga sus asociaciones y vuelva a "
+                                "hacerlas."));
         QCOMPARE(m_fixture->messages.last().title, kTitulo);
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
         QCOMPARE(TempFolder::read(nueva), contenido.toLatin1());
