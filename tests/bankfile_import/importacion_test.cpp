@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 
 namespace {
@@ -906,6 +907,57 @@ TEST_F(Importacion, WhatAKilledImportLeftBesideItsFileGoesAtTheNextImport)
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
 }
+
+// The sweep before the incidence file is written takes only what has the exact shape of the
+// program's temporary names, and never the data file being imported, under any of its names: a
+// user's file named with the prefix, one of that very shape, and one with a second name (a hard
+// link) of that shape are read whole and stay. A leftover of a killed import beside them goes.
+struct CasoFicheroImportado
+{
+    const char* caso;
+    const char* nombre;  // after the prefix, or whole when blnEnlace
+    bool blnEnlace;      // the file has a second name of the shape the sweep takes
+};
+
+void PrintTo(const CasoFicheroImportado& caso, std::ostream* os)
+{
+    *os << caso.caso;
+}
+
+class FicheroImportado : public Importacion, public ::testing::WithParamInterface<CasoFicheroImportado>
+{
+};
+
+TEST_P(FicheroImportado, IsReadAndNeverSwept)
+{
+    const QString p = FicheroBanco::prefijoTemporal();
+    const QByteArray bytes = ficheroRegular().bytes();
+    const QString nombre = (GetParam().blnEnlace ? QString() : p) + QString::fromLatin1(GetParam().nombre);
+    const QString ruta = entorno.fichero(nombre, bytes);
+    QString enlace;
+    if (GetParam().blnEnlace) {
+        enlace = entorno.ruta(p + QStringLiteral("envio.err.Ln1234"));
+        ASSERT_EQ(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(enlace).constData()), 0);
+    }
+    const QString muerto = entorno.fichero(p + QStringLiteral("otro.err.MuErTo"), {});
+
+    Ejecucion e;
+    e.motor.Importacion_global(ruta, QStringLiteral("ABC"));
+    EXPECT_TRUE(e.sink.avisos.isEmpty()) << e.sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(e.motor.strDetenida(), QString());
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_EQ(TempFolder::read(ruta), bytes);
+    if (!enlace.isEmpty()) {
+        EXPECT_EQ(TempFolder::read(enlace), bytes);
+    }
+    EXPECT_FALSE(QFileInfo::exists(muerto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Importacion, FicheroImportado,
+                         ::testing::Values(CasoFicheroImportado{"named_with_the_prefix", "datos.txt", false},
+                                           CasoFicheroImportado{"named_in_the_programs_shape", "envio.txt.aB3xYz", false},
+                                           CasoFicheroImportado{"with_a_second_name_in_that_shape", "envio.txt", true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
 
 TEST_F(Importacion, AnIncidenceFileThatCannotBeWrittenIsLeftOutAndTheRunGoesOn)
 {

@@ -180,7 +180,7 @@ void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
     const QString strInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
     m_sink.EstablecerIncidencias(strInicio);
     const QString strIncidencias = strFicheroIncidencias(strFichero);
-    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias);
+    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias, strFichero);
     if (m_ficheroIncidencias.Abrir_Fichero_log(strIncidencias))
         EscribirFicheroIncidencias(strInicio);
 }
