@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 
 namespace {
@@ -958,6 +959,53 @@ INSTANTIATE_TEST_SUITE_P(Importacion, FicheroImportado,
                                            CasoFicheroImportado{"named_in_the_programs_shape", "envio.txt.aB3xYz", false},
                                            CasoFicheroImportado{"with_a_second_name_in_that_shape", "envio.txt", true}),
                          [](const auto& info) { return std::string(info.param.caso); });
+
+// Overwriting batches, the run deletes each one's archived copy as soon as the group that
+// forgot its history entry commits, not at the end of the run: a run killed later leaves no copy
+// without its entry. A copy goes no sooner than its group: the second batch's copy waits.
+TEST_F(Importacion, EachOverwrittenBatchsCopyGoesOnceItsGroupCommits)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie();
+    f.remesa().orden(orden(QStringLiteral("B3"))).pie().pieGlobal();
+    const QByteArray bytes = f.bytes();
+    {
+        Ejecucion primera;
+        primera.importar(entorno, bytes, QStringLiteral("XYZ"));
+    }
+    QStringList copias;
+    for (const auto& [id, remesa] : {std::pair{5, "XYZ"}, std::pair{6, "XYZ1"}}) {
+        const QString copia = entorno.fichero(QStringLiteral("hist%1.txt").arg(QLatin1String(remesa)), "copia\r\n");
+        entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (?, '2008-03-05', ?)",
+                             {id, copia});
+        entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) SELECT IdRemesa, ? FROM Remesas "
+                             "WHERE Descripcion = ?",
+                             {id, QString::fromLatin1(remesa)});
+        copias << copia;
+    }
+    LoteImportacion::setDocumentosPorGrupo(1);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1"), QStringLiteral("1")};
+    QList<bool> primeraEnPregunta;
+    QList<bool> segundaEnPregunta;
+    QList<qlonglong> entradasEnPregunta;
+    segunda.sink.alElegir = [&] {
+        primeraEnPregunta << QFileInfo::exists(copias.at(0));
+        segundaEnPregunta << QFileInfo::exists(copias.at(1));
+        entradasEnPregunta << contar("SELECT count(*) FROM Historicos");
+    };
+    segunda.importar(entorno, bytes, QStringLiteral("XYZ"));
+
+    EXPECT_EQ(segunda.sink.preguntas, (QStringList{QStringLiteral("XYZ"), QStringLiteral("XYZ1")}));
+    EXPECT_EQ(primeraEnPregunta, (QList<bool>{true, false}));
+    EXPECT_EQ(segundaEnPregunta, (QList<bool>{true, true}));
+    EXPECT_EQ(entradasEnPregunta, (QList<qlonglong>{2, 1}));
+    EXPECT_FALSE(QFileInfo::exists(copias.at(1)));
+    EXPECT_EQ(contar("SELECT count(*) FROM Historicos"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 3);
+}
 
 TEST_F(Importacion, AnIncidenceFileThatCannotBeWrittenIsLeftOutAndTheRunGoesOn)
 {
