@@ -124,7 +124,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
     }
     // Looked at in place: the text of a long run is large, and a trimmed copy would double it.
     if (!QStringView(m_sink.Incidencias()).trimmed().isEmpty())
-        RellenaFicheroLog(strFicheroIncidencias(strFichero));
+        RellenaFicheroLog(strFichero);
     if (fallo)
         throw *fallo;
 }
@@ -201,11 +201,12 @@ LineasNulas::Tipo cImportSecuencial::tipoRegla(const QString& strTipo)
     return LineasNulas::Tipo::SinTipo;
 }
 
-void cImportSecuencial::RellenaFicheroLog(const QString& strFicheroLog)
+void cImportSecuencial::RellenaFicheroLog(const QString& strFichero)
 {
     // Its folder is recorded while it is written: what a run killed meanwhile leaves there goes
     // at the next start.
-    const qint64 lngCarpeta = PrepararCarpetaIncidencias(strFicheroLog);
+    const QString strFicheroLog = strFicheroIncidencias(strFichero);
+    const qint64 lngCarpeta = PrepararCarpetaIncidencias(strFicheroLog, strFichero);
     const auto olvidar = qScopeGuard([lngCarpeta] { OlvidarCarpetaIncidencias(lngCarpeta); });
     FicheroBanco fichero;
     if (!fichero.Abrir_Fichero_log(strFicheroLog))

@@ -207,7 +207,8 @@ private:
     void cerrarPagador();
     void cerrarLinea();
     void cerrarRemesa();
-    void RellenaFicheroLog(const QString& strFicheroLog);
+    // Writes the run's incidences to the incidence file of the data file strFichero.
+    void RellenaFicheroLog(const QString& strFichero);
     // What a date field that is no date of its type becomes (see CambiaFormato).
     QDate fechaErronea(const QString& strCampo);
     // The template line whose keys match first; null when none.

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
+#include <ostream>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,109 @@ TEST(FicheroBanco, OnlyItsOwnLeftoverTemporaryFilesAreRemoved)
     EXPECT_TRUE(QFileInfo(carpeta.path(prefijo + QStringLiteral("carpeta"))).isDir());
     EXPECT_EQ(TempFolder::read(ajeno), QByteArray("de otro"));
     EXPECT_TRUE(FicheroBanco::BorrarTemporales(carpeta.path(QStringLiteral("falta"))).isEmpty());
+}
+
+// The sweep knows the program's temporary files by the exact shape of the names it gives them
+// (the prefix, at most 100 characters of the target's name, a dot, six letters or digits): a
+// file whose name only begins with the prefix, or nearly has that shape, is a user's and stays.
+struct CasoNombre
+{
+    const char* caso;
+    QString nombre;
+    bool blnBarrido;
+};
+
+void PrintTo(const CasoNombre& caso, std::ostream* os)
+{
+    *os << caso.caso;
+}
+
+class NombresTemporales : public ::testing::TestWithParam<CasoNombre>
+{
+};
+
+TEST_P(NombresTemporales, OnlyTheExactShapeOfTheProgramsNamesIsSwept)
+{
+    TempFolder carpeta;
+    const QString ruta = carpeta.write(GetParam().nombre, "de alguien");
+    const QStringList temporales = FicheroBanco::Temporales(carpeta.path());
+    const QStringList barridos = FicheroBanco::BorrarTemporales(carpeta.path());
+    if (GetParam().blnBarrido) {
+        EXPECT_EQ(temporales, QStringList{ruta});
+        EXPECT_EQ(barridos, QStringList{ruta});
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+    } else {
+        EXPECT_TRUE(temporales.isEmpty());
+        EXPECT_TRUE(barridos.isEmpty());
+        EXPECT_EQ(TempFolder::read(ruta), QByteArray("de alguien"));
+    }
+}
+
+std::vector<CasoNombre> casosNombre()
+{
+    const QString p = FicheroBanco::prefijoTemporal();
+    const QString cien(100, u'a');
+    return {
+        {"users_data_file", p + QStringLiteral("datos.txt"), false},
+        {"the_prefix_alone", p, false},
+        {"no_part_of_a_target", p + QStringLiteral(".aB3xYz"), false},
+        {"five_letters_at_the_end", p + QStringLiteral("envio.err.aB3xY"), false},
+        {"seven_letters_at_the_end", p + QStringLiteral("envio.err.aB3xYzz"), false},
+        {"a_sign_at_the_end", p + QStringLiteral("envio.err.aB3-Yz"), false},
+        {"an_accented_letter_at_the_end", p + QStringLiteral("envio.err.aB3xYñ"), false},
+        {"a_line_end_after_it", p + QStringLiteral("envio.err.aB3xYz\n"), false},
+        {"the_prefix_in_capitals", p.toUpper() + QStringLiteral("envio.err.aB3xYz"), false},
+        {"a_target_part_too_long", p + cien + u'a' + QStringLiteral(".aB3xYz"), false},
+        {"a_kept_file", FicheroBanco::prefijoGuardado() + QStringLiteral("envio.err.aB3xYz"), false},
+        {"an_incidence_files", p + QStringLiteral("envio.err.aB3xYz"), true},
+        {"a_target_without_extension", p + QStringLiteral("envio.Zz0099"), true},
+        {"a_target_of_spaces_and_accents", p + QStringLiteral("pagos de marzo ñ.txt.Qq1234"), true},
+        {"the_longest_target_part", p + cien + QStringLiteral(".Zz0099"), true},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(FicheroBanco, NombresTemporales, ::testing::ValuesIn(casosNombre()),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// Every name the writer gives its temporary file has that shape: one left by a writer that died
+// is swept, whatever its target's name.
+TEST(FicheroBanco, EveryTemporaryFileTheWriterMakesIsKnownToTheSweep)
+{
+    TempFolder carpeta;
+    for (const QString& destino : {QStringLiteral("envio.txt"), QStringLiteral("x"), QStringLiteral("pagos de marzo ñ.err"),
+                                   QString(150, u'n') + QStringLiteral(".err"), QStringLiteral("a.b.c")}) {
+        FicheroBanco fichero;
+        ASSERT_TRUE(fichero.Abrir_Fichero_log(carpeta.path(destino)));
+        fichero.EscribirRegistro(QStringLiteral("a medias"));
+        fichero.Terminar_Fichero();
+        const QString temporal = fichero.rutaTemporal();
+        EXPECT_TRUE(FicheroBanco::esNombreTemporal(QFileInfo(temporal).fileName())) << temporal.toStdString();
+        // The writer dies: its lock goes, its file stays.
+        fichero.Soltar();
+        EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path()), QStringList{temporal});
+    }
+    EXPECT_TRUE(entradas(carpeta).isEmpty());
+}
+
+// The data file an import reads is never swept, under whatever name it stands in the folder: one
+// of the exact shape, or a second name (a hard link) of that shape. A leftover beside it goes.
+TEST(FicheroBanco, TheSweepNeverTakesTheFileAnImportReads)
+{
+    TempFolder carpeta;
+    const QString p = FicheroBanco::prefijoTemporal();
+    const QString datos = carpeta.write(p + QStringLiteral("envio.txt.aB3xYz"), "datos");
+    const QString muerto = carpeta.write(p + QStringLiteral("envio.err.MuErTo"), {});
+    EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path(), datos), QStringList{muerto});
+    EXPECT_EQ(TempFolder::read(datos), QByteArray("datos"));
+
+    const QString otros = carpeta.write(QStringLiteral("otros.txt"), "otros datos");
+    const QString enlace = carpeta.path(p + QStringLiteral("otros.err.Qq1234"));
+    ASSERT_EQ(::link(QFile::encodeName(otros).constData(), QFile::encodeName(enlace).constData()), 0);
+    EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path(), otros), QStringList{datos});
+    EXPECT_EQ(TempFolder::read(enlace), QByteArray("otros datos"));
+    // An import's file that is gone spares nothing else.
+    EXPECT_EQ(FicheroBanco::BorrarTemporales(carpeta.path(), carpeta.path(QStringLiteral("falta.txt"))), QStringList{enlace});
+    EXPECT_EQ(TempFolder::read(otros), QByteArray("otros datos"));
 }
 
 TEST(FicheroBanco, ReadsInBlocksAndGivesOfALongLineItsStartAndItsLength)

@@ -79,7 +79,7 @@ TEST(CarpetasIncidencias, ADatabaseMadeBeforeTheRecordGetsItAtTheFirstImport)
     TempFolder carpeta;
     bd.db().execute("DROP TABLE IncidenciasEnCurso");
     BarrerCarpetasIncidencias();
-    const qint64 id = PrepararCarpetaIncidencias(carpeta.path(QStringLiteral("envio.err")));
+    const qint64 id = PrepararCarpetaIncidencias(carpeta.path(QStringLiteral("envio.err")), carpeta.path(QStringLiteral("envio.txt")));
     EXPECT_NE(id, 0);
     EXPECT_EQ(carpetasRegistradas(bd), QStringList{carpeta.path()});
     OlvidarCarpetaIncidencias(id);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <unistd.h>
+#include <utility>
 
 
 namespace {
@@ -905,6 +907,104 @@ TEST_F(Importacion, WhatAKilledImportLeftBesideItsFileGoesAtTheNextImport)
     EXPECT_EQ(contar("SELECT count(*) FROM IncidenciasEnCurso"), 0);
     EXPECT_EQ(TempFolder::read(entorno.ruta(QStringLiteral("envio.err"))),
               CodePage::toWindows1252(e.sink.incidencias + QStringLiteral("\r\n")));
+}
+
+// The sweep before the incidence file is written takes only what has the exact shape of the
+// program's temporary names, and never the data file being imported, under any of its names: a
+// user's file named with the prefix, one of that very shape, and one with a second name (a hard
+// link) of that shape are read whole and stay. A leftover of a killed import beside them goes.
+struct CasoFicheroImportado
+{
+    const char* caso;
+    const char* nombre;  // after the prefix, or whole when blnEnlace
+    bool blnEnlace;      // the file has a second name of the shape the sweep takes
+};
+
+void PrintTo(const CasoFicheroImportado& caso, std::ostream* os)
+{
+    *os << caso.caso;
+}
+
+class FicheroImportado : public Importacion, public ::testing::WithParamInterface<CasoFicheroImportado>
+{
+};
+
+TEST_P(FicheroImportado, IsReadAndNeverSwept)
+{
+    const QString p = FicheroBanco::prefijoTemporal();
+    const QByteArray bytes = ficheroRegular().bytes();
+    const QString nombre = (GetParam().blnEnlace ? QString() : p) + QString::fromLatin1(GetParam().nombre);
+    const QString ruta = entorno.fichero(nombre, bytes);
+    QString enlace;
+    if (GetParam().blnEnlace) {
+        enlace = entorno.ruta(p + QStringLiteral("envio.err.Ln1234"));
+        ASSERT_EQ(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(enlace).constData()), 0);
+    }
+    const QString muerto = entorno.fichero(p + QStringLiteral("otro.err.MuErTo"), {});
+
+    Ejecucion e;
+    e.motor.Importacion_global(ruta, QStringLiteral("ABC"));
+    EXPECT_TRUE(e.sink.avisos.isEmpty()) << e.sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(e.motor.strDetenida(), QString());
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 2);
+    EXPECT_EQ(TempFolder::read(ruta), bytes);
+    if (!enlace.isEmpty()) {
+        EXPECT_EQ(TempFolder::read(enlace), bytes);
+    }
+    EXPECT_FALSE(QFileInfo::exists(muerto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Importacion, FicheroImportado,
+                         ::testing::Values(CasoFicheroImportado{"named_with_the_prefix", "datos.txt", false},
+                                           CasoFicheroImportado{"named_in_the_programs_shape", "envio.txt.aB3xYz", false},
+                                           CasoFicheroImportado{"with_a_second_name_in_that_shape", "envio.txt", true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// Overwriting batches, the run deletes each one's archived copy as soon as the group that
+// forgot its history entry commits, not at the end of the run: a run killed later leaves no copy
+// without its entry. A copy goes no sooner than its group: the second batch's copy waits.
+TEST_F(Importacion, EachOverwrittenBatchsCopyGoesOnceItsGroupCommits)
+{
+    FicheroEnvio f;
+    f.ordenante().remesa().orden(orden(QStringLiteral("B1"))).orden(orden(QStringLiteral("B2"))).pie();
+    f.remesa().orden(orden(QStringLiteral("B3"))).pie().pieGlobal();
+    const QByteArray bytes = f.bytes();
+    {
+        Ejecucion primera;
+        primera.importar(entorno, bytes, QStringLiteral("XYZ"));
+    }
+    QStringList copias;
+    for (const auto& [id, remesa] : {std::pair{5, "XYZ"}, std::pair{6, "XYZ1"}}) {
+        const QString copia = entorno.fichero(QStringLiteral("hist%1.txt").arg(QLatin1String(remesa)), "copia\r\n");
+        entorno.db().execute("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (?, '2008-03-05', ?)",
+                             {id, copia});
+        entorno.db().execute("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) SELECT IdRemesa, ? FROM Remesas "
+                             "WHERE Descripcion = ?",
+                             {id, QString::fromLatin1(remesa)});
+        copias << copia;
+    }
+    LoteImportacion::setDocumentosPorGrupo(1);
+    const auto restaurar = qScopeGuard([] { LoteImportacion::setDocumentosPorGrupo(0); });
+
+    Ejecucion segunda;
+    segunda.sink.respuestas = {QStringLiteral("1"), QStringLiteral("1")};
+    QList<bool> primeraEnPregunta;
+    QList<bool> segundaEnPregunta;
+    QList<qlonglong> entradasEnPregunta;
+    segunda.sink.alElegir = [&] {
+        primeraEnPregunta << QFileInfo::exists(copias.at(0));
+        segundaEnPregunta << QFileInfo::exists(copias.at(1));
+        entradasEnPregunta << contar("SELECT count(*) FROM Historicos");
+    };
+    segunda.importar(entorno, bytes, QStringLiteral("XYZ"));
+
+    EXPECT_EQ(segunda.sink.preguntas, (QStringList{QStringLiteral("XYZ"), QStringLiteral("XYZ1")}));
+    EXPECT_EQ(primeraEnPregunta, (QList<bool>{true, false}));
+    EXPECT_EQ(segundaEnPregunta, (QList<bool>{true, true}));
+    EXPECT_EQ(entradasEnPregunta, (QList<qlonglong>{2, 1}));
+    EXPECT_FALSE(QFileInfo::exists(copias.at(1)));
+    EXPECT_EQ(contar("SELECT count(*) FROM Historicos"), 0);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 3);
 }
 
 TEST_F(Importacion, AnIncidenceFileThatCannotBeWrittenIsLeftOutAndTheRunGoesOn)

@@ -153,7 +153,8 @@ private Q_SLOTS:
 
     // An import killed while it wrote its incidence file left its temporary file beside the file
     // it read, in a folder that nothing else names, and the folder recorded: it goes as soon as
-    // the database opens, without a word, and the folder's record with it.
+    // the database opens, without a word, and the folder's record with it. The user's files stay,
+    // also those whose names begin as the program's temporary names do.
     void theStartUpRemovesWhatAKilledImportLeftBesideItsFile()
     {
         m_entorno->usuario(QStringLiteral("ana"), QStringLiteral("dos"), QStringLiteral("Ana"));
@@ -162,6 +163,8 @@ private Q_SLOTS:
         const QString muerto =
             carpeta.write(QStringLiteral("datos/") + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.MuErTo"), {});
         const QString delUsuario = carpeta.write(QStringLiteral("datos/envio.txt"), "del usuario");
+        const QString conPrefijo =
+            carpeta.write(QStringLiteral("datos/") + FicheroBanco::prefijoTemporal() + QStringLiteral("datos.txt"), "del usuario");
         m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {carpeta.path(QStringLiteral("datos"))});
 
         frmLogon* logon = mostrar();
@@ -169,6 +172,7 @@ private Q_SLOTS:
         QVERIFY(m_ui->messages.shown().isEmpty());
         QVERIFY(!QFileInfo::exists(muerto));
         QCOMPARE(TempFolder::read(delUsuario), QByteArray("del usuario"));
+        QCOMPARE(TempFolder::read(conPrefijo), QByteArray("del usuario"));
         QVERIFY(!gobjConexion->blnHayFilas("SELECT 1 FROM IncidenciasEnCurso"));
     }
 
@@ -243,7 +247,7 @@ private Q_SLOTS:
         if (estado == QLatin1String("incidencias")) {
             for (const QString& sub : {QStringLiteral("datos"), QStringLiteral("otros")}) {
                 QVERIFY(QDir(m_entorno->carpeta().path()).mkdir(sub));
-                const QString nombre = sub + u'/' + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.x1");
+                const QString nombre = sub + u'/' + FicheroBanco::prefijoTemporal() + QStringLiteral("envio.err.x1y2z3");
                 muertos << m_entorno->carpeta().write(nombre, {});
                 m_entorno->ejecutar("INSERT INTO IncidenciasEnCurso (Carpeta) VALUES (?)", {m_entorno->carpeta().path(sub)});
             }

@@ -1,5 +1,7 @@
 #include "SecuencialSupport.h"
 
+#include "bankfile/export/FicheroBanco.h"
+#include "bankfile/import/FicheroIncidencias.h"
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
@@ -8,9 +10,12 @@
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -356,6 +361,43 @@ TEST_F(MotorSecuencial, IncidenceFileNeverReplacesTheDataFile)
         otro.ImportacionSecuencial(plantillaRCD(), datos, QString());
         EXPECT_EQ(TempFolder::read(datos), QByteArray("D001\r\n"));
         EXPECT_TRUE(QFileInfo::exists(datos + QStringLiteral(".err"))) << nombre.toStdString();
+    }
+}
+
+// The sweep before the incidence file is written takes only what has the exact shape of the
+// program's temporary names, and never the data file just imported, under any of its names: a
+// user's file named with the prefix, one of that very shape, and one with a second name (a hard
+// link) of that shape stay. A leftover of a killed import beside them goes.
+TEST_F(MotorSecuencial, TheSweepAfterTheRunLeavesTheDataFile)
+{
+    const QString p = FicheroBanco::prefijoTemporal();
+    struct Caso
+    {
+        QString nombre;
+        QString enlace;
+    };
+    const Caso casos[] = {{p + QStringLiteral("pagos.txt"), {}},
+                          {p + QStringLiteral("pagos.txt.aB3xYz"), {}},
+                          {QStringLiteral("pagos.txt"), p + QStringLiteral("pagos.err.Ln1234")}};
+    for (const Caso& caso : casos) {
+        FakeSinkSecuencial otroSink;
+        otroSink.incidencias = QStringLiteral("Leyendo el fichero...") + kCrLf;
+        FakeRegistros otros;
+        cImportSecuencial otro(otroSink, otros.fabrica());
+        const QString datos = carpeta.write(caso.nombre, "R01\r\nD01\r\n");
+        if (!caso.enlace.isEmpty()) {
+            ASSERT_EQ(::link(QFile::encodeName(datos).constData(), QFile::encodeName(carpeta.path(caso.enlace)).constData()), 0);
+        }
+        const QString muerto = carpeta.write(p + QStringLiteral("otro.err.MuErTo"), {});
+
+        otro.ImportacionSecuencial(plantillaRCD(), datos, QString());
+        EXPECT_EQ(otros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}));
+        EXPECT_EQ(TempFolder::read(datos), QByteArray("R01\r\nD01\r\n")) << caso.nombre.toStdString();
+        if (!caso.enlace.isEmpty()) {
+            EXPECT_EQ(TempFolder::read(carpeta.path(caso.enlace)), QByteArray("R01\r\nD01\r\n"));
+        }
+        EXPECT_TRUE(QFileInfo::exists(strFicheroIncidencias(datos))) << caso.nombre.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(muerto)) << caso.nombre.toStdString();
     }
 }
 

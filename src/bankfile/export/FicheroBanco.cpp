@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -80,16 +81,21 @@ int quitarNombre(const QByteArray& ruta)
     return 0;
 }
 
+// The name of a temporary file: prefijoTemporal(), the first kParteDestino characters of the
+// target's name, a dot and kLetrasSufijo of kLetras. esNombreTemporal knows it by that shape.
+constexpr qsizetype kParteDestino = 100;
+constexpr qsizetype kLetrasSufijo = 6;
+constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // Creates a new temporary file for the target in its folder, open for writing and locked (flock)
 // for as long as the descriptor lives, so that no sweep of another program removes it; -1 with
 // errno set when none can be made. It gets the permissions the umask allows (0666 masked, as any
 // file the user makes). The name keeps a part of the target's so that a person can tell whose it is.
 int crearTemporal(const QString& carpeta, const QString& nombreDestino, QString& ruta)
 {
-    static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const QString base = QDir(carpeta).filePath(FicheroBanco::prefijoTemporal() + nombreDestino.left(100) + u'.');
+    const QString base = QDir(carpeta).filePath(FicheroBanco::prefijoTemporal() + nombreDestino.left(kParteDestino) + u'.');
     for (int intento = 0; intento < 100; ++intento) {
-        QString sufijo(6, u'x');
+        QString sufijo(kLetrasSufijo, u'x');
         for (QChar& letra : sufijo)
             letra = QLatin1Char(kLetras[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetras - 1))]);
         ruta = base + sufijo;
@@ -333,23 +339,50 @@ bool FicheroBanco::MismoFichero(const QString& strRuta, const QString& strOtra)
            && S_ISREG(uno.st_mode) && S_ISREG(otro.st_mode) && uno.st_dev == otro.st_dev && uno.st_ino == otro.st_ino;
 }
 
+bool FicheroBanco::esNombreTemporal(const QString& strNombre)
+{
+    static const QRegularExpression forma(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(prefijoTemporal())
+                                            + QStringLiteral("(.+)\\.[%1]{%2}").arg(QLatin1StringView(kLetras)).arg(kLetrasSufijo)),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch encaje = forma.match(strNombre);
+    // The target's part is counted as QString::left counts it.
+    return encaje.hasMatch() && encaje.capturedLength(1) <= kParteDestino;
+}
+
 QStringList FicheroBanco::Temporales(const QString& strCarpeta)
 {
     QStringList temporales;
     const QString carpeta = strCarpeta.trimmed();
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
         return temporales;
-    QDirIterator it(carpeta, {prefijoTemporal() + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    while (it.hasNext())
-        temporales.append(it.nextFileInfo().absoluteFilePath());
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        const QFileInfo fichero = it.nextFileInfo();
+        if (esNombreTemporal(fichero.fileName()))
+            temporales.append(fichero.absoluteFilePath());
+    }
     return temporales;
 }
 
-QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta)
+QStringList FicheroBanco::BorrarTemporales(const QString& strCarpeta, const QString& strImportado)
 {
     QStringList borrados;
+    // The file an import reads is told by its device and inode, whatever name it has there.
+    struct stat importado {};
+    bool blnImportado = false;
+    if (!strImportado.isEmpty()) {
+        blnImportado = ::stat(QFile::encodeName(strImportado).constData(), &importado) == 0;
+        // A file that may be there but cannot be told leaves the folder as it is, for a later sweep.
+        if (!blnImportado && errno != ENOENT && errno != ENOTDIR)
+            return borrados;
+    }
+    const auto noEsElImportado = [&](int fd) {
+        struct stat datos {};
+        return ::fstat(fd, &datos) == 0 && !(blnImportado && datos.st_dev == importado.st_dev && datos.st_ino == importado.st_ino);
+    };
     for (const QString& ruta : Temporales(strCarpeta)) {
-        if (platform::removeUnheldFile(QFile::encodeName(ruta)))
+        if (platform::removeFileIf(QFile::encodeName(ruta), noEsElImportado) == platform::FileRemoval::Removed)
             borrados.append(ruta);
     }
     return borrados;

@@ -160,14 +160,20 @@ public:
     static QString prefijoTemporal();
     // The start of the name of a kept temporary file: no sweep removes it.
     static QString prefijoGuardado();
-    // The temporary files of this class that stand in the folder (regular files whose name begins
-    // with prefijoTemporal()), a live writer's or not: their paths.
+    // Whether a file name has the exact shape of the names this class gives its temporary files
+    // (prefijoTemporal(), the start of the target's name, a dot and six letters or digits). A name
+    // that only begins with the prefix, as a user may give a file, is not one.
+    static bool esNombreTemporal(const QString& strNombre);
+    // The temporary files of this class that stand in the folder (regular files named as
+    // esNombreTemporal says), a live writer's or not: their paths.
     static QStringList Temporales(const QString& strCarpeta);
     // Removes from the folder the temporary files this class left behind (Temporales) that no
     // live writer holds, in this program or another: those of writers that died. Never touches
-    // another file, nor a kept one; a file that cannot be removed is left. Gives the paths
-    // removed.
-    static QStringList BorrarTemporales(const QString& strCarpeta);
+    // another file, nor a kept one, nor strImportado, the data file an import reads, under any
+    // of its names (the same device and inode), whatever shape they have; while that file cannot
+    // be told (it may be there, but gives no identity), nothing is removed. A file that cannot be
+    // removed is left. Gives the paths removed.
+    static QStringList BorrarTemporales(const QString& strCarpeta, const QString& strImportado = QString());
     // Removes the kept temporary file at the path, which nothing names any more: true once no
     // kept file of this class stands there (anything else there is never touched), false when it
     // could not be removed.

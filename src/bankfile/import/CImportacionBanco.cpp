@@ -31,8 +31,7 @@
 
 using namespace importacion_banco;
 
-// What a document may change beside the counters and the archived files: one list serves the
-// copy and the restoring.
+// What a document may change beside the counters: one list serves the copy and the restoring.
 template <class Motor>
 auto CImportacionBanco::EstadoDocumento(Motor& motor)
 {
@@ -180,7 +179,7 @@ void CImportacionBanco::ComenzarIncidencias(const QString& strFichero)
     const QString strInicio = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **") + kCrLf + kCrLf;
     m_sink.EstablecerIncidencias(strInicio);
     const QString strIncidencias = strFicheroIncidencias(strFichero);
-    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias);
+    m_lngCarpetaIncidencias = PrepararCarpetaIncidencias(strIncidencias, strFichero);
     if (m_ficheroIncidencias.Abrir_Fichero_log(strIncidencias))
         EscribirFicheroIncidencias(strInicio);
 }
@@ -243,18 +242,14 @@ void CImportacionBanco::refrescar(qint64 lngCaracteres, qint64 lngTamano, bool b
 QByteArray CImportacionBanco::instantanea() const
 {
     ContadoresImportacion c = contadores();
-    qint64 lngArchivos = m_archivosPendientes.size();
-    return empaquetado::empaquetarMiembros(
-        std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c), std::tie(lngArchivos)));
+    return empaquetado::empaquetarMiembros(std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c)));
 }
 
 void CImportacionBanco::restaurar(const QByteArray& copia)
 {
     ContadoresImportacion c;
-    qint64 lngArchivos = 0;
-    empaquetado::desempaquetarMiembros(copia, std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c), std::tie(lngArchivos)));
+    empaquetado::desempaquetarMiembros(copia, std::tuple_cat(EstadoDocumento(*this), ContadoresImportacion::miembros(c)));
     EstablecerContadores(c);
-    m_archivosPendientes.resize(lngArchivos);
 }
 
 CImportacionBanco::LecturaGuardada CImportacionBanco::guardarLectura()

@@ -158,7 +158,9 @@ private:
     }
 
     void LeerLineas(const QString& strFichero, const QString& strRemesa, LoteImportacion& lote);
-    void BorrarArchivosPendientes();
+    // Deletes the archived copies of a batch overwritten, once the deletion of their entries is
+    // committed; one that stays, or another file kept at its name, is named in the incidences.
+    void BorrarCopiasHistorico(const QList<ArchivoRegistrado>& archivos);
     // The failure being handled, as the AppError that ends the run (see the class comment).
     static AppError ErrorDeEjecucion(const QString& strOrigen);
     // After a failure, the counters that documents change go back to what was committed: a
@@ -206,7 +208,7 @@ private:
     QString Filtrar(const QString& strTexto);
     void ConstruirColRemesa(qint32& lngIdRemesa, QString& strDescripcion, QDate& fecFEmision);
 
-    // What a document may change, the counters and the number of archived files, in one block.
+    // What a document may change and the counters, in one block.
     QByteArray instantanea() const;
     void restaurar(const QByteArray& copia);
     template <class Motor>
@@ -227,8 +229,6 @@ private:
     DocumentosImportacion m_documentos;
     ClavesLeidas mstrBenefLeidos;
     ClavesLeidas mstrOrdenantesLeidos;
-    // Archived send files of the batches overwritten, deleted once their deletion is committed.
-    QList<ArchivoRegistrado> m_archivosPendientes;
     FicheroBanco m_ficheroIncidencias;
     // The record of the incidence file's folder while it is written (PrepararCarpetaIncidencias).
     qint64 m_lngCarpetaIncidencias = 0;

@@ -127,10 +127,15 @@ void CImportacionBanco::ConstruirColRemesa(qint32& lngIdRemesa, QString& strDesc
         if (strEleccion.isEmpty())
             throw errorRemesaSinRespuesta(existente.strDescripcion, QStringLiteral("CExportImport.ConstruirColRemesa"));
         mintOpcRemImport = strEleccion;
-        if (strEleccion == QLatin1String("1"))
-            m_archivosPendientes += CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true);
-        else if (strEleccion == QLatin1String("3"))
+        if (strEleccion == QLatin1String("1")) {
+            // Its archived copies go once the group that forgets them is committed, not at the
+            // end of the run: a run killed later leaves no copy without its entry.
+            m_documentos.trasConfirmar([this, archivos = CRemesasCtrl().DeleteRemesaDatos(lngIdRemesa, true)] {
+                BorrarCopiasHistorico(archivos);
+            });
+        } else if (strEleccion == QLatin1String("3")) {
             lngIdRemesa = 0;
+        }
     }
     fecFEmision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : Clock::today();
 }

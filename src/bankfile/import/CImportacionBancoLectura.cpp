@@ -115,31 +115,26 @@ void CImportacionBanco::LeerImportacion(const QString& strFichero, const QString
     try {
         LeerLineas(strFichero, strRemesa, lote);
     } catch (...) {
-        // The finished documents stay: their group is committed, and only then do the archived
-        // files of an overwritten batch go. When that commit fails, its failure is the run's,
-        // with the first reason in it.
+        // The finished documents stay: their group is committed, and then the archived files of
+        // the batches they overwrote go. When that commit fails, its failure is the run's, with
+        // the first reason in it.
         const AppError motivo = ErrorDeEjecucion(QStringLiteral("CExportImport.LeerImportacion"));
         try {
             lote.terminar();
-            BorrarArchivosPendientes();
         } catch (const FalloDelGrupo& fallo) {
-            m_archivosPendientes.clear();
             throw errorAlConfirmarLaParada(fallo, motivo);
         } catch (...) {
-            m_archivosPendientes.clear();
+            // A failure in what the committed group tells or deletes is not why the run stopped.
         }
         throw;
     }
     lote.terminar();
-    BorrarArchivosPendientes();
 }
 
-// The archived copies of the batches the run overwrote; one that stays, or another file kept at
-// its name, is named in the incidences.
-void CImportacionBanco::BorrarArchivosPendientes()
+void CImportacionBanco::BorrarCopiasHistorico(const QList<ArchivoRegistrado>& archivos)
 {
     QStringList conservados;
-    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(std::exchange(m_archivosPendientes, {}), &conservados))
+    for (const QString& archivo : CRemesasCtrl::BorrarArchivosHistorico(archivos, &conservados))
         AnadirIncidencia(QStringLiteral("No se ha podido borrar el fichero del histórico: ") + archivo + kCrLf);
     for (const QString& archivo : std::as_const(conservados))
         AnadirIncidencia(CRemesasCtrl::strArchivoConservado(archivo) + kCrLf);

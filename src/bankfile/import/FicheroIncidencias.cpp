@@ -20,10 +20,10 @@ QString strFicheroIncidencias(const QString& strFichero)
     return strFichero + QStringLiteral(".err");
 }
 
-qint64 PrepararCarpetaIncidencias(const QString& strIncidencias)
+qint64 PrepararCarpetaIncidencias(const QString& strIncidencias, const QString& strImportado)
 {
     const QString strCarpeta = QFileInfo(strIncidencias).absolutePath();
-    FicheroBanco::BorrarTemporales(strCarpeta);
+    FicheroBanco::BorrarTemporales(strCarpeta, strImportado);
     try {
         return CIncidenciasEnCursoDB().Anotar(strCarpeta);
     } catch (const AppError&) {

@@ -12,12 +12,14 @@ QString strFicheroIncidencias(const QString& strFichero);
 // the import runs. So the folder is recorded in the database (IncidenciasEnCurso) before the
 // temporary file is made, and forgotten once the file is in place or dropped: what an import
 // killed meanwhile leaves there is removed by the next import that writes into that folder, and
-// by the next start. A live writer's file, of this program or another, is never removed.
+// by the next start. A live writer's file, of this program or another, is never removed, nor
+// any file whose name is not of the shape the program gives its temporary files.
 
-// Before an import makes the temporary file of the incidence file strIncidencias: the temporary
-// files in its folder that no live writer holds go, and the folder is recorded. Gives the record's
-// id; 0 when the database did not take it (the next import there sweeps all the same).
-qint64 PrepararCarpetaIncidencias(const QString& strIncidencias);
+// Before an import of the data file strImportado makes the temporary file of its incidence file
+// strIncidencias: the temporary files in that folder that no live writer holds go, never the data
+// file under any name (FicheroBanco::BorrarTemporales), and the folder is recorded. Gives the
+// record's id; 0 when the database did not take it (the next import there sweeps all the same).
+qint64 PrepararCarpetaIncidencias(const QString& strIncidencias, const QString& strImportado);
 // The incidence file is in place or dropped: its folder's record goes. One the database does not
 // forget is left to the next start.
 void OlvidarCarpetaIncidencias(qint64 lngId);
