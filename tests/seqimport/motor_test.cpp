@@ -726,18 +726,26 @@ const CasoLineaUtf8 kLineasUtf8[] = {
 INSTANTIATE_TEST_SUITE_P(Desenlaces, LineaUtf8, ::testing::ValuesIn(kLineasUtf8),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// The data file rewritten while it is first looked at, ahead of what the look has read, the same
-// size, dated a second later or as it was to the nanosecond: the run stops before anything is
-// read or stored, and says so once, in the incidence file too.
-class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
+// A data file of two blocks and more: a batch line, then orders 01.
+QByteArray datosDeDosBloques()
 {
     QByteArray datos = "R01\r\n";
     while (datos.size() < 2 * (1 << 16))
         datos += "D01\r\n";
+    return datos;
+}
+
+// The data file rewritten while it is first looked at, its first order (behind what the look has
+// read) changed before the look reads its second block, the same size, dated a second later or as
+// it was to the nanosecond: the run stops before anything is read or stored, and says so once, in
+// the incidence file too.
+class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
+{
+    const QByteArray datos = datosDeDosBloques();
     QByteArray cambiado = datos;
-    cambiado[(1 << 16) + 2] = '2';
+    cambiado[7] = '2';
     const AntesDeMirar cambio([&](qint64 inicio) {
         if (inicio == 1 << 16)
             reescribirFechado(fichero, cambiado, GetParam());
@@ -758,6 +766,29 @@ TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
 INSTANTIATE_TEST_SUITE_P(Cambios, PrimeraMirada, ::testing::Values(1, 0), [](const auto& info) {
     return std::string(info.param == 0 ? "dated_as_before" : "dated_a_second_later");
 });
+
+// The data file's permissions changed, a second name made for it, or its access time set while
+// it is first looked at: no byte changed, and the whole file is imported.
+class MetadatosEnLaPrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<Metadatos> {};
+
+TEST_P(MetadatosEnLaPrimeraMirada, AreNoChangeOfTheFile)
+{
+    const QByteArray datos = datosDeDosBloques();
+    bool hecho = false;
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 1 << 16 && !std::exchange(hecho, true))
+            cambiarMetadatos(fichero, GetParam());
+    });
+    importar(plantillaRCD(), datos);
+
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(registros.diario.size(), 1 + datos.count("D01")) << sink.incidencias.toStdString();
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, datos.count("D01"));
+    EXPECT_FALSE(sink.incidencias.contains(QStringLiteral("ha cambiado"))) << sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, MetadatosEnLaPrimeraMirada, ::testing::ValuesIn(kCambiosDeMetadatos),
+                         [](const auto& info) { return nombreMetadatos(info.param); });
 
 // A data file that cannot be opened, read, or whose fingerprint cannot be taken, stops the run
 // before anything is stored, told with the file's name and the system's reason in Spanish, in the

@@ -350,9 +350,10 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
-    // The data file rewritten while it is first looked at, ahead of what the look has read, the
-    // same size, dated a second later or as it was to the nanosecond: one box says so in its own
-    // words, with the warning icon, nothing is stored, and the run is not told complete.
+    // The data file rewritten while it is first looked at, its first order (behind what the look
+    // has read) changed before the look reads its second block, the same size, dated a second
+    // later or as it was to the nanosecond: one box says so in its own words, with the warning
+    // icon, nothing is stored, and the run is not told complete.
     void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox_data()
     {
         QTest::addColumn<int>("segundos");
@@ -363,9 +364,13 @@ private Q_SLOTS:
     void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox()
     {
         QFETCH(int, segundos);
-        const QByteArray cambiado = TempFolder::read(m_datos).replace("D002", "D003");
+        QByteArray datos = TempFolder::read(m_datos);
+        while (datos.size() < 2 * (1 << 16))
+            datos += "D001\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        const QByteArray cambiado = QByteArray(datos).replace("D002", "D003");
         const AntesDeMirar cambio([&](qint64 inicio) {
-            if (inicio == 0)
+            if (inicio == 1 << 16)
                 reescribirFechado(m_datos, cambiado, segundos);
         });
         rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
