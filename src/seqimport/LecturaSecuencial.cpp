@@ -193,7 +193,7 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
 {
     // What the finished documents wrote is kept, unless their group is what failed: then the run
     // shows what the groups committed before it stored.
-    bool blnGrupoPerdido = error && dynamic_cast<const FalloDelGrupo*>(error);
+    bool blnGrupoPerdido = lote && lote->fallido();
     std::optional<AppError> falloAlConfirmar;
     if (lote && !blnGrupoPerdido) {
         try {

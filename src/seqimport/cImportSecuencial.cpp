@@ -708,8 +708,7 @@ void cImportSecuencial::Grabarlinea()
         // A failure of the group, a refusal of the file or a stop made on purpose (the question
         // about the batch this order saves closed without an answer) is not this document's: the
         // run stops.
-        if (dynamic_cast<const FalloDelGrupo*>(&error) || dynamic_cast<const ParadaPrevista*>(&error)
-            || platform::isFileRefusal(error))
+        if (!m_documentos.blnFalloDelDocumento(error))
             throw;
         // The document left nothing; the run goes on with the next one.
         m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));

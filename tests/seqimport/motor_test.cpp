@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "seqimport/CortadorLineas.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -835,6 +838,54 @@ TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
     EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=02")}));
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
 }
+
+// A stop made on purpose met while an order is saved (the question about the batch it saves
+// closed without an answer), raised as it is, through a wrapper that gives it another source, or
+// kept in a copy and raised again: however it arrives, it is no failure of that order. The run
+// stops there with that stop, no box tells one document's failure, and no order after it is saved.
+struct CasoParadaEnvuelta
+{
+    const char* nombre;
+    void (*lanzar)(const ParadaPrevista& parada);
+};
+
+const CasoParadaEnvuelta kParadasEnvueltas[] = {
+    {"as_raised", [](const ParadaPrevista& parada) { throw parada; }},
+    {"with_another_source", [](const ParadaPrevista& parada) { conFuente(QStringLiteral("CRemesasCtrl.Grabar"), [&] { throw parada; }); }},
+    {"copied_and_raised_again",
+     [](const ParadaPrevista& parada) {
+         std::optional<AppError> copia;
+         copia = parada;
+         throw *copia;
+     }},
+};
+
+class ParadaEnvuelta : public MotorSecuencial, public ::testing::WithParamInterface<CasoParadaEnvuelta> {};
+
+TEST_P(ParadaEnvuelta, StopsTheRunAndIsNoFailureOfTheOrder)
+{
+    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\nD02\r\nD03\r\n");
+    int grabaciones = 0;
+    FakeRegistros& r = registros;
+    cImportSecuencial otro(sink, [&](cImportSecuencial& m) {
+        RegistrosSecuencial regs = r.fabrica()(m);
+        r.orden->alGrabar = [&] {
+            if (++grabaciones == 2)
+                GetParam().lanzar(errorRemesaSinRespuesta(QStringLiteral("ENERO"), QStringLiteral("cImportSecuencial.ConstruirColRemesa")));
+        };
+        return regs;
+    });
+    const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(grabaciones, 2);
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}));
+    EXPECT_TRUE(sink.incidencias.contains(error.description() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paradas, ParadaEnvuelta, ::testing::ValuesIn(kParadasEnvueltas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MotorSecuencial, PayerSaveFailureStopsTheRun)
 {
