@@ -59,6 +59,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                                               const QString& strFicheroOpciones)
 {
     m_lectura.estado = EstadoSecuencial{};
+    m_strDetenida = strImportacionDetenida();
     if (m_fabrica)
         m_reg = m_fabrica(*this);
     if (!m_buscarRemesa && m_reg.db) {
@@ -80,7 +81,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
             return true;
         } catch (const AppError& error) {
             // Nothing is read: the run stops as at a file that cannot be read, and says why.
-            InformarParada(error);
+            InformarParada(error, true);
             fallo = error;
             desenlace = Desenlace::Detenida;
             return false;
@@ -240,9 +241,10 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
     return true;
 }
 
-void cImportSecuencial::InformarParada(const AppError& parada)
+void cImportSecuencial::InformarParada(const AppError& parada, bool blnSinLeer)
 {
-    m_sink.AnadirIncidencia(kCrLf + strTextoParada(parada, strImportacionDetenida()));
+    m_strDetenida = blnSinLeer ? strDetenidaTrasGuardar(0) : strImportacionDetenida();
+    m_sink.AnadirIncidencia(kCrLf + strTextoParada(parada, m_strDetenida));
     MostrarContadoresFinales();
 }
 

@@ -663,19 +663,18 @@ TEST_F(MotorSecuencial, Utf8LettersTakeOnePositionEach)
 }
 
 // The decision to read as UTF-8 holds for the file looked at: a file rewritten while the question
-// is up stops the run before anything is read.
+// is up stops the run before anything is read, told as a change at the first look is.
 TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
 {
     sink.respuestasSiNo = {Msg::Yes};
     sink.alPreguntar = [this] { carpeta.write(QStringLiteral("pagos.txt"), "R\xD1" "ab\r\nD01\r\nD02\r\n"); };
     const AppError error = errorOf([&] { importar(plantillaRCD(), "R\xC3\x91" "ab\r\nD01\r\n"); });
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
-    const QString texto = QStringLiteral("El fichero de datos ") + fichero
-                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                           "del cambio, y no se ha guardado nada leído después.");
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero + QStringLiteral(" ha cambiado mientras se importaba.");
     EXPECT_EQ(error.description(), texto);
     EXPECT_TRUE(registros.diario.isEmpty());
-    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strDetenidaTrasGuardar(0))) << sink.incidencias.toStdString();
+    EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
     EXPECT_TRUE(sink.avisos.isEmpty());
 }
 
@@ -741,7 +740,8 @@ QByteArray datosDeDosBloques()
 // The data file rewritten while it is first looked at, its first order (behind what the look has
 // read) changed before the look reads its second block, the same size, dated a second later or as
 // it was to the nanosecond: the run stops before anything is read or stored, and says so once, in
-// the incidence file too.
+// the words of the bank-file import (the file changed; nothing was stored), in the incidence file
+// too.
 class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
@@ -756,14 +756,14 @@ TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
     const AppError error = errorOf([&] { importar(plantillaRCD(), datos); });
 
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
-    const QString texto = QStringLiteral("El fichero de datos ") + fichero
-                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                           "del cambio, y no se ha guardado nada leído después.");
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero + QStringLiteral(" ha cambiado mientras se importaba.");
     EXPECT_EQ(error.description(), texto);
     EXPECT_TRUE(registros.diario.isEmpty()) << registros.diario.join(u'|').toStdString();
     EXPECT_EQ(sink.incidencias.count(texto), 1) << sink.incidencias.toStdString();
-    EXPECT_TRUE(sink.incidencias.contains(texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
-    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+    const QString parada = texto + kCrLf + QStringLiteral("La importación se ha detenido sin guardar ningún documento.");
+    EXPECT_TRUE(sink.incidencias.contains(parada)) << sink.incidencias.toStdString();
+    EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(parada)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cambios, PrimeraMirada, ::testing::Values(1, 0), [](const auto& info) {
@@ -794,8 +794,8 @@ INSTANTIATE_TEST_SUITE_P(Cambios, MetadatosEnLaPrimeraMirada, ::testing::ValuesI
                          [](const auto& info) { return nombreMetadatos(info.param); });
 
 // A data file that cannot be opened, read, or whose fingerprint cannot be taken, stops the run
-// before anything is stored, told with the file's name and the system's reason in Spanish, in the
-// incidence file beside it too.
+// before anything is stored, told with the file's name and the system's reason in Spanish, and
+// that nothing was stored, in the incidence file beside it too.
 TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
 {
     const QString legible = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
@@ -808,9 +808,11 @@ TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
         });
         EXPECT_EQ(error.number(), 57);
         EXPECT_EQ(error.description(), caso.texto());
-        EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        const QString parada = caso.texto() + kCrLf + QStringLiteral("La importación se ha detenido sin guardar ningún documento.");
+        EXPECT_TRUE(sink.incidencias.contains(parada)) << sink.incidencias.toStdString();
+        EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
         if (caso.fichero == legible) {
-            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(caso.texto())));
+            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(parada)));
         }
         EXPECT_TRUE(registros.diario.isEmpty());
         EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();

@@ -353,7 +353,8 @@ private Q_SLOTS:
     // The data file rewritten while it is first looked at, its first order (behind what the look
     // has read) changed before the look reads its second block, the same size, dated a second
     // later or as it was to the nanosecond: one box says so in its own words, with the warning
-    // icon, nothing is stored, and the run is not told complete.
+    // icon, once: that the file changed and that nothing was stored, as the bank-file import
+    // says it; the incidences say the same. Nothing is stored, and the run is not told complete.
     void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox_data()
     {
         QTest::addColumn<int>("segundos");
@@ -378,13 +379,15 @@ private Q_SLOTS:
         clic("cmdAceptar");
 
         const QString texto = QStringLiteral("El fichero de datos ") + m_datos
-                              + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                               "del cambio, y no se ha guardado nada leído después.");
+                              + QStringLiteral(" ha cambiado mientras se importaba.\r\nLa importación se ha detenido sin guardar "
+                                               "ningún documento.");
         QCOMPARE(m_fixture->messages.shown().size(), 1);
-        QCOMPARE(m_fixture->messages.last().text, texto + QStringLiteral("\r\n") + strImportacionDetenida());
+        QCOMPARE(m_fixture->messages.last().text, texto);
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
         QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY2(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(incidencias()));
+        QVERIFY(!incidencias().contains(strImportacionDetenida()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
     }
@@ -497,12 +500,11 @@ private Q_SLOTS:
         QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
     }
 
-    // A data file that cannot be read (the process's own memory, read where nothing is mapped)
-    // stops the run in one box that names the file and gives the reason in Spanish.
     // A data file that cannot be opened (no permission), read to its end (the process's own
-    // memory, read where nothing is mapped), or watched: one box names it and gives the system's
-    // reason in Spanish; the incidences and the incidence file beside it say the same, nothing
-    // says that the reading was completed, and nothing is stored.
+    // memory, read where nothing is mapped), or watched: one box names it, gives the system's
+    // reason in Spanish and says that nothing was stored, as the bank-file import says it; the
+    // incidences and the incidence file beside it say the same, nothing says that the reading was
+    // completed, and nothing is stored.
     void aDataFileThatCannotBeReadIsNamedInTheBox()
     {
         for (const FicheroIlegible& caso : ficherosIlegibles(m_datos)) {
@@ -513,13 +515,14 @@ private Q_SLOTS:
             m_fixture->messages.clear();
             m_fixture->messages.queueAnswer(Msg::Ok);
             clic("cmdAceptar");
-            const QString texto = caso.texto() + QStringLiteral("\r\n") + strImportacionDetenida();
+            const QString texto = caso.texto() + QStringLiteral("\r\nLa importación se ha detenido sin guardar ningún documento.");
             QCOMPARE(m_fixture->messages.shown().size(), 1);
             QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: ") + texto);
             QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
             QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
             QVERIFY2(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
                      qPrintable(incidencias()));
+            QVERIFY(!incidencias().contains(strImportacionDetenida()));
             QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
             if (caso.fichero == m_datos) {
                 const QByteArray err = TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err")));
