@@ -352,11 +352,8 @@ void frmImportar::closeEvent(QCloseEvent* event)
 
 void frmImportar::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_blnImportando) {
-        event->accept();
-        return;
-    }
-    if (ControlTeclaFormulario(event, this)) {
+    // Esc closes the window only while it holds the focus itself, and never during a run.
+    if ((event->key() == Qt::Key_Escape && m_blnImportando) || blnTeclaVentana(event, this)) {
         event->accept();
         return;
     }

@@ -627,6 +627,30 @@ private Q_SLOTS:
         QCOMPARE(m_ventana->recargasArbol, 1);
     }
 
+    // Esc in a box of the window, or on one of its buttons, closes nothing and leaves what was
+    // typed; with the focus on the window itself, Esc closes it.
+    void escClosesTheWindowOnlyFromTheWindowItself()
+    {
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        for (const char* nombre : {"TxtFichero", "txtPlantilla", "txtRemesa", "CmdBuscarFichero"}) {
+            auto* control = m_frm->findChild<QWidget*>(QString::fromLatin1(nombre));
+            QVERIFY(control);
+            control->setFocus();
+            QCOMPARE(QApplication::focusWidget(), control);
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(m_frm->isVisible(), nombre);
+        }
+        QCOMPARE(caja("TxtFichero")->text(), m_datos);
+        QCOMPARE(caja("txtPlantilla")->text(), m_plantilla);
+        QCOMPARE(caja("txtRemesa")->text(), QStringLiteral("ENERO"));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+
+        m_frm->setFocus();
+        QTest::keyClick(m_frm.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_frm->isVisible());
+        QCOMPARE(m_ventana->recargasArbol, 0);
+    }
+
     void missingFilterIsToldOnceAndNamesPassUnfiltered()
     {
         m_frm.reset();
