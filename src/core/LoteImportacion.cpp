@@ -1,5 +1,6 @@
 #include "core/LoteImportacion.h"
 
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "platform/DatabaseErrors.h"
 
@@ -74,6 +75,7 @@ void LoteImportacion::fallarGrupo(const AppError& error)
     m_efectos.clear();
     m_blnConInicio = false;
     m_lngPorReleer = 0;
+    m_blnFallido = true;
     throw FalloDelGrupo(error);
 }
 
@@ -269,6 +271,11 @@ void DocumentosImportacion::volverALoConfirmado()
     // the one stored.
     if (m_lote && m_lote->confirmaciones() == m_lngConfirmacionesVistas)
         m_restaurar(m_confirmado);
+}
+
+bool DocumentosImportacion::blnFalloDelDocumento(const AppError& error) const
+{
+    return !(m_lote && m_lote->fallido()) && !blnParadaPrevista(error) && !platform::isFileRefusal(error);
 }
 
 void DocumentosImportacion::unidad(std::function<void()> cuerpo, bool blnPuedePreguntar)

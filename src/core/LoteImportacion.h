@@ -44,7 +44,9 @@
 // A failure of the group itself is the run's, never a document's: its transaction could not begin
 // or commit, or the database file refused a change (a second name, a move). The group is rolled
 // back, nothing more is written, and FalloDelGrupo leaves whatever document was running, so that
-// no document counts it as its own failure and the import stops at once.
+// no document counts it as its own failure and the import stops at once. The group remembers that
+// it failed (fallido), which a copy of the error into an AppError or a wrapper (withSource)
+// cannot lose as it loses the type.
 class FalloDelGrupo : public AppError
 {
 public:
@@ -112,6 +114,8 @@ public:
 
     // The groups committed so far.
     qint64 confirmaciones() const { return m_lngConfirmaciones; }
+    // The group failed (FalloDelGrupo): the run stops.
+    bool fallido() const { return m_blnFallido; }
 
     // Seams for measurements and tests: the scheme of the groups built from now on, the most
     // documents a group holds (0: no limit but the time), and what runs when a group has been
@@ -153,6 +157,7 @@ private:
     bool m_enDocumento = false;
     bool m_enSavepoint = false; // the running document has a savepoint of its own
     qint64 m_lngConfirmaciones = 0;
+    bool m_blnFallido = false;
 };
 
 // The reading of an import through its group commit: between two of its documents the reading
@@ -250,6 +255,11 @@ public:
     // An import stopped by FalloDelGrupo: puts back the state its last committed group left, so
     // that it tells only what was stored.
     void volverALoConfirmado();
+    // Whether a failure that left unidad is the document's own, so that the import may go on with
+    // the next: not a failure of the group, a refusal of the database file or a stop made on
+    // purpose (ParadaPrevista). Told by the group's state and the error's number, which every copy
+    // and wrapper of the error keeps, where its type may be lost.
+    bool blnFalloDelDocumento(const AppError& error) const;
 
 private:
     Instantanea m_instantanea;

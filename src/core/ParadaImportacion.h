@@ -19,7 +19,9 @@ bool blnParadaPrevista(const AppError& error);
 // Such a stop, raised where it is met: a type of its own, so that no handler of one document's
 // failure takes it for that document's and goes on with the next one. The document leaves
 // nothing, and the run stops with what it committed before. Its number is one that
-// blnParadaPrevista knows.
+// blnParadaPrevista knows: a copy into an AppError, or a wrapper (withSource), keeps the number
+// where it loses the type, and a handler of one document's failure lets the number through
+// (DocumentosImportacion::blnFalloDelDocumento).
 class ParadaPrevista : public AppError
 {
 public:

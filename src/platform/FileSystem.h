@@ -51,8 +51,8 @@ FileRemoval removeFileIf(const QByteArray& path, const std::function<bool(int fd
 // What tells whether the file open at a descriptor changed while a program reads it: which file
 // it is, its size, the time its bytes last changed, and the time the file last changed in any way
 // (st_ctime). Every write moves the change time, and no program can set it back, as it can the
-// modification time (`cp -p`, `touch -r`); but a rename over the file's name, or a link made or
-// removed, moves it too without touching a byte.
+// modification time (`cp -p`, `touch -r`); but a rename over the file's name, a link made or
+// removed, a change of its permissions or an access time set move it too without touching a byte.
 struct FileFingerprint
 {
     quint64 device = 0;

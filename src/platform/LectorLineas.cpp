@@ -17,6 +17,9 @@ namespace {
 
 constexpr qsizetype kTamanoBloque = 1 << 16;
 
+// How many times the first look reads the file again while only its change time keeps moving.
+constexpr int kMiradasDeNuevo = 3;
+
 // Bytes of a UTF-8 line kept per character of the bound: a letter written with its accents
 // apart, or a character outside the BMP, takes more than one byte per character.
 constexpr qsizetype kBytesPorCaracterUtf8 = 12;
@@ -119,17 +122,12 @@ void LectorLineas::vigilar()
 
 void LectorLineas::comprobarFichero()
 {
-    comprobarHuella(false);
-}
-
-void LectorLineas::comprobarHuella(bool blnTiempoDeCambio)
-{
     if (m_blnCambiado)
         cambiado();
     if (!m_huella)
         return;
     const std::optional<platform::FileFingerprint> ahora = platform::fingerprintOf(m_fd);
-    if (!ahora || (blnTiempoDeCambio ? *ahora != *m_huella : !ahora->sameButForChangeTime(*m_huella)))
+    if (!ahora || !ahora->sameButForChangeTime(*m_huella))
         cambiado();
 }
 
@@ -220,22 +218,46 @@ qint64 LectorLineas::primeraMirada(const std::function<void(const char*, qsizety
         lngTamano += n;
     }, s_antesDeMirar);
     m_blnMirado = true;
-    // What the look read is what a rewrite during it left, which no block read later can tell
-    // apart: a rewrite that put the size and modification time back shows in the change time.
-    comprobarHuella(true);
+    confirmarMirada();
     return lngTamano;
+}
+
+void LectorLineas::confirmarMirada()
+{
+    if (!m_huella)
+        return;
+    // What the look read is what a rewrite during it left, which no block read later can tell
+    // apart; the change time tells it, also when the size and modification time were put back.
+    // A change of the metadata alone (a chmod, a link made, an access time set) moves it too and
+    // leaves every byte: while only the change time moved, the file is read again, and the look
+    // stands once a reading during which the change time stood still gives its blocks.
+    for (int vuelta = 0;; ++vuelta) {
+        const std::optional<platform::FileFingerprint> ahora = platform::fingerprintOf(m_fd);
+        if (!ahora || !ahora->sameButForChangeTime(*m_huella))
+            cambiado();
+        if (*ahora == *m_huella)
+            return;
+        if (vuelta == kMiradasDeNuevo)
+            cambiado();
+        m_huella = ahora;
+        compararBloques("LectorLineas.primeraMirada", s_antesDeMirar);
+    }
+}
+
+void LectorLineas::compararBloques(const char* origen, const std::function<void(qint64)>& antes)
+{
+    std::size_t numero = 0;
+    recorrer(origen, [&](const char* datos, qsizetype n) {
+        if (numero >= m_bloques.size() || m_bloques[numero++] != bloqueDe(datos, n))
+            cambiado();
+    }, antes);
 }
 
 void LectorLineas::comprobarBytes()
 {
     comprobarFichero();
-    if (!m_blnMirado)
-        return;
-    std::size_t numero = 0;
-    recorrer("LectorLineas.preguntar", [&](const char* datos, qsizetype n) {
-        if (numero >= m_bloques.size() || m_bloques[numero++] != bloqueDe(datos, n))
-            cambiado();
-    });
+    if (m_blnMirado)
+        compararBloques("LectorLineas.preguntar");
 }
 
 LectorLineas::Posicion LectorLineas::marcar() const

@@ -27,9 +27,11 @@ class QFile;
 // times say, or FicheroCambiado is thrown before any line of the block is given. A file it
 // watches (vigilar) must also keep its fingerprint: its identity, size and modification time
 // always, and its change time from the start of the watch to the end of the first look, since
-// only that tells a rewrite during the look that put the others back. After the look the blocks
-// tell the bytes, and the change time, which a rename over the name or a link made also moves,
-// is left out. The size and CRC of a block take 8 bytes.
+// only that tells a rewrite during the look that put the others back. A change time that moved
+// alone (a chmod, a link made or an access time set move it without touching a byte) has the
+// file read again, a few times at most, until a reading during which it stood still gives the
+// look's blocks. After the look the blocks tell the bytes, and the change time, which a rename
+// over the name also moves, is left out. The size and CRC of a block take 8 bytes.
 class LectorLineas
 {
 public:
@@ -68,7 +70,8 @@ public:
     // end, keeps each block's size and CRC, and hands every block's bytes to `ver` when given. The
     // device is read where it is not read from (pread): its position stays where it was. Gives
     // the number of bytes looked at. A failed read raises AppError 57; a file watched that
-    // changed meanwhile, FicheroCambiado: one written to at all, whatever times it was given back.
+    // changed meanwhile, FicheroCambiado: one whose bytes are not those it read, whatever times it
+    // was given back, or whose change time never stood still while it was read again.
     qint64 primeraMirada(const std::function<void(const char* datos, qsizetype n)>& ver = {});
     // Throws FicheroCambiado when the file watched no longer has its fingerprint (its change time
     // aside), or once the reader has seen a change of the file.
@@ -117,8 +120,8 @@ public:
     // Test seam: runs before every block is read for its lines (not at the looks), with where it
     // begins in the device.
     void setAntesDeBloque(std::function<void(qint64)> antes) { m_antesDeBloque = std::move(antes); }
-    // Test seam: runs before every block of the first look of every reader is read, with where it
-    // begins in the device.
+    // Test seam: runs before every block of the first look of every reader is read (also when
+    // the look reads the file again), with where it begins in the device.
     static void setAntesDeMirarParaPruebas(std::function<void(qint64)> antes);
     // Test seam: while not 0, every open (abrir) fails with this error, as for a file that the
     // user may not read.
@@ -152,9 +155,12 @@ private:
     // of no bytes), as leerEn reads them; `antes` runs before each is read, with where it begins.
     void recorrer(const char* origen, const std::function<void(const char* datos, qsizetype n)>& bloque,
                   const std::function<void(qint64)>& antes = {});
-    // As comprobarFichero, the change time compared too when `blnTiempoDeCambio`.
-    void comprobarHuella(bool blnTiempoDeCambio);
-    // The whole file read again must give the blocks of the first look.
+    // The end of the first look: the file watched kept its fingerprint, its change time too, or
+    // else only the change time moved and the file read again gives the blocks of the look.
+    void confirmarMirada();
+    // The whole file read again, as recorrer reads it, must give the blocks of the first look.
+    void compararBloques(const char* origen, const std::function<void(qint64)>& antes = {});
+    // comprobarFichero, then compararBloques once the first look is done.
     void comprobarBytes();
     [[noreturn]] void cambiado();
     [[noreturn]] void falloES(const char* origen, int error) const;

@@ -69,7 +69,8 @@ ActRptOrdenes::ActRptOrdenes()
 
     GroupFooter1->addLine(QStringLiteral("Line4"), 142, kFinLineas);
     lblNDocPts = conEstilo(GroupFooter1->addLabel(QStringLiteral("lblNDocPts"), QRect(142, 283, 3969, kAltoCabecera)), cabecera);
-    conEstilo(GroupFooter1->addSummary(QStringLiteral("fldNDocsPts"), QRect(4252, 283, 425, kAltoCabecera),
+    // Room for any count of a batch's orders (ten digits).
+    conEstilo(GroupFooter1->addSummary(QStringLiteral("fldNDocsPts"), QRect(4252, 283, 1134, kAltoCabecera),
                                        ReportControl::Summary::GroupCount, QStringLiteral("strIdOrden"),
                                        QStringLiteral("GroupHeader1")),
               valor);

@@ -1,6 +1,5 @@
 #include "seqimport/ControlesDisenador.h"
 
-#include "core/Globales.h"
 #include "core/ui/Controles.h"
 #include "core/ui/Formularios.h"
 #include "core/ui/SinEspacio.h"
@@ -8,22 +7,10 @@
 
 #include <QBoxLayout>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
 
 #include <algorithm>
-
-bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana)
-{
-    QWidget* foco = ventana->focusWidget();
-    if (!foco || foco == ventana) {
-        ControlTeclaFormulario(event, ventana);
-        return true;
-    }
-    gblnActividad = true;
-    return event->key() == Qt::Key_Escape;
-}
 
 void FiltrarReservados(QLineEdit* caja, bool blnDescripcionCampo)
 {

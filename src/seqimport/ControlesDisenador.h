@@ -6,10 +6,6 @@
 
 // What the windows of the template designer share.
 
-// The key handling of a designer window, which does not preview keys: Esc closes it only while
-// the window itself has the focus; every key marks activity. True when the key was handled.
-bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana);
-
 // Keeps the characters that separate the parts of template keys and files out of a box: typed or
 // pasted, they are dropped (and "." and ":" too in a field's description).
 void FiltrarReservados(QLineEdit* caja, bool blnDescripcionCampo);

@@ -1,6 +1,7 @@
 #include "seqimport/DialogoPlantilla.h"
 
 #include "core/ui/Controles.h"
+#include "core/ui/Formularios.h"
 #include "seqimport/ControlesDisenador.h"
 
 #include <QHBoxLayout>

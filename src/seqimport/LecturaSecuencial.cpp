@@ -61,9 +61,14 @@ bool LecturaSecuencial::Importar()
     try {
         codificacion = ElegirCodificacion();
     } catch (const LectorLineas::FicheroCambiado&) {
-        DetenerEscritura(nullptr, nullptr);
+        // Nothing was read, nor stored: the change is told alone.
+        const ParadaPrevista parada = errorFicheroCambiado(m_strFichero, QStringLiteral("cImportSecuencial.ImportacionSecuencial"),
+                                                           std::nullopt, false);
+        m_motor.InformarParada(parada, true);
+        throw parada;
     } catch (const AppError& error) {
-        DetenerEscritura(nullptr, &error);
+        m_motor.InformarParada(error, true);
+        throw;
     }
     if (!codificacion)
         return false;
@@ -193,7 +198,7 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
 {
     // What the finished documents wrote is kept, unless their group is what failed: then the run
     // shows what the groups committed before it stored.
-    bool blnGrupoPerdido = error && dynamic_cast<const FalloDelGrupo*>(error);
+    bool blnGrupoPerdido = lote && lote->fallido();
     std::optional<AppError> falloAlConfirmar;
     if (lote && !blnGrupoPerdido) {
         try {
@@ -213,7 +218,7 @@ void LecturaSecuencial::DetenerEscritura(LoteImportacion* lote, const AppError* 
     // The lines read before the stop that no template line recognised are told as at the end.
     if (m_avance.sinPlantilla.lngLineas > 0)
         m_motor.sink().AnadirIncidencia(kCrLf + m_avance.sinPlantilla.strAviso());
-    m_motor.InformarParada(parada);
+    m_motor.InformarParada(parada, false);
     throw parada;
 }
 

@@ -49,8 +49,9 @@ public:
     // The documents whose rows the run wrote.
     virtual qint64 lngDocumentosGuardados() const = 0;
     // The engine's half of a stop, once the reading ended the writing: it tells the user why, and
-    // what was stored.
-    virtual void InformarParada(const AppError& parada) = 0;
+    // what was stored. `blnSinLeer`: the stop came before any line was read (at the first look),
+    // and nothing was stored.
+    virtual void InformarParada(const AppError& parada, bool blnSinLeer) = 0;
 };
 
 // The reading of a sequential import's data file: its lines, one by one, through the engine

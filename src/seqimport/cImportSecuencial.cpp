@@ -59,6 +59,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
                                               const QString& strFicheroOpciones)
 {
     m_lectura.estado = EstadoSecuencial{};
+    m_strDetenida = strImportacionDetenida();
     if (m_fabrica)
         m_reg = m_fabrica(*this);
     if (!m_buscarRemesa && m_reg.db) {
@@ -80,7 +81,7 @@ void cImportSecuencial::ImportacionSecuencial(const QString& strPlantilla, const
             return true;
         } catch (const AppError& error) {
             // Nothing is read: the run stops as at a file that cannot be read, and says why.
-            InformarParada(error);
+            InformarParada(error, true);
             fallo = error;
             desenlace = Desenlace::Detenida;
             return false;
@@ -282,9 +283,10 @@ bool cImportSecuencial::LeerLinea(const QString& strLineaFichero, qint64 lngNume
     return true;
 }
 
-void cImportSecuencial::InformarParada(const AppError& parada)
+void cImportSecuencial::InformarParada(const AppError& parada, bool blnSinLeer)
 {
-    m_sink.AnadirIncidencia(kCrLf + strTextoParada(parada, strImportacionDetenida()));
+    m_strDetenida = blnSinLeer ? strDetenidaTrasGuardar(0) : strImportacionDetenida();
+    m_sink.AnadirIncidencia(kCrLf + strTextoParada(parada, m_strDetenida));
     MostrarContadoresFinales();
 }
 
@@ -784,8 +786,7 @@ void cImportSecuencial::Grabarlinea()
         // A failure of the group, a refusal of the file or a stop made on purpose (the question
         // about the batch this order saves closed without an answer) is not this document's: the
         // run stops.
-        if (dynamic_cast<const FalloDelGrupo*>(&error) || dynamic_cast<const ParadaPrevista*>(&error)
-            || platform::isFileRefusal(error))
+        if (!m_documentos.blnFalloDelDocumento(error))
             throw;
         // The document left nothing; the run goes on with the next one.
         m_sink.Avisar(error.description(), Msg::OkOnly | Msg::Exclamation, LoadResString(10057));

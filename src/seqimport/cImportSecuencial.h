@@ -90,6 +90,10 @@ public:
     // line; the lines that no template line recognised are counted in one line at the end; a run
     // that stored nothing ends with its closing message.
     void ImportacionSecuencial(const QString& strPlantilla, const QString& strFichero, const QString& strFicheroOpciones);
+    // What the last run's stop said was not stored, after why it stopped: "La importación se ha
+    // detenido sin guardar ningún documento." of a data file that could not be opened or was
+    // stopped at its first look, strImportacionDetenida() of any other.
+    const QString& strDetenida() const { return m_strDetenida; }
 
     // --- Pieces of the run, each as the run uses it -------------------------------------------
     // Takes the template's lines and checks the options against it (AppError 13 naming the entry).
@@ -182,8 +186,9 @@ private:
     void restaurarLectura(const QByteArray& bloque) override { restaurar(bloque, Copia::Lectura); }
     qint64 lngDocumentosGuardados() const override { return m_lectura.estado.lngDocumentosGuardados; }
     // Once what the run stored is committed and its state is what was stored: the incidence box
-    // tells why the run stopped and that nothing more was stored, and the counters show what was.
-    void InformarParada(const AppError& parada) override;
+    // tells why the run stopped and that nothing more was stored (or, `blnSinLeer`, that nothing
+    // was), and the counters show what was.
+    void InformarParada(const AppError& parada, bool blnSinLeer) override;
 
     // What a copy of the engine's state holds: a document's (the run state and the four records,
     // all a document changes), or the reading's (EstadoLectura, the rule of the lines of no kind
@@ -261,6 +266,7 @@ private:
     OpcionesSecuencial m_opciones;
     QString m_strCuentasValidas;
     QString m_strRemesa;
+    QString m_strDetenida = strImportacionDetenida();
     PlantillaSecuencial m_plantilla;
     CortadorLineas m_cortador;
     QHash<QString, QList<CampoRuta>> m_campos;

@@ -293,13 +293,13 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla)
         MsgBox(LoadResString(11068), Msg::OkOnly | Msg::Exclamation, LoadResString(11069));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
+        cImportSecuencial motor(*this, m_fabrica);
         try {
-            cImportSecuencial motor(*this, m_fabrica);
             motor.ImportacionSecuencial(strPlantilla, fichero, strRutaOpciones(strPlantilla));
             blnCompleta = gblnContinuarProceso;
         } catch (const AppError& error) {
             QApplication::restoreOverrideCursor();
-            MostrarParadaImportacion(error, LoadResString(11000), strImportacionDetenida(),
+            MostrarParadaImportacion(error, LoadResString(11000), motor.strDetenida(),
                                      LoadResString(11066) + QString::number(error.number()) + u' ' + LoadResString(11007) + u' ',
                                      Msg::OkOnly | Msg::Information);
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -352,11 +352,8 @@ void frmImportar::closeEvent(QCloseEvent* event)
 
 void frmImportar::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_blnImportando) {
-        event->accept();
-        return;
-    }
-    if (ControlTeclaFormulario(event, this)) {
+    // Esc closes the window only while it holds the focus itself, and never during a run.
+    if ((event->key() == Qt::Key_Escape && m_blnImportando) || blnTeclaVentana(event, this)) {
         event->accept();
         return;
     }

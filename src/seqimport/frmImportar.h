@@ -24,7 +24,8 @@ void setElectorRemesa(ElectorRemesa elector);
 //
 // While a run goes on, the inputs, the "..." buttons, Importar, Salir and the close box are
 // refused; Cancelar asks the engine to stop after the line it reads. Salir and the close box
-// rebuild the main window's batch tree before the window closes; Esc closes it without.
+// rebuild the main window's batch tree before the window closes; Esc closes it without, and only
+// while the window itself holds the focus: Esc in a box or on a button closes nothing.
 class frmImportar : public QDialog, public SinkImportSecuencial
 {
     Q_OBJECT

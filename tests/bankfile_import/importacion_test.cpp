@@ -773,10 +773,17 @@ TEST_F(Importacion, AFileThatCannotBeWatchedOrReadToItsEndIsNotRead)
     }
 }
 
-// A file rewritten while it is first looked at, ahead of what the look has read, the same size,
-// dated a second later or as it was to the nanosecond: the run stops before anything is read,
-// and says it as any stop does, once: that the file changed, and that nothing was stored, never
-// that nothing read after the change was. The incidence file and the run's log say the same.
+// A file of two blocks and more (the reader's blocks are 64 KiB).
+FicheroEnvio ficheroDeDosBloques()
+{
+    return ficheroDeOrdenes(200);
+}
+
+// A file rewritten while it is first looked at, its first order (behind what the look has read)
+// changed before the look reads its second block, the same size, dated a second later or as it
+// was to the nanosecond: the run stops before anything is read, and says it as any stop does,
+// once: that the file changed, and that nothing was stored, never that nothing read after the
+// change was. The incidence file and the run's log say the same.
 struct CasoPrimeraMirada
 {
     const char* nombre;
@@ -792,11 +799,12 @@ class CambioEnLaPrimeraMirada : public Importacion, public ::testing::WithParamI
 
 TEST_P(CambioEnLaPrimeraMirada, StopsTheRunBeforeAnythingIsRead)
 {
-    const QByteArray bytes = ficheroRegular().bytes();
+    const QByteArray bytes = ficheroDeDosBloques().bytes();
+    ASSERT_GT(bytes.size(), 1 << 16);
     const QString ruta = entorno.fichero(QStringLiteral("envio.txt"), bytes);
     const AntesDeMirar cambio([&](qint64 inicio) {
-        if (inicio == 0)
-            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), GetParam().segundos);
+        if (inicio == 1 << 16)
+            reescribirFechado(ruta, QByteArray(bytes).replace(bytes.indexOf("B1"), 1, "X"), GetParam().segundos);
     });
     Ejecucion e;
     const AppError error = errorOf([&] { e.motor.Importacion_global(ruta, QStringLiteral("ABC")); });
@@ -814,6 +822,32 @@ TEST_P(CambioEnLaPrimeraMirada, StopsTheRunBeforeAnythingIsRead)
 
 INSTANTIATE_TEST_SUITE_P(Cambios, CambioEnLaPrimeraMirada, ::testing::ValuesIn(kPrimerasMiradas),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The file's permissions changed, a second name made for it, or its access time set while it is
+// first looked at: no byte changed, and the whole file is imported.
+class MetadatosEnLaPrimeraMirada : public Importacion, public ::testing::WithParamInterface<Metadatos> {};
+
+TEST_P(MetadatosEnLaPrimeraMirada, AreNoChangeOfTheFile)
+{
+    const QByteArray bytes = ficheroDeDosBloques().bytes();
+    ASSERT_GT(bytes.size(), 1 << 16);
+    const QString ruta = entorno.ruta(QStringLiteral("envio.txt"));
+    bool hecho = false;
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 1 << 16 && !std::exchange(hecho, true))
+            cambiarMetadatos(ruta, GetParam());
+    });
+    Ejecucion e;
+    e.importar(entorno, bytes);
+
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(e.sink.contadores.lngOrdenesImp, 200);
+    EXPECT_EQ(contar("SELECT count(*) FROM Ordenes"), 200);
+    EXPECT_FALSE(e.sink.incidencias.contains(QStringLiteral("ha cambiado"))) << e.sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, MetadatosEnLaPrimeraMirada, ::testing::ValuesIn(kCambiosDeMetadatos),
+                         [](const auto& info) { return nombreMetadatos(info.param); });
 
 TEST_F(Importacion, AnyExceptionInsideADocumentEndsTheRunAsAnErrorDoes)
 {

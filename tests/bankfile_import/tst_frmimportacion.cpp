@@ -559,10 +559,11 @@ private Q_SLOTS:
         }
     }
 
-    // The file rewritten while it is first looked at, before any of its lines is read, the same
-    // size, dated a second later or as it was to the nanosecond: one box in its own words, with
-    // the warning icon, says so and that nothing was stored; the incidences and the incidence
-    // file say the same.
+    // The file rewritten while it is first looked at, before any of its lines is read, its first
+    // order (behind what the look has read) changed before the look reads its second block, the
+    // same size, dated a second later or as it was to the nanosecond: one box in its own words,
+    // with the warning icon, says so and that nothing was stored; the incidences and the
+    // incidence file say the same.
     void aFileChangedAtItsFirstLookSaysThatNothingWasStored_data()
     {
         QTest::addColumn<int>("segundos");
@@ -574,12 +575,13 @@ private Q_SLOTS:
     {
         QFETCH(int, segundos);
         abrir(FrmImportacion::Global);
-        const QByteArray bytes = ficheroDeOrdenes(2);
+        const QByteArray bytes = ficheroDeOrdenes(200);
+        QVERIFY(bytes.size() > 1 << 16);
         const QString ruta = m_entorno->fichero(QStringLiteral("envio.txt"), bytes);
         rellenar(ruta, QStringLiteral("ENERO"));
         const AntesDeMirar cambio([&](qint64 inicio) {
-            if (inicio == 0)
-                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.lastIndexOf("B2"), 1, "X"), segundos);
+            if (inicio == 1 << 16)
+                reescribirFechado(ruta, QByteArray(bytes).replace(bytes.indexOf("B1"), 1, "X"), segundos);
         });
         m_ui->messages.queueAnswer(Msg::Ok);
         importar();

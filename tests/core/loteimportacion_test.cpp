@@ -345,4 +345,32 @@ INSTANTIATE_TEST_SUITE_P(Documentos, PreguntaQueDetiene, ::testing::Bool(), [](c
     return std::string(info.param ? "said_to_ask" : "asking_unannounced");
 });
 
+// The failures that stop the run, whatever copy of them a handler of one document's failure
+// meets, are no document's: a stop made on purpose and a refusal of the database file by their
+// number, a failure of the group (its commit refused by a deferred reference) by the group's
+// state, which also makes every failure after it the run's. Any other failure is the document's.
+TEST(Documentos, TheRunsOwnFailuresAreNoDocumentsInAnyCopyOfThem)
+{
+    TestDatabase base;
+    platform::Database& db = base.db();
+    db.execute("CREATE TABLE FalloDiferido (IdRemesa INTEGER REFERENCES Remesas (IdRemesa) DEFERRABLE INITIALLY DEFERRED)");
+    DocumentosImportacion documentos([] { return QByteArray(); }, [](const QByteArray&) {}, [](const QString&) {});
+    LoteImportacion lote(db);
+    documentos.setLote(&lote);
+    const auto soltar = qScopeGuard([&] { documentos.setLote(nullptr); });
+    const AppError propio(3022, QStringLiteral("COrdenesDB.UpdateOrdenImport"), QStringLiteral("Clave duplicada"));
+    const AppError parada = AppError(errorRemesaSinRespuesta(QStringLiteral("ENERO"), QString())).withSource(QStringLiteral("otra"));
+    const AppError rechazo(ErrorNumber::DatabaseHasOtherNames, QString(), QStringLiteral("tiene otros nombres"));
+    EXPECT_TRUE(documentos.blnFalloDelDocumento(propio));
+    EXPECT_FALSE(documentos.blnFalloDelDocumento(parada));
+    EXPECT_FALSE(documentos.blnFalloDelDocumento(rechazo));
+
+    lote.confirmarGrupoSiToca();
+    documentos.unidad([&] { db.execute("INSERT INTO FalloDiferido (IdRemesa) VALUES (99)"); });
+    const AppError fallo = errorOf([&] { lote.terminar(); });
+    ASSERT_NE(fallo.number(), 0);
+    EXPECT_FALSE(documentos.blnFalloDelDocumento(fallo));
+    EXPECT_FALSE(documentos.blnFalloDelDocumento(propio));
+}
+
 } // namespace

@@ -353,37 +353,127 @@ TEST(LectorLineas, AChangeTheFilesTimesDoNotShowStopsTheReaderAtTheBlockItChange
     }
 }
 
-// A rewrite made while the file is first looked at, ahead of what the look has read, that keeps
-// the size and puts the modification time back to the nanosecond: the look takes the new bytes,
-// which no block read later can tell apart, but the file's change time, which no program sets
-// back, tells it, and nothing is read. Once the look is done the change time no longer counts: a
-// second name made for the file then leaves it read to its end.
-TEST(LectorLineas, AWriteDuringTheFirstLookIsToldByTheChangeTime)
+// What a watched reader made of a file: whether its first look stopped, whether the reading of
+// the lines after it stopped, and the lines it gave.
+struct MiradaYLectura
+{
+    bool blnMiradaDetenida = false;
+    bool blnLecturaDetenida = false;
+    std::vector<Leida> lineas;
+};
+
+// A watched reader of `original`: its first look runs `antes` before each block it reads (with the
+// file's path and where the block begins), then `despues` runs, then the lines are read.
+MiradaYLectura mirarYLeer(const QByteArray& original, const std::function<void(const QString& ruta, qint64 inicio)>& antes,
+                          const std::function<void(const QString& ruta)>& despues = {})
 {
     TempFolder carpeta;
-    const QByteArray original = lineasNumeradas(2);
-    for (const bool durante : {true, false}) {
-        SCOPED_TRACE(durante ? "rewritten ahead of the look, dated as before" : "a second name made after the look");
-        const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
-        const QString otro = carpeta.path(QStringLiteral("otro.txt"));
-        QFile::remove(otro);
-        QFile fichero(ruta);
-        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-        LectorLineas lector(fichero, 20);
-        lector.vigilar();
-        const AntesDeMirar cambio([&](qint64 inicio) {
-            if (durante && inicio == kBloque)
-                reescribirFechado(ruta, QByteArray(original).replace(kBloque + 3, 1, "X"), 0);
-        });
-        if (durante) {
-            EXPECT_THROW(lector.primeraMirada(), LectorLineas::FicheroCambiado);
-            EXPECT_EQ(leerNumeradas(lector), std::make_pair(true, qsizetype(0)));
-            continue;
-        }
+    const QString ruta = carpeta.write(QStringLiteral("datos.txt"), original);
+    QFile fichero(ruta);
+    EXPECT_TRUE(fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    LectorLineas lector(fichero, 20);
+    lector.vigilar();
+    MiradaYLectura resultado;
+    try {
+        const AntesDeMirar cambio([&](qint64 inicio) { antes(ruta, inicio); });
         EXPECT_EQ(lector.primeraMirada(), original.size());
-        ASSERT_EQ(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(otro).constData()), 0);
-        EXPECT_EQ(leerNumeradas(lector), std::make_pair(false, original.size()));
+    } catch (const LectorLineas::FicheroCambiado&) {
+        resultado.blnMiradaDetenida = true;
     }
+    if (despues)
+        despues(ruta);
+    try {
+        resultado.lineas = leerTodo(lector);
+    } catch (const LectorLineas::FicheroCambiado&) {
+        resultado.blnLecturaDetenida = true;
+    }
+    return resultado;
+}
+
+// A change made while the file is first looked at, before the look reads its second block. A
+// rewrite that keeps the size and puts the modification time back to the nanosecond shows only
+// in the file's change time, which no program sets back; a change of the metadata alone moves it
+// too. The file is read again: a rewrite of bytes the look has read (the first block) differs,
+// and nothing is read; a change of the metadata, or a rewrite of the same bytes, leaves every
+// byte, and the file is read to its end.
+struct CasoDuranteLaMirada
+{
+    std::string nombre;
+    std::function<void(const QString& ruta, const QByteArray& original)> cambio;
+    bool blnDetiene;
+};
+
+std::vector<CasoDuranteLaMirada> casosDuranteLaMirada()
+{
+    std::vector<CasoDuranteLaMirada> casos{
+        {"rewritten behind the look, dated as before",
+         [](const QString& ruta, const QByteArray& o) { reescribirFechado(ruta, QByteArray(o).replace(3, 1, "X"), 0); }, true},
+        {"rewritten behind the look, dated a second later",
+         [](const QString& ruta, const QByteArray& o) { reescribirFechado(ruta, QByteArray(o).replace(3, 1, "X"), 1); }, true},
+        {"the same bytes written again, dated as before",
+         [](const QString& ruta, const QByteArray& o) { reescribirFechado(ruta, o, 0); }, false},
+    };
+    for (const Metadatos cambio : kCambiosDeMetadatos)
+        casos.push_back({nombreMetadatos(cambio), [cambio](const QString& ruta, const QByteArray&) { cambiarMetadatos(ruta, cambio); },
+                         false});
+    return casos;
+}
+
+TEST(LectorLineas, AChangeDuringTheFirstLookStopsOnlyWhenTheBytesTheLookReadDiffer)
+{
+    const QByteArray original = lineasNumeradas(2);
+    for (const CasoDuranteLaMirada& caso : casosDuranteLaMirada()) {
+        SCOPED_TRACE(caso.nombre);
+        bool hecho = false;
+        const MiradaYLectura r = mirarYLeer(original, [&](const QString& ruta, qint64 inicio) {
+            if (inicio == kBloque && !std::exchange(hecho, true))
+                caso.cambio(ruta, original);
+        });
+        EXPECT_TRUE(hecho);
+        EXPECT_EQ(r.blnMiradaDetenida, caso.blnDetiene);
+        EXPECT_EQ(r.blnLecturaDetenida, caso.blnDetiene);
+        EXPECT_EQ(r.lineas.size(), caso.blnDetiene ? 0 : std::size_t(original.count("\r\n")));
+    }
+}
+
+// A rewrite ahead of what the look has read, dated as before: the look takes the new bytes, which
+// the file still holds when it is read again; the reading gives them, the whole file as it is now.
+TEST(LectorLineas, ARewriteAheadOfTheFirstLookIsReadAsTheFileNowIs)
+{
+    const QByteArray original = lineasNumeradas(2);
+    bool hecho = false;
+    const MiradaYLectura r = mirarYLeer(original, [&](const QString& ruta, qint64 inicio) {
+        if (inicio == kBloque && !std::exchange(hecho, true))
+            reescribirFechado(ruta, QByteArray(original).replace(kBloque + 3, 1, "X"), 0);
+    });
+    EXPECT_FALSE(r.blnMiradaDetenida);
+    EXPECT_FALSE(r.blnLecturaDetenida);
+    EXPECT_EQ(r.lineas.size(), std::size_t(original.count("\r\n")));
+    EXPECT_EQ(std::count_if(r.lineas.begin(), r.lineas.end(), [](const Leida& l) { return l.linea.contains(u'X'); }), 1);
+}
+
+// A file whose change time keeps moving while it is first looked at (its permissions changed
+// before every block, also when it is read again) never stands still long enough to tell that its
+// bytes are those the look read: after a few readings again, nothing is read. Once the look is
+// done the change time no longer counts: a second name made for the file then leaves it read to
+// its end.
+TEST(LectorLineas, OnlyTheFirstLookWaitsForTheChangeTimeToStandStill)
+{
+    const QByteArray original = lineasNumeradas(2);
+    int miradas = 0;
+    const MiradaYLectura siempre = mirarYLeer(original, [&](const QString& ruta, qint64 inicio) {
+        miradas += inicio == 0 ? 1 : 0;
+        cambiarMetadatos(ruta, Metadatos::Permisos);
+    });
+    EXPECT_TRUE(siempre.blnMiradaDetenida);
+    EXPECT_GT(miradas, 1);
+    EXPECT_TRUE(siempre.lineas.empty());
+
+    const MiradaYLectura despues = mirarYLeer(
+        original, [](const QString&, qint64) {}, [](const QString& ruta) { cambiarMetadatos(ruta, Metadatos::Enlace); });
+    EXPECT_FALSE(despues.blnMiradaDetenida);
+    EXPECT_FALSE(despues.blnLecturaDetenida);
+    EXPECT_EQ(despues.lineas.size(), std::size_t(original.count("\r\n")));
 }
 
 // An answer is handed back only while the file is the one first looked at: the whole file is

@@ -27,17 +27,17 @@
 
 namespace {
 
-// The texts a page draws on its line "Página: X de Y", from "Página:" to the right, as painted at
-// `dpi`: on the screen or on the preview's printer.
-QStringList lineaDePagina(const ReportDocument& documento, int pagina, int dpi)
+// The texts a page draws on the line of the caption `desde`, from the caption to the right, as
+// painted at `dpi`: on the screen or on the preview's printer. For the line "Página: X de Y", the
+// caption "Página:".
+QStringList lineaDesde(const ReportDocument& documento, int pagina, int dpi, const QString& desde = QStringLiteral("Página:"))
 {
     DispositivoGrabador dispositivo(dpi);
     QPainter pintor(&dispositivo);
     documento.paintPage(pintor, pagina, dpi / 1440.0);
     pintor.end();
     const std::vector<TrazoTexto>& trazos = dispositivo.trazos();
-    const auto etiqueta = std::find_if(trazos.begin(), trazos.end(),
-                                       [](const TrazoTexto& t) { return t.texto == QStringLiteral("Página:"); });
+    const auto etiqueta = std::find_if(trazos.begin(), trazos.end(), [&desde](const TrazoTexto& t) { return t.texto == desde; });
     if (etiqueta == trazos.end())
         return {};
     std::vector<TrazoTexto> linea;
@@ -407,9 +407,31 @@ private Q_SLOTS:
         QVERIFY2(paginas >= kPaginas, qPrintable(QString::number(paginas)));
         const QString total = QString::number(paginas);
         for (const int dpi : {96, 1200}) {
-            QCOMPARE(lineaDePagina(documento, 0, dpi), (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), total}));
-            QCOMPARE(lineaDePagina(documento, paginas - 1, dpi), (QStringList{QStringLiteral("Página:"), total, QStringLiteral("de"), total}));
+            QCOMPARE(lineaDesde(documento, 0, dpi), (QStringList{QStringLiteral("Página:"), QStringLiteral("1"), QStringLiteral("de"), total}));
+            QCOMPARE(lineaDesde(documento, paginas - 1, dpi), (QStringList{QStringLiteral("Página:"), total, QStringLiteral("de"), total}));
         }
+    }
+
+    // A batch of a hundred thousand orders, asked for in its window: the line under its orders
+    // shows their count whole, on the screen and on the printer.
+    void aLargeBatchShowsItsCountWhole()
+    {
+        constexpr int kOrdenes = 100000;
+        {
+            platform::Transaction tx(db());
+            const qint64 id = remesa(QStringLiteral("GRANDE"));
+            for (int i = 0; i < kOrdenes; ++i)
+                fixture::orden(db(), fixture::Orden{id});
+            tx.commit();
+        }
+        abrirOrdenes();
+        QTest::mouseClick(casilla("ChkRemesas"), Qt::LeftButton);
+        QTest::mouseClick(boton(m_ordenes.get(), "CmdAceptar"), Qt::LeftButton);
+        QCOMPARE(m_previa->documentos.size(), size_t(1));
+        const ReportDocument& documento = m_previa->ultimo();
+        for (const int dpi : {96, 1200})
+            QCOMPARE(lineaDesde(documento, documento.pageCount() - 1, dpi, QStringLiteral("Nº de Documentos de la remesa:")),
+                     (QStringList{QStringLiteral("Nº de Documentos de la remesa:"), QString::number(kOrdenes)}));
     }
 
 private:

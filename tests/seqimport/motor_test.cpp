@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Globales.h"
 #include "core/LoteImportacion.h"
+#include "core/ParadaImportacion.h"
 #include "platform/AppError.h"
 #include "seqimport/CortadorLineas.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -702,19 +705,18 @@ TEST_F(MotorSecuencial, Utf8LettersTakeOnePositionEach)
 }
 
 // The decision to read as UTF-8 holds for the file looked at: a file rewritten while the question
-// is up stops the run before anything is read.
+// is up stops the run before anything is read, told as a change at the first look is.
 TEST_F(MotorSecuencial, AFileChangedWhileTheUtf8QuestionIsUpIsNotRead)
 {
     sink.respuestasSiNo = {Msg::Yes};
     sink.alPreguntar = [this] { carpeta.write(QStringLiteral("pagos.txt"), "R\xD1" "ab\r\nD01\r\nD02\r\n"); };
     const AppError error = errorOf([&] { importar(plantillaRCD(), "R\xC3\x91" "ab\r\nD01\r\n"); });
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged);
-    const QString texto = QStringLiteral("El fichero de datos ") + fichero
-                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                           "del cambio, y no se ha guardado nada leído después.");
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero + QStringLiteral(" ha cambiado mientras se importaba.");
     EXPECT_EQ(error.description(), texto);
     EXPECT_TRUE(registros.diario.isEmpty());
-    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(sink.incidencias.contains(kCrLf + texto + kCrLf + strDetenidaTrasGuardar(0))) << sink.incidencias.toStdString();
+    EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
     EXPECT_TRUE(sink.avisos.isEmpty());
 }
 
@@ -768,18 +770,27 @@ const CasoLineaUtf8 kLineasUtf8[] = {
 INSTANTIATE_TEST_SUITE_P(Desenlaces, LineaUtf8, ::testing::ValuesIn(kLineasUtf8),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-// The data file rewritten while it is first looked at, ahead of what the look has read, the same
-// size, dated a second later or as it was to the nanosecond: the run stops before anything is
-// read or stored, and says so once, in the incidence file too.
-class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
+// A data file of two blocks and more: a batch line, then orders 01.
+QByteArray datosDeDosBloques()
 {
     QByteArray datos = "R01\r\n";
     while (datos.size() < 2 * (1 << 16))
         datos += "D01\r\n";
+    return datos;
+}
+
+// The data file rewritten while it is first looked at, its first order (behind what the look has
+// read) changed before the look reads its second block, the same size, dated a second later or as
+// it was to the nanosecond: the run stops before anything is read or stored, and says so once, in
+// the words of the bank-file import (the file changed; nothing was stored), in the incidence file
+// too.
+class PrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
+{
+    const QByteArray datos = datosDeDosBloques();
     QByteArray cambiado = datos;
-    cambiado[(1 << 16) + 2] = '2';
+    cambiado[7] = '2';
     const AntesDeMirar cambio([&](qint64 inicio) {
         if (inicio == 1 << 16)
             reescribirFechado(fichero, cambiado, GetParam());
@@ -787,23 +798,46 @@ TEST_P(PrimeraMirada, AFileChangedWhileItIsLookedAtIsNotRead)
     const AppError error = errorOf([&] { importar(plantillaRCD(), datos); });
 
     EXPECT_EQ(error.number(), ErrorNumber::DataFileChanged) << error.description().toStdString();
-    const QString texto = QStringLiteral("El fichero de datos ") + fichero
-                          + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                           "del cambio, y no se ha guardado nada leído después.");
+    const QString texto = QStringLiteral("El fichero de datos ") + fichero + QStringLiteral(" ha cambiado mientras se importaba.");
     EXPECT_EQ(error.description(), texto);
     EXPECT_TRUE(registros.diario.isEmpty()) << registros.diario.join(u'|').toStdString();
     EXPECT_EQ(sink.incidencias.count(texto), 1) << sink.incidencias.toStdString();
-    EXPECT_TRUE(sink.incidencias.contains(texto + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
-    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
+    const QString parada = texto + kCrLf + QStringLiteral("La importación se ha detenido sin guardar ningún documento.");
+    EXPECT_TRUE(sink.incidencias.contains(parada)) << sink.incidencias.toStdString();
+    EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
+    EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(parada)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cambios, PrimeraMirada, ::testing::Values(1, 0), [](const auto& info) {
     return std::string(info.param == 0 ? "dated_as_before" : "dated_a_second_later");
 });
 
+// The data file's permissions changed, a second name made for it, or its access time set while
+// it is first looked at: no byte changed, and the whole file is imported.
+class MetadatosEnLaPrimeraMirada : public MotorSecuencial, public ::testing::WithParamInterface<Metadatos> {};
+
+TEST_P(MetadatosEnLaPrimeraMirada, AreNoChangeOfTheFile)
+{
+    const QByteArray datos = datosDeDosBloques();
+    bool hecho = false;
+    const AntesDeMirar cambio([&](qint64 inicio) {
+        if (inicio == 1 << 16 && !std::exchange(hecho, true))
+            cambiarMetadatos(fichero, GetParam());
+    });
+    importar(plantillaRCD(), datos);
+
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(registros.diario.size(), 1 + datos.count("D01")) << sink.incidencias.toStdString();
+    EXPECT_EQ(sink.contadores.lngOrdenesImp, datos.count("D01"));
+    EXPECT_FALSE(sink.incidencias.contains(QStringLiteral("ha cambiado"))) << sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambios, MetadatosEnLaPrimeraMirada, ::testing::ValuesIn(kCambiosDeMetadatos),
+                         [](const auto& info) { return nombreMetadatos(info.param); });
+
 // A data file that cannot be opened, read, or whose fingerprint cannot be taken, stops the run
-// before anything is stored, told with the file's name and the system's reason in Spanish, in the
-// incidence file beside it too.
+// before anything is stored, told with the file's name and the system's reason in Spanish, and
+// that nothing was stored, in the incidence file beside it too.
 TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
 {
     const QString legible = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\n");
@@ -816,9 +850,11 @@ TEST_F(MotorSecuencial, ADataFileThatCannotBeReadIsNamedWithTheReasonInSpanish)
         });
         EXPECT_EQ(error.number(), 57);
         EXPECT_EQ(error.description(), caso.texto());
-        EXPECT_TRUE(sink.incidencias.contains(caso.texto() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+        const QString parada = caso.texto() + kCrLf + QStringLiteral("La importación se ha detenido sin guardar ningún documento.");
+        EXPECT_TRUE(sink.incidencias.contains(parada)) << sink.incidencias.toStdString();
+        EXPECT_FALSE(sink.incidencias.contains(strImportacionDetenida())) << sink.incidencias.toStdString();
         if (caso.fichero == legible) {
-            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(caso.texto())));
+            EXPECT_TRUE(TempFolder::read(carpeta.path(QStringLiteral("pagos.err"))).contains(ansi(parada)));
         }
         EXPECT_TRUE(registros.diario.isEmpty());
         EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
@@ -846,6 +882,54 @@ TEST_F(MotorSecuencial, OrderSaveFailureIsToldAndTheRunGoesOn)
     EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=02")}));
     EXPECT_EQ(sink.contadores.lngOrdenesImp, 1);
 }
+
+// A stop made on purpose met while an order is saved (the question about the batch it saves
+// closed without an answer), raised as it is, through a wrapper that gives it another source, or
+// kept in a copy and raised again: however it arrives, it is no failure of that order. The run
+// stops there with that stop, no box tells one document's failure, and no order after it is saved.
+struct CasoParadaEnvuelta
+{
+    const char* nombre;
+    void (*lanzar)(const ParadaPrevista& parada);
+};
+
+const CasoParadaEnvuelta kParadasEnvueltas[] = {
+    {"as_raised", [](const ParadaPrevista& parada) { throw parada; }},
+    {"with_another_source", [](const ParadaPrevista& parada) { conFuente(QStringLiteral("CRemesasCtrl.Grabar"), [&] { throw parada; }); }},
+    {"copied_and_raised_again",
+     [](const ParadaPrevista& parada) {
+         std::optional<AppError> copia;
+         copia = parada;
+         throw *copia;
+     }},
+};
+
+class ParadaEnvuelta : public MotorSecuencial, public ::testing::WithParamInterface<CasoParadaEnvuelta> {};
+
+TEST_P(ParadaEnvuelta, StopsTheRunAndIsNoFailureOfTheOrder)
+{
+    fichero = carpeta.write(QStringLiteral("pagos.txt"), "R01\r\nD01\r\nD02\r\nD03\r\n");
+    int grabaciones = 0;
+    FakeRegistros& r = registros;
+    cImportSecuencial otro(sink, [&](cImportSecuencial& m) {
+        RegistrosSecuencial regs = r.fabrica()(m);
+        r.orden->alGrabar = [&] {
+            if (++grabaciones == 2)
+                GetParam().lanzar(errorRemesaSinRespuesta(QStringLiteral("ENERO"), QStringLiteral("cImportSecuencial.ConstruirColRemesa")));
+        };
+        return regs;
+    });
+    const AppError error = errorOf([&] { otro.ImportacionSecuencial(plantillaRCD(), fichero, QString()); });
+
+    EXPECT_EQ(error.number(), ErrorNumber::ImportStopped) << error.description().toStdString();
+    EXPECT_TRUE(sink.avisos.isEmpty()) << sink.avisos.join(u'|').toStdString();
+    EXPECT_EQ(grabaciones, 2);
+    EXPECT_EQ(registros.diario, (QStringList{QStringLiteral("remesa:Descripcion=01"), QStringLiteral("orden:Importe=01")}));
+    EXPECT_TRUE(sink.incidencias.contains(error.description() + kCrLf + strImportacionDetenida())) << sink.incidencias.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paradas, ParadaEnvuelta, ::testing::ValuesIn(kParadasEnvueltas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MotorSecuencial, PayerSaveFailureStopsTheRun)
 {

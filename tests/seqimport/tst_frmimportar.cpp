@@ -350,9 +350,11 @@ private Q_SLOTS:
         QVERIFY(boton("CmdSalir")->isEnabled());
     }
 
-    // The data file rewritten while it is first looked at, ahead of what the look has read, the
-    // same size, dated a second later or as it was to the nanosecond: one box says so in its own
-    // words, with the warning icon, nothing is stored, and the run is not told complete.
+    // The data file rewritten while it is first looked at, its first order (behind what the look
+    // has read) changed before the look reads its second block, the same size, dated a second
+    // later or as it was to the nanosecond: one box says so in its own words, with the warning
+    // icon, once: that the file changed and that nothing was stored, as the bank-file import
+    // says it; the incidences say the same. Nothing is stored, and the run is not told complete.
     void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox_data()
     {
         QTest::addColumn<int>("segundos");
@@ -363,9 +365,13 @@ private Q_SLOTS:
     void aDataFileChangedWhileItIsLookedAtStopsTheRunWithOneBox()
     {
         QFETCH(int, segundos);
-        const QByteArray cambiado = TempFolder::read(m_datos).replace("D002", "D003");
+        QByteArray datos = TempFolder::read(m_datos);
+        while (datos.size() < 2 * (1 << 16))
+            datos += "D001\r\n";
+        m_datos = m_carpeta->write(QStringLiteral("pagos.txt"), datos);
+        const QByteArray cambiado = QByteArray(datos).replace("D002", "D003");
         const AntesDeMirar cambio([&](qint64 inicio) {
-            if (inicio == 0)
+            if (inicio == 1 << 16)
                 reescribirFechado(m_datos, cambiado, segundos);
         });
         rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
@@ -373,13 +379,15 @@ private Q_SLOTS:
         clic("cmdAceptar");
 
         const QString texto = QStringLiteral("El fichero de datos ") + m_datos
-                              + QStringLiteral(" ha cambiado mientras se importaba: no se había guardado ningún documento antes "
-                                               "del cambio, y no se ha guardado nada leído después.");
+                              + QStringLiteral(" ha cambiado mientras se importaba.\r\nLa importación se ha detenido sin guardar "
+                                               "ningún documento.");
         QCOMPARE(m_fixture->messages.shown().size(), 1);
-        QCOMPARE(m_fixture->messages.last().text, texto + QStringLiteral("\r\n") + strImportacionDetenida());
+        QCOMPARE(m_fixture->messages.last().text, texto);
         QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
         QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Exclamation));
         QVERIFY(m_registros.diario.isEmpty());
+        QVERIFY2(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), qPrintable(incidencias()));
+        QVERIFY(!incidencias().contains(strImportacionDetenida()));
         QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
         QVERIFY(TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err"))).contains(ansi(texto)));
     }
@@ -492,12 +500,11 @@ private Q_SLOTS:
         QVERIFY(incidencias().endsWith(QStringLiteral("Lectura de datos completada.\n")));
     }
 
-    // A data file that cannot be read (the process's own memory, read where nothing is mapped)
-    // stops the run in one box that names the file and gives the reason in Spanish.
     // A data file that cannot be opened (no permission), read to its end (the process's own
-    // memory, read where nothing is mapped), or watched: one box names it and gives the system's
-    // reason in Spanish; the incidences and the incidence file beside it say the same, nothing
-    // says that the reading was completed, and nothing is stored.
+    // memory, read where nothing is mapped), or watched: one box names it, gives the system's
+    // reason in Spanish and says that nothing was stored, as the bank-file import says it; the
+    // incidences and the incidence file beside it say the same, nothing says that the reading was
+    // completed, and nothing is stored.
     void aDataFileThatCannotBeReadIsNamedInTheBox()
     {
         for (const FicheroIlegible& caso : ficherosIlegibles(m_datos)) {
@@ -508,13 +515,14 @@ private Q_SLOTS:
             m_fixture->messages.clear();
             m_fixture->messages.queueAnswer(Msg::Ok);
             clic("cmdAceptar");
-            const QString texto = caso.texto() + QStringLiteral("\r\n") + strImportacionDetenida();
+            const QString texto = caso.texto() + QStringLiteral("\r\nLa importación se ha detenido sin guardar ningún documento.");
             QCOMPARE(m_fixture->messages.shown().size(), 1);
             QCOMPARE(m_fixture->messages.last().text, QStringLiteral("Se produjo el siguiente error: Error 57 Descripción: ") + texto);
             QCOMPARE(m_fixture->messages.last().title, QStringLiteral("Importación Secuencial"));
             QCOMPARE(m_fixture->messages.last().icon(), int(Msg::Information));
             QVERIFY2(incidencias().contains(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
                      qPrintable(incidencias()));
+            QVERIFY(!incidencias().contains(strImportacionDetenida()));
             QVERIFY(!incidencias().contains(QStringLiteral("Lectura de datos completada.")));
             if (caso.fichero == m_datos) {
                 const QByteArray err = TempFolder::read(m_carpeta->path(QStringLiteral("pagos.err")));
@@ -617,6 +625,30 @@ private Q_SLOTS:
         QTest::keyClick(m_frm.get(), Qt::Key_Escape);
         QTRY_VERIFY(!m_frm->isVisible());
         QCOMPARE(m_ventana->recargasArbol, 1);
+    }
+
+    // Esc in a box of the window, or on one of its buttons, closes nothing and leaves what was
+    // typed; with the focus on the window itself, Esc closes it.
+    void escClosesTheWindowOnlyFromTheWindowItself()
+    {
+        rellenar(m_datos, m_plantilla, QStringLiteral("ENERO"));
+        for (const char* nombre : {"TxtFichero", "txtPlantilla", "txtRemesa", "CmdBuscarFichero"}) {
+            auto* control = m_frm->findChild<QWidget*>(QString::fromLatin1(nombre));
+            QVERIFY(control);
+            control->setFocus();
+            QCOMPARE(QApplication::focusWidget(), control);
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(m_frm->isVisible(), nombre);
+        }
+        QCOMPARE(caja("TxtFichero")->text(), m_datos);
+        QCOMPARE(caja("txtPlantilla")->text(), m_plantilla);
+        QCOMPARE(caja("txtRemesa")->text(), QStringLiteral("ENERO"));
+        QVERIFY(boton("cmdAceptar")->isEnabled());
+
+        m_frm->setFocus();
+        QTest::keyClick(m_frm.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_frm->isVisible());
+        QCOMPARE(m_ventana->recargasArbol, 0);
     }
 
     void missingFilterIsToldOnceAndNamesPassUnfiltered()

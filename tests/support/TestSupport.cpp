@@ -145,6 +145,27 @@ QByteArray ansi(const QString& text)
     return CodePage::toWindows1252(text);
 }
 
+namespace {
+
+// Runs `paso` on the file at `nombre` until its change time is no longer the one `antes` holds: a
+// clock that ticks coarsely may date a step as the change before it.
+void hastaQueSeMuevaElTiempoDeCambio(const QByteArray& nombre, const struct stat& antes, const std::function<void()>& paso)
+{
+    const auto movido = [&antes](const struct stat& ahora) {
+        return ahora.st_ctim.tv_sec != antes.st_ctim.tv_sec || ahora.st_ctim.tv_nsec != antes.st_ctim.tv_nsec;
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    for (struct stat despues = antes; !movido(despues);) {
+        ASSERT_LT(reloj.elapsed(), 10000) << "the change time of " << nombre.toStdString() << " does not move";
+        paso();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(::stat(nombre.constData(), &despues), 0);
+    }
+}
+
+} // namespace
+
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos)
 {
     const QByteArray nombre = QFile::encodeName(ruta);
@@ -152,22 +173,48 @@ void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundo
     ASSERT_EQ(::stat(nombre.constData(), &antes), 0);
     timespec fechas[2] = {antes.st_atim, antes.st_mtim};
     fechas[1].tv_sec += segundos;
-    const auto cambiado = [&antes](const struct stat& ahora) {
-        return ahora.st_ctim.tv_sec != antes.st_ctim.tv_sec || ahora.st_ctim.tv_nsec != antes.st_ctim.tv_nsec;
-    };
-    QElapsedTimer reloj;
-    reloj.start();
-    for (struct stat despues = antes; !cambiado(despues);) {
-        // A clock that ticks coarsely may date the rewrite as the write before it.
-        ASSERT_LT(reloj.elapsed(), 10000) << "the change time of " << ruta.toStdString() << " does not move";
+    hastaQueSeMuevaElTiempoDeCambio(nombre, antes, [&] {
         {
             QFile fichero(ruta);
             ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
             ASSERT_EQ(fichero.write(bytes), bytes.size());
         }
         ASSERT_EQ(::utimensat(AT_FDCWD, nombre.constData(), fechas, 0), 0);
-        ASSERT_EQ(::stat(nombre.constData(), &despues), 0);
+    });
+}
+
+std::string nombreMetadatos(Metadatos cambio)
+{
+    switch (cambio) {
+    case Metadatos::Permisos: return "chmod";
+    case Metadatos::Enlace: return "link";
+    case Metadatos::Acceso: return "access_time_set";
     }
+    return {};
+}
+
+void cambiarMetadatos(const QString& ruta, Metadatos cambio)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const QByteArray enlace = nombre + ".enlace";
+    struct stat antes {};
+    ASSERT_EQ(::stat(nombre.constData(), &antes), 0);
+    hastaQueSeMuevaElTiempoDeCambio(nombre, antes, [&] {
+        switch (cambio) {
+        case Metadatos::Permisos:
+            ASSERT_EQ(::chmod(nombre.constData(), (antes.st_mode & 07777) ^ S_IWGRP), 0);
+            break;
+        case Metadatos::Enlace:
+            ::unlink(enlace.constData());
+            ASSERT_EQ(::link(nombre.constData(), enlace.constData()), 0);
+            break;
+        case Metadatos::Acceso: {
+            const timespec fechas[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, nombre.constData(), fechas, 0), 0);
+            break;
+        }
+        }
+    });
 }
 
 std::vector<FicheroIlegible> ficherosIlegibles(const QString& legible)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // A temporary folder that lives as long as the test; files are written with the exact bytes given.
@@ -109,6 +110,16 @@ void comoOtroUsuario(const std::function<bool()>& comprobar);
 // nanosecond). Its change time moves, as it does for another program's rewrite a moment later:
 // where the file system's clock ticks coarsely, the rewrite is made again until it has.
 void reescribirFechado(const QString& ruta, const QByteArray& bytes, int segundos);
+
+// A change of a file's metadata alone, which moves its change time and touches no byte: its
+// permissions changed (chmod), a second name made for it beside it (link), its access time set
+// (touch -a).
+enum class Metadatos { Permisos, Enlace, Acceso };
+inline constexpr Metadatos kCambiosDeMetadatos[] = {Metadatos::Permisos, Metadatos::Enlace, Metadatos::Acceso};
+std::string nombreMetadatos(Metadatos cambio);
+// Makes the change to the file at `ruta`, again until its change time has moved (see
+// reescribirFechado).
+void cambiarMetadatos(const QString& ruta, Metadatos cambio);
 
 // A file that an import cannot read, and what it is told: "No se puede leer el fichero X: motivo".
 struct FicheroIlegible

@@ -254,6 +254,17 @@ bool ControlTeclaFormulario(const QKeyEvent* event, QWidget* frm)
     return codigo == kTeclaEscVirtual;
 }
 
+bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana)
+{
+    QWidget* foco = ventana->focusWidget();
+    if (!foco || foco == ventana) {
+        ControlTeclaFormulario(event, ventana);
+        return true;
+    }
+    gblnActividad = true;
+    return event->key() == Qt::Key_Escape;
+}
+
 int intCodigoTeclaVirtual(const QKeyEvent* event)
 {
     const int tecla = event->key();

@@ -48,6 +48,10 @@ int intAnchoTitulo(const QWidget* frm);
 void ControlTeclaFormulario(int intKeyCode, QWidget* frm);
 // The same for a key event; true when the key was Esc, so that the caller consumes it.
 bool ControlTeclaFormulario(const QKeyEvent* event, QWidget* frm);
+// The key handling of a window that does not preview keys: ControlTeclaFormulario only while the
+// window itself has the focus, so that Esc in one of its controls (a text box) closes nothing and
+// loses nothing typed; every key marks activity. True when the key was handled (Esc always).
+bool blnTeclaVentana(QKeyEvent* event, QWidget* ventana);
 
 // The platform's virtual key code of a key event (27 Esc, 13 Enter, 8 Backspace, 46 Delete,
 // 65-90 letters, 48-57 digits, 112-123 F1-F12, 37-40 arrows); 0 for any other key.
