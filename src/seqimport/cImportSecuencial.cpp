@@ -783,9 +783,8 @@ void cImportSecuencial::Grabarlinea()
             ++m_lectura.estado.lngDocumentosGuardados;
         });
     } catch (const AppError& error) {
-        // A failure of the group, a refusal of the file or a stop made on purpose (the question
-        // about the batch this order saves closed without an answer) is not this document's: the
-        // run stops.
+        // A failure of the group, a refusal of the file or a stop made on purpose is not this
+        // document's: the run stops.
         if (!m_documentos.blnFalloDelDocumento(error))
             throw;
         // The document left nothing; the run goes on with the next one.

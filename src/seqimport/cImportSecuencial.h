@@ -62,8 +62,8 @@ struct EstadoSecuencial
 // One object serves one run. Each saved record is a document of the run's group commit: a line
 // record (beneficiary and order) whose save fails is rolled back alone, reported in a box titled
 // "Mantenimiento de Documentos", and the run goes on, unless the failure is a stop made on purpose
-// (ParadaPrevista: the question about the batch it saves closed without an answer); a batch or
-// payer whose save fails stops the run, and the error reaches the caller once the finished
+// (ParadaPrevista); the batch an order needs is saved before it, as a document of its own, so it
+// stays saved whatever becomes of the order. A batch or payer whose save fails stops the run, and the error reaches the caller once the finished
 // documents are committed and the incidence file is written. A Cancel drops the pending payer
 // and line record. The data file is read by LecturaSecuencial, which reaches the engine only as
 // its MotorLectura: it reads a group in which a document fails again from the line where it

@@ -672,7 +672,12 @@ TEST(ParesLineasNulas, EachPairStoresTheSameRowsOrBStopsWhereItMay)
         const std::string traza = informe(*par, a, b).toStdString();
         SCOPED_TRACE(testing::Message() << "seed " << semilla << ", pair " << intHechos << "\n" << traza);
         ASSERT_FALSE(a.parada.has_value()) << a.parada->description().toStdString();
-        porCambio[par->strCambio.section(u' ', 0, 2)] += 1;
+        porCambio[par->strCambio.contains(QLatin1String("right after")) ? QStringLiteral("moved right after its line")
+                  : par->strCambio.contains(QLatin1String("before the first")) ? QStringLiteral("moved before the first order")
+                  : par->strCambio.contains(QLatin1String("pieces"))           ? QStringLiteral("given in pieces")
+                  : par->strCambio.contains(QLatin1String("stored with no kind")) ? QStringLiteral("renamed")
+                  : par->strCambio.startsWith(QLatin1String("a line of no kind")) ? QStringLiteral("added")
+                                                                                  : QStringLiteral("batch or payer field moved")] += 1;
         if (b.parada && par->blnPuedeDetenerse) {
             EXPECT_EQ(b.parada->number(), ErrorNumber::ValueOfAnotherDocument);
             ++intDetenidos;
@@ -683,7 +688,12 @@ TEST(ParesLineasNulas, EachPairStoresTheSameRowsOrBStopsWhereItMay)
         ASSERT_EQ(b.contadores, a.contadores);
     }
     EXPECT_EQ(intHechos, intPares);
-    std::printf("%d pairs from seed %u; %d stopped where they may\n", intHechos, semilla, intDetenidos);
+    QStringList cuantos;
+    for (auto it = porCambio.cbegin(); it != porCambio.cend(); ++it)
+        cuantos << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    cuantos.sort();
+    std::printf("%d pairs from seed %u; %d stopped where they may\n%s\n", intHechos, semilla, intDetenidos,
+                qPrintable(cuantos.join(QStringLiteral("; "))));
 }
 
 } // namespace
