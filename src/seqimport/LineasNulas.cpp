@@ -60,7 +60,7 @@ Decision Regla::Decidir(const Situacion& s, const Valor& v) const
         return {Accion::Dejar, Parada::OrdenanteGuardado};
     // With no line of its own, a document is all the values such lines give until it is closed:
     // a second line may as well begin another document.
-    if (blnDocumento(v.registro) && !s.blnPlantillaConDocumentos && m_nota.lngLinea != 0
+    if (blnDocumento(v.registro) && !m_blnPlantillaConDocumentos && m_nota.lngLinea != 0
         && m_nota.lngLinea != m_actual.lngLinea)
         return {Accion::Dejar, Parada::SinLineaDeDocumento};
     if (v.cambio == Cambio::Otro)
@@ -119,14 +119,12 @@ void Regla::Cerrado(Registro registro, bool blnGuardado)
     }
 }
 
-LineaLeida Regla::lineaDelValor(const Valor& valor, qint32* intCampoPlantilla, bool* blnSinTipo) const
+std::optional<Regla::Origen> Regla::origenDelValor(const Valor& valor) const
 {
     const Campo* guardado = campo(valor);
     if (!guardado)
-        return {};
-    *intCampoPlantilla = guardado->intCampoPlantilla;
-    *blnSinTipo = guardado->blnSinTipo;
-    return {guardado->lngLinea, -1};
+        return std::nullopt;
+    return Origen{guardado->lngLinea, guardado->intCampoPlantilla, guardado->blnSinTipo};
 }
 
 const Regla::Campo* Regla::campo(const Valor& valor) const

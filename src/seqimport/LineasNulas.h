@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -52,8 +53,7 @@ struct Valor
 // What the engine holds when a value is weighed.
 struct Situacion
 {
-    bool blnLineaDelDocumento = false;      // the open document's own line has been read
-    bool blnPlantillaConDocumentos = false; // the template has lines of kind "Linea"
+    bool blnLineaDelDocumento = false; // the open document's own line has been read
     // The batch of the next orders was saved and no batch value came since (a batch value clears
     // the batch the next orders go to, so that they wait for another).
     bool blnRemesaGuardada = false;
@@ -90,8 +90,8 @@ struct LineaLeida
 class Regla
 {
 public:
+    // The template has lines of kind "Linea": the run's, set before its first line.
     void setPlantillaConDocumentos(bool blnConDocumentos) { m_blnPlantillaConDocumentos = blnConDocumentos; }
-    bool blnPlantillaConDocumentos() const { return m_blnPlantillaConDocumentos; }
 
     // A line recognised: its number in the file, its template line (by its index) and its kind.
     void Leida(qint64 lngLinea, qint32 intLineaPlantilla, Tipo tipo);
@@ -109,10 +109,16 @@ public:
     // beneficiary are closed together.
     void Cerrado(Registro registro, bool blnGuardado);
 
-    // For the words of a stop: where the value the field holds came from, with the template's
-    // field that gave it; where the batch and the payer were last saved; where the values waiting
-    // for their document's line began.
-    LineaLeida lineaDelValor(const Valor& valor, qint32* intCampoPlantilla, bool* blnSinTipo) const;
+    // For the words of a stop: where the value the field holds came from (none: it holds none);
+    // where the batch and the payer were last closed; where the values waiting for their
+    // document's line began.
+    struct Origen
+    {
+        qint64 lngLinea = 0;           // the data line
+        qint32 intCampoPlantilla = -1; // the template's field that gave it
+        bool blnSinTipo = false;       // a line of no kind gave it, or a piece of it
+    };
+    std::optional<Origen> origenDelValor(const Valor& valor) const;
     LineaLeida remesaCerrada() const { return m_remesaCerrada; }
     bool blnRemesaDescartada() const { return m_blnRemesaDescartada; }
     LineaLeida ordenanteGuardado() const { return m_ordenanteGuardado; }
@@ -141,12 +147,12 @@ private:
             return std::tie(c.intRegistro, c.intCampo, c.lngLinea, c.intCampoPlantilla, c.blnSinTipo);
         }
     };
-    // Every member but the fields, for the packed copy (a member left out here is lost when a
+    // Every member but the fields and the template's, for the packed copy (a member left out here is lost when a
     // group is read again).
     template <typename TSelf>
     static auto miembros(TSelf& r)
     {
-        return std::tie(r.m_blnPlantillaConDocumentos, r.m_actual.lngLinea, r.m_actual.intLineaPlantilla, r.m_tipo,
+        return std::tie(r.m_actual.lngLinea, r.m_actual.intLineaPlantilla, r.m_tipo,
                         r.m_nota.lngLinea, r.m_nota.intLineaPlantilla, r.m_blnNotaEnRemesa, r.m_blnRemesaEmpezada,
                         r.m_blnRemesaCerrada, r.m_remesaCerrada.lngLinea, r.m_remesaCerrada.intLineaPlantilla,
                         r.m_blnRemesaDescartada, r.m_ordenanteGuardado.lngLinea, r.m_ordenanteGuardado.intLineaPlantilla,

@@ -558,7 +558,6 @@ LineasNulas::Situacion cImportSecuencial::situacionRegla() const
 {
     LineasNulas::Situacion s;
     s.blnLineaDelDocumento = !m_lectura.strVistasLinea.isEmpty();
-    s.blnPlantillaConDocumentos = m_lngLineasLinea > 0;
     s.blnRemesaGuardada = m_lectura.estado.mdblIdRemesa != 0;
     return s;
 }
@@ -610,13 +609,14 @@ ParadaPrevista cImportSecuencial::errorRegla(LineasNulas::Parada parada, std::si
     n.registro = valor.registro;
     LineasNulas::LineaLeida otra;
     switch (parada) {
-    case LineasNulas::Parada::CambiaValor: {
-        qint32 intCampo = -1;
-        otra = m_regla.lineaDelValor(valor, &intCampo, &n.blnOtraSinTipo);
-        n.strLineaOtra = plantilla(intCampo).first;
-        n.strCampoOtro = plantilla(intCampo).second;
+    case LineasNulas::Parada::CambiaValor:
+        if (const std::optional<LineasNulas::Regla::Origen> origen = m_regla.origenDelValor(valor)) {
+            otra.lngLinea = origen->lngLinea;
+            n.blnOtraSinTipo = origen->blnSinTipo;
+            n.strLineaOtra = plantilla(origen->intCampoPlantilla).first;
+            n.strCampoOtro = plantilla(origen->intCampoPlantilla).second;
+        }
         break;
-    }
     case LineasNulas::Parada::RemesaGuardada:
         otra = m_regla.remesaCerrada();
         n.blnDescartada = m_regla.blnRemesaDescartada() && m_lectura.estado.mdblIdRemesa == 0;

@@ -85,7 +85,6 @@ TEST_P(ReglaLineasNulas, JudgesEveryValueOnceALineOfNoKindIsInvolved)
     LineasNulas::Situacion s;
     s.blnRemesaGuardada = letras.contains(u'R');
     s.blnLineaDelDocumento = letras.contains(u'D');
-    s.blnPlantillaConDocumentos = r.blnPlantillaConDocumentos();
     const LineasNulas::Decision decision = r.Decidir(s, c.valor);
     EXPECT_EQ(decision.accion, c.accion);
     EXPECT_EQ(decision.parada, c.parada);
